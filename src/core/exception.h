@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QMutex>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+// Kinds of error the application handler tells apart. Errors of our own carry one; standard
+// C++ errors are mapped onto them (see ErrorInfoOf).
+enum class TErrorKind {
+    InvalidPointer,
+    InvalidOperation,
+    Abort,
+    Convert,
+    DivByZero,
+    InOut,
+    IntOverflow,
+    InvalidCast,
+    InvalidOp,
+    OutOfMemory,
+    Overflow,
+    Range,
+    Underflow,
+    ZeroDivide,
+    Argument,
+    ArgumentOutOfRange,
+    ArgumentNil,
+    PathTooLong,
+    NotSupported,
+    DirectoryNotFound,
+    FileNotFound,
+    ListError,
+    OSError,
+    AssertionFailed,
+    NotImplemented,
+    VariantError,
+    InvalidOpException,
+    NoConstruct,
+    Heap,
+    External,
+    MathError,
+    Privilege,
+    StackOverflow,
+    ControlC,
+    PropReadOnly,
+    PropWriteOnly,
+    AbstractError,
+    IntfCastError,
+    InvalidContainer,
+    InvalidInsert,
+    PackageError,
+    Win32Error,
+    SafecallException,
+    Monitor,
+    MonitorLock,
+    NoMonitorSupport,
+    ProgrammerNotFound,
+    AccessViolation,
+    Thread,
+    Unknown,
+};
+
+// An error of our own with its kind; the message is in Portuguese where the user may see it.
+class ENorvaError : public std::runtime_error {
+public:
+    ENorvaError(TErrorKind aKind, const QString &aMessage);
+    TErrorKind kind() const { return FKind; }
+    QString message() const { return QString::fromUtf8(what()); }
+
+private:
+    TErrorKind FKind;
+};
+
+// A value that does not convert to the wanted type.
+class EConvertError : public ENorvaError {
+public:
+    explicit EConvertError(const QString &aMessage) : ENorvaError(TErrorKind::Convert, aMessage) {}
+};
+
+using TOnExceptionDO = std::function<void(const QString &)>;
+
+// What the application handler does with one error kind.
+// Normally: report, callback, report again. The pointer and invalid-operation rows report twice
+// and only then call back; the access-violation and thread rows report nothing (callback only).
+struct TExceptionCategory {
+    QString text;              // the category text; empty when nothing is reported
+    int reports = 2;           // reports through SetiLogString (0 or 2)
+    bool callbackLast = false; // callback after both reports
+};
+
+// The application handler's table, as a pure function of the kind and the error's texts.
+TExceptionCategory ExceptionCategory(TErrorKind aKind, const QString &aClassName,
+                                     const QString &aMessage);
+
+// The kind, class name and message of a caught exception.
+struct TErrorInfo {
+    TErrorKind kind = TErrorKind::Unknown;
+    QString className;
+    QString message;
+};
+TErrorInfo ErrorInfoOf(std::exception_ptr aError);
+
+class TMyException {
+public:
+    static TMyException &instance();
+
+    QString iLogString() const;
+    // Stores Value, appends it to the pending log lines and writes the log entry
+    // "Ocorreu uma exceção" with tag "Exception".
+    void SetiLogString(const QString &Value);
+    // Reports the current trace context again: "{unit} - {operation} - {step}", followed by
+    // " : " and the message of the exception being handled when called from a catch block.
+    void RegisterException();
+    // The handler for errors no operation caught.
+    void AppException(const TErrorInfo &E);
+    void AppException(std::exception_ptr E) { AppException(ErrorInfoOf(E)); }
+
+    TOnExceptionDO p_OnException;
+
+private:
+    mutable QMutex FMutex; // reports may come from workers and the terminate handler
+    QString FLogString;
+};
+
+// Routes errors that escape event handlers and std::terminate to TMyException::AppException.
+void InstallTerminateHandler();

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Outside text (window titles, file names, URLs) can hold what the reader takes for structure: a
+// double quote ending a name, a line break, a tag such as "<Key" or "</key". Such text is written
+// escaped ("&amp;", "&quot;", "&lt;", "&#61;", "&#13;", "&#10;") and its line (the key, section,
+// header or manager line) carries Esc="1"; everything else is written exactly as it stands.
+
+// Names and the description: inside a double-quoted attribute.
+bool NameNeedsEscape(QStringView aText);
+// Scalar value lines.
+bool ValueNeedsEscape(QStringView aText);
+// List item lines (they also end at "</key").
+bool ItemNeedsEscape(QStringView aText);
+
+void AppendEscaped(QString &aOut, QStringView aText);
+QString EscapedText(QStringView aText);
+QString UnescapedText(QStringView aText);
+
+// The structure tags the reader looks for, in its order of tests.
+enum TTagFlag : unsigned {
+    tfCloseSection = 1u << 0, // "</Section"
+    tfCloseHeader = 1u << 1,  // "</Header"
+    tfCloseKey = 1u << 2,     // "</Key"
+    tfManager = 1u << 3,      // "<Manager"
+    tfSection = 1u << 4,      // "<Section"
+    tfHeader = 1u << 5,       // "<Header"
+    tfKey = 1u << 6,          // "<Key"
+    tfCloseKeyLower = 1u << 7 // "</key", the end of a list
+};
+
+// Which tags occur in aLine (case-sensitive substrings).
+unsigned TagFlags(QStringView aLine);
+
+// The value of attribute aName on aLine, or "None" when the line has none: for each "=", left to
+// right, the name is the run before it back to a blank, and the value starts two characters after
+// it (the opening quote is skipped whatever it is) up to the next double quote.
+QStringView AttrOf(QStringView aLine, QStringView aName);

@@ -1,0 +1,140 @@
+#include "core/text_codec.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F; the rest of the page equals Latin-1. Unassigned bytes map to
+// the C1 control of the same value, so every byte reads back as it was.
+constexpr char16_t k1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+int byteOf1252(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (k1252High[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+QString decode1252(QByteArrayView aBytes) {
+    QString out(aBytes.size(), Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = 0; i < aBytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(aBytes[i]);
+        d[i] = (b >= 0x80 && b < 0xA0) ? k1252High[b - 0x80] : char16_t(b);
+    }
+    return out;
+}
+
+bool startsWith(QByteArrayView aBytes, std::initializer_list<unsigned char> aMark) {
+    if (aBytes.size() < qsizetype(aMark.size()))
+        return false;
+    qsizetype i = 0;
+    for (unsigned char m : aMark)
+        if (static_cast<unsigned char>(aBytes[i++]) != m)
+            return false;
+    return true;
+}
+
+QString decodeUtf16(QByteArrayView aBytes, bool aBigEndian) {
+    QStringDecoder decoder(aBigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+                           QStringConverter::Flag::Stateless);
+    return decoder.decode(aBytes);
+}
+
+} // namespace
+
+TDecodedText DecodeText(QByteArrayView aBytes) {
+    if (startsWith(aBytes, {0xEF, 0xBB, 0xBF}))
+        return {QString::fromUtf8(aBytes.sliced(3)), TTextEncoding::Utf8Bom};
+    if (startsWith(aBytes, {0xFF, 0xFE}))
+        return {decodeUtf16(aBytes.sliced(2), false), TTextEncoding::Utf16LE};
+    if (startsWith(aBytes, {0xFE, 0xFF}))
+        return {decodeUtf16(aBytes.sliced(2), true), TTextEncoding::Utf16BE};
+    if (aBytes.isValidUtf8())
+        return {QString::fromUtf8(aBytes), TTextEncoding::Utf8};
+    return {decode1252(aBytes), TTextEncoding::Windows1252};
+}
+
+bool IsRepresentableIn1252(QStringView aText) {
+    for (QChar c : aText)
+        if (byteOf1252(c.unicode()) < 0)
+            return false;
+    return true;
+}
+
+QByteArray EncodeText(QStringView aText, TTextEncoding &aEncoding) {
+    switch (aEncoding) {
+    case TTextEncoding::Utf8:
+        return aText.toUtf8();
+    case TTextEncoding::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF") + aText.toUtf8();
+    case TTextEncoding::Utf16LE:
+    case TTextEncoding::Utf16BE: {
+        const bool be = aEncoding == TTextEncoding::Utf16BE;
+        QStringEncoder encoder(be ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+                               QStringConverter::Flag::Stateless);
+        QByteArray out = be ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+        out += QByteArray(encoder.encode(aText));
+        return out;
+    }
+    case TTextEncoding::Windows1252: {
+        QByteArray out(aText.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < aText.size(); ++i) {
+            const int b = byteOf1252(aText[i].unicode());
+            if (b < 0) {
+                aEncoding = TTextEncoding::Utf8;
+                return aText.toUtf8();
+            }
+            out[i] = static_cast<char>(b);
+        }
+        return out;
+    }
+    }
+    return aText.toUtf8();
+}
+
+QStringList SplitLines(QStringView aText) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = aText.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = aText[i];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.append(aText.sliced(start, i - start).toString());
+        if (c == u'\r' && i + 1 < n && aText[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(aText.sliced(start).toString());
+    return lines;
+}
+
+QString JoinLinesCrLf(const QStringList &aLines) {
+    qsizetype size = 0;
+    for (const QString &line : aLines)
+        size += line.size() + 2;
+    QString out;
+    out.reserve(size);
+    for (const QString &line : aLines) {
+        out += line;
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}
+
+QStringView TrimText(QStringView aText) {
+    qsizetype b = 0, e = aText.size();
+    while (b < e && aText[b].unicode() <= 32)
+        ++b;
+    while (e > b && aText[e - 1].unicode() <= 32)
+        --e;
+    return aText.sliced(b, e - b);
+}

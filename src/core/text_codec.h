@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// Text files of the program: a byte-order mark selects UTF-8 or UTF-16; without one the bytes are
+// UTF-8 when valid, otherwise Windows-1252 (the Windows "ANSI" page the files come from).
+enum class TTextEncoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Windows1252 };
+
+struct TDecodedText {
+    QString text;
+    TTextEncoding encoding = TTextEncoding::Utf8;
+};
+
+TDecodedText DecodeText(QByteArrayView aBytes);
+
+// Encodes aText in aEncoding with its byte-order mark. Windows-1252 cannot hold every character:
+// then the text is written as UTF-8 (which reads back as such) and aEncoding becomes Utf8.
+QByteArray EncodeText(QStringView aText, TTextEncoding &aEncoding);
+
+bool IsRepresentableIn1252(QStringView aText);
+
+// Lines split at CR LF, LF or CR; a final line break does not make an empty last line.
+QStringList SplitLines(QStringView aText);
+
+// Joins lines, each followed by CR LF.
+QString JoinLinesCrLf(const QStringList &aLines);
+
+// Removes leading and trailing blanks and control characters (codes up to 32).
+QStringView TrimText(QStringView aText);
+inline QString TrimmedText(QStringView aText) { return TrimText(aText).toString(); }

@@ -1,0 +1,112 @@
+// norva-settings: reads and writes the program's settings documents from the command line.
+
+#include "core/settings_document.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const char kUsage[] =
+    "usage:\n"
+    "  norva-settings render FILE                                 print the document as saved\n"
+    "  norva-settings get FILE SECTION HEADER KEY                 print a value (exit 1: absent)\n"
+    "  norva-settings set FILE SECTION HEADER KEY TYPE VALUE      write a key and save\n"
+    "                 TYPE: Integer, String, Boolean, Float\n"
+    "  norva-settings check FILE                                  list keys the reader skipped\n"
+    "                                                             (exit 1 when there were any)\n"
+    "HEADER \"None\" addresses keys that stand directly in the section.\n";
+
+int usage() {
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+void writeOut(const QByteArray &aBytes) { std::fwrite(aBytes.constData(), 1, aBytes.size(), stdout); }
+
+void printLine(const QString &aText) { writeOut((aText + u'\n').toUtf8()); }
+
+void printError(const QString &aText) { std::fputs(qPrintable(aText + u'\n'), stderr); }
+
+std::unique_ptr<TIniManager> open(const QString &aFile) {
+    const QFileInfo info(aFile);
+    const QString suffix = info.suffix();
+    return std::make_unique<TIniManager>(info.absolutePath(), info.completeBaseName(),
+                                         suffix.isEmpty() ? QString() : u'.' + suffix);
+}
+
+int render(const QString &aFile) {
+    auto doc = open(aFile);
+    doc->GetBody(doc->p_Desc(), toNone, toNone);
+    TTextEncoding encoding = doc->p_Encoding();
+    writeOut(EncodeText(doc->p_Text(), encoding));
+    return 0;
+}
+
+int get(const QStringList &a) {
+    auto doc = open(a[0]);
+    if (!doc->GetSection(a[1]) || !doc->p_Section()->ReadKey(a[3], a[2]))
+        return 1;
+    const TIniKey key = doc->ReadKey(a[1], a[3], a[2], QString(), ktString);
+    if (key.p_Type() == ktMult) {
+        for (const QString &item : key.p_ValueMult())
+            printLine(item);
+    } else {
+        printLine(key.AsString());
+    }
+    return 0;
+}
+
+int set(const QStringList &a) {
+    const TKeyType type = TypeOfWord(a[4]);
+    if (type == ktUnknow || type == ktMult) {
+        printError(QStringLiteral("unknown TYPE '%1'").arg(a[4]));
+        return usage();
+    }
+    TKeyValue value;
+    try {
+        value = ConvertValueText(a[5], type);
+    } catch (const std::exception &e) {
+        printError(QStringLiteral("VALUE does not convert to %1: %2")
+                       .arg(TypeWord(type), QString::fromUtf8(e.what())));
+        return 2;
+    }
+    auto doc = open(a[0]);
+    doc->WriteKey(a[1], a[3], value, type, a[2]);
+    if (!doc->Save(doc->p_Desc())) {
+        printError(QStringLiteral("could not save %1").arg(doc->FullFileName()));
+        return 1;
+    }
+    return 0;
+}
+
+int check(const QString &aFile) {
+    auto doc = open(aFile);
+    for (const TSkippedKey &s : doc->p_Skipped())
+        printLine(QStringLiteral("line %1: section \"%2\" header \"%3\" key \"%4\": %5")
+                      .arg(s.line)
+                      .arg(s.section, s.header, s.key, s.reason));
+    return doc->p_Skipped().isEmpty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return usage();
+    const QString command = args.takeFirst();
+    if (command == u"render" && args.size() == 1)
+        return render(args[0]);
+    if (command == u"get" && args.size() == 4)
+        return get(args);
+    if (command == u"set" && args.size() == 6)
+        return set(args);
+    if (command == u"check" && args.size() == 1)
+        return check(args[0]);
+    return usage();
+}

@@ -1,0 +1,51 @@
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
+
+namespace norva::test {
+
+namespace {
+std::unique_ptr<QTemporaryDir> gHome;
+
+void setEnv(const char *aName, const QString &aValue) {
+    qputenv(aName, QFile::encodeName(aValue));
+}
+} // namespace
+
+void PrepareTestEnvironment() {
+    gHome = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/norva-test-XXXXXX");
+    if (!gHome->isValid())
+        std::abort();
+    const QString home = gHome->path();
+    for (const char *sub : {"config", "data", "cache", "state", "run", "Documents"})
+        QDir(home).mkpath(QString::fromLatin1(sub));
+    QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner);
+    setEnv("HOME", home);
+    setEnv("XDG_CONFIG_HOME", home + "/config");
+    setEnv("XDG_DATA_HOME", home + "/data");
+    setEnv("XDG_CACHE_HOME", home + "/cache");
+    setEnv("XDG_STATE_HOME", home + "/state");
+    setEnv("XDG_RUNTIME_DIR", home + "/run");
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+QString TestHome() { return gHome ? gHome->path() : QString(); }
+
+QString NewTestDir(const QString &aName) {
+    static int counter = 0;
+    const QString path = TestHome() + QStringLiteral("/t%1-").arg(++counter) + aName;
+    QDir().mkpath(path);
+    return path;
+}
+
+QString TestDataDir() { return QStringLiteral(NORVA_TEST_DATA_DIR); }
+
+} // namespace norva::test

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace norva::test {
+
+// Points HOME and the XDG folders at a fresh temporary folder (removed at exit), switches
+// QStandardPaths to test mode and pins the pt_BR locale. Called by every test main before the
+// application object exists, so no test touches the real user's folders.
+void PrepareTestEnvironment();
+
+// The temporary home of this test process.
+QString TestHome();
+
+// A fresh empty folder under the test home.
+QString NewTestDir(const QString &aName);
+
+// Folder of the test data files that ship with the sources.
+QString TestDataDir();
+
+} // namespace norva::test
