@@ -1,0 +1,96 @@
+// settings-render: rendering and saving the large settings document (TIniManager::Save, which
+// replaces the file through QSaveFile) against the floor for the same bytes: one write() to a new
+// file in the same directory, then the same durable work QSaveFile does on Linux (fdatasync, then
+// rename over the target). The two alternate, warm, in one run.
+
+#include "bench_timing.h"
+#include "settings_corpus.h"
+
+#include "core/settings_document.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool FloorWrite(const std::string &aDir, const QByteArray &aBytes) {
+    const std::string tmp = aDir + "/Floor.iniEx.tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, aBytes.constData(), size_t(aBytes.size())) == aBytes.size();
+    ok = ::fdatasync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    return ok && ::rename(tmp.c_str(), (aDir + "/Floor.iniEx").c_str()) == 0;
+}
+
+} // namespace
+
+int main() {
+    const bool smoke = BenchSmoke();
+    const int runs = smoke ? 3 : 21;
+    const TSettingsCorpus corpus = MakeSettingsCorpus(BenchCorpusBytes());
+    const std::string dir = MakeTempDir("norva-render-");
+    const QString qdir = QString::fromStdString(dir);
+    const QString desc = QStringLiteral("Settings de teste");
+
+    auto doc = TIniManager::FromBytes(QByteArray(corpus.document.data(),
+                                                 qsizetype(corpus.document.size())),
+                                      qdir, QStringLiteral("Bench"), QStringLiteral(".iniEx"));
+    if (!doc->Save(desc)) {
+        std::fprintf(stderr, "settings-render: Save failed in %s\n", dir.c_str());
+        RemoveTree(dir);
+        return 1;
+    }
+    QFile saved(doc->FullFileName());
+    if (!saved.open(QIODevice::ReadOnly)) {
+        RemoveTree(dir);
+        return 1;
+    }
+    const QByteArray bytes = saved.readAll();
+    saved.close();
+    if (bytes != QByteArray::fromStdString(corpus.document))
+        std::printf("note: the saved file differs from the generated document\n");
+    if (!FloorWrite(dir, bytes)) {
+        std::fprintf(stderr, "settings-render: the floor write failed in %s\n", dir.c_str());
+        RemoveTree(dir);
+        return 1;
+    }
+
+    std::vector<double> render, ours, floor;
+    bool failed = false;
+    for (int i = 0; i < runs && !failed; ++i) {
+        double t = NowMs();
+        doc->GetBody(desc, toNone, toNone);
+        render.push_back(NowMs() - t);
+        t = NowMs();
+        failed |= !doc->Save(desc);
+        ours.push_back(NowMs() - t);
+        t = NowMs();
+        failed |= !FloorWrite(dir, bytes);
+        floor.push_back(NowMs() - t);
+    }
+    RemoveTree(dir);
+    if (failed) {
+        std::fprintf(stderr, "settings-render: a write failed\n");
+        return 1;
+    }
+    const double mb = bytes.size() / 1e6;
+    const double renderMs = MedianOf(render), oursMs = MedianOf(ours), floorMs = MedianOf(floor);
+    std::printf("document %.2f MB, %d runs each\n", mb, runs);
+    std::printf("render only (GetBody): median %.1f ms, %.0f MB/s\n", renderMs, mb * 1e3 / renderMs);
+    std::printf("ours Save (render+encode+write+fdatasync+rename): median %.1f ms, %.0f MB/s\n",
+                oursMs, mb * 1e3 / oursMs);
+    std::printf("peer write()+fdatasync+rename: median %.1f ms, %.0f MB/s\n", floorMs,
+                mb * 1e3 / floorMs);
+    std::printf("settings-render: ours=%.1fms peer=write+fdatasync %.1fms ratio=%.2f\n", oursMs,
+                floorMs, floorMs / oursMs);
+    return 0;
+}
