@@ -1,0 +1,147 @@
+#include "settings_test_util.h"
+
+#include <gtest/gtest.h>
+
+using namespace norva::test;
+
+namespace {
+
+std::unique_ptr<TIniManager> emptyDoc() {
+    return std::make_unique<TIniManager>(QString(), QStringList(), "x", ".iniEx");
+}
+
+TEST(SettingsModel, NamesIgnoreAsciiCaseOnly) {
+    auto d = emptyDoc();
+    d->WriteKey("Seção", "Chave", 1, ktInt, "Cabeçalho");
+    EXPECT_TRUE(d->GetSection(u"SEçãO"));
+    EXPECT_FALSE(d->GetSection(u"SEÇÃO")); // accented letters must match exactly
+    EXPECT_EQ(d->ReadKey(u"seção", u"CHAVE", u"cabeçalho", "0", ktInt).AsInt(), 1);
+    EXPECT_EQ(d->ReadKey(u"seção", u"chave", u"CABEÇALHO", "-5", ktInt).AsInt(), -5);
+    EXPECT_TRUE(SameName(u"None", u"nONE"));
+}
+
+TEST(SettingsModel, SectionKeyRewriteKeepsTypeSpellingAndMark) {
+    auto d = emptyDoc();
+    d->WriteKey("S", "Flag", true, ktBool, kNoneName);
+    ASSERT_TRUE(d->GetSection(u"S"));
+    d->p_Section()->DelKey(u"flag", true, kNoneName);
+    d->WriteKey("S", "FLAG", 0, ktInt, kNoneName);
+    const TIniKey *k = d->p_Key();
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->p_Nome(), "Flag");
+    EXPECT_EQ(k->p_Type(), ktBool);
+    EXPECT_TRUE(k->p_Deleted());
+    // Rendered by the old type.
+    d->p_Section()->DelKey(u"flag", false, kNoneName);
+    EXPECT_TRUE(Render(*d).contains("Tipo=\"Boolean\">\r\n      False\r\n"));
+}
+
+TEST(SettingsModel, HeaderKeyRewriteTakesNewSpellingTypeAndClearsMark) {
+    auto d = emptyDoc();
+    d->WriteKey("S", "Flag", true, ktBool, "H");
+    d->p_Section()->DelKey(u"flag", true, u"h");
+    d->WriteKey("S", "FLAG", 3, ktInt, "h");
+    const TIniKey *k = d->p_Key();
+    EXPECT_EQ(k->p_Nome(), "FLAG");
+    EXPECT_EQ(k->p_Type(), ktInt);
+    EXPECT_FALSE(k->p_Deleted());
+    EXPECT_EQ(d->p_Section()->p_HeaderCount(), 1);
+}
+
+TEST(SettingsModel, ListsAreCopiedAndReplaced) {
+    auto d = emptyDoc();
+    QStringList items{"a", "b"};
+    d->WriteMult("S", "L", items, "H");
+    items.append("c");
+    EXPECT_EQ(d->ReadMult(u"s", u"l", u"h"), QStringList({"a", "b"}));
+    d->WriteMult("S", "l", {"z"}, "H");
+    EXPECT_EQ(d->ReadMult(u"S", u"L", u"H"), QStringList({"z"}));
+    EXPECT_TRUE(d->ReadMult(u"S", u"nada", u"H").isEmpty());
+    EXPECT_TRUE(d->ReadMult(u"Nada", u"L", u"H").isEmpty());
+    d->WriteMult("S", "top", {"1"}, kNoneName);
+    d->WriteMult("S", "TOP", {"2"}, kNoneName);
+    EXPECT_EQ(d->ReadMult(u"S", u"top", kNoneName), QStringList({"2"}));
+}
+
+TEST(SettingsModel, ReadKeyDefaultsAndCurrentItems) {
+    auto d = emptyDoc();
+    const TIniKey def = d->ReadKey(u"S", u"k", kNoneName, "25", ktInt);
+    EXPECT_EQ(def.AsInt(), 25);
+    EXPECT_EQ(d->p_SecCount(), 0) << "a read never changes the document";
+    EXPECT_EQ(d->p_Key(), nullptr);
+    d->WriteKey("A", "k", 1, ktInt, kNoneName);
+    d->WriteKey("B", "k", 2, ktInt, kNoneName);
+    EXPECT_EQ(d->p_SecIndex(), 1);
+    EXPECT_TRUE(d->GetSection(u"a"));
+    EXPECT_EQ(d->p_SecIndex(), 0);
+    EXPECT_FALSE(d->GetSection(u"c"));
+    EXPECT_EQ(d->p_SecIndex(), 0) << "a failed find keeps the current section";
+    d->ReadKey(u"B", u"k", kNoneName, "", ktInt);
+    ASSERT_NE(d->p_Key(), nullptr);
+    EXPECT_EQ(d->p_Key()->AsInt(), 2);
+}
+
+TEST(SettingsModel, ListingsAndLookups) {
+    auto d = emptyDoc();
+    d->GetSectionList();
+    EXPECT_TRUE(d->p_SectionList().isEmpty());
+    d->WriteKey("S", "a", 1, ktInt, kNoneName);
+    d->WriteMult("S", "m", {"x", "y"}, kNoneName);
+    d->WriteKey("S", "h1", 1, ktInt, "P1");
+    d->WriteKey("S", "h2", 1, ktInt, "P2");
+    d->WriteKey("T", "a", 1, ktInt, kNoneName);
+    d->DelSection(u"t");
+    d->GetSectionList();
+    EXPECT_EQ(d->p_SectionList(), QStringList({"S", "T"})); // deleted ones included
+    ASSERT_TRUE(d->GetSection(u"S"));
+    TIniSection *s = d->p_Section();
+    s->GetHeaderList();
+    EXPECT_EQ(s->p_HeaderList(), QStringList({"P1", "P2"}));
+    QList<TManagerKey> keys;
+    s->GetKeyList(&keys);
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys[1].FKey, "m");
+    EXPECT_EQ(keys[1].FValue, "x\r\ny");
+    EXPECT_EQ(keys[1].FTipo, ktMult);
+    EXPECT_EQ(keys[1].FMyKey, s->keyAt(1));
+    EXPECT_FALSE(s->GetKey(u"h1", "P1")) << "GetKey searches section-level keys only";
+    EXPECT_EQ(s->p_KeyOf(), koHeader);
+    EXPECT_TRUE(s->GetKey(u"A", kNoneName));
+    EXPECT_EQ(s->p_KeyOf(), koSection);
+    ASSERT_TRUE(s->GetHeader(u"p2"));
+    TIniHeader *h = s->p_Header();
+    EXPECT_TRUE(h->GetKey(0));
+    EXPECT_EQ(h->p_Key()->p_Nome(), "h2");
+    EXPECT_FALSE(h->GetKey(1));
+    EXPECT_EQ(h->p_KeyIndex(), -1);
+}
+
+TEST(SettingsModel, ClearKeepsDescription) {
+    auto d = ParseText(CrLf({"", "<Manager Norva Tools Desc=\"Lista\">", "<Section Nome=\"S\">",
+                             "</Section>", "</Manager>"}));
+    EXPECT_EQ(d->p_SecCount(), 1);
+    d->Clear();
+    EXPECT_EQ(d->p_SecCount(), 0);
+    EXPECT_EQ(d->p_Section(), nullptr);
+    EXPECT_TRUE(d->p_Body().isEmpty());
+    EXPECT_EQ(Render(*d, "outra"), CrLf({"", "<Manager Norva Tools Desc=\"Lista\">", "</Manager>"}));
+}
+
+TEST(SettingsModel, ManyNamesStayAddressable) {
+    // Long lists switch to the hashed index; lookups must agree with the linear ones.
+    auto d = emptyDoc();
+    for (int i = 0; i < 500; ++i)
+        d->WriteKey(QStringLiteral("Sec%1").arg(i % 40), QStringLiteral("Chave%1").arg(i), i, ktInt,
+                    QStringLiteral("H%1").arg(i % 3));
+    EXPECT_EQ(d->p_SecCount(), 40);
+    for (int i = 0; i < 500; i += 7)
+        EXPECT_EQ(d->ReadKey(QStringLiteral("SEC%1").arg(i % 40), QStringLiteral("chave%1").arg(i),
+                             QStringLiteral("h%1").arg(i % 3), "-1", ktInt)
+                      .AsInt(),
+                  i);
+    d->WriteKey("sec0", "CHAVE0", 99, ktInt, "h0");
+    EXPECT_EQ(d->p_SecCount(), 40);
+    EXPECT_EQ(d->ReadKey(u"Sec0", u"Chave0", u"H0", "-1", ktInt).AsInt(), 99);
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+#include "settings_test_util.h"
+
+#include "core/log.h"
+#include "core/settings_escape.h"
+
+#include <gtest/gtest.h>
+
+using namespace norva::test;
+
+namespace {
+
+QString keyBlock(const QString &aName, const QString &aType, const QString &aValue) {
+    return CrLf({"    <Key Nome=\"" + aName + "\" Tipo=\"" + aType + "\">", "      " + aValue,
+                 "    </key>"});
+}
+
+QString doc(const QString &aBody) {
+    return CrLf({"", "<Manager Norva Tools Desc=\"Descrição\">"}) + aBody + CrLf({"</Manager>"});
+}
+
+TEST(SettingsReader, ConvertsEveryScalarTypeWord) {
+    auto d = ParseText(doc(CrLf({"<Section Nome=\"S\">"}) + keyBlock("i", "integer", "-42") +
+                           keyBlock("b1", "BOOLEAN", "true") + keyBlock("b2", "Boolean", "0") +
+                           keyBlock("b3", "Boolean", "7") + keyBlock("f", "Float", "2,5") +
+                           keyBlock("g", "Float", "2.5") + keyBlock("s", "String", "  x y  ") +
+                           CrLf({"</Section>"})));
+    EXPECT_EQ(d->p_Desc(), QStringLiteral("Descrição"));
+    ASSERT_TRUE(d->GetSection(u"S"));
+    TIniSection *s = d->p_Section();
+    EXPECT_EQ(s->ReadKey(u"i", kNoneName)->p_Value(), TKeyValue(-42));
+    EXPECT_EQ(s->ReadKey(u"b1", kNoneName)->p_Value(), TKeyValue(true));
+    EXPECT_EQ(s->ReadKey(u"b2", kNoneName)->p_Value(), TKeyValue(false));
+    EXPECT_EQ(s->ReadKey(u"b3", kNoneName)->p_Value(), TKeyValue(true));
+    EXPECT_EQ(s->ReadKey(u"f", kNoneName)->p_Value(), TKeyValue(2.5));
+    EXPECT_EQ(s->ReadKey(u"g", kNoneName)->p_Value(), TKeyValue(2.5));
+    EXPECT_EQ(s->ReadKey(u"s", kNoneName)->p_Value(), TKeyValue("x y"));
+    EXPECT_TRUE(d->p_Skipped().isEmpty());
+}
+
+TEST(SettingsReader, BadValueSkipsOnlyThatKey) {
+    ClearPendingLog();
+    const QString text = doc(CrLf({"<Section Nome=\"S\">"}) + keyBlock("a", "Integer", "1") +
+                             keyBlock("bad", "Integer", "doze") + keyBlock("nb", "Boolean", "talvez") +
+                             keyBlock("nf", "Float", "1,2,3") + keyBlock("t", "Xyz", "1") +
+                             keyBlock("z", "String", "fim") + CrLf({"</Section>"}));
+    auto d = ParseText(text);
+    ASSERT_TRUE(d->GetSection(u"S"));
+    EXPECT_EQ(d->p_Section()->p_KeyCount(), 2);
+    EXPECT_EQ(d->ReadKey(u"S", u"z", kNoneName, "", ktString).AsString(), "fim");
+    ASSERT_EQ(d->p_Skipped().size(), 4);
+    EXPECT_EQ(d->p_Skipped()[0].key, "bad");
+    EXPECT_EQ(d->p_Skipped()[0].line, 7);
+    EXPECT_EQ(d->p_Skipped()[3].key, "t");
+    EXPECT_GE(PendingLogLines().size(), 4); // each skip is reported
+}
+
+TEST(SettingsReader, LastLineIsNeverExamined) {
+    // The closing line is missing: the last key's closing line is dropped, and so is anything
+    // that stood on the last line.
+    auto d = ParseText(CrLf({"", "<Section Nome=\"S\">", "<Key Nome=\"a\" Tipo=\"Integer\">", "1",
+                             "</key>", "<Section Nome=\"Lost\">"}));
+    EXPECT_EQ(d->p_SecCount(), 1);
+    EXPECT_EQ(d->ReadKey(u"S", u"a", kNoneName, "0", ktInt).AsInt(), 1);
+    // A key line that is the last but one still takes the last line as its value.
+    auto e = ParseText(CrLf({"<Section Nome=\"S\">", "<Key Nome=\"b\" Tipo=\"Integer\">", "9"}));
+    EXPECT_EQ(e->ReadKey(u"S", u"b", kNoneName, "0", ktInt).AsInt(), 9);
+}
+
+TEST(SettingsReader, HeaderPersistsAcrossSectionsUntilClosed) {
+    auto d = ParseText(doc(CrLf({"<Section Nome=\"A\">", "  <Header Nome=\"H\">"}) +
+                           keyBlock("k1", "Integer", "1") + CrLf({"</Section>", "<Section Nome=\"B\">"}) +
+                           keyBlock("k2", "Integer", "2") + CrLf({"  </Header>"}) +
+                           keyBlock("k3", "Integer", "3") + CrLf({"</Section>"}) +
+                           // After "</Section" keys still go to the section object last current.
+                           keyBlock("k4", "Integer", "4")));
+    ASSERT_TRUE(d->GetSection(u"B"));
+    TIniSection *b = d->p_Section();
+    ASSERT_NE(b->ReadKey(u"k2", u"H"), nullptr);
+    EXPECT_NE(b->ReadKey(u"k3", kNoneName), nullptr);
+    EXPECT_NE(b->ReadKey(u"k4", kNoneName), nullptr);
+    EXPECT_EQ(b->p_HeaderCount(), 1);
+}
+
+TEST(SettingsReader, RepeatedNamesMerge) {
+    auto d = ParseText(doc(CrLf({"<Section Nome=\"S\">", "<Header Nome=\"H\">"}) +
+                           keyBlock("k", "Integer", "1") + CrLf({"</Header>", "</Section>",
+                                                                 "<Section Nome=\"s\">", "<Header Nome=\"h\">"}) +
+                           keyBlock("K", "String", "dois") + keyBlock("n", "Integer", "3") +
+                           CrLf({"</Header>", "</Section>"})));
+    EXPECT_EQ(d->p_SecCount(), 1);
+    ASSERT_TRUE(d->GetSection(u"S"));
+    EXPECT_EQ(d->p_Section()->p_Nome(), "S"); // the first spelling stays
+    ASSERT_TRUE(d->p_Section()->GetHeader(u"H"));
+    TIniHeader *h = d->p_Section()->p_Header();
+    EXPECT_EQ(h->p_keyCount(), 2);
+    // A header key written again takes the new spelling, value and type.
+    EXPECT_EQ(h->keyAt(0)->p_Nome(), "K");
+    EXPECT_EQ(h->keyAt(0)->p_Type(), ktString);
+    EXPECT_EQ(h->keyAt(0)->AsString(), "dois");
+}
+
+TEST(SettingsReader, KeysAndHeadersBeforeAnySectionAreDropped) {
+    auto d = ParseText(doc(CrLf({"<Header Nome=\"H\">"}) + keyBlock("k", "Integer", "1") +
+                           CrLf({"</Header>", "<Section Nome=\"S\">"}) + keyBlock("j", "Integer", "2") +
+                           CrLf({"</Section>"})));
+    EXPECT_EQ(d->p_SecCount(), 1);
+    ASSERT_TRUE(d->GetSection(u"S"));
+    EXPECT_EQ(d->p_Section()->p_HeaderCount(), 0);
+    EXPECT_EQ(d->p_Section()->p_KeyCount(), 1);
+    EXPECT_EQ(d->p_Skipped().size(), 2);
+}
+
+TEST(SettingsReader, ClassificationOrderAndListEnds) {
+    // Tested in order: "</Section", "</Header", "</Key", then the last of
+    // "<Manager", "<Section", "<Header", "<Key" that the line holds.
+    auto d = ParseText(doc(CrLf({"<Section Nome=\"S\"> <Header Nome=\"ignored\">", "<Header Nome=\"H\"> </Section>",
+                                 "<Section Nome=\"T\"> <Key Nome=\"k\" Tipo=\"Integer\">", "5",
+                                 "</key>",
+                                 "<Key Nome=\"m\" Tipo=\"Mult\">", "  um  ", "<Key Nome=\"x\" Tipo=\"Integer\">",
+                                 "6", "</key> resto", "</Header>", "</Section>"})));
+    EXPECT_EQ(d->p_SecCount(), 0) << "the first line is a header line, before any section";
+    auto e = ParseText(doc(CrLf({"<Section Nome=\"S\">", "<Key Nome=\"k\" Tipo=\"Integer\"> <Section Nome=\"T\">",
+                                 "5", "</key>", "<Key Nome=\"m\" Tipo=\"Mult\">", "  um  ",
+                                 "<Key Nome=\"x\" Tipo=\"Integer\">", "6", "</key> resto", "</Section>"})));
+    ASSERT_EQ(e->p_SecCount(), 1);
+    ASSERT_TRUE(e->GetSection(u"S"));
+    EXPECT_EQ(e->ReadKey(u"S", u"k", kNoneName, "0", ktInt).AsInt(), 5);
+    // List items are taken as they stand up to "</key"; each item line is classified too.
+    EXPECT_EQ(e->ReadMult(u"S", u"m", kNoneName),
+              QStringList({"  um  ", "<Key Nome=\"x\" Tipo=\"Integer\">", "6"}));
+    EXPECT_EQ(e->ReadKey(u"S", u"x", kNoneName, "0", ktInt).AsInt(), 6);
+}
+
+TEST(SettingsReader, AttributeRule) {
+    struct Case {
+        const char *line;
+        const char *name;
+        const char *value;
+    } cases[] = {
+        {"  <Key Nome=\"a b\" Tipo=\"String\">  ", "Tipo", "String"},
+        {"<Key Tipo=\"Integer\" Nome=\"x\">", "nome", "x"},
+        {"<Section Nome='abc'>", "Nome", "abc'>"}, // the opening quote is skipped whatever it is
+        {"<Section Nome=\"abc", "Nome", "abc"},    // runs to the line end
+        {"<Section Nome=", "Nome", ""},
+        {"<Section>", "Nome", "None"},
+        {"<Manager Norva Tools Desc=\"d\">", "Desc", "d"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AttrOf(QString::fromUtf8(c.line), QString::fromUtf8(c.name)),
+                  QString::fromUtf8(c.value))
+            << c.line;
+    // Attribute order is free; odd quoting reads as the rule says.
+    auto d = ParseText(doc(CrLf({"<Section Tipo=\"x\" Nome=\"Ordem livre\">",
+                                 "<Key Tipo=\"Integer\" Nome=\"k\" >", "3", "</key>",
+                                 "<Section Nome='aspas'>", "<Section Nome=\"sem fim"})));
+    d->GetSectionList();
+    EXPECT_EQ(d->p_SectionList(), QStringList({"Ordem livre", "aspas'>", "sem fim"}));
+    EXPECT_EQ(d->ReadKey(u"Ordem livre", u"k", kNoneName, "0", ktInt).AsInt(), 3);
+}
+
+TEST(SettingsReader, MissingEmptyAndGarbageFiles) {
+    TIniManager missing("/nonexistent-folder", "x", ".iniEx");
+    EXPECT_EQ(missing.p_SecCount(), 0);
+    EXPECT_FALSE(missing.Load());
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("\0\0\xff\xfe<", 5),
+                                    QByteArray(5000, '<'), QByteArray("<Key Nome=")}) {
+        auto d = TIniManager::FromBytes(bytes);
+        EXPECT_EQ(d->p_SecCount(), 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include "settings_test_util.h"
+
+#include "core/settings_escape.h"
+#include "support/test_env.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using namespace norva::test;
+
+namespace {
+
+// Texts that outside sources put into names, values and list items.
+const QStringList kAwkward = {
+    "Título \"entre aspas\"",
+    "linha um\nlinha dois",
+    "retorno\rsó",
+    "</Section> fecha",
+    "<Key Nome=\"falso\" Tipo=\"Integer\">",
+    "item </key> no meio",
+    "<Header Nome=\"x\">",
+    "a Tipo=\"Integer\" b",
+    "Esc=1 e x Esc=\"1\"",
+    "&amp; já escapado &quot;",
+    "</Header",
+    "<Manager",
+};
+
+// Everything the document holds, as comparable text.
+QString dump(TIniManager &aDoc) {
+    QString out;
+    for (int s = 0; s < aDoc.p_SecCount(); ++s) {
+        TIniSection *sec = aDoc.sectionAt(s);
+        out += "S[" + sec->p_Nome() + "]\n";
+        auto keys = [&out](auto *aOwner, int aCount) {
+            for (int k = 0; k < aCount; ++k) {
+                const TIniKey *key = aOwner->keyAt(k);
+                out += " K[" + key->p_Nome() + "]" + TypeWord(key->p_Type()) + "=";
+                out += key->p_Type() == ktMult ? key->p_ValueMult().join("|") : key->AsString();
+                out += "\n";
+            }
+        };
+        keys(sec, sec->p_KeyCount());
+        for (int h = 0; h < sec->p_HeaderCount(); ++h) {
+            TIniHeader *header = sec->headerAt(h);
+            out += " H[" + header->p_Nome() + "]\n";
+            keys(header, header->p_keyCount());
+        }
+    }
+    return out;
+}
+
+QString randomName(QRandomGenerator &aRng, int aSerial) {
+    static const QStringList parts = {"Ação", "chave", "KEY", "Pão", "São Paulo", "x", "Ünïcode",
+                                      "猫", "Já", "item"};
+    QString name = parts[int(aRng.bounded(parts.size()))];
+    if (aRng.bounded(4) == 0)
+        name = name.toUpper();
+    return name + QString::number(aSerial);
+}
+
+TKeyValue randomValue(QRandomGenerator &aRng, TKeyType aType) {
+    switch (aType) {
+    case ktInt: return TKeyValue(qint64(aRng.generate64()) >> aRng.bounded(60));
+    case ktBool: return TKeyValue(aRng.bounded(2) == 1);
+    case ktFloat: return TKeyValue(double(aRng.bounded(1000000)) / 64.0 - 5000);
+    default:
+        return aRng.bounded(3) == 0 ? TKeyValue(kAwkward[int(aRng.bounded(kAwkward.size()))])
+                                    : TKeyValue(QStringLiteral("valor %1 é <b>bom</b>").arg(aRng.bounded(99)));
+    }
+}
+
+TEST(SettingsRoundTrip, GeneratedDocumentsSurviveSaveAndLoad) {
+    const QString dir = NewTestDir("roundtrip");
+    for (quint32 seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator rng(seed);
+        TIniManager doc(dir, QStringLiteral("doc%1").arg(seed), ".iniEx");
+        int serial = 0;
+        const int sections = 1 + int(rng.bounded(5));
+        for (int s = 0; s < sections; ++s) {
+            const QString section = rng.bounded(5) == 0 ? kAwkward[int(rng.bounded(kAwkward.size()))]
+                                                        : randomName(rng, ++serial);
+            for (int k = 0; k < 12; ++k) {
+                const QString header = rng.bounded(3) == 0 ? kNoneName
+                                       : rng.bounded(6) == 0
+                                           ? kAwkward[int(rng.bounded(kAwkward.size()))]
+                                           : QStringLiteral("Cab%1").arg(rng.bounded(3));
+                const QString key = rng.bounded(8) == 0
+                                        ? kAwkward[int(rng.bounded(kAwkward.size()))] + QString::number(++serial)
+                                        : randomName(rng, ++serial);
+                const auto type = TKeyType(rng.bounded(5));
+                if (type == ktMult) {
+                    QStringList items;
+                    for (int i = int(rng.bounded(5)); i > 0; --i)
+                        items << (rng.bounded(2) ? kAwkward[int(rng.bounded(kAwkward.size()))]
+                                                 : QStringLiteral("<a href=\"x\">%1</a>").arg(i));
+                    doc.WriteMult(section, key, items, header);
+                } else {
+                    doc.WriteKey(section, key, randomValue(rng, type), type, header);
+                }
+            }
+        }
+        ASSERT_TRUE(doc.Save("Gerado \"com aspas\""));
+        TIniManager loaded(dir, QStringLiteral("doc%1").arg(seed), ".iniEx");
+        EXPECT_TRUE(loaded.p_Skipped().isEmpty());
+        EXPECT_EQ(loaded.p_Desc(), "Gerado \"com aspas\"");
+        EXPECT_EQ(dump(loaded), dump(doc));
+        EXPECT_EQ(Render(loaded), Render(doc, "Gerado \"com aspas\""));
+    }
+}
+
+TEST(SettingsRoundTrip, PlainTextIsWrittenWithoutEscapes) {
+    auto d = ParseText(CrLf({"", "<Manager Norva Tools Desc=\"a & b = c\">", "<Section Nome=\"x=y & z\">",
+                             "    <Key Nome=\"Tom & Jerry\" Tipo=\"String\">", "      <b>negrito</b> &amp;",
+                             "    </key>", "    <Key Nome=\"l\" Tipo=\"Mult\">", "<i>item</i> &lt;",
+                             "x = y", "    </key>", "</Section>", "</Manager>"}));
+    const QString rendered = Render(*d);
+    EXPECT_FALSE(rendered.contains("Esc="));
+    EXPECT_EQ(d->ReadKey(u"x=y & z", u"Tom & Jerry", kNoneName, "", ktString).AsString(),
+              "<b>negrito</b> &amp;");
+    EXPECT_EQ(d->ReadMult(u"x=y & z", u"l", kNoneName), QStringList({"<i>item</i> &lt;", "x = y"}));
+}
+
+TEST(SettingsRoundTrip, EscapeDecisionTable) {
+    struct Case {
+        const char *text;
+        bool name, value, item;
+    } cases[] = {
+        {"simples", false, false, false},
+        {"a \"b\"", true, false, false},
+        {"a\nb", true, true, true},
+        {"x </key> y", false, false, true},
+        {"<Key", true, true, true},
+        {"</Key", true, true, true},
+        {"a Tipo=b", true, false, false},
+        {"a nome=b", true, false, false},
+        {"aTipo=b", false, false, false},
+        {"<b> & =", false, false, false},
+    };
+    for (const Case &c : cases) {
+        const QString t = QString::fromUtf8(c.text);
+        EXPECT_EQ(NameNeedsEscape(t), c.name) << c.text;
+        EXPECT_EQ(ValueNeedsEscape(t), c.value) << c.text;
+        EXPECT_EQ(ItemNeedsEscape(t), c.item) << c.text;
+        EXPECT_EQ(UnescapedText(EscapedText(t)), t) << c.text;
+    }
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#include "core/text_codec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TextCodec, DetectsEncodings) {
+    struct Case {
+        QByteArray bytes;
+        TTextEncoding encoding;
+        QString text;
+    } cases[] = {
+        {QByteArray("\xEF\xBB\xBF" "ação"), TTextEncoding::Utf8Bom, "ação"},
+        {QByteArray("\xFF\xFE" "a\0\xE7\0", 6), TTextEncoding::Utf16LE, "aç"},
+        {QByteArray("\xFE\xFF\0a\0\xE7", 6), TTextEncoding::Utf16BE, "aç"},
+        {QByteArray("a\xC3\xA7\xC3\xA3o"), TTextEncoding::Utf8, "ação"},
+        {QByteArray("a\xE7\xE3o \x80 \x93x\x94"), TTextEncoding::Windows1252, "ação € “x”"},
+        {QByteArray("plain"), TTextEncoding::Utf8, "plain"},
+        {QByteArray(), TTextEncoding::Utf8, ""},
+    };
+    for (const Case &c : cases) {
+        const TDecodedText d = DecodeText(c.bytes);
+        EXPECT_EQ(d.encoding, c.encoding) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(d.text, c.text);
+        TTextEncoding enc = d.encoding;
+        EXPECT_EQ(EncodeText(d.text, enc), c.bytes) << "written back byte for byte";
+        EXPECT_EQ(enc, c.encoding);
+    }
+}
+
+TEST(TextCodec, Every1252ByteReadsBack) {
+    QByteArray all;
+    for (int b = 1; b < 256; ++b)
+        all.append(char(b));
+    all.append('\xFF'); // keep it invalid as UTF-8
+    const TDecodedText d = DecodeText(all);
+    ASSERT_EQ(d.encoding, TTextEncoding::Windows1252);
+    TTextEncoding enc = d.encoding;
+    EXPECT_EQ(EncodeText(d.text, enc), all);
+}
+
+TEST(TextCodec, LinesAndTrimming) {
+    EXPECT_EQ(SplitLines(u"a\r\nb\nc\rd"), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines(u"a\r\n\r\n"), QStringList({"a", ""}));
+    EXPECT_TRUE(SplitLines(u"").isEmpty());
+    EXPECT_EQ(JoinLinesCrLf({"a", ""}), "a\r\n\r\n");
+    EXPECT_EQ(TrimText(u" \t\x01 a b \r\n"), u"a b");
+    EXPECT_EQ(TrimText(u"  "), u"");
+}
+
+} // namespace
