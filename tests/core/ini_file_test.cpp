@@ -1,0 +1,270 @@
+#include "core/ini_file.h"
+
+#include "support/test_env.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray ReadAll(const QString &aFile) {
+    QFile file(aFile);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteAll(const QString &aFile, const QByteArray &aBytes) {
+    QFile file(aFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(aBytes), aBytes.size());
+}
+
+TEST(IniFileTest, EditKeepsCommentsUnknownLinesAndKeyOrder) {
+    const QString file = norva::test::NewTestDir(QStringLiteral("ini")) + "/Crash.ini";
+    WriteAll(file, "; gerado pelo programa\r\n"
+                   "[Crash]\r\n"
+                   "Marca=0\r\n"
+                   "# nota\r\n"
+                   "linha solta\r\n"
+                   "Hora=10:00\r\n"
+                   "\r\n"
+                   "[Outra]\r\n"
+                   "  Chave = valor  \r\n");
+    TIniFile ini(file);
+    ASSERT_TRUE(ini.ReadOk());
+    EXPECT_TRUE(ini.WriteBool("Crash", "Marca", true));
+    EXPECT_TRUE(ini.WriteString("Crash", "Novo", "x"));
+    EXPECT_TRUE(ini.WriteInteger("Terceira", "N", -3));
+    ASSERT_TRUE(ini.UpdateFile());
+
+    EXPECT_EQ(ReadAll(file), QByteArray("; gerado pelo programa\r\n"
+                                        "[Crash]\r\n"
+                                        "Marca=1\r\n"
+                                        "# nota\r\n"
+                                        "linha solta\r\n"
+                                        "Hora=10:00\r\n"
+                                        "Novo=x\r\n"
+                                        "\r\n"
+                                        "[Outra]\r\n"
+                                        "  Chave = valor  \r\n"
+                                        "\r\n"
+                                        "[Terceira]\r\n"
+                                        "N=-3\r\n"));
+    const TIniFile again(file);
+    EXPECT_EQ(again.ReadSections(), (QStringList{"Crash", "Outra", "Terceira"}));
+    EXPECT_EQ(again.ReadSection("crash"), (QStringList{"Marca", "Hora", "Novo"}));
+    EXPECT_EQ(again.ReadString("Outra", "Chave", "?"), "valor");
+}
+
+TEST(IniFileTest, NamesCompareIgnoringAsciiCaseOnly) {
+    const TIniFile ini = TIniFile::FromBytes("[Alerta]\nDuracao=9400\n[Ação]\nÉ=1\n");
+    struct Case {
+        const char *section, *key;
+        bool found;
+    } cases[] = {
+        {"Alerta", "Duracao", true}, {"ALERTA", "duracao", true}, {"alerta", "DURACAO", true},
+        {"Ação", "É", true},         {"AÇÃO", "É", false},        {"Ação", "é", false},
+        {"Alerta", "Nome", false},   {"Alert", "Duracao", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(ini.ValueExists(QString::fromUtf8(c.section), QString::fromUtf8(c.key)), c.found);
+    }
+}
+
+TEST(IniFileTest, ValuesAreVerbatim) {
+    const QString value = R"(http://x/?a=b&c="d e" ; não é comentário \n)";
+    TIniFile ini = TIniFile::FromBytes("[Lan]\nUrl = \"aspas\" = sim \nVazio=\n");
+    EXPECT_EQ(ini.ReadString("Lan", "Url", "?"), "\"aspas\" = sim");
+    EXPECT_EQ(ini.ReadString("Lan", "Vazio", "?"), "");
+    EXPECT_EQ(ini.ReadString("Lan", "Falta", "?"), "?");
+
+    ASSERT_TRUE(ini.WriteString("Lan", "Url", value));
+    // A line break in a value would start a new line of the file.
+    ASSERT_TRUE(ini.WriteString("Lan", "Duas", "a\r\n[Injetada]\nb=c"));
+    const TIniFile reread = TIniFile::FromBytes(ini.ToBytes());
+    EXPECT_EQ(reread.ReadString("Lan", "Url", "?"), value);
+    EXPECT_EQ(reread.ReadString("Lan", "Duas", "?"), "a [Injetada] b=c");
+    EXPECT_FALSE(reread.SectionExists("Injetada"));
+}
+
+TEST(IniFileTest, NamesThatCannotBeStoredAreRefused) {
+    TIniFile ini = TIniFile::FromBytes({});
+    const std::pair<const char *, const char *> bad[] = {
+        {"", "k"},     {"s", ""},   {"s", "a=b"}, {"s]", "k"},
+        {"s", "k\nx"}, {"s", " k"}, {"s", "[k"},  {"s", ";k"},
+    };
+    for (const auto &[section, key] : bad) {
+        SCOPED_TRACE(std::string(section) + "/" + key);
+        EXPECT_FALSE(ini.WriteString(section, key, "v"));
+    }
+    EXPECT_TRUE(ini.ToBytes().isEmpty());
+}
+
+TEST(IniFileTest, TypedReadsFallBackToTheDefault) {
+    const TIniFile ini =
+        TIniFile::FromBytes("[N]\n"
+                            "i1=42\ni2= -7 \ni3=0x1F\ni4=abc\ni5=\ni6=99999999999\n"
+                            "b1=1\nb2=0\nb3=2\nb4=true\nb5=FALSE\nb6=sim\n"
+                            "f1=9400\nf2=1,5\nf3=2.25\nf4=x\nf5=nan\n");
+    const std::pair<const char *, int> ints[] = {{"i1", 42}, {"i2", -7}, {"i3", 31},  {"i4", -1},
+                                                 {"i5", -1}, {"i6", -1}, {"none", -1}};
+    for (const auto &[key, expected] : ints)
+        EXPECT_EQ(ini.ReadInteger("N", key, -1), expected) << key;
+
+    const std::pair<const char *, bool> bools[] = {
+        {"b1", true}, {"b2", false}, {"b3", true}, {"b4", true}, {"b5", false}};
+    for (const auto &[key, expected] : bools) {
+        EXPECT_EQ(ini.ReadBool("N", key, !expected), expected) << key;
+    }
+    EXPECT_TRUE(ini.ReadBool("N", "b6", true));
+    EXPECT_FALSE(ini.ReadBool("N", "b6", false));
+
+    const std::pair<const char *, double> floats[] = {
+        {"f1", 9400.0}, {"f2", 1.5}, {"f3", 2.25}, {"f4", -1.0}, {"f5", -1.0}};
+    for (const auto &[key, expected] : floats)
+        EXPECT_DOUBLE_EQ(ini.ReadFloat("N", key, -1.0), expected) << key;
+}
+
+TEST(IniFileTest, FloatsAreWrittenWithTheLocaleSeparator) {
+    TIniFile ini = TIniFile::FromBytes({});
+    ASSERT_TRUE(ini.WriteFloat("Alerta", "Duracao", 9400.5));
+    EXPECT_EQ(ini.ToBytes(), QByteArray("[Alerta]\r\nDuracao=9400,5\r\n"));
+    EXPECT_DOUBLE_EQ(TIniFile::FromBytes(ini.ToBytes()).ReadFloat("Alerta", "Duracao", 0), 9400.5);
+}
+
+TEST(IniFileTest, DeleteAndEraseCoverEverySpellingOfTheName) {
+    TIniFile ini = TIniFile::FromBytes("[A]\nk=1\nK=2\nj=3\n[b]\nx=1\n[B]\ny=2\n");
+    EXPECT_EQ(ini.ReadSection("a"), (QStringList{"k", "j"}));
+    EXPECT_EQ(ini.ReadString("A", "K", "?"), "1"); // the first one wins
+    ini.DeleteKey("a", "K");
+    EXPECT_FALSE(ini.ValueExists("A", "k"));
+    EXPECT_EQ(ini.ReadSection("A"), QStringList{"j"});
+
+    EXPECT_EQ(ini.ReadSections(), (QStringList{"A", "b"}));
+    ini.EraseSection("B");
+    EXPECT_FALSE(ini.SectionExists("b"));
+    EXPECT_EQ(ini.ToBytes(), QByteArray("[A]\r\nj=3\r\n"));
+}
+
+TEST(IniFileTest, MissingFileIsEmptyAndSaveCreatesIt) {
+    const QString file = norva::test::NewTestDir(QStringLiteral("ini")) + "/Alertas.ini";
+    TIniFile ini(file);
+    EXPECT_TRUE(ini.ReadOk());
+    EXPECT_TRUE(ini.ReadSections().isEmpty());
+    EXPECT_EQ(ini.ReadString("Alerta", "Nome", "Digite seu nome aqui"), "Digite seu nome aqui");
+    ASSERT_TRUE(ini.WriteString("Alerta", "Nome", "Zé"));
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(ReadAll(file), QByteArray("[Alerta]\r\nNome=Z\xc3\xa9\r\n"));
+}
+
+TEST(IniFileTest, SaveKeepsTheFilesEncoding) {
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QByteArray expected;
+    } cases[] = {
+        {"windows-1252", "[S]\r\nNome=Jo\xe3o\r\n", "[S]\r\nNome=Jo\xe3o\r\nN=\xe9\r\n"},
+        {"utf-8 bom", "\xef\xbb\xbf[S]\r\nNome=Jo\xc3\xa3o\r\n",
+         "\xef\xbb\xbf[S]\r\nNome=Jo\xc3\xa3o\r\nN=\xc3\xa9\r\n"},
+        {"utf-16le", QByteArray("\xff\xfe[\0S\0]\0\r\0\n\0", 12),
+         QByteArray("\xff\xfe[\0S\0]\0\r\0\n\0N\0=\0\xe9\0\r\0\n\0", 22)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = norva::test::NewTestDir(QStringLiteral("enc")) + "/CheckLan.ini";
+        WriteAll(file, c.bytes);
+        TIniFile ini(file);
+        ASSERT_TRUE(ini.WriteString("S", "N", "é"));
+        ASSERT_TRUE(ini.UpdateFile());
+        EXPECT_EQ(ReadAll(file), c.expected);
+    }
+}
+
+// Makes writes beyond aLimit bytes fail (EFBIG), as a full disk would, even for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t aLimit) {
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        rlimit limit = FOld;
+        limit.rlim_cur = aLimit;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldHandler);
+    }
+
+private:
+    rlimit FOld{};
+    void (*FOldHandler)(int) = nullptr;
+};
+
+TEST(IniFileTest, FailedSaveReturnsFalseAndLeavesTheOldFile) {
+    const QString file = norva::test::NewTestDir(QStringLiteral("ini")) + "/Crash.ini";
+    const QByteArray old = "[Crash]\r\nMarca=1\r\n";
+    WriteAll(file, old);
+    TIniFile ini(file);
+    ASSERT_TRUE(ini.WriteString("Crash", "Grande", QString(64 * 1024, QLatin1Char('x'))));
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(ini.UpdateFile());
+    }
+    EXPECT_EQ(ReadAll(file), old);
+    EXPECT_TRUE(ini.UpdateFile());
+}
+
+TEST(IniFileTest, UnreadableOrOversizedFileIsNeverOverwritten) {
+    const QString dir = norva::test::NewTestDir(QStringLiteral("ini"));
+    const QString big = dir + "/Big.ini";
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(40 * 1024 * 1024)); // sparse: cheap to make
+    }
+    for (const QString &path : {big, dir}) {
+        TIniFile ini(path);
+        EXPECT_FALSE(ini.ReadOk());
+        EXPECT_TRUE(ini.ReadSections().isEmpty());
+        ini.WriteString("S", "k", "v");
+        EXPECT_FALSE(ini.UpdateFile());
+    }
+    EXPECT_EQ(QFileInfo(big).size(), 40 * 1024 * 1024);
+}
+
+TEST(IniFileTest, AnyBytesParseAndReparseStably) {
+    QByteArray random(64 * 1024, Qt::Uninitialized);
+    QRandomGenerator rng(1234);
+    for (char &c : random)
+        c = char(rng.bounded(256));
+    const QByteArray inputs[] = {
+        {},
+        "\xff\xfe",
+        QByteArray("\xff\xfe[\0S", 5), // UTF-16 cut in the middle of a character
+        "\xef\xbb\xbf",
+        QByteArray("[a\0b]\nk\0=\0v\n", 13),
+        "[sem fim\nk=v\n=sem chave\n[]\n=x\n]\n[[x]]\ny=1",
+        QByteArray(1'000'000, '['),
+        QByteArray(2'000'000, '=') + "\n[S]\nk=v",
+        QByteArray(300'000, '\n'),
+        random,
+    };
+    for (const QByteArray &input : inputs) {
+        SCOPED_TRACE(input.size());
+        const TIniFile ini = TIniFile::FromBytes(input);
+        const QByteArray once = ini.ToBytes();
+        const TIniFile again = TIniFile::FromBytes(once);
+        EXPECT_EQ(again.ToBytes(), once);
+        EXPECT_EQ(again.ReadSections(), ini.ReadSections());
+    }
+    const TIniFile odd = TIniFile::FromBytes("[sem fim\nk=v\n[]\n=x\n[[x]]\ny=1");
+    EXPECT_EQ(odd.ReadSections(), (QStringList{"", "[x"}));
+    EXPECT_EQ(odd.ReadString("[x", "y", "?"), "1");
+}
+
+} // namespace
