@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QApplication>
+
+#include "core/exception.h" // InstallTerminateHandler, for the program entry
+
+// The application object: no exception leaves an event handler into Qt's event loop; each one is
+// handed to the error reporter instead.
+class TNorvaApplication : public QApplication {
+public:
+    TNorvaApplication(int &argc, char **argv);
+
+    bool notify(QObject *aReceiver, QEvent *aEvent) override;
+
+    // QApplication's own delivery of aEvent on aApp, with any exception from the receiver
+    // reported through TMyException::AppException; false then (the event was not handled).
+    static bool DeliverReporting(QApplication *aApp, QObject *aReceiver, QEvent *aEvent);
+};

@@ -1,0 +1,51 @@
+#include "app/norva_application.h"
+
+#include "core/exception.h"
+#include "core/log.h"
+#include "core/trace_context.h"
+#include "support/test_env.h"
+
+#include <QEvent>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TThrowingObject : public QObject {
+public:
+    bool event(QEvent *aEvent) override {
+        if (aEvent->type() == QEvent::User)
+            throw EConvertError(QStringLiteral("'abc' não é um inteiro"));
+        if (aEvent->type() == QEvent::Type(QEvent::User + 1)) return true;
+        return QObject::event(aEvent);
+    }
+};
+
+TEST(NorvaApplicationTest, ExceptionFromAnEventHandlerIsReportedNotPropagated) {
+    const QString log = norva::test::NewTestDir(QStringLiteral("app")) + "/Log.log";
+    SetLogFile(log);
+    SetTrace(QStringLiteral("ufrmPrincNew"), QStringLiteral("FormShow"), QStringLiteral("grade"));
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+
+    TThrowingObject receiver;
+    QEvent handled(QEvent::Type(QEvent::User + 1));
+    EXPECT_TRUE(TNorvaApplication::DeliverReporting(app, &receiver, &handled));
+    EXPECT_FALSE(QFile::exists(log));
+
+    QEvent throwing(QEvent::User);
+    bool result = true;
+    EXPECT_NO_THROW(result = TNorvaApplication::DeliverReporting(app, &receiver, &throwing));
+    EXPECT_FALSE(result);
+
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(text.count(QStringLiteral(
+                  "\r\nufrmPrincNew:FormShow:grade:Erro de Conversão de tipos.\r\n")),
+              2);
+    SetLogFile(QString());
+}
+
+} // namespace
