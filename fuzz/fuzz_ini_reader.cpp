@@ -1,0 +1,36 @@
+// libFuzzer target: the standard INI reader. Any input must parse without a crash, the lookups
+// must work on whatever was read, and the written bytes must read back to the same bytes.
+
+#include "core/ini_file.h"
+#include "core/log.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *aData, size_t aSize) {
+    if (aSize > (64 << 10))
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char *>(aData), qsizetype(aSize));
+    TIniFile ini = TIniFile::FromBytes(bytes);
+    for (const QString &section : ini.ReadSections()) {
+        for (const QString &key : ini.ReadSection(section)) {
+            (void)ini.ReadString(section, key, QString());
+            (void)ini.ReadInteger(section, key, 0);
+            (void)ini.ReadBool(section, key, false);
+            (void)ini.ReadFloat(section, key, 0.0);
+        }
+    }
+    const QByteArray first = ini.ToBytes();
+    const QByteArray second = TIniFile::FromBytes(first).ToBytes();
+    if (first != second) {
+        std::fprintf(stderr, "INI: written bytes read back differently\nfirst:  %s\nsecond: %s\n",
+                     first.toHex().constData(), second.toHex().constData());
+        std::abort();
+    }
+    ClearPendingLog();
+    return 0;
+}
