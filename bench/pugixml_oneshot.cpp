@@ -4,19 +4,15 @@
 #include <pugixml.hpp>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <string>
 
 int main(int argc, char **argv) {
     if (argc != 2) {
         std::fputs("usage: pugixml-oneshot FILE\n", stderr);
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // pugixml's own reader: one read of the whole file into its buffer.
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size());
+    const pugi::xml_parse_result result = doc.load_file(argv[1]);
     if (!result) {
         std::fprintf(stderr, "%s: %s at %td\n", argv[1], result.description(), result.offset);
         return 1;
