@@ -82,7 +82,7 @@ struct TManagerKey {
     TIniKey *FMyKey = nullptr;
 };
 
-QList<TManagerKey> KeyListOf(const std::vector<std::unique_ptr<TIniKey>> &aKeys);
+QList<TManagerKey> KeyListOf(const std::vector<TIniKey *> &aKeys);
 
 class TIniKey {
 public:
@@ -118,12 +118,27 @@ private:
     friend class TIniHeader;
     friend class TIniSection;
     friend class TNameIndex;
+    friend class TKeyArena;
     QString FNome = kNoneName;
     TKeyValue FValue;
     QStringList FValueMult;
     QStringList FBody;
     TKeyType FType = ktInt;
     bool FDeleted = false;
+};
+
+// Storage of a document's keys in slabs: a large document costs few allocations and is freed at
+// once. Keys live as long as their document.
+class TKeyArena {
+public:
+    TIniKey *make(const QString &aNome, const TKeyValue &aValue, TKeyType aType);
+    TIniKey *make(const QString &aNome, const QStringList &aItems, TKeyType aType);
+
+private:
+    TIniKey *next();
+    std::vector<std::unique_ptr<TIniKey[]>> FSlabs;
+    size_t FSlabSize = 0;
+    size_t FUsed = 0;
 };
 
 // An index from case-folded names to positions, built only once a list is long enough for a
@@ -147,7 +162,7 @@ private:
 
 class TIniHeader {
 public:
-    explicit TIniHeader(const QString &aNome) : FNome(aNome) {}
+    TIniHeader(const QString &aNome, TKeyArena &aArena) : FNome(aNome), FArena(aArena) {}
 
     const QString &p_Nome() const { return FNome; }
     TIniKey *p_Key() const { return FKey; }
@@ -173,10 +188,11 @@ private:
     friend class TNameIndex;
     friend class TSettingsWriter;
     int indexOf(QStringView aNome) const { return FNames.find(FKeys, aNome); }
-    TIniKey *append(std::unique_ptr<TIniKey> aKey);
+    TIniKey *append(TIniKey *aKey);
 
     QString FNome;
-    std::vector<std::unique_ptr<TIniKey>> FKeys;
+    TKeyArena &FArena;
+    std::vector<TIniKey *> FKeys; // owned through the arena
     TNameIndex FNames;
     TIniKey *FKey = nullptr;
     int FIndex = -1;
@@ -187,7 +203,7 @@ private:
 
 class TIniSection {
 public:
-    explicit TIniSection(const QString &aNome) : FNome(aNome) {}
+    TIniSection(const QString &aNome, TKeyArena &aArena) : FNome(aNome), FArena(aArena) {}
 
     const QString &p_Nome() const { return FNome; }
     TIniKey *p_Key() const { return FKey; }
@@ -227,7 +243,8 @@ private:
     TIniHeader *headerFor(const QString &aNome);
 
     QString FNome;
-    std::vector<std::unique_ptr<TIniKey>> FKeys;
+    TKeyArena &FArena;
+    std::vector<TIniKey *> FKeys; // owned through the arena
     TNameIndex FKeyNames;
     TIniKey *FKey = nullptr;
     int FKeyIndex = -1;
@@ -301,7 +318,7 @@ public:
 
     // The rendered text (CR LF after each line) of the last GetBody/Save, or the file's text
     // after loading.
-    const QString &p_Text() const { return FText; }
+    QString p_Text() const;
     QStringList p_Body() const;
 
     TIniSection *p_Section() const { return FSection; }
@@ -331,12 +348,15 @@ private:
     QString FFileName;
     QString FFileExt;
     QString FDesc;
+    std::unique_ptr<TKeyArena> FArena; // outlives the sections that point into it
     std::vector<std::unique_ptr<TIniSection>> FSections;
     TNameIndex FSectionNames;
     TIniSection *FSection = nullptr;
     int FSecIndex = -1;
     TIniKey *FKey = nullptr;
-    QString FText;
+    QByteArray FLoaded; // the file's bytes, until the first rendering
+    QString FText;      // the last rendering
+    bool FRendered = false;
     QStringList FSectionList;
     TTagOrd FTagOrd = toNone;
     TTextEncoding FEncoding = TTextEncoding::Utf8;

@@ -1,5 +1,7 @@
 #include "core/settings_escape.h"
 
+#include "core/settings_scan.h"
+
 #include "core/settings_document.h"
 #include "core/text_codec.h"
 
@@ -35,32 +37,7 @@ bool hasAttributeLookalike(QStringView aText) {
 
 } // namespace
 
-unsigned TagFlags(QStringView aLine) {
-    unsigned flags = 0;
-    for (qsizetype p = aLine.indexOf(u'<'); p >= 0; p = aLine.indexOf(u'<', p + 1)) {
-        if (p + 1 >= aLine.size())
-            break;
-        if (aLine[p + 1] == u'/') {
-            if (matchesAt(aLine, p + 2, u"Section"))
-                flags |= tfCloseSection;
-            else if (matchesAt(aLine, p + 2, u"Header"))
-                flags |= tfCloseHeader;
-            else if (matchesAt(aLine, p + 2, u"Key"))
-                flags |= tfCloseKey;
-            else if (matchesAt(aLine, p + 2, u"key"))
-                flags |= tfCloseKeyLower;
-        } else if (matchesAt(aLine, p + 1, u"Key")) {
-            flags |= tfKey;
-        } else if (matchesAt(aLine, p + 1, u"Section")) {
-            flags |= tfSection;
-        } else if (matchesAt(aLine, p + 1, u"Header")) {
-            flags |= tfHeader;
-        } else if (matchesAt(aLine, p + 1, u"Manager")) {
-            flags |= tfManager;
-        }
-    }
-    return flags;
-}
+unsigned TagFlags(QStringView aLine) { return settings_scan::tagFlags(aLine); }
 
 bool NameNeedsEscape(QStringView aText) {
     return aText.contains(u'"') || hasLineBreak(aText) ||
@@ -120,21 +97,8 @@ QString UnescapedText(QStringView aText) {
     return out;
 }
 
-QStringView AttrOf(QStringView aLine, QStringView aName) {
-    const QStringView line = TrimText(aLine);
-    for (qsizetype eq = line.indexOf(u'='); eq >= 0; eq = line.indexOf(u'=', eq + 1)) {
-        qsizetype start = eq;
-        while (start > 0 && line[start - 1] != u' ')
-            --start;
-        if (!SameName(line.sliced(start, eq - start), aName))
-            continue;
-        const qsizetype from = eq + 2;
-        if (from >= line.size())
-            return line.sliced(line.size(), 0);
-        qsizetype to = line.indexOf(u'"', from);
-        if (to < 0)
-            to = line.size();
-        return line.sliced(from, to - from);
-    }
-    return kNoneName;
+QStringView AttrOf(QStringView aLine, const char *aName) {
+    bool found = false;
+    const QStringView value = settings_scan::attrOf(aLine, aName, found);
+    return found ? value : QStringView(kNoneName);
 }

@@ -37,4 +37,4 @@ unsigned TagFlags(QStringView aLine);
 // The value of attribute aName on aLine, or "None" when the line has none: for each "=", left to
 // right, the name is the run before it back to a blank, and the value starts two characters after
 // it (the opening quote is skipped whatever it is) up to the next double quote.
-QStringView AttrOf(QStringView aLine, QStringView aName);
+QStringView AttrOf(QStringView aLine, const char *aName);

@@ -1,13 +1,13 @@
 #include "core/settings_document.h"
 
 TIniKey *TIniHeader::keyAt(int aIndex) const {
-    return aIndex >= 0 && aIndex < p_keyCount() ? FKeys[size_t(aIndex)].get() : nullptr;
+    return aIndex >= 0 && aIndex < p_keyCount() ? FKeys[size_t(aIndex)] : nullptr;
 }
 
-TIniKey *TIniHeader::append(std::unique_ptr<TIniKey> aKey) {
-    FKeys.push_back(std::move(aKey));
+TIniKey *TIniHeader::append(TIniKey *aKey) {
+    FKeys.push_back(aKey);
     FIndex = p_keyCount() - 1;
-    FKey = FKeys.back().get();
+    FKey = FKeys.back();
     FNames.added(FKey->FNome, FIndex);
     return FKey;
 }
@@ -15,11 +15,11 @@ TIniKey *TIniHeader::append(std::unique_ptr<TIniKey> aKey) {
 void TIniHeader::WriteKey(const QString &aNome, const TKeyValue &aValue, TKeyType aTipo) {
     const int i = indexOf(aNome);
     if (i < 0) {
-        append(std::make_unique<TIniKey>(aNome, aValue, aTipo));
+        append(FArena.make(aNome, aValue, aTipo));
         return;
     }
     FIndex = i;
-    FKey = FKeys[size_t(i)].get();
+    FKey = FKeys[size_t(i)];
     FKey->FNome = aNome;
     FKey->FValue = aValue;
     FKey->FType = aTipo;
@@ -29,11 +29,11 @@ void TIniHeader::WriteKey(const QString &aNome, const TKeyValue &aValue, TKeyTyp
 void TIniHeader::WriteMult(const QString &aNome, const QStringList &aValue, TKeyType aTipo) {
     const int i = indexOf(aNome);
     if (i < 0) {
-        append(std::make_unique<TIniKey>(aNome, aValue, aTipo));
+        append(FArena.make(aNome, aValue, aTipo));
         return;
     }
     FIndex = i;
-    FKey = FKeys[size_t(i)].get();
+    FKey = FKeys[size_t(i)];
     if (aTipo == ktMult)
         FKey->FValueMult = aValue;
     FKey->FDeleted = false;
@@ -44,7 +44,7 @@ TIniKey *TIniHeader::ReadKey(QStringView aNome) { return GetKey(aNome) ? FKey : 
 bool TIniHeader::GetKey(QStringView aNome) {
     const int i = indexOf(aNome);
     FIndex = i;
-    FKey = i < 0 ? nullptr : FKeys[size_t(i)].get();
+    FKey = i < 0 ? nullptr : FKeys[size_t(i)];
     return FKey != nullptr;
 }
 

@@ -3,7 +3,11 @@
 #include "core/exception.h"
 #include "core/trace_context.h"
 
+#include "core/settings_scan.h"
+
 #include <QLocale>
+
+#include <charconv>
 
 #include <cmath>
 #include <limits>
@@ -14,25 +18,32 @@ const QString kUnitKeys = QStringLiteral("uKeys");
 
 char asciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char(c + 32) : char(c); }
 
+// Scalar texts are ASCII; anything else does not convert.
+template <typename F> bool withAscii(QStringView aText, F aParse) {
+    const QStringView t = TrimText(aText);
+    char buffer[128];
+    if (t.size() >= qsizetype(sizeof buffer))
+        return false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i].unicode() >= 128)
+            return false;
+        buffer[i] = char(t[i].unicode());
+    }
+    return aParse(std::string_view(buffer, size_t(t.size())));
+}
+
 qint64 parseInt(QStringView aText) {
-    bool ok = false;
-    const qint64 v = TrimText(aText).toLongLong(&ok, 10);
-    if (!ok)
+    qint64 v = 0;
+    if (!withAscii(aText, [&v](std::string_view s) { return settings_scan::parseInt(s, v); }))
         throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(aText));
     return v;
 }
 
 bool parseBool(QStringView aText) {
-    const QStringView t = TrimText(aText);
-    if (SameName(t, u"True"))
-        return true;
-    if (SameName(t, u"False"))
-        return false;
-    bool ok = false;
-    const qint64 v = t.toLongLong(&ok, 10);
-    if (!ok)
+    bool v = false;
+    if (!withAscii(aText, [&v](std::string_view s) { return settings_scan::parseBool(s, v); }))
         throw EConvertError(QStringLiteral("'%1' não é um valor booleano válido").arg(aText));
-    return v != 0;
+    return v;
 }
 
 } // namespace
@@ -104,13 +115,49 @@ QString FloatText(double aValue) {
 }
 
 double ParseFloatText(QStringView aText) {
-    QString text = TrimText(aText).toString();
-    text.replace(u',', u'.');
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text, &ok);
-    if (!ok)
+    double v = 0;
+    if (!withAscii(aText, [&v](std::string_view s) { return settings_scan::parseFloat(s, v); }))
         throw EConvertError(QStringLiteral("'%1' não é um valor real válido").arg(aText));
     return v;
+}
+
+bool settings_scan::parseInt(std::string_view aText, qint64 &aValue) {
+    if (!aText.empty() && aText.front() == '+')
+        aText.remove_prefix(1);
+    if (aText.empty())
+        return false;
+    const auto [end, ec] = std::from_chars(aText.data(), aText.data() + aText.size(), aValue);
+    return ec == std::errc() && end == aText.data() + aText.size();
+}
+
+bool settings_scan::parseBool(std::string_view aText, bool &aValue) {
+    if (sameWord(aText, "True")) {
+        aValue = true;
+        return true;
+    }
+    if (sameWord(aText, "False")) {
+        aValue = false;
+        return true;
+    }
+    qint64 number = 0;
+    if (!parseInt(aText, number))
+        return false;
+    aValue = number != 0;
+    return true;
+}
+
+bool settings_scan::parseFloat(std::string_view aText, double &aValue) {
+    char buffer[128];
+    if (aText.empty() || aText.size() >= sizeof buffer)
+        return false;
+    size_t n = 0;
+    for (char c : aText)
+        buffer[n++] = c == ',' ? '.' : c;
+    const char *begin = buffer;
+    if (*begin == '+')
+        ++begin;
+    const auto [end, ec] = std::from_chars(begin, buffer + n, aValue);
+    return ec == std::errc() && end == buffer + n;
 }
 
 TKeyValue ConvertValueText(QStringView aText, TKeyType aType) {
@@ -165,16 +212,42 @@ double TKeyValue::toFloat() const {
     return ParseFloatText(std::get<QString>(FData));
 }
 
-QList<TManagerKey> KeyListOf(const std::vector<std::unique_ptr<TIniKey>> &aKeys) {
+QList<TManagerKey> KeyListOf(const std::vector<TIniKey *> &aKeys) {
     QList<TManagerKey> list;
     list.reserve(qsizetype(aKeys.size()));
-    for (const auto &key : aKeys) {
+    for (TIniKey *key : aKeys) {
         const QString value = key->p_Type() == ktMult
                                   ? key->p_ValueMult().join(QLatin1String("\r\n"))
                                   : key->p_Value().toText();
-        list.append(TManagerKey{key->p_Nome(), value, key->p_Type(), key.get()});
+        list.append(TManagerKey{key->p_Nome(), value, key->p_Type(), key});
     }
     return list;
+}
+
+TIniKey *TKeyArena::next() {
+    if (FUsed == FSlabSize) {
+        // Slabs grow so that small documents stay small and large ones allocate rarely.
+        FSlabSize = std::min<size_t>(FSlabSize ? FSlabSize * 2 : 8, 1024);
+        FSlabs.push_back(std::make_unique<TIniKey[]>(FSlabSize));
+        FUsed = 0;
+    }
+    return &FSlabs.back()[FUsed++];
+}
+
+TIniKey *TKeyArena::make(const QString &aNome, const TKeyValue &aValue, TKeyType aType) {
+    TIniKey *key = next();
+    key->FNome = aNome;
+    key->FValue = aValue;
+    key->FType = aType;
+    return key;
+}
+
+TIniKey *TKeyArena::make(const QString &aNome, const QStringList &aItems, TKeyType aType) {
+    TIniKey *key = next();
+    key->FNome = aNome;
+    key->FValueMult = aItems;
+    key->FType = aType;
+    return key;
 }
 
 TIniKey::TIniKey(const QString &aNome, const TKeyValue &aValue, TKeyType aType)

@@ -23,12 +23,12 @@ QString withSeparator(const QString &aPath) {
 } // namespace
 
 // Implemented in settings_reader.cpp and settings_writer.cpp.
-void ParseDocument(TIniManager &aDoc, QStringView aText);
+void ParseDocument(TIniManager &aDoc, QByteArrayView aBytes, bool aIs1252);
 QString RenderDocument(TIniManager &aDoc, const QString &aDesc, TTagOrd aSecOrd,
                        TTagOrd aHeadOrd);
 
 TIniManager::TIniManager(const QString &aPath, const QString &aFileName, const QString &aExt, int)
-    : FPath(aPath), FFileName(aFileName), FFileExt(aExt) {}
+    : FPath(aPath), FFileName(aFileName), FFileExt(aExt), FArena(std::make_unique<TKeyArena>()) {}
 
 TIniManager::TIniManager(const QString &aPath, const QString &aFileName, const QString &aExt)
     : TIniManager(aPath, aFileName, aExt, 0) {
@@ -38,7 +38,7 @@ TIniManager::TIniManager(const QString &aPath, const QString &aFileName, const Q
 TIniManager::TIniManager(const QString &aPath, const QStringList &aStrings,
                          const QString &aFileName, const QString &aExt)
     : TIniManager(aPath, aFileName, aExt, 0) {
-    FText = JoinLinesCrLf(aStrings);
+    FLoaded = JoinLinesCrLf(aStrings).toUtf8();
     BuildStructure(true);
 }
 
@@ -47,9 +47,7 @@ std::unique_ptr<TIniManager> TIniManager::FromBytes(const QByteArray &aBytes,
                                                     const QString &aFileName,
                                                     const QString &aExt) {
     std::unique_ptr<TIniManager> doc(new TIniManager(aPath, aFileName, aExt, 0));
-    TDecodedText decoded = DecodeText(aBytes);
-    doc->FText = std::move(decoded.text);
-    doc->FEncoding = decoded.encoding;
+    doc->FLoaded = aBytes; // shared, not copied
     doc->BuildStructure(true);
     return doc;
 }
@@ -60,7 +58,9 @@ QString TIniManager::FullFileName() const { return withSeparator(FPath) + FFileN
 
 bool TIniManager::Load() {
     SetTrace(kUnitManager, QStringLiteral("Load"), QStringLiteral("Manager load"));
+    FLoaded.clear();
     FText.clear();
+    FRendered = false;
     QFile file(FullFileName());
     if (!file.exists())
         return false;
@@ -72,19 +72,26 @@ bool TIniManager::Load() {
         ReportError(file.errorString());
         return false;
     }
-    TDecodedText decoded = DecodeText(file.readAll());
-    FText = std::move(decoded.text);
-    FEncoding = decoded.encoding;
-    return !FText.isEmpty();
+    FLoaded = file.readAll();
+    return FLoaded.size() > MarkSize(DetectEncoding(FLoaded));
 }
 
 void TIniManager::BuildStructure(bool aNoLoad) {
     if (!aNoLoad && !Load())
         return;
-    ParseDocument(*this, FText);
+    FEncoding = DetectEncoding(FLoaded);
+    const QByteArrayView body = QByteArrayView(FLoaded).sliced(MarkSize(FEncoding));
+    if (FEncoding == TTextEncoding::Utf16LE || FEncoding == TTextEncoding::Utf16BE) {
+        const QByteArray utf8 = DecodeText(FLoaded).text.toUtf8();
+        ParseDocument(*this, utf8, false);
+    } else {
+        ParseDocument(*this, body, FEncoding == TTextEncoding::Windows1252);
+    }
 }
 
-QStringList TIniManager::p_Body() const { return SplitLines(FText); }
+QString TIniManager::p_Text() const { return FRendered ? FText : DecodeText(FLoaded).text; }
+
+QStringList TIniManager::p_Body() const { return SplitLines(p_Text()); }
 
 TIniSection *TIniManager::sectionAt(int aIndex) const {
     return aIndex >= 0 && aIndex < p_SecCount() ? FSections[size_t(aIndex)].get() : nullptr;
@@ -111,7 +118,7 @@ void TIniManager::GetSectionList() {
 void TIniManager::CreateSection(const QString &aName) {
     if (GetSection(aName))
         return;
-    FSections.push_back(std::make_unique<TIniSection>(aName));
+    FSections.push_back(std::make_unique<TIniSection>(aName, *FArena));
     FSecIndex = p_SecCount() - 1;
     FSection = FSections.back().get();
     FSectionNames.added(aName, FSecIndex);
@@ -130,11 +137,14 @@ void TIniManager::DelSection(QStringView aName, bool aValue) {
 
 void TIniManager::Clear() {
     FSections.clear();
+    FArena = std::make_unique<TKeyArena>();
     FSectionNames.clear();
     FSection = nullptr;
     FSecIndex = -1;
     FKey = nullptr;
+    FLoaded.clear();
     FText.clear();
+    FRendered = true;
 }
 
 void TIniManager::WriteKey(const QString &aSection, const QString &aKey, const TKeyValue &aValue,
@@ -169,6 +179,8 @@ QStringList TIniManager::ReadMult(QStringView aSection, QStringView aKey, QStrin
 
 void TIniManager::GetBody(const QString &aDesc, TTagOrd aSecOrd, TTagOrd aHeadOrd) {
     FText = RenderDocument(*this, aDesc, aSecOrd, aHeadOrd);
+    FRendered = true;
+    FLoaded.clear();
 }
 
 bool TIniManager::writeRendered(const QString &aFileName, const QString &aText,

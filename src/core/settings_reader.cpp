@@ -2,60 +2,77 @@
 // ways the format has always been: indentation and blank lines are free, attribute order is free,
 // a repeated name merges, the current header lasts until a line with "</Header". A key whose value
 // does not convert is skipped and logged; the rest of the document is kept.
+//
+// It works on the file's bytes (UTF-8 or Windows-1252; UTF-16 is turned into UTF-8 first) and
+// makes text only of the names and values it keeps.
 
-#include "core/exception.h"
 #include "core/settings_document.h"
-#include "core/settings_escape.h"
+#include "core/settings_scan.h"
 #include "core/trace_context.h"
 
-#include <vector>
+using namespace settings_scan;
 
 class TSettingsReader {
 public:
-    TSettingsReader(TIniManager &aDoc, QStringView aText) : FDoc(aDoc), FText(aText) {}
+    TSettingsReader(TIniManager &aDoc, QByteArrayView aBytes, bool aIs1252)
+        : FDoc(aDoc), FBytes(aBytes), F1252(aIs1252) {}
 
     void run() {
         SetTrace(QStringLiteral("uManager"), QStringLiteral("BuildStructure"),
                  QStringLiteral("Manager build structure"));
-        splitLines();
-        FSection = nullptr;
-        // The last line (normally "</Manager>") is never examined.
-        const qsizetype last = qsizetype(FLines.size()) - 1;
-        for (qsizetype i = 0; i < last; ++i)
-            visit(i);
+        // The last line (normally "</Manager>") is never examined: a line is visited only when
+        // another one follows it.
+        Line line = lineAt(0);
+        for (int number = 1; line.next < FBytes.size(); ++number) {
+            const Line following = lineAt(line.next);
+            visit(number, line, following);
+            line = following;
+        }
     }
 
 private:
-    struct Span {
-        qsizetype from, size;
+    struct Line {
+        QByteArrayView text;
+        qsizetype next; // where the following line starts
     };
 
-    QStringView line(qsizetype i) const {
-        return FText.sliced(FLines[size_t(i)].from, FLines[size_t(i)].size);
+    // Lines end at CR LF, LF or CR.
+    Line lineAt(qsizetype aPos) const {
+        if (aPos >= FBytes.size())
+            return {QByteArrayView(), FBytes.size()};
+        qsizetype lf = indexOf(FBytes, '\n', aPos);
+        if (lf < 0)
+            lf = FBytes.size();
+        const QByteArrayView upToLf = FBytes.sliced(aPos, lf - aPos);
+        const qsizetype cr = indexOf(upToLf, '\r');
+        if (cr < 0)
+            return {upToLf, lf + 1};
+        const qsizetype end = aPos + cr;
+        return {FBytes.sliced(aPos, cr), end + 1 < FBytes.size() && end + 1 == lf ? lf + 1 : end + 1};
     }
 
-    void splitLines() {
-        FLines.clear();
-        FLines.reserve(size_t(FText.size() / 24 + 4));
-        const char16_t *p = FText.utf16();
-        const qsizetype n = FText.size();
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = p[i];
-            if (c > u'\r' || (c != u'\n' && c != u'\r'))
-                continue;
-            FLines.push_back({start, i - start});
-            if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-        if (start < n)
-            FLines.push_back({start, n - start});
+    QString decode(QByteArrayView aText) const {
+        return F1252 ? Decode1252(aText) : QString::fromUtf8(aText);
     }
 
-    void visit(qsizetype i) {
-        const QStringView text = line(i);
-        const unsigned flags = TagFlags(text);
+    // Names and short values repeat throughout a document (the same keys in every header): they
+    // share one copy of their text.
+    QString shared(QByteArrayView aText) {
+        constexpr qsizetype kLongest = 48;
+        constexpr qsizetype kMostShared = 1 << 16;
+        if (aText.size() > kLongest)
+            return decode(aText);
+        const auto it = FShared.constFind(aText);
+        if (it != FShared.constEnd())
+            return it.value();
+        QString text = decode(aText);
+        if (FShared.size() < kMostShared)
+            FShared.insert(aText, text);
+        return text;
+    }
+
+    void visit(int aNumber, const Line &aLine, const Line &aFollowing) {
+        const unsigned flags = tagFlags(aLine.text);
         if (flags == 0)
             return;
         if (flags & tfCloseSection) {
@@ -69,87 +86,149 @@ private:
         if (flags & tfCloseKey)
             return;
         if (flags & tfKey)
-            readKey(i, text);
+            readKey(aNumber, aLine.text, aFollowing);
         else if (flags & tfHeader)
-            readHeader(i, text);
+            readHeader(aNumber, aLine.text);
         else if (flags & tfSection)
-            readSection(text);
+            readSection(aLine.text);
         else if (flags & tfManager)
-            FDoc.FDesc = attr(text, u"Desc");
+            FDoc.FDesc = attr(aLine.text, "Desc", escaped(aLine.text));
     }
 
-    bool escaped(QStringView aLine) const { return AttrOf(aLine, u"Esc") == u"1"; }
-
-    QString attr(QStringView aLine, QStringView aName) const {
-        const QStringView value = AttrOf(aLine, aName);
-        return escaped(aLine) ? UnescapedText(value) : value.toString();
+    static bool escaped(QByteArrayView aLine) {
+        bool found = false;
+        const QByteArrayView value = attrOf(aLine, "Esc", found);
+        return found && value == "1";
     }
 
-    void readSection(QStringView aLine) {
-        FDoc.CreateSection(attr(aLine, u"Nome"));
+    QString attr(QByteArrayView aLine, const char *aName, bool aEscaped) {
+        bool found = false;
+        const QByteArrayView value = attrOf(aLine, aName, found);
+        if (!found)
+            return kNoneName;
+        return aEscaped ? UnescapedText(decode(value)) : shared(value);
+    }
+
+    void readSection(QByteArrayView aLine) {
+        FDoc.CreateSection(attr(aLine, "Nome", escaped(aLine)));
         FSection = FDoc.FSection;
     }
 
-    void readHeader(qsizetype i, QStringView aLine) {
-        const QString name = attr(aLine, u"Nome");
+    void readHeader(int aNumber, QByteArrayView aLine) {
+        const QString name = attr(aLine, "Nome", escaped(aLine));
         if (!FSection) {
-            skip(i, QString(), name, QStringLiteral("cabeçalho antes de qualquer seção"));
+            skip(aNumber, QString(), name, QStringLiteral("cabeçalho antes de qualquer seção"));
             return;
         }
         FSection->InsertHeader(name);
         FHeaderName = name;
     }
 
-    void readKey(qsizetype i, QStringView aLine) {
+    void readKey(int aNumber, QByteArrayView aLine, const Line &aFollowing) {
         const bool esc = escaped(aLine);
-        const QStringView rawName = AttrOf(aLine, u"Nome");
-        const QString name = esc ? UnescapedText(rawName) : rawName.toString();
+        const QString name = attr(aLine, "Nome", esc);
         if (!FSection) {
-            skip(i, QString(), name, QStringLiteral("chave antes de qualquer seção"));
+            skip(aNumber, QString(), name, QStringLiteral("chave antes de qualquer seção"));
             return;
         }
-        const QStringView word = AttrOf(aLine, u"Tipo");
-        const TKeyType type = TypeOfWord(word);
+        bool found = false;
+        const QByteArrayView word = attrOf(aLine, "Tipo", found);
+        const TKeyType type = found ? typeOf(word) : ktUnknow;
         if (type == ktUnknow) {
-            skip(i, FHeaderName, name, QStringLiteral("tipo desconhecido \"%1\"").arg(word));
+            skip(aNumber, FHeaderName, name,
+                 QStringLiteral("tipo desconhecido \"%1\"").arg(found ? decode(word) : kNoneName));
             return;
         }
         if (type == ktMult) {
+            // Items are taken as they stand, up to the first line holding "</key".
             QStringList items;
-            for (qsizetype j = i + 1; j < qsizetype(FLines.size()); ++j) {
-                const QStringView item = line(j);
-                if (item.contains(u"</key"))
+            for (Line item = aFollowing;; item = lineAt(item.next)) {
+                if (item.text.contains(QByteArrayView("</key")))
                     break;
-                items.append(esc ? UnescapedText(item) : item.toString());
+                items.append(esc ? UnescapedText(decode(item.text)) : decode(item.text));
+                if (item.next >= FBytes.size())
+                    break;
             }
             FSection->WriteMult(name, items, ktMult, FHeaderName);
             return;
         }
-        const QStringView valueLine = TrimText(line(i + 1));
-        try {
-            const TKeyValue value = esc ? ConvertValueText(UnescapedText(valueLine), type)
-                                        : ConvertValueText(valueLine, type);
-            FSection->WriteKey(name, value, type, FHeaderName);
-        } catch (const EConvertError &e) {
-            skip(i, FHeaderName, name, e.message());
+        const QByteArrayView valueText = trimmed(aFollowing.text);
+        TKeyValue value;
+        bool ok = true;
+        if (esc && type == ktString)
+            value = TKeyValue(UnescapedText(decode(valueText)));
+        else
+            ok = convert(esc ? UnescapedText(decode(valueText)).toUtf8() : valueText, type, value);
+        if (!ok) {
+            skip(aNumber, FHeaderName, name,
+                 QStringLiteral("valor \"%1\" não é do tipo %2")
+                     .arg(decode(valueText), TypeWord(type)));
+            return;
+        }
+        FSection->WriteKey(name, value, type, FHeaderName);
+    }
+
+    static TKeyType typeOf(QByteArrayView aWord) {
+        static const struct {
+            const char *word;
+            TKeyType type;
+        } kWords[] = {{"STRING", ktString},
+                      {"INTEGER", ktInt},
+                      {"BOOLEAN", ktBool},
+                      {"FLOAT", ktFloat},
+                      {"MULT", ktMult}};
+        for (const auto &w : kWords)
+            if (sameWord(aWord, w.word))
+                return w.type;
+        return ktUnknow;
+    }
+
+    bool convert(QByteArrayView aText, TKeyType aType, TKeyValue &aValue) {
+        const std::string_view text(aText.data(), size_t(aText.size()));
+        switch (aType) {
+        case ktInt: {
+            qint64 v = 0;
+            if (!parseInt(text, v))
+                return false;
+            aValue = TKeyValue(v);
+            return true;
+        }
+        case ktBool: {
+            bool v = false;
+            if (!parseBool(text, v))
+                return false;
+            aValue = TKeyValue(v);
+            return true;
+        }
+        case ktFloat: {
+            double v = 0;
+            if (!parseFloat(text, v))
+                return false;
+            aValue = TKeyValue(v);
+            return true;
+        }
+        default:
+            aValue = TKeyValue(shared(aText));
+            return true;
         }
     }
 
-    void skip(qsizetype i, const QString &aHeader, const QString &aKey, const QString &aReason) {
+    void skip(int aNumber, const QString &aHeader, const QString &aKey, const QString &aReason) {
         const QString section = FSection ? FSection->p_Nome() : QString();
-        FDoc.FSkipped.append(TSkippedKey{int(i + 1), section, aHeader, aKey, aReason});
-        SetTraceStep(QStringLiteral("Linha %1 ignorada").arg(i + 1));
+        FDoc.FSkipped.append(TSkippedKey{aNumber, section, aHeader, aKey, aReason});
+        SetTraceStep(QStringLiteral("Linha %1 ignorada").arg(aNumber));
         ReportError(aReason);
     }
 
     TIniManager &FDoc;
-    QStringView FText;
-    std::vector<Span> FLines;
+    QByteArrayView FBytes;
+    bool F1252;
     TIniSection *FSection = nullptr;
     QString FHeaderName = kNoneName;
+    QHash<QByteArrayView, QString> FShared; // views into FBytes, alive while reading
 };
 
-void ParseDocument(TIniManager &aDoc, QStringView aText) {
-    TSettingsReader reader(aDoc, aText);
+void ParseDocument(TIniManager &aDoc, QByteArrayView aBytes, bool aIs1252) {
+    TSettingsReader reader(aDoc, aBytes, aIs1252);
     reader.run();
 }

@@ -5,7 +5,7 @@ TIniHeader *TIniSection::headerAt(int aIndex) const {
 }
 
 TIniKey *TIniSection::keyAt(int aIndex) const {
-    return aIndex >= 0 && aIndex < p_KeyCount() ? FKeys[size_t(aIndex)].get() : nullptr;
+    return aIndex >= 0 && aIndex < p_KeyCount() ? FKeys[size_t(aIndex)] : nullptr;
 }
 
 bool TIniSection::GetKey(QStringView aNome, const QString &aHeader) {
@@ -16,7 +16,7 @@ bool TIniSection::GetKey(QStringView aNome, const QString &aHeader) {
         return false;
     }
     FKeyIndex = i;
-    FKey = FKeys[size_t(i)].get();
+    FKey = FKeys[size_t(i)];
     FKeyOf = koSection;
     return true;
 }
@@ -41,12 +41,12 @@ void TIniSection::WriteKey(const QString &aNome, const TKeyValue &aValue, TKeyTy
     const int i = FKeyNames.find(FKeys, aNome);
     if (i >= 0) {
         FKeyIndex = i;
-        FKey = FKeys[size_t(i)].get();
+        FKey = FKeys[size_t(i)];
         FKey->FValue = aValue; // type, spelling and deletion mark stay
     } else {
-        FKeys.push_back(std::make_unique<TIniKey>(aNome, aValue, aTipo));
+        FKeys.push_back(FArena.make(aNome, aValue, aTipo));
         FKeyIndex = p_KeyCount() - 1;
-        FKey = FKeys.back().get();
+        FKey = FKeys.back();
         FKeyNames.added(aNome, FKeyIndex);
     }
     FKeyOf = koSection;
@@ -64,12 +64,12 @@ void TIniSection::WriteMult(const QString &aNome, const QStringList &aValue, TKe
     const int i = FKeyNames.find(FKeys, aNome);
     if (i >= 0) {
         FKeyIndex = i;
-        FKey = FKeys[size_t(i)].get();
+        FKey = FKeys[size_t(i)];
         FKey->FValueMult = aValue;
     } else {
-        FKeys.push_back(std::make_unique<TIniKey>(aNome, aValue, aTipo));
+        FKeys.push_back(FArena.make(aNome, aValue, aTipo));
         FKeyIndex = p_KeyCount() - 1;
-        FKey = FKeys.back().get();
+        FKey = FKeys.back();
         FKeyNames.added(aNome, FKeyIndex);
     }
     FKeyOf = koSection;
@@ -78,7 +78,7 @@ void TIniSection::WriteMult(const QString &aNome, const QStringList &aValue, TKe
 TIniKey *TIniSection::ReadKey(QStringView aNome, QStringView aHeader) {
     if (SameName(aHeader, kNoneName)) {
         const int i = FKeyNames.find(FKeys, aNome);
-        return i < 0 ? nullptr : FKeys[size_t(i)].get();
+        return i < 0 ? nullptr : FKeys[size_t(i)];
     }
     const int h = headerIndexOf(aHeader);
     return h < 0 ? nullptr : FHeaders[size_t(h)]->ReadKey(aNome);
@@ -101,7 +101,7 @@ bool TIniSection::GetHeader(QStringView aNome) {
 void TIniSection::InsertHeader(const QString &aNome) {
     if (GetHeader(aNome))
         return;
-    FHeaders.push_back(std::make_unique<TIniHeader>(aNome));
+    FHeaders.push_back(std::make_unique<TIniHeader>(aNome, FArena));
     FHeaderIndex = p_HeaderCount() - 1;
     FHeader = FHeaders.back().get();
     FHeaderNames.added(aNome, FHeaderIndex);

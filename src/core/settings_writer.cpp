@@ -28,6 +28,7 @@ public:
     }
 
     void document(TIniManager &aDoc, const QString &aDesc, TTagOrd aSecOrd, TTagOrd aHeadOrd) {
+        FOut.reserve(std::max(aDoc.FText.size(), aDoc.FLoaded.size()) + 256);
         manager(aDoc.FDesc.isEmpty() ? aDesc : aDoc.FDesc);
         aDoc.FTagOrd = aSecOrd;
         for (TIniSection *section : ordered(aDoc.FSections, aSecOrd))
@@ -150,7 +151,6 @@ private:
 QString RenderDocument(TIniManager &aDoc, const QString &aDesc, TTagOrd aSecOrd,
                        TTagOrd aHeadOrd) {
     QString out;
-    out.reserve(aDoc.p_Text().size() + 256);
     TSettingsWriter writer(out);
     writer.document(aDoc, aDesc, aSecOrd, aHeadOrd);
     return out;

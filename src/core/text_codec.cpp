@@ -21,7 +21,9 @@ int byteOf1252(char16_t c) {
     return -1;
 }
 
-QString decode1252(QByteArrayView aBytes) {
+} // namespace
+
+QString Decode1252(QByteArrayView aBytes) {
     QString out(aBytes.size(), Qt::Uninitialized);
     char16_t *d = reinterpret_cast<char16_t *>(out.data());
     for (qsizetype i = 0; i < aBytes.size(); ++i) {
@@ -30,6 +32,8 @@ QString decode1252(QByteArrayView aBytes) {
     }
     return out;
 }
+
+namespace {
 
 bool startsWith(QByteArrayView aBytes, std::initializer_list<unsigned char> aMark) {
     if (aBytes.size() < qsizetype(aMark.size()))
@@ -49,16 +53,34 @@ QString decodeUtf16(QByteArrayView aBytes, bool aBigEndian) {
 
 } // namespace
 
-TDecodedText DecodeText(QByteArrayView aBytes) {
+TTextEncoding DetectEncoding(QByteArrayView aBytes) {
     if (startsWith(aBytes, {0xEF, 0xBB, 0xBF}))
-        return {QString::fromUtf8(aBytes.sliced(3)), TTextEncoding::Utf8Bom};
+        return TTextEncoding::Utf8Bom;
     if (startsWith(aBytes, {0xFF, 0xFE}))
-        return {decodeUtf16(aBytes.sliced(2), false), TTextEncoding::Utf16LE};
+        return TTextEncoding::Utf16LE;
     if (startsWith(aBytes, {0xFE, 0xFF}))
-        return {decodeUtf16(aBytes.sliced(2), true), TTextEncoding::Utf16BE};
-    if (aBytes.isValidUtf8())
-        return {QString::fromUtf8(aBytes), TTextEncoding::Utf8};
-    return {decode1252(aBytes), TTextEncoding::Windows1252};
+        return TTextEncoding::Utf16BE;
+    return aBytes.isValidUtf8() ? TTextEncoding::Utf8 : TTextEncoding::Windows1252;
+}
+
+qsizetype MarkSize(TTextEncoding aEncoding) {
+    switch (aEncoding) {
+    case TTextEncoding::Utf8Bom: return 3;
+    case TTextEncoding::Utf16LE:
+    case TTextEncoding::Utf16BE: return 2;
+    default: return 0;
+    }
+}
+
+TDecodedText DecodeText(QByteArrayView aBytes) {
+    const TTextEncoding encoding = DetectEncoding(aBytes);
+    const QByteArrayView body = aBytes.sliced(MarkSize(encoding));
+    switch (encoding) {
+    case TTextEncoding::Utf16LE: return {decodeUtf16(body, false), encoding};
+    case TTextEncoding::Utf16BE: return {decodeUtf16(body, true), encoding};
+    case TTextEncoding::Windows1252: return {Decode1252(body), encoding};
+    default: return {QString::fromUtf8(body), encoding};
+    }
 }
 
 bool IsRepresentableIn1252(QStringView aText) {

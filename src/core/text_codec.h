@@ -16,6 +16,12 @@ struct TDecodedText {
 };
 
 TDecodedText DecodeText(QByteArrayView aBytes);
+TTextEncoding DetectEncoding(QByteArrayView aBytes);
+// Length of the byte-order mark of aEncoding.
+qsizetype MarkSize(TTextEncoding aEncoding);
+
+// Windows-1252 bytes to text (every byte maps to one character and back).
+QString Decode1252(QByteArrayView aBytes);
 
 // Encodes aText in aEncoding with its byte-order mark. Windows-1252 cannot hold every character:
 // then the text is written as UTF-8 (which reads back as such) and aEncoding becomes Utf8.

@@ -146,7 +146,7 @@ TEST(SettingsReader, AttributeRule) {
         {"<Manager Norva Tools Desc=\"d\">", "Desc", "d"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(AttrOf(QString::fromUtf8(c.line), QString::fromUtf8(c.name)),
+        EXPECT_EQ(AttrOf(QString::fromUtf8(c.line), c.name),
                   QString::fromUtf8(c.value))
             << c.line;
     // Attribute order is free; odd quoting reads as the rule says.

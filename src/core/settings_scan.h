@@ -1,0 +1,130 @@
+#pragma once
+
+// Scanning helpers shared by the reader (on the file's bytes) and the writer's escape checks (on
+// text). Every tag and attribute the format uses is ASCII, so the same rules hold for UTF-8 and
+// Windows-1252 bytes as for UTF-16 text.
+
+#include "core/settings_escape.h"
+
+#include <QByteArrayView>
+#include <QStringView>
+
+#include <cstring>
+
+namespace settings_scan {
+
+inline qsizetype indexOf(QByteArrayView aText, char aChar, qsizetype aFrom = 0) {
+    if (aFrom >= aText.size())
+        return -1;
+    const void *p = std::memchr(aText.data() + aFrom, aChar, size_t(aText.size() - aFrom));
+    return p ? static_cast<const char *>(p) - aText.data() : -1;
+}
+inline qsizetype indexOf(QStringView aText, char aChar, qsizetype aFrom = 0) {
+    return aText.indexOf(QChar::fromLatin1(aChar), aFrom);
+}
+
+inline unsigned unitAt(QByteArrayView aText, qsizetype i) {
+    return static_cast<unsigned char>(aText.data()[i]);
+}
+inline unsigned unitAt(QStringView aText, qsizetype i) { return aText.data()[i].unicode(); }
+
+// aWord (ASCII) stands in aText at aPos.
+template <typename View> bool matchesAt(View aText, qsizetype aPos, const char *aWord) {
+    const qsizetype n = qsizetype(std::strlen(aWord));
+    if (aText.size() - aPos < n)
+        return false;
+    for (qsizetype i = 0; i < n; ++i)
+        if (unitAt(aText, aPos + i) != static_cast<unsigned char>(aWord[i]))
+            return false;
+    return true;
+}
+
+// ASCII-only case-insensitive equality with an ASCII word.
+template <typename View> bool sameWord(View aText, const char *aWord) {
+    const qsizetype n = qsizetype(std::strlen(aWord));
+    if (qsizetype(aText.size()) != n)
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        unsigned c = unitAt(aText, i);
+        if (c >= 'A' && c <= 'Z')
+            c += 32;
+        unsigned w = static_cast<unsigned char>(aWord[i]);
+        if (w >= 'A' && w <= 'Z')
+            w += 32;
+        if (c != w)
+            return false;
+    }
+    return true;
+}
+
+template <typename View> View trimmed(View aText) {
+    qsizetype b = 0, e = aText.size();
+    while (b < e && unitAt(aText, b) <= 32)
+        ++b;
+    while (e > b && unitAt(aText, e - 1) <= 32)
+        --e;
+    return aText.sliced(b, e - b);
+}
+
+template <typename View> unsigned tagFlags(View aLine) {
+    unsigned flags = 0;
+    for (qsizetype p = indexOf(aLine, '<'); p >= 0; p = indexOf(aLine, '<', p + 1)) {
+        if (p + 1 >= aLine.size())
+            break;
+        if (unitAt(aLine, p + 1) == '/') {
+            if (matchesAt(aLine, p + 2, "Section"))
+                flags |= tfCloseSection;
+            else if (matchesAt(aLine, p + 2, "Header"))
+                flags |= tfCloseHeader;
+            else if (matchesAt(aLine, p + 2, "Key"))
+                flags |= tfCloseKey;
+            else if (matchesAt(aLine, p + 2, "key"))
+                flags |= tfCloseKeyLower;
+        } else if (matchesAt(aLine, p + 1, "Key")) {
+            flags |= tfKey;
+        } else if (matchesAt(aLine, p + 1, "Section")) {
+            flags |= tfSection;
+        } else if (matchesAt(aLine, p + 1, "Header")) {
+            flags |= tfHeader;
+        } else if (matchesAt(aLine, p + 1, "Manager")) {
+            flags |= tfManager;
+        }
+    }
+    return flags;
+}
+
+// The attribute rule; found is false when the line has no such attribute ("None").
+template <typename View> View attrOf(View aLine, const char *aName, bool &aFound) {
+    const View line = trimmed(aLine);
+    for (qsizetype eq = indexOf(line, '='); eq >= 0; eq = indexOf(line, '=', eq + 1)) {
+        qsizetype start = eq;
+        while (start > 0 && unitAt(line, start - 1) != ' ')
+            --start;
+        if (!sameWord(line.sliced(start, eq - start), aName))
+            continue;
+        aFound = true;
+        const qsizetype from = eq + 2;
+        if (from >= line.size())
+            return line.sliced(line.size(), 0);
+        qsizetype to = indexOf(line, '"', from);
+        if (to < 0)
+            to = line.size();
+        return line.sliced(from, to - from);
+    }
+    aFound = false;
+    return line.sliced(0, 0);
+}
+
+} // namespace settings_scan
+
+#include <string_view>
+
+namespace settings_scan {
+
+// Value texts of the scalar types, already trimmed. False when the text does not convert.
+bool parseInt(std::string_view aText, qint64 &aValue);
+bool parseBool(std::string_view aText, bool &aValue);
+// Either decimal separator is accepted, so a file written under another locale still reads.
+bool parseFloat(std::string_view aText, double &aValue);
+
+} // namespace settings_scan
