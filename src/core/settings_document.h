@@ -58,6 +58,9 @@ public:
     bool toBool() const;
     double toFloat() const;
 
+    // True when the value can be written as a key of aType (a list never holds a scalar).
+    bool fits(TKeyType aType) const;
+
     bool operator==(const TKeyValue &o) const { return FData == o.FData; }
 
 private:

@@ -192,6 +192,26 @@ qint64 TKeyValue::toInt() const {
     return parseInt(std::get<QString>(FData));
 }
 
+bool TKeyValue::fits(TKeyType aType) const {
+    switch (aType) {
+    case ktString: return true;
+    case ktMult:
+    case ktUnknow: return false;
+    default: break;
+    }
+    try {
+        if (aType == ktInt)
+            toInt();
+        else if (aType == ktBool)
+            toBool();
+        else
+            toFloat();
+        return true;
+    } catch (const EConvertError &) {
+        return false;
+    }
+}
+
 bool TKeyValue::toBool() const {
     if (const auto *b = std::get_if<bool>(&FData))
         return *b;

@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <cstring>
+#include <string_view>
 
 namespace settings_scan {
 
@@ -27,6 +28,9 @@ inline unsigned unitAt(QByteArrayView aText, qsizetype i) {
     return static_cast<unsigned char>(aText.data()[i]);
 }
 inline unsigned unitAt(QStringView aText, qsizetype i) { return aText.data()[i].unicode(); }
+inline unsigned unitAt(std::string_view aText, qsizetype i) {
+    return static_cast<unsigned char>(aText[size_t(i)]);
+}
 
 // aWord (ASCII) stands in aText at aPos.
 template <typename View> bool matchesAt(View aText, qsizetype aPos, const char *aWord) {

@@ -42,7 +42,11 @@ void TIniSection::WriteKey(const QString &aNome, const TKeyValue &aValue, TKeyTy
     if (i >= 0) {
         FKeyIndex = i;
         FKey = FKeys[size_t(i)];
-        FKey->FValue = aValue; // type, spelling and deletion mark stay
+        FKey->FValue = aValue; // spelling and deletion mark stay
+        // So does the type, unless the value cannot be written as it: it would be lost at the
+        // next save.
+        if (!aValue.fits(FKey->FType))
+            FKey->FType = aTipo;
     } else {
         FKeys.push_back(FArena.make(aNome, aValue, aTipo));
         FKeyIndex = p_KeyCount() - 1;

@@ -45,6 +45,13 @@ bool startsWith(QByteArrayView aBytes, std::initializer_list<unsigned char> aMar
     return true;
 }
 
+bool isAscii(QByteArrayView aBytes) {
+    for (char c : aBytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 QString decodeUtf16(QByteArrayView aBytes, bool aBigEndian) {
     QStringDecoder decoder(aBigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
                            QStringConverter::Flag::Stateless);
@@ -114,6 +121,12 @@ QByteArray EncodeText(QStringView aText, TTextEncoding &aEncoding) {
                 return aText.toUtf8();
             }
             out[i] = static_cast<char>(b);
+        }
+        // Bytes that happen to form valid UTF-8 would read back as UTF-8, as other text: such a
+        // file is written as UTF-8, which reads back as written.
+        if (!isAscii(out) && out.isValidUtf8()) {
+            aEncoding = TTextEncoding::Utf8;
+            return aText.toUtf8();
         }
         return out;
     }

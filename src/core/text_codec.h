@@ -23,8 +23,9 @@ qsizetype MarkSize(TTextEncoding aEncoding);
 // Windows-1252 bytes to text (every byte maps to one character and back).
 QString Decode1252(QByteArrayView aBytes);
 
-// Encodes aText in aEncoding with its byte-order mark. Windows-1252 cannot hold every character:
-// then the text is written as UTF-8 (which reads back as such) and aEncoding becomes Utf8.
+// Encodes aText in aEncoding with its byte-order mark. Windows-1252 cannot hold every character,
+// and its bytes can happen to form valid UTF-8: then the text is written as UTF-8 (which reads
+// back as written) and aEncoding becomes Utf8.
 QByteArray EncodeText(QStringView aText, TTextEncoding &aEncoding);
 
 bool IsRepresentableIn1252(QStringView aText);

@@ -36,6 +36,22 @@ TEST(SettingsModel, SectionKeyRewriteKeepsTypeSpellingAndMark) {
     EXPECT_TRUE(Render(*d).contains("Tipo=\"Boolean\">\r\n      False\r\n"));
 }
 
+TEST(SettingsModel, SectionKeyTakesTheNewTypeWhenTheValueCannotKeepTheOld) {
+    // Written as the old type, "abc" would be skipped at the next load and lost.
+    auto d = ParseText(CrLf({"", "<Manager Norva Tools Desc=\"x\">", "<Section Nome=\"S\">",
+                             "    <Key Nome=\"K\" Tipo=\"Integer\">", "      7", "    </key>",
+                             "    <Key Nome=\"k\" Tipo=\"String\">", "      abc", "    </key>",
+                             "    <Key Nome=\"L\" Tipo=\"Mult\">", "item", "    </key>",
+                             "    <Key Nome=\"l\" Tipo=\"Integer\">", "      3", "    </key>",
+                             "</Section>", "</Manager>"}));
+    const QString text = Render(*d);
+    auto again = ParseText(text);
+    EXPECT_TRUE(again->p_Skipped().isEmpty());
+    EXPECT_EQ(again->ReadKey(u"S", u"K", kNoneName, "", ktString).AsString(), "abc");
+    EXPECT_EQ(again->ReadKey(u"S", u"L", kNoneName, "", ktString).AsInt(), 3);
+    EXPECT_EQ(Render(*again), text);
+}
+
 TEST(SettingsModel, HeaderKeyRewriteTakesNewSpellingTypeAndClearsMark) {
     auto d = emptyDoc();
     d->WriteKey("S", "Flag", true, ktBool, "H");

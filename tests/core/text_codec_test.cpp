@@ -39,6 +39,18 @@ TEST(TextCodec, Every1252ByteReadsBack) {
     EXPECT_EQ(EncodeText(d.text, enc), all);
 }
 
+TEST(TextCodec, AnsiTextThatWouldReadAsUtf8IsWrittenAsUtf8) {
+    // "CafÃ©" in Windows-1252 is the UTF-8 of "Café": written so, it would read back changed.
+    const QString text = QStringLiteral("CafÃ©");
+    TTextEncoding enc = TTextEncoding::Windows1252;
+    const QByteArray bytes = EncodeText(text, enc);
+    EXPECT_EQ(enc, TTextEncoding::Utf8);
+    EXPECT_EQ(DecodeText(bytes).text, text);
+    TTextEncoding plain = TTextEncoding::Windows1252;
+    EXPECT_EQ(EncodeText(u"Caf\u00e9 \u20ac", plain), QByteArray("Caf\xE9 \x80"));
+    EXPECT_EQ(plain, TTextEncoding::Windows1252);
+}
+
 TEST(TextCodec, LinesAndTrimming) {
     EXPECT_EQ(SplitLines(u"a\r\nb\nc\rd"), QStringList({"a", "b", "c", "d"}));
     EXPECT_EQ(SplitLines(u"a\r\n\r\n"), QStringList({"a", ""}));
