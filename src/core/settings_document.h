@@ -48,6 +48,8 @@ public:
     bool isText() const { return std::holds_alternative<QString>(FData); }
     bool isBool() const { return std::holds_alternative<bool>(FData); }
     bool isFloat() const { return std::holds_alternative<double>(FData); }
+    // The stored text; only when isText().
+    const QString &text() const { return std::get<QString>(FData); }
 
     // The value as text: integers in decimal, "True"/"False", reals in the locale's general
     // form with up to 15 significant digits, text as it is.

@@ -11,26 +11,52 @@ bool matchesAt(QStringView aText, qsizetype aPos, QStringView aWord) {
     return aText.size() - aPos >= aWord.size() && aText.sliced(aPos, aWord.size()) == aWord;
 }
 
-bool hasLineBreak(QStringView aText) {
-    for (QChar c : aText)
-        if (c == u'\r' || c == u'\n')
+// An attribute the reader looks up, written inside a name as " Tipo=" and the like: the run
+// before "=" back to a blank is one of them.
+bool isAttributeLookalike(QStringView aText, qsizetype aEq) {
+    qsizetype start = aEq;
+    while (start > 0 && aText[start - 1] != u' ')
+        --start;
+    if (start == 0)
+        return false; // the run reaches back into the attribute's own name
+    const QStringView word = aText.sliced(start, aEq - start);
+    for (QStringView attr : {u"Nome", u"Tipo", u"Desc", u"Esc"})
+        if (SameName(word, attr))
             return true;
     return false;
 }
 
-// An attribute the reader looks up, written inside a name as " Tipo=" and the like.
-bool hasAttributeLookalike(QStringView aText) {
-    static const QStringView kAttrs[] = {u"Nome", u"Tipo", u"Desc", u"Esc"};
-    for (qsizetype eq = aText.indexOf(u'='); eq >= 0; eq = aText.indexOf(u'=', eq + 1)) {
-        qsizetype start = eq;
-        while (start > 0 && aText[start - 1] != u' ' && aText[start - 1] != u'"')
-            --start;
-        if (start == 0 || aText[start - 1] != u' ')
+enum class TPlace { Name, Value, Item };
+
+// One pass over the text: only '"', CR, LF, '<' and '=' can matter, and all of them sort at or
+// below '='.
+bool needsEscape(QStringView aText, TPlace aPlace) {
+    const char16_t *p = aText.utf16();
+    const qsizetype n = aText.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c > u'=')
             continue;
-        const QStringView word = aText.sliced(start, eq - start);
-        for (QStringView attr : kAttrs)
-            if (SameName(word, attr))
+        switch (c) {
+        case u'\r':
+        case u'\n': return true;
+        case u'"':
+            if (aPlace == TPlace::Name)
                 return true;
+            break;
+        case u'=':
+            if (aPlace == TPlace::Name && isAttributeLookalike(aText, i))
+                return true;
+            break;
+        case u'<': {
+            const unsigned tags = settings_scan::tagFlags(aText.sliced(i, std::min<qsizetype>(n - i, 9)));
+            const unsigned ignored = aPlace == TPlace::Item ? 0u : unsigned(tfCloseKeyLower);
+            if (tags & ~ignored)
+                return true;
+            break;
+        }
+        default: break;
+        }
     }
     return false;
 }
@@ -39,16 +65,11 @@ bool hasAttributeLookalike(QStringView aText) {
 
 unsigned TagFlags(QStringView aLine) { return settings_scan::tagFlags(aLine); }
 
-bool NameNeedsEscape(QStringView aText) {
-    return aText.contains(u'"') || hasLineBreak(aText) ||
-           (TagFlags(aText) & ~unsigned(tfCloseKeyLower)) != 0 || hasAttributeLookalike(aText);
-}
+bool NameNeedsEscape(QStringView aText) { return needsEscape(aText, TPlace::Name); }
 
-bool ValueNeedsEscape(QStringView aText) {
-    return hasLineBreak(aText) || (TagFlags(aText) & ~unsigned(tfCloseKeyLower)) != 0;
-}
+bool ValueNeedsEscape(QStringView aText) { return needsEscape(aText, TPlace::Value); }
 
-bool ItemNeedsEscape(QStringView aText) { return hasLineBreak(aText) || TagFlags(aText) != 0; }
+bool ItemNeedsEscape(QStringView aText) { return needsEscape(aText, TPlace::Item); }
 
 void AppendEscaped(QString &aOut, QStringView aText) {
     for (QChar c : aText) {

@@ -12,7 +12,6 @@
 namespace {
 
 const QString kApplicationTitle = QStringLiteral("Norva Tools");
-constexpr QLatin1String kEol("\r\n");
 
 } // namespace
 
@@ -22,8 +21,10 @@ public:
 
     void manager(const QString &aDesc) {
         // The empty first line stands where the copyright line was.
-        FOut += kEol;
-        FOut += QLatin1String("<Manager ") + kApplicationTitle + QLatin1String(" Desc=\"");
+        FOut += u"\r\n";
+        FOut += u"<Manager ";
+        FOut += kApplicationTitle;
+        FOut += u" Desc=\"";
         attribute(aDesc);
     }
 
@@ -34,12 +35,12 @@ public:
         for (TIniSection *section : ordered(aDoc.FSections, aSecOrd))
             if (!section->p_Deleted())
                 this->section(*section, aHeadOrd);
-        FOut += QLatin1String("</Manager>") + kEol;
+        FOut += u"</Manager>\r\n";
     }
 
     void section(TIniSection &aSection, TTagOrd aHeadOrd) {
         aSection.FHeaderOrd = aHeadOrd;
-        FOut += QLatin1String("<Section Nome=\"");
+        FOut += u"<Section Nome=\"";
         attribute(aSection.FNome);
         for (const auto &key : aSection.FKeys)
             if (!key->p_Deleted())
@@ -47,49 +48,46 @@ public:
         for (const TIniHeader *header : ordered(aSection.FHeaders, aHeadOrd))
             if (!header->p_deleted())
                 this->header(*header);
-        FOut += QLatin1String("</Section>") + kEol;
+        FOut += u"</Section>\r\n";
     }
 
     void header(const TIniHeader &aHeader) {
-        FOut += QLatin1String("  <Header Nome=\"");
+        FOut += u"  <Header Nome=\"";
         attribute(aHeader.p_Nome());
         for (int i = 0; i < aHeader.p_keyCount(); ++i)
             if (const TIniKey *key = aHeader.keyAt(i); !key->p_Deleted())
                 this->key(*key);
-        FOut += QLatin1String("  </Header>") + kEol;
+        FOut += u"  </Header>\r\n";
     }
 
     void key(const TIniKey &aKey) {
         const TKeyType type = aKey.p_Type();
-        QString value;
-        QStringList items;
+        QString converted; // holds a value text made here; stored text is used in place
+        QStringView value;
         bool esc = NameNeedsEscape(aKey.p_Nome());
         if (type == ktMult) {
-            items.reserve(aKey.p_ValueMult().size());
-            for (const QString &item : aKey.p_ValueMult()) {
-                items.append(TrimmedText(item));
-                esc = esc || ItemNeedsEscape(items.back());
-            }
+            for (const QString &item : aKey.p_ValueMult())
+                esc = esc || ItemNeedsEscape(TrimText(item));
         } else {
-            value = TrimmedText(valueText(aKey));
+            value = TrimText(valueText(aKey, converted));
             esc = esc || ValueNeedsEscape(value);
         }
-        FOut += QLatin1String("    <Key Nome=\"");
+        FOut += u"    <Key Nome=\"";
         text(aKey.p_Nome(), esc);
-        FOut += QLatin1String("\" Tipo=\"") + TypeWord(type);
-        FOut += esc ? QLatin1String("\" Esc=\"1\">") : QLatin1String("\">");
-        FOut += kEol;
+        FOut += u"\" Tipo=\"";
+        FOut += typeWord(type);
+        FOut += esc ? QStringView(u"\" Esc=\"1\">\r\n") : QStringView(u"\">\r\n");
         if (type == ktMult) {
-            for (const QString &item : std::as_const(items)) {
-                text(item, esc);
-                FOut += kEol;
+            for (const QString &item : aKey.p_ValueMult()) {
+                text(TrimText(item), esc);
+                FOut += u"\r\n";
             }
         } else {
-            FOut += QLatin1String("      ");
+            FOut += u"      ";
             text(value, esc);
-            FOut += kEol;
+            FOut += u"\r\n";
         }
-        FOut += QLatin1String("    </key>") + kEol;
+        FOut += u"    </key>\r\n";
     }
 
 private:
@@ -114,8 +112,7 @@ private:
     void attribute(const QString &aName) {
         const bool esc = NameNeedsEscape(aName);
         text(aName, esc);
-        FOut += esc ? QLatin1String("\" Esc=\"1\">") : QLatin1String("\">");
-        FOut += kEol;
+        FOut += esc ? QStringView(u"\" Esc=\"1\">\r\n") : QStringView(u"\">\r\n");
     }
 
     void text(QStringView aText, bool aEscaped) {
@@ -125,24 +122,36 @@ private:
             FOut += aText;
     }
 
-    // The value rendered by the key's declared type; a value that does not convert to it is
-    // logged and written as it stands, so nothing is lost.
-    static QString valueText(const TIniKey &aKey) {
+    static QStringView typeWord(TKeyType aType) {
+        static const QStringView kWords[] = {u"Integer", u"String", u"Boolean",
+                                             u"Float",   u"Mult",   u"Desconhecido"};
+        return kWords[aType];
+    }
+
+    // The value rendered by the key's declared type, in aScratch unless it is the stored text
+    // itself. A value that does not convert to the type is logged and written as it stands, so
+    // nothing is lost.
+    static QStringView valueText(const TIniKey &aKey, QString &aScratch) {
+        const TKeyValue &value = aKey.p_Value();
         try {
             switch (aKey.p_Type()) {
-            case ktInt: return QString::number(aKey.p_Value().toInt());
-            case ktBool:
-                return aKey.p_Value().toBool() ? QStringLiteral("True") : QStringLiteral("False");
-            case ktFloat: return FloatText(aKey.p_Value().toFloat());
-            case ktString: return aKey.p_Value().toText();
-            default: return QString();
+            case ktInt: aScratch = QString::number(value.toInt()); break;
+            case ktBool: return value.toBool() ? QStringView(u"True") : QStringView(u"False");
+            case ktFloat: aScratch = FloatText(value.toFloat()); break;
+            case ktString:
+                if (value.isText())
+                    return value.text();
+                aScratch = value.toText();
+                break;
+            default: return QStringView();
             }
         } catch (const EConvertError &e) {
             SetTrace(QStringLiteral("uKeys"), QStringLiteral("GetBody ") + aKey.p_Nome(),
                      QStringLiteral("Key body"));
             ReportError(e.message());
-            return aKey.p_Value().toText();
+            aScratch = value.toText();
         }
+        return aScratch;
     }
 
     QString &FOut;
