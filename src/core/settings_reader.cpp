@@ -8,7 +8,10 @@
 
 #include "core/settings_document.h"
 #include "core/settings_scan.h"
+#include "core/log.h"
 #include "core/trace_context.h"
+
+#include <algorithm>
 
 using namespace settings_scan;
 
@@ -28,6 +31,7 @@ public:
             visit(number, line, following);
             line = following;
         }
+        reportSkipped();
     }
 
 private:
@@ -216,8 +220,20 @@ private:
     void skip(int aNumber, const QString &aHeader, const QString &aKey, const QString &aReason) {
         const QString section = FSection ? FSection->p_Nome() : QString();
         FDoc.FSkipped.append(TSkippedKey{aNumber, section, aHeader, aKey, aReason});
-        SetTraceStep(QStringLiteral("Linha %1 ignorada").arg(aNumber));
-        ReportError(aReason);
+    }
+
+    // One log entry for the whole file, listing the first skipped lines: a damaged file must not
+    // rewrite the log once per line.
+    void reportSkipped() {
+        const QList<TSkippedKey> &skipped = FDoc.FSkipped;
+        if (skipped.isEmpty())
+            return;
+        constexpr qsizetype kListed = 50;
+        for (qsizetype i = 0; i < std::min(kListed, skipped.size()); ++i)
+            AddLog(QStringLiteral("Linha %1 ignorada: %2").arg(skipped[i].line).arg(skipped[i].reason));
+        ReportError(QStringLiteral("%1 linha(s) ignorada(s) em \"%2\"")
+                        .arg(skipped.size())
+                        .arg(FDoc.FullFileName()));
     }
 
     TIniManager &FDoc;

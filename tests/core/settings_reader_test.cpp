@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/settings_escape.h"
+#include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,11 @@ TEST(SettingsReader, BadValueSkipsOnlyThatKey) {
     EXPECT_EQ(d->p_Skipped()[0].key, "bad");
     EXPECT_EQ(d->p_Skipped()[0].line, 7);
     EXPECT_EQ(d->p_Skipped()[3].key, "t");
-    EXPECT_GE(PendingLogLines().size(), 4); // each skip is reported
+    // One report for the file, listing each skipped line.
+    const QStringList pending = PendingLogLines();
+    ASSERT_EQ(pending.size(), 5);
+    EXPECT_TRUE(pending[0].startsWith("Linha 7 ignorada")) << pending[0].toStdString();
+    EXPECT_TRUE(pending[4].endsWith(": 4 linha(s) ignorada(s) em \".iniEx\"")) << pending[4].toStdString();
 }
 
 TEST(SettingsReader, LastLineIsNeverExamined) {
@@ -167,6 +172,26 @@ TEST(SettingsReader, MissingEmptyAndGarbageFiles) {
         auto d = TIniManager::FromBytes(bytes);
         EXPECT_EQ(d->p_SecCount(), 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SettingsReader, DamagedFileWritesOneLogEntry) {
+    const QString log = norva::test::NewTestDir("log") + "/Log.log";
+    SetLogFile(log);
+    ClearPendingLog();
+    QString body = CrLf({"<Section Nome=\"S\">"});
+    for (int i = 0; i < 2000; ++i)
+        body += keyBlock(QStringLiteral("k%1").arg(i), "Integer", "x");
+    auto d = ParseText(doc(body));
+    SetLogFile(QString());
+    EXPECT_EQ(d->p_Skipped().size(), 2000);
+    const QString text = QString::fromUtf8(ReadAll(log));
+    EXPECT_EQ(text.count("-Exception="), 1);
+    EXPECT_EQ(text.count("ignorada:"), 50);
+    EXPECT_TRUE(text.contains("2000 linha(s) ignorada(s)"));
 }
 
 } // namespace
