@@ -1,0 +1,3 @@
+# Sources of the utilities part of the core; listed here so that work on it stays apart.
+target_sources(norva_core PRIVATE
+)
