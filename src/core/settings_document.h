@@ -151,7 +151,7 @@ private:
 class TNameIndex {
 public:
     template <typename List> int find(const List &aList, QStringView aName) const;
-    void added(QStringView aName, int aPos);
+    void added(const QString &aName, int aPos);
     void clear();
 
 private:

@@ -71,9 +71,9 @@ size_t qHash(const TNameIndex::Folded &aKey, size_t aSeed) noexcept {
     return h;
 }
 
-void TNameIndex::added(QStringView aName, int aPos) {
+void TNameIndex::added(const QString &aName, int aPos) {
     if (FBuilt)
-        FHash.insert(Folded{aName.toString()}, aPos);
+        FHash.insert(Folded{aName}, aPos);
 }
 
 void TNameIndex::clear() {
