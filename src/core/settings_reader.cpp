@@ -32,6 +32,10 @@ public:
             line = following;
         }
         reportSkipped();
+        if (!FSawStructure && !FBytes.trimmed().isEmpty()) {
+            // Not a settings document at all (binary or foreign text): say so once.
+            ReportError(QStringLiteral("nenhuma seção reconhecida em \"%1\"").arg(FDoc.FullFileName()));
+        }
     }
 
 private:
@@ -89,6 +93,7 @@ private:
         }
         if (flags & tfCloseKey)
             return;
+        FSawStructure = FSawStructure || (flags & (tfManager | tfSection));
         if (flags & tfKey)
             readKey(aNumber, aLine.text, aFollowing);
         else if (flags & tfHeader)
@@ -241,6 +246,7 @@ private:
     bool F1252;
     TIniSection *FSection = nullptr;
     QString FHeaderName = kNoneName;
+    bool FSawStructure = false;
     QHash<QByteArrayView, QString> FShared; // views into FBytes, alive while reading
 };
 

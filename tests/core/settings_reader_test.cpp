@@ -167,11 +167,16 @@ TEST(SettingsReader, MissingEmptyAndGarbageFiles) {
     TIniManager missing("/nonexistent-folder", "x", ".iniEx");
     EXPECT_EQ(missing.p_SecCount(), 0);
     EXPECT_FALSE(missing.Load());
-    for (const QByteArray &bytes : {QByteArray(), QByteArray("\0\0\xff\xfe<", 5),
-                                    QByteArray(5000, '<'), QByteArray("<Key Nome=")}) {
+    for (const QByteArray &bytes : {QByteArray("\0\0\xff\xfe<", 5), QByteArray(5000, '<'),
+                                    QByteArray("<Key Nome=\n")}) {
+        ClearPendingLog();
         auto d = TIniManager::FromBytes(bytes);
         EXPECT_EQ(d->p_SecCount(), 0);
+        EXPECT_FALSE(PendingLogLines().isEmpty()) << "garbage is logged: " << bytes.left(20).toHex().toStdString();
     }
+    ClearPendingLog();
+    EXPECT_EQ(TIniManager::FromBytes(QByteArray())->p_SecCount(), 0);
+    EXPECT_TRUE(PendingLogLines().isEmpty()) << "an empty file is no error";
 }
 
 } // namespace
