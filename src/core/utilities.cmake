@@ -1,3 +1,6 @@
 # Sources of the utilities part of the core; listed here so that work on it stays apart.
 target_sources(norva_core PRIVATE
+  util_format.h util_format.cpp
+  util_paths.h util_paths.cpp
+  util_text.h util_text.cpp
 )

@@ -1,1 +1,5 @@
-target_sources(core_tests PRIVATE)
+target_sources(core_tests PRIVATE
+  util_format_test.cpp
+  util_paths_test.cpp
+  util_text_test.cpp
+)
