@@ -12,6 +12,8 @@
 #include "core/trace_context.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 using namespace settings_scan;
 
@@ -70,12 +72,13 @@ private:
         constexpr qsizetype kMostShared = 1 << 16;
         if (aText.size() > kLongest)
             return decode(aText);
-        const auto it = FShared.constFind(aText);
-        if (it != FShared.constEnd())
-            return it.value();
+        const std::string_view key(aText.data(), size_t(aText.size()));
+        const auto it = FShared.find(key);
+        if (it != FShared.end())
+            return it->second;
         QString text = decode(aText);
-        if (FShared.size() < kMostShared)
-            FShared.insert(aText, text);
+        if (FShared.size() < size_t(kMostShared))
+            FShared.emplace(key, text);
         return text;
     }
 
@@ -133,19 +136,57 @@ private:
         FHeaderName = name;
     }
 
+    // The key line's attributes in one pass; a line with many "=" falls back to the rule itself.
+    struct KeyAttributes {
+        bool escaped = false;
+        bool hasName = false, hasType = false;
+        QByteArrayView name, type;
+    };
+    static KeyAttributes keyAttributes(QByteArrayView aLine) {
+        KeyAttributes k;
+        TAttribute<QByteArrayView> found[6];
+        bool more = false;
+        const int n = attributesOf(aLine, found, more);
+        bool hasEsc = false;
+        for (int i = 0; i < n; ++i) {
+            const auto &a = found[i];
+            if (!k.hasName && sameWord(a.name, "Nome")) {
+                k.hasName = true;
+                k.name = a.value;
+            } else if (!k.hasType && sameWord(a.name, "Tipo")) {
+                k.hasType = true;
+                k.type = a.value;
+            } else if (!hasEsc && sameWord(a.name, "Esc")) {
+                hasEsc = true;
+                k.escaped = a.value == "1";
+            }
+        }
+        if (more) {
+            if (!k.hasName)
+                k.name = attrOf(aLine, "Nome", k.hasName);
+            if (!k.hasType)
+                k.type = attrOf(aLine, "Tipo", k.hasType);
+            if (!hasEsc)
+                k.escaped = escaped(aLine);
+        }
+        return k;
+    }
+
     void readKey(int aNumber, QByteArrayView aLine, const Line &aFollowing) {
-        const bool esc = escaped(aLine);
-        const QString name = attr(aLine, "Nome", esc);
+        const KeyAttributes attrs = keyAttributes(aLine);
+        const bool esc = attrs.escaped;
+        const QString name = !attrs.hasName ? kNoneName
+                             : esc          ? UnescapedText(decode(attrs.name))
+                                            : shared(attrs.name);
         if (!FSection) {
             skip(aNumber, QString(), name, QStringLiteral("chave antes de qualquer seção"));
             return;
         }
-        bool found = false;
-        const QByteArrayView word = attrOf(aLine, "Tipo", found);
-        const TKeyType type = found ? typeOf(word) : ktUnknow;
+        const TKeyType type = attrs.hasType ? typeOf(attrs.type) : ktUnknow;
         if (type == ktUnknow) {
             skip(aNumber, FHeaderName, name,
-                 QStringLiteral("tipo desconhecido \"%1\"").arg(found ? decode(word) : kNoneName));
+                 QStringLiteral("tipo desconhecido \"%1\"")
+                     .arg(attrs.hasType ? decode(attrs.type) : kNoneName));
             return;
         }
         if (type == ktMult) {
@@ -154,7 +195,7 @@ private:
             for (Line item = aFollowing;; item = lineAt(item.next)) {
                 if (item.text.contains(QByteArrayView("</key")))
                     break;
-                items.append(esc ? UnescapedText(decode(item.text)) : decode(item.text));
+                items.append(esc ? UnescapedText(decode(item.text)) : shared(item.text));
                 if (item.next >= FBytes.size())
                     break;
             }
@@ -247,7 +288,7 @@ private:
     TIniSection *FSection = nullptr;
     QString FHeaderName = kNoneName;
     bool FSawStructure = false;
-    QHash<QByteArrayView, QString> FShared; // views into FBytes, alive while reading
+    std::unordered_map<std::string_view, QString> FShared; // views into FBytes, alive while reading
 };
 
 void ParseDocument(TIniManager &aDoc, QByteArrayView aBytes, bool aIs1252) {

@@ -43,22 +43,20 @@ template <typename View> bool matchesAt(View aText, qsizetype aPos, const char *
     return true;
 }
 
-// ASCII-only case-insensitive equality with an ASCII word.
-template <typename View> bool sameWord(View aText, const char *aWord) {
-    const qsizetype n = qsizetype(std::strlen(aWord));
-    if (qsizetype(aText.size()) != n)
+// ASCII-only case-insensitive equality with an ASCII word of aLength characters.
+template <typename View> bool sameWord(View aText, const char *aWord, qsizetype aLength) {
+    if (qsizetype(aText.size()) != aLength)
         return false;
-    for (qsizetype i = 0; i < n; ++i) {
-        unsigned c = unitAt(aText, i);
-        if (c >= 'A' && c <= 'Z')
-            c += 32;
-        unsigned w = static_cast<unsigned char>(aWord[i]);
-        if (w >= 'A' && w <= 'Z')
-            w += 32;
-        if (c != w)
+    for (qsizetype i = 0; i < aLength; ++i) {
+        const unsigned c = unitAt(aText, i);
+        const unsigned w = static_cast<unsigned char>(aWord[i]);
+        if (c != w && ((c | 0x20u) != (w | 0x20u) || (w | 0x20u) - 'a' > 25u))
             return false;
     }
     return true;
+}
+template <typename View> inline bool sameWord(View aText, const char *aWord) {
+    return sameWord(aText, aWord, qsizetype(std::strlen(aWord)));
 }
 
 template <typename View> View trimmed(View aText) {
@@ -117,6 +115,39 @@ template <typename View> View attrOf(View aLine, const char *aName, bool &aFound
     }
     aFound = false;
     return line.sliced(0, 0);
+}
+
+// Every attribute of a line at once, by the same rule (one candidate per "=", in order), for lines
+// that are asked for several: the first aMax candidates; aMore is true when the line has more.
+template <typename View> struct TAttribute {
+    View name;
+    View value;
+};
+
+template <typename View, size_t N>
+int attributesOf(View aLine, TAttribute<View> (&aOut)[N], bool &aMore) {
+    const View line = trimmed(aLine);
+    int count = 0;
+    aMore = false;
+    for (qsizetype eq = indexOf(line, '='); eq >= 0; eq = indexOf(line, '=', eq + 1)) {
+        if (count == int(N)) {
+            aMore = true;
+            break;
+        }
+        qsizetype start = eq;
+        while (start > 0 && unitAt(line, start - 1) != ' ')
+            --start;
+        const qsizetype from = eq + 2;
+        View value = line.sliced(line.size(), 0);
+        if (from < line.size()) {
+            qsizetype to = indexOf(line, '"', from);
+            if (to < 0)
+                to = line.size();
+            value = line.sliced(from, to - from);
+        }
+        aOut[count++] = {line.sliced(start, eq - start), value};
+    }
+    return count;
 }
 
 } // namespace settings_scan
