@@ -246,6 +246,8 @@ private:
     friend class TSettingsWriter;
     int headerIndexOf(QStringView aNome) const { return FHeaderNames.find(FHeaders, aNome); }
     TIniHeader *headerFor(const QString &aNome);
+    template <typename Value>
+    void write(const QString &aNome, const Value &aValue, TKeyType aTipo, const QString &aHeader);
 
     QString FNome;
     TKeyArena &FArena;

@@ -13,13 +13,10 @@ TIniKey *TIniHeader::append(TIniKey *aKey) {
 }
 
 void TIniHeader::WriteKey(const QString &aNome, const TKeyValue &aValue, TKeyType aTipo) {
-    const int i = indexOf(aNome);
-    if (i < 0) {
+    if (!GetKey(aNome)) {
         append(FArena.make(aNome, aValue, aTipo));
         return;
     }
-    FIndex = i;
-    FKey = FKeys[size_t(i)];
     FKey->FNome = aNome;
     FKey->FValue = aValue;
     FKey->FType = aTipo;
@@ -27,13 +24,10 @@ void TIniHeader::WriteKey(const QString &aNome, const TKeyValue &aValue, TKeyTyp
 }
 
 void TIniHeader::WriteMult(const QString &aNome, const QStringList &aValue, TKeyType aTipo) {
-    const int i = indexOf(aNome);
-    if (i < 0) {
+    if (!GetKey(aNome)) {
         append(FArena.make(aNome, aValue, aTipo));
         return;
     }
-    FIndex = i;
-    FKey = FKeys[size_t(i)];
     if (aTipo == ktMult)
         FKey->FValueMult = aValue;
     FKey->FDeleted = false;

@@ -29,54 +29,50 @@ TIniHeader *TIniSection::headerFor(const QString &aNome) {
     return FHeader;
 }
 
-void TIniSection::WriteKey(const QString &aNome, const TKeyValue &aValue, TKeyType aTipo,
-                           const QString &aHeader) {
+template <typename Value>
+void TIniSection::write(const QString &aNome, const Value &aValue, TKeyType aTipo,
+                        const QString &aHeader) {
     if (!SameName(aHeader, kNoneName)) {
         TIniHeader *header = headerFor(aHeader);
-        header->WriteKey(aNome, aValue, aTipo);
+        if constexpr (std::is_same_v<Value, QStringList>)
+            header->WriteMult(aNome, aValue, aTipo);
+        else
+            header->WriteKey(aNome, aValue, aTipo);
         FKey = header->FKey;
         FKeyOf = koHeader;
         return;
     }
+    FKeyOf = koSection;
     const int i = FKeyNames.find(FKeys, aNome);
-    if (i >= 0) {
-        FKeyIndex = i;
-        FKey = FKeys[size_t(i)];
-        FKey->FValue = aValue; // spelling and deletion mark stay
+    if (i < 0) {
+        FKeys.push_back(FArena.make(aNome, aValue, aTipo));
+        FKeyIndex = p_KeyCount() - 1;
+        FKey = FKeys.back();
+        FKeyNames.added(aNome, FKeyIndex);
+        return;
+    }
+    FKeyIndex = i;
+    FKey = FKeys[size_t(i)];
+    // Spelling and deletion mark stay.
+    if constexpr (std::is_same_v<Value, QStringList>) {
+        FKey->FValueMult = aValue;
+    } else {
+        FKey->FValue = aValue;
         // So does the type, unless the value cannot be written as it: it would be lost at the
         // next save.
         if (!aValue.fits(FKey->FType))
             FKey->FType = aTipo;
-    } else {
-        FKeys.push_back(FArena.make(aNome, aValue, aTipo));
-        FKeyIndex = p_KeyCount() - 1;
-        FKey = FKeys.back();
-        FKeyNames.added(aNome, FKeyIndex);
     }
-    FKeyOf = koSection;
+}
+
+void TIniSection::WriteKey(const QString &aNome, const TKeyValue &aValue, TKeyType aTipo,
+                           const QString &aHeader) {
+    write(aNome, aValue, aTipo, aHeader);
 }
 
 void TIniSection::WriteMult(const QString &aNome, const QStringList &aValue, TKeyType aTipo,
                             const QString &aHeader) {
-    if (!SameName(aHeader, kNoneName)) {
-        TIniHeader *header = headerFor(aHeader);
-        header->WriteMult(aNome, aValue, aTipo);
-        FKey = header->FKey;
-        FKeyOf = koHeader;
-        return;
-    }
-    const int i = FKeyNames.find(FKeys, aNome);
-    if (i >= 0) {
-        FKeyIndex = i;
-        FKey = FKeys[size_t(i)];
-        FKey->FValueMult = aValue;
-    } else {
-        FKeys.push_back(FArena.make(aNome, aValue, aTipo));
-        FKeyIndex = p_KeyCount() - 1;
-        FKey = FKeys.back();
-        FKeyNames.added(aNome, FKeyIndex);
-    }
-    FKeyOf = koSection;
+    write(aNome, aValue, aTipo, aHeader);
 }
 
 TIniKey *TIniSection::ReadKey(QStringView aNome, QStringView aHeader) {
