@@ -1,0 +1,104 @@
+#include "core/file_classes.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+const char kAudio[] =
+    ".mp3;.wav;.asf;.aac;.adt;.adts;.m4a;.mid;.rmi;.aif;.aifc;.aiff;.au;.snd;.mp2;.3ga;.a52;.ac3;"
+    ".aob;.ape;.ogg;.wma;.flac;.gvi;.gxf;.it;.m3u8;.m4p;.mka;.mlp;.mpga;.oma;.opus;.pls;.qcp;.ra;"
+    ".ram;.rec;.s3m;.sdp;.tta;.vlc;.voc;.vqf;.vro;.w64;.webm;.wv;.xa;.xesc;.xm;.xspf";
+const char kVideo[] =
+    ".avi;.mpeg;.mpeg1;.mpeg2;.mpeg4;.mpg;.wmv;.mp4;.flv;.mkv;.m4v;.m1v;.3gp;.3gpp;.m2v;.mod;.mpa;"
+    ".mpe;.mpv2;.mov;.m2t;.mts;.mp4v;.3ga;.669;.divx;.dv;.f4v;.flv;.m4p;.rmvb;.vob";
+const char kPicture[] = ".jpg;.png;.gif;.bmp;.pcx;.jpeg;.wmf;.ico;.tif";
+const char kSimpleText[] = ".txt;.rtf";
+const char kText[] =
+    ".txt;.rtf;.bat;.php;.log;.htm;.html;.csv;.ini;.iniEx;.css;.js;.xml;.pas;.dpr;.dfm;.inc;.cfg;"
+    ".sql;.INIX;.PESS;.MESS;.ARQMESS;.CONFIGCONEX;.NOTES;.SQLSCRIPTS;.GENERATORS;.INX;.EMPST;"
+    ".COBRA;.RECADO;.COISA;.CEP;.RUA";
+const char kArchive[] = ".zip;.rar;.7z;.ace;.arj;.cab;.gzip;.jar;.lzh;.tar;.z;.xz;.iso;.bz2";
+const char kExe[] = ".exe";
+
+// Only ASCII letters fold, as every case-blind comparison of the program does.
+QString AsciiUpper(QStringView aText) {
+    QString out(aText.size(), Qt::Uninitialized);
+    QChar *d = out.data();
+    for (qsizetype i = 0; i < aText.size(); ++i) {
+        const char16_t c = aText[i].unicode();
+        d[i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
+    }
+    return out;
+}
+
+QSet<QString> FoldedSet(const QString &aList) {
+    QSet<QString> set;
+    for (const QString &ext : aList.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        set.insert(AsciiUpper(ext.trimmed()));
+    return set;
+}
+
+bool InSet(const QString &aPath, const QSet<QString> &aSet) {
+    const QString ext = FileExtension(aPath);
+    return !ext.isEmpty() && aSet.contains(AsciiUpper(ext));
+}
+
+} // namespace
+
+QString AudioExtList() { return QString::fromLatin1(kAudio); }
+QString VideoExtList() { return QString::fromLatin1(kVideo); }
+QString PictureExtList() { return QString::fromLatin1(kPicture); }
+QString SimpleTextExtList() { return QString::fromLatin1(kSimpleText); }
+QString TextExtList() { return QString::fromLatin1(kText); }
+QString ArchiveExtList() { return QString::fromLatin1(kArchive); }
+QString ExeExtList() { return QString::fromLatin1(kExe); }
+
+QString FileExtension(const QString &aPath) {
+    const qsizetype sep = std::max(aPath.lastIndexOf(QLatin1Char('/')),
+                                   aPath.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype dot = aPath.lastIndexOf(QLatin1Char('.'));
+    return dot > sep ? aPath.mid(dot) : QString();
+}
+
+bool IsExtInList(const QString &aPath, const QString &aList) {
+    return InSet(aPath, FoldedSet(aList));
+}
+
+// The class sets are built once; the search asks for every file it finds.
+bool IsAudioFile(const QString &aPath) {
+    static const QSet<QString> set = FoldedSet(AudioExtList());
+    return InSet(aPath, set);
+}
+bool IsVideoFile(const QString &aPath) {
+    static const QSet<QString> set = FoldedSet(VideoExtList());
+    return InSet(aPath, set);
+}
+bool IsPictureFile(const QString &aPath) {
+    static const QSet<QString> set = FoldedSet(PictureExtList());
+    return InSet(aPath, set);
+}
+bool IsSimpleTextFile(const QString &aPath) {
+    static const QSet<QString> set = FoldedSet(SimpleTextExtList());
+    return InSet(aPath, set);
+}
+bool IsTextFile(const QString &aPath) {
+    static const QSet<QString> set = FoldedSet(TextExtList());
+    return InSet(aPath, set);
+}
+bool IsArchiveFile(const QString &aPath) {
+    static const QSet<QString> set = FoldedSet(ArchiveExtList());
+    return InSet(aPath, set);
+}
+bool IsExeFile(const QString &aPath) {
+    static const QSet<QString> set = FoldedSet(ExeExtList());
+    return InSet(aPath, set);
+}
+
+QString ExtListMasks(const QString &aList) {
+    QStringList masks;
+    for (const QString &ext : aList.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        masks << QLatin1Char('*') + ext.trimmed();
+    return masks.join(QLatin1Char(';'));
+}
