@@ -1,0 +1,164 @@
+#include "core/mask_match.h"
+
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TPieceCase {
+    const char *text;
+    const char *mask;
+    bool match;
+};
+
+const TPieceCase kPieceCases[] = {
+    {"SONG.MP3", "*.MP3", true},
+    {"SONG.MP3X", "*.MP3", false},  // must end with the last piece
+    {"ACBC", "A*B*C", true},        // pieces in any order
+    {"ABC", "A*B*C", true},
+    {"CBA", "A*B*C", false},        // must start with the first piece
+    {"AXC", "A*B*C", false},        // every piece must occur
+    {"ABXC", "AB*C", true},
+    {"BXC", "AB*C", false},
+    {"AXYC", "A?C", true},          // "?" is any run, not one character
+    {"AC", "A?C", true},
+    {"AXC", "A??C", true},
+    {"XAYB", "*A?B*", true},
+    {"XBYA", "*A?B*", false},       // the piece after "?" must come after the one before
+    {"ABC", "A?", true},
+    {"XB", "*?B", true},            // no piece before: the next piece must occur
+    {"XA", "*?B", false},
+    {"X", "?", false},              // no neighbouring piece at all
+    {"X", "*?", false},
+    {"ANYTHING", "*", true},
+    {"README", "*.*", false},       // the piece "." is required by the piece match itself
+    {"", "*", false},
+    {"X", "", false},
+};
+
+TEST(PieceMatch, Table) {
+    for (const TPieceCase &c : kPieceCases)
+        EXPECT_EQ(PieceMatch(QString::fromUtf8(c.text), QString::fromUtf8(c.mask)), c.match)
+            << c.text << " ~ " << c.mask;
+}
+
+TEST(MaskParts, TokensCarryKindAndOneBasedPositions) {
+    EXPECT_EQ(MaskPartTexts(u"a*bb??c"),
+              (QStringList{"a;char;1;1", "*;all;2;2", "bb;char;3;4", "??;interr;5;6",
+                           "c;char;7;7"}));
+    EXPECT_EQ(MaskPartTexts(u"**"), (QStringList{"*;all;1;1", "*;all;2;2"}));
+    EXPECT_TRUE(MaskPartTexts(u"").isEmpty());
+}
+
+struct TNameCase {
+    const char *name;
+    const char *mask;
+    TMatchResultSet result;
+};
+
+const TNameCase kNameCases[] = {
+    {"song.mp3", "*.mp3", {mrMatch}},
+    {"SONG.MP3", "*.mp3", {mrMatch}},
+    {"song.mp3x", "*.mp3", {mrNoMatch}},
+    {"música.Mp3", "*.mP3", {mrMatch}},
+    {"acbc", "a*b*c", {mrMatch}},
+    {"README", "*.*", {mrMatch}},
+    {"a.b.c", "*.*", {mrMatch}},
+    {"a.b.c", " *.* ", {mrMatch}},
+    {"Song.MP3", "song.mp3", {mrMatch}},       // no wildcard: the whole name, case-blind
+    {"song.mp3", "song.mp", {mrNoMatch}},
+    {"a?b.mp3", "*.mp3", {mrHasInvalidchar, mrMatch}},
+    {"a:b", "*.*", {mrHasInvalidchar, mrNoMatch}},
+    {"a|b.txt", "*.*", {mrHasInvalidchar, mrMatch}},
+    {"cit\u201Cacao\u201D.txt", "*.doc", {mrHasInvalidchar, mrNoMatch}},
+    {"", "*.*", {mrNoMatch}},
+    {"x.mp3", "", {mrNoMask, mrNoMatch}},
+};
+
+TEST(MatchName, BareNames) {
+    for (const TNameCase &c : kNameCases) {
+        TMatchName m(QString::fromUtf8(c.name), QString::fromUtf8(c.mask));
+        EXPECT_TRUE(m.Compare() == c.result) << c.name << " ~ " << c.mask;
+        EXPECT_TRUE(m.p_FileResult() == c.result);
+        EXPECT_EQ(m.p_Match(), c.result.contains(mrMatch));
+        EXPECT_EQ(m.p_FileRes(), frNoIsFile) << "a bare name is never looked up";
+    }
+}
+
+TEST(MatchName, CaseSensitiveKeepsLetterCase) {
+    TMatchName m(QStringLiteral("SONG.MP3"), QStringLiteral("*.mp3"));
+    m.p_CaseSensitive(true);
+    EXPECT_TRUE(m.Compare().contains(mrNoMatch));
+    m.p_CaseSensitive(false);
+    EXPECT_TRUE(m.Compare().contains(mrMatch));
+    EXPECT_EQ(m.p_Mask(), QStringLiteral("*.MP3"));
+}
+
+TEST(MatchName, AnalysesPathsWithEitherSeparator) {
+    TMatchName win(QStringLiteral("C:\\Musicas\\song.mp3"), QStringLiteral("*.mp3"));
+    win.Compare();
+    EXPECT_TRUE(win.p_HasPath());
+    EXPECT_EQ(win.p_path(), QStringLiteral("C:\\Musicas"));
+    EXPECT_EQ(win.p_FileName(), QStringLiteral("song"));
+    EXPECT_EQ(win.p_FileExt(), QStringLiteral(".mp3"));
+    EXPECT_EQ(win.p_FileRes(), frIsFileButDontExist);
+    EXPECT_FALSE(win.p_IsValid()); // "\" and ":" count as invalid unless ignored
+
+    const QString dir = norva::test::NewTestDir(QStringLiteral("matchname"));
+    QFile file(dir + QStringLiteral("/song.mp3"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("pasta")));
+
+    TMatchName rooted(QStringLiteral("song.mp3"), QStringLiteral("song.mp3"), dir);
+    rooted.p_ignorePathDelimiter(true);
+    EXPECT_TRUE(rooted.Compare() == TMatchResultSet{mrMatch});
+    EXPECT_EQ(rooted.p_FileRes(), frIsFileAndExist);
+    EXPECT_TRUE(rooted.p_isFile());
+    EXPECT_EQ(rooted.p_path(), dir);
+
+    TMatchName folder(QStringLiteral("pasta"), QStringLiteral("pas*"), dir);
+    folder.p_ignorePathDelimiter(true);
+    EXPECT_TRUE(folder.Compare() == TMatchResultSet{mrMatch});
+    EXPECT_EQ(folder.p_FileRes(), frIsFolder);
+}
+
+// The prepared mask must answer exactly as TMatchName does on bare names.
+TEST(MaskMatcher, AgreesWithMatchNameOnBareNames) {
+    const char *names[] = {"song.mp3", "SONG.MP3", "song.mp3x", "x.tar.gz", "README", ".mp3",
+                           "a:b", "a:b.mp3", "a?b.wav", "acbc", "abc", "música.MP3", "ÉPICO.mp3",
+                           "mp3", "x.", "a*b", "cit\u201C.txt", "nome com espaço.Wav"};
+    const char *masks[] = {"*.mp3", "*.MP3", "*.*", " *.* ", "*", "a*b*c", "*.tar.gz", "*.",
+                           "song.mp3", "?", "*?b", "a?", "*.wav", "*.É", "s*.m*"};
+    for (const char *m : masks) {
+        const TMaskMatcher matcher(QString::fromUtf8(m));
+        for (const char *n : names) {
+            const QString name = QString::fromUtf8(n);
+            const bool expected =
+                TMatchName(name, QString::fromUtf8(m)).Compare().contains(mrMatch);
+            EXPECT_EQ(matcher.Matches(name), expected) << n << " ~ " << m;
+            EXPECT_EQ(matcher.MatchesBytes(n, std::strlen(n)), expected) << n << " ~ " << m;
+        }
+    }
+}
+
+TEST(MaskMatcher, ExtensionKeyOnlyForPlainExtensionMasks) {
+    EXPECT_EQ(TMaskMatcher(QStringLiteral("*.mp3")).ExtKey(), ".MP3");
+    EXPECT_EQ(TMaskMatcher(QStringLiteral("*.")).ExtKey(), ".");
+    EXPECT_EQ(TMaskMatcher(QStringLiteral("*.tar.gz")).ExtKey(), "");
+    EXPECT_EQ(TMaskMatcher(QStringLiteral("a*.mp3")).ExtKey(), "");
+    EXPECT_EQ(TMaskMatcher(QStringLiteral("*.*")).ExtKey(), "");
+    EXPECT_EQ(TMaskMatcher(QStringLiteral("*.m?3")).ExtKey(), "");
+
+    std::string key;
+    FoldedExtKey("a.b.Mp3", 7, key);
+    EXPECT_EQ(key, ".MP3");
+    FoldedExtKey("semponto", 8, key);
+    EXPECT_EQ(key, "");
+}
+
+} // namespace
