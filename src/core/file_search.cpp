@@ -6,6 +6,7 @@
 #include "core/trace_context.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -101,7 +102,12 @@ struct TFileSearch::TWalk {
     std::vector<TMask> masks;
     // "*.ext" masks by their upper-cased extension; the rest are tested one by one.
     std::unordered_map<std::string, std::vector<int>> byExt;
-    std::vector<int> others;
+    std::vector<int> alls, others;
+    // For "*.ext" masks every file found has the same extension, so the class test of the find
+    // event is answered once per mask: -1 unknown, 0 or 1.
+    std::vector<signed char> wanted;
+    bool checkListed = false; // the list held files before this search: look paths up
+    mutable std::size_t fileHits = 0; // hits on files, all masks: room to reserve in the list
     std::size_t current = 0;
     bool subDirs = false;
     bool keep = false; // keep what was read for the masks after the first
@@ -110,21 +116,29 @@ struct TFileSearch::TWalk {
         for (const QString &m : aMasks) {
             masks.emplace_back(m);
             const int k = int(masks.size()) - 1;
-            if (!masks.back().matcher.ExtKey().empty())
+            if (masks.back().all)
+                alls.push_back(k);
+            else if (!masks.back().matcher.ExtKey().empty())
                 byExt[masks.back().matcher.ExtKey()].push_back(k);
             else
                 others.push_back(k);
+            wanted.push_back(-1);
         }
     }
 };
 
 // One folder as read: its sub-folders and the entries that some mask's wildcard listing returns.
+// Names share one buffer per folder; a search over many masks keeps the whole tree of these.
 struct TFileSearch::TListing {
     struct TEntry {
-        QString name;
-        std::string raw; // the name's bytes, for folders
+        int off = 0, len = 0;       // the name in names
+        int rawOff = 0, rawLen = 0; // its bytes in rawNames (folders only)
         TEntryKind kind = ekFile;
-        std::unique_ptr<TListing> child;
+        bool listed = false; // listed by an earlier mask of this search
+    };
+    struct TSub {
+        int entry;
+        std::unique_ptr<TListing> listing; // read when first entered
     };
     struct THit {
         int mask;
@@ -133,24 +147,32 @@ struct TFileSearch::TListing {
     };
     QString path;
     std::string bytes;
+    QString names;
+    std::string rawNames;
     std::vector<TEntry> entries;
+    std::vector<TSub> subs; // the folders, in order
     std::vector<THit> hits; // ordered by mask, then by entry
+    std::size_t cursor = 0; // first hit of the mask being answered; masks come in order
 
+    QStringView Name(const TEntry &aEntry) const {
+        return QStringView(names).mid(aEntry.off, aEntry.len);
+    }
     static std::unique_ptr<TListing> Read(const TWalk &aWalk, const QString &aPath,
-                                          const std::string &aBytes, bool aFollow);
+                                          std::string aBytes, bool aFollow);
 };
 
 std::unique_ptr<TFileSearch::TListing> TFileSearch::TListing::Read(const TWalk &aWalk,
                                                                    const QString &aPath,
-                                                                   const std::string &aBytes,
+                                                                   std::string aBytes,
                                                                    bool aFollow) {
     auto listing = std::make_unique<TListing>();
     listing->path = aPath;
-    listing->bytes = aBytes;
-    DIR *dir = OpenFolder(aBytes, aFollow);
+    listing->bytes = std::move(aBytes);
+    DIR *dir = OpenFolder(listing->bytes, aFollow);
     if (!dir)
         return listing; // unreadable: nothing to list, silently
     const int fd = dirfd(dir);
+    QStringDecoder decoder(QStringDecoder::Utf8);
     std::string ext;
     std::vector<THit> found;
     while (const dirent *e = readdir(dir)) {
@@ -162,9 +184,8 @@ std::unique_ptr<TFileSearch::TListing> TFileSearch::TListing::Read(const TWalk &
         const std::size_t len = std::strlen(name);
         found.clear();
         const int index = int(listing->entries.size());
-        for (std::size_t k = 0; k < aWalk.masks.size(); ++k)
-            if (aWalk.masks[k].all)
-                found.push_back({int(k), index, aWalk.masks[k].matcher.MatchesBytes(name, len)});
+        for (int k : aWalk.alls)
+            found.push_back({k, index, aWalk.masks[std::size_t(k)].matcher.MatchesBytes(name, len)});
         if (!aWalk.byExt.empty()) {
             FoldedExtKey(name, len, ext);
             if (!ext.empty())
@@ -173,19 +194,30 @@ std::unique_ptr<TFileSearch::TListing> TFileSearch::TListing::Read(const TWalk &
                         found.push_back({k, index, true});
         }
         for (int k : aWalk.others)
-            if (!aWalk.masks[std::size_t(k)].all &&
-                aWalk.masks[std::size_t(k)].matcher.MatchesBytes(name, len))
+            if (aWalk.masks[std::size_t(k)].matcher.MatchesBytes(name, len))
                 found.push_back({k, index, true});
         const TEntryKind kind = KindOf(fd, e);
         if (found.empty() && kind != ekFolder)
             continue;
         TEntry entry;
-        entry.name = QFile::decodeName(QByteArray::fromRawData(name, qsizetype(len)));
         entry.kind = kind;
-        if (kind == ekFolder)
-            entry.raw.assign(name, len);
-        listing->entries.push_back(std::move(entry));
+        entry.off = int(listing->names.size());
+        listing->names.resize(entry.off + decoder.requiredSpace(qsizetype(len)));
+        decoder.resetState();
+        QChar *out = decoder.appendToBuffer(listing->names.data() + entry.off,
+                                            QByteArrayView(name, qsizetype(len)));
+        entry.len = int(out - (listing->names.constData() + entry.off));
+        listing->names.resize(entry.off + entry.len);
+        if (kind == ekFolder) {
+            entry.rawOff = int(listing->rawNames.size());
+            entry.rawLen = int(len);
+            listing->rawNames.append(name, len);
+            listing->subs.push_back({index, nullptr});
+        }
+        listing->entries.push_back(entry);
         listing->hits.insert(listing->hits.end(), found.begin(), found.end());
+        if (kind == ekFile)
+            aWalk.fileHits += found.size();
     }
     closedir(dir);
     std::stable_sort(listing->hits.begin(), listing->hits.end(),
@@ -222,18 +254,43 @@ bool TFileSearch::WantedClass(const QString &aPath) const {
     return true;
 }
 
-void TFileSearch::Descend(TWalk &aWalk, TListing &aListing, std::size_t aEntry) {
-    TListing::TEntry &entry = aListing.entries[aEntry];
+bool TFileSearch::Wanted(TWalk &aWalk, const QString &aPath) const {
+    if (FSearchTypeX == sftxAny)
+        return true;
+    const TWalk::TMask &mask = aWalk.masks[aWalk.current];
+    if (mask.matcher.ExtKey().empty())
+        return WantedClass(aPath);
+    signed char &known = aWalk.wanted[aWalk.current];
+    if (known < 0)
+        known = WantedClass(aPath) ? 1 : 0;
+    return known == 1;
+}
+
+// The exact-path check: within one search an entry is listed once (its own mark); files listed
+// by earlier searches are looked up by path, their set brought up to date here.
+void TFileSearch::PrepareWalk(TWalk &aWalk) {
+    for (; FListedUpTo < FFindedFileList.size(); ++FListedUpTo)
+        FListed.insert(FFindedFileList[FListedUpTo]);
+    aWalk.checkListed = !FListed.isEmpty();
+}
+
+void TFileSearch::Descend(TWalk &aWalk, TListing &aListing, std::size_t aSubIndex) {
+    const TListing::TSub &aSub = aListing.subs[aSubIndex];
     std::unique_ptr<TListing> fresh;
-    TListing *child = entry.child.get();
+    TListing *child = aSub.listing.get();
     if (!child) {
-        fresh = TListing::Read(aWalk, JoinPath(aListing.path, entry.name),
-                               JoinBytes(aListing.bytes, entry.raw.c_str()), false);
+        const TListing::TEntry &entry = aListing.entries[std::size_t(aSub.entry)];
+        std::string bytes = aListing.bytes;
+        if (bytes.empty() || bytes.back() != '/')
+            bytes.push_back('/');
+        bytes.append(aListing.rawNames, std::size_t(entry.rawOff), std::size_t(entry.rawLen));
+        fresh = TListing::Read(aWalk, JoinPath(aListing.path, aListing.Name(entry).toString()),
+                               std::move(bytes), false);
         child = fresh.get();
     }
     SearchFolder(aWalk, *child);
     if (fresh && aWalk.keep)
-        entry.child = std::move(fresh);
+        aListing.subs[aSubIndex].listing = std::move(fresh);
 }
 
 // One folder for the current mask: sub-folders first (unless the mask is "*.*"), then the
@@ -243,29 +300,42 @@ void TFileSearch::SearchFolder(TWalk &aWalk, TListing &aListing) {
     Begin();
     const bool all = aWalk.masks[aWalk.current].all;
     if (!all && aWalk.subDirs) {
-        for (std::size_t i = 0; i < aListing.entries.size() && !StopRequested(); ++i)
-            if (aListing.entries[i].kind == ekFolder)
-                Descend(aWalk, aListing, i);
+        for (std::size_t i = 0; i < aListing.subs.size() && !StopRequested(); ++i)
+            Descend(aWalk, aListing, i);
     }
     const int mask = int(aWalk.current);
-    auto hit = std::lower_bound(aListing.hits.begin(), aListing.hits.end(), mask,
-                                [](const TListing::THit &h, int m) { return h.mask < m; });
+    std::size_t &hit = aListing.cursor;
+    while (hit < aListing.hits.size() && aListing.hits[hit].mask < mask)
+        ++hit;
+    std::size_t sub = 0; // "*.*" descends into the folders as it meets them, in order
     int count = 0;
-    for (; hit != aListing.hits.end() && hit->mask == mask && !StopRequested(); ++hit) {
-        const TListing::TEntry &entry = aListing.entries[std::size_t(hit->entry)];
-        // A sub-folder whose name fits the mask was searched above already; only "*.*"
-        // descends here.
-        if (entry.kind == ekFolder && aWalk.subDirs && all)
-            Descend(aWalk, aListing, std::size_t(hit->entry));
-        const QString path = JoinPath(aListing.path, entry.name);
+    for (; hit < aListing.hits.size() && aListing.hits[hit].mask == mask && !StopRequested();
+         ++hit) {
+        const TListing::THit &h = aListing.hits[hit];
+        TListing::TEntry &entry = aListing.entries[std::size_t(h.entry)];
+        // A sub-folder whose name fits the mask was searched above already.
+        if (entry.kind == ekFolder && aWalk.subDirs && all) {
+            while (sub < aListing.subs.size() && aListing.subs[sub].entry < h.entry)
+                ++sub;
+            if (sub < aListing.subs.size() && aListing.subs[sub].entry == h.entry)
+                Descend(aWalk, aListing, sub);
+        }
+        const QStringView name = aListing.Name(entry);
+        const bool slash = aListing.path.endsWith(QLatin1Char('/'));
+        QString path(aListing.path.size() + (slash ? 0 : 1) + name.size(), Qt::Uninitialized);
+        QChar *out = std::copy(aListing.path.cbegin(), aListing.path.cend(), path.data());
+        if (!slash)
+            *out++ = QLatin1Char('/');
+        std::copy(name.begin(), name.end(), out);
         ++count;
         if (FDoOnSearchDo)
             FDoOnSearchDo(int(FFindedFileList.size()) - 1, count, path);
-        if (entry.kind != ekFile || !hit->accepted || FListed.contains(path))
+        if (entry.kind != ekFile || !h.accepted || entry.listed ||
+            (aWalk.checkListed && FListed.contains(path)))
             continue;
         FFindedFileList.append(path);
-        FListed.insert(path);
-        if (FDoOnSearchFind && WantedClass(path))
+        entry.listed = true;
+        if (FDoOnSearchFind && Wanted(aWalk, path))
             FDoOnSearchFind(int(FFindedFileList.size()) - 1, path);
     }
     End();
@@ -288,6 +358,7 @@ void TFileSearch::Run(const QString &aOperation, const std::function<void()> &aB
 void TFileSearch::MyFileGetList(const QString &aFolderName, const QString &aExt, bool aSubDirs) {
     Run(QStringLiteral("MyFileGetList"), [&] {
         TWalk walk(QStringList{aExt}, aSubDirs);
+        PrepareWalk(walk);
         const QString folder = NormalFolder(aFolderName);
         auto root = TListing::Read(walk, folder, QFile::encodeName(folder).toStdString(), true);
         SearchFolder(walk, *root);
@@ -302,6 +373,7 @@ void TFileSearch::MyFileGetListOMask(const QString &aFolderName, const QString &
         for (QString &m : masks)
             m = m.trimmed();
         TWalk walk(masks, aSubDirs);
+        PrepareWalk(walk);
         const QString folder = NormalFolder(aFolderName);
         std::unique_ptr<TListing> root;
         for (std::size_t k = 0; k < walk.masks.size() && !StopRequested(); ++k) {
@@ -309,6 +381,9 @@ void TFileSearch::MyFileGetListOMask(const QString &aFolderName, const QString &
             if (!root)
                 root = TListing::Read(walk, folder, QFile::encodeName(folder).toStdString(), true);
             SearchFolder(walk, *root);
+            // Every folder is read now: the list's final size is known within duplicates.
+            if (k == 0)
+                FFindedFileList.reserve(FFindedFileList.size() + qsizetype(walk.fileHits));
         }
         ClearStop();
         End();

@@ -61,13 +61,16 @@ public:
 private:
     void Run(const QString &aOperation, const std::function<void()> &aBody);
     void SearchFolder(TWalk &aWalk, TListing &aListing);
-    void Descend(TWalk &aWalk, TListing &aListing, std::size_t aEntry);
+    void Descend(TWalk &aWalk, TListing &aListing, std::size_t aSub);
     void Begin();
     void End();
     bool WantedClass(const QString &aPath) const;
+    bool Wanted(TWalk &aWalk, const QString &aPath) const;
+    void PrepareWalk(TWalk &aWalk);
 
     QStringList FFindedFileList;
-    QSet<QString> FListed; // the same paths, for the exact duplicate check
+    QSet<QString> FListed; // paths of FFindedFileList up to FListedUpTo, for the duplicate check
+    qsizetype FListedUpTo = 0;
     QStringList FFindedFolderList;
     QString FMask = QStringLiteral("*.*");
     bool FSubDirs = false;
