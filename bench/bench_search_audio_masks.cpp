@@ -1,0 +1,84 @@
+// search-audio-masks: TFileSearch::MyFileGetListOMask with the audio class's masks ("*.mp3;
+// *.wav;..."), against MyFileGetList with the one mask "*.mp3", on the same generated tree of
+// 200,000 entries, alternating in the same run with a warm cache. The ratio is the one-mask time
+// over the audio-masks time: reading the folders once, the many masks should cost little more.
+
+#include "bench_timing.h"
+#include "search_tree.h"
+
+#include "core/file_classes.h"
+#include "core/file_search.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double RunSearch(const QString &aRoot, const QString &aMasks, bool aMany, qsizetype &aFound) {
+    std::size_t events = 0;
+    const double start = NowMs();
+    TFileSearch search;
+    search.p_SearchTypeX(sftxAudio);
+    search.p_DoOnSearchbegin([&](const QString &) { ++events; });
+    search.p_DoOnSearchEnd([&](const QString &) { ++events; });
+    search.p_DoOnSearchDo([&](int, int, const QString &) { ++events; });
+    search.p_DoOnSearchFind([&](int, const QString &) { ++events; });
+    if (aMany)
+        search.MyFileGetListOMask(aRoot, aMasks, true);
+    else
+        search.MyFileGetList(aRoot, aMasks, true);
+    const double elapsed = NowMs() - start;
+    aFound = search.p_FileFileList().size();
+    return events > 0 ? elapsed : -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const int runs = SearchBenchSmoke() ? 3 : 15;
+    const TSearchTree tree = MakeSearchTree(SearchTreeEntries());
+    const QString root = QString::fromStdString(tree.root);
+    const QString audioMasks = ExtListMasks(AudioExtList());
+    std::printf("tree: %zu entries; %lld audio masks; %d runs each, warm\n", tree.entries,
+                (long long)audioMasks.count(QLatin1Char(';')) + 1, runs);
+
+    // The same number of masks that match nothing: the walk and the passes alone.
+    QStringList none;
+    for (int i = 0; i <= audioMasks.count(QLatin1Char(';')); ++i)
+        none << QStringLiteral("*.nada%1").arg(i);
+    const QString noneMasks = none.join(QLatin1Char(';'));
+
+    std::vector<double> many, one, empty;
+    qsizetype foundMany = 0, foundOne = 0;
+    bool failed = RunSearch(root, audioMasks, true, foundMany) < 0 ||
+                  RunSearch(root, QStringLiteral("*.mp3"), false, foundOne) < 0;
+    for (int i = 0; i < runs && !failed; ++i) {
+        const double a = RunSearch(root, audioMasks, true, foundMany);
+        const double b = RunSearch(root, QStringLiteral("*.mp3"), false, foundOne);
+        qsizetype foundNone = 0;
+        const double c = RunSearch(root, noneMasks, true, foundNone);
+        failed = a < 0 || b < 0 || c < 0 || std::size_t(foundOne) != tree.mp3 ||
+                 foundMany <= foundOne || foundNone != 0;
+        many.push_back(a);
+        one.push_back(b);
+        empty.push_back(c);
+    }
+    RemoveTree(tree.root);
+    if (failed) {
+        std::fprintf(stderr, "search-audio-masks: a search failed or miscounted\n");
+        return 1;
+    }
+    const double manyMs = MedianOf(many), oneMs = MedianOf(one);
+    std::printf("ours MyFileGetListOMask (audio class): median %.1f ms, %lld files\n", manyMs,
+                (long long)foundMany);
+    std::printf("one mask MyFileGetList *.mp3: median %.1f ms, %lld files\n", oneMs,
+                (long long)foundOne);
+    std::printf("as many masks matching nothing: median %.1f ms\n", MedianOf(empty));
+    std::printf("search-audio-masks: ours=%.1fms peer=search-one-mask %.1fms ratio=%.2f\n",
+                manyMs, oneMs, oneMs / manyMs);
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+// A generated folder tree for the file search benchmarks: folders of files with a mix of media
+// and other extensions, all names lower case, no links.
+
+#include <cstddef>
+#include <string>
+
+struct TSearchTree {
+    std::string root;
+    std::size_t entries = 0; // files and folders below root
+    std::size_t mp3 = 0;     // files named *.mp3
+};
+
+// About aEntries entries under a new temporary folder; the caller removes root.
+TSearchTree MakeSearchTree(std::size_t aEntries);
+
+// 200,000 entries normally, 5,000 when NORVA_BENCH_SMOKE is set.
+std::size_t SearchTreeEntries();
+bool SearchBenchSmoke();
