@@ -1,5 +1,7 @@
 #include "core/file_classes.h"
 
+#include "core/util_text.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -22,27 +24,17 @@ const char kText[] =
 const char kArchive[] = ".zip;.rar;.7z;.ace;.arj;.cab;.gzip;.jar;.lzh;.tar;.z;.xz;.iso;.bz2";
 const char kExe[] = ".exe";
 
-// Only ASCII letters fold, as every case-blind comparison of the program does.
-QString AsciiUpper(QStringView aText) {
-    QString out(aText.size(), Qt::Uninitialized);
-    QChar *d = out.data();
-    for (qsizetype i = 0; i < aText.size(); ++i) {
-        const char16_t c = aText[i].unicode();
-        d[i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
-    }
-    return out;
-}
 
 QSet<QString> FoldedSet(const QString &aList) {
     QSet<QString> set;
     for (const QString &ext : aList.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        set.insert(AsciiUpper(ext.trimmed()));
+        set.insert(AsciiUpperCase(ext.trimmed()));
     return set;
 }
 
 bool InSet(const QString &aPath, const QSet<QString> &aSet) {
     const QString ext = FileExtension(aPath);
-    return !ext.isEmpty() && aSet.contains(AsciiUpper(ext));
+    return !ext.isEmpty() && aSet.contains(AsciiUpperCase(ext));
 }
 
 } // namespace

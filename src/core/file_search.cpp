@@ -4,14 +4,12 @@
 #include "core/mask_match.h"
 #include "core/stop_flag.h"
 #include "core/trace_context.h"
+#include "core/util_text.h"
+#include "platform/folder_reader.h"
 
 #include <QFile>
 #include <QStringDecoder>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -23,7 +21,16 @@ namespace {
 const QString kBegin = QStringLiteral("Iniciando");
 const QString kEnd = QStringLiteral("Finalizado");
 
+using norva::platform::TFolderEntryKind;
 enum TEntryKind : unsigned char { ekFile, ekFolder, ekLinkToFolder };
+
+TEntryKind EntryKind(TFolderEntryKind aKind) {
+    switch (aKind) {
+    case TFolderEntryKind::Folder: return ekFolder;
+    case TFolderEntryKind::LinkToFolder: return ekLinkToFolder;
+    default: return ekFile;
+    }
+}
 
 QString NormalFolder(const QString &aFolder) {
     QString folder = aFolder;
@@ -44,49 +51,6 @@ std::string JoinBytes(const std::string &aFolder, const char *aName) {
         out.push_back('/');
     out.append(aName);
     return out;
-}
-
-// The kind of one directory entry from its type; a stat only for links and for file systems
-// that give no type. A link is never followed into, but one to a folder must not be listed.
-TEntryKind KindOf(int aDirFd, const dirent *aEntry) {
-    switch (aEntry->d_type) {
-    case DT_DIR:
-        return ekFolder;
-    case DT_LNK:
-        break;
-    case DT_UNKNOWN: {
-        struct stat st;
-        if (fstatat(aDirFd, aEntry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return ekFile;
-        if (S_ISDIR(st.st_mode))
-            return ekFolder;
-        if (!S_ISLNK(st.st_mode))
-            return ekFile;
-        break;
-    }
-    default:
-        return ekFile;
-    }
-    struct stat st;
-    return fstatat(aDirFd, aEntry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode) ? ekLinkToFolder
-                                                                               : ekFile;
-}
-
-// Opens a folder for reading; sub-folders with O_NOFOLLOW so that a folder swapped for a link
-// meanwhile is not entered.
-DIR *OpenFolder(const std::string &aPath, bool aFollow) {
-    const int fd = ::open(aPath.empty() ? "." : aPath.c_str(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | (aFollow ? 0 : O_NOFOLLOW));
-    if (fd < 0)
-        return nullptr;
-    DIR *dir = fdopendir(fd);
-    if (!dir)
-        ::close(fd);
-    return dir;
-}
-
-bool IsDots(const char *aName) {
-    return aName[0] == '.' && (aName[1] == 0 || (aName[1] == '.' && aName[2] == 0));
 }
 
 } // namespace
@@ -168,20 +132,14 @@ std::unique_ptr<TFileSearch::TListing> TFileSearch::TListing::Read(const TWalk &
     auto listing = std::make_unique<TListing>();
     listing->path = aPath;
     listing->bytes = std::move(aBytes);
-    DIR *dir = OpenFolder(listing->bytes, aFollow);
-    if (!dir)
-        return listing; // unreadable: nothing to list, silently
-    const int fd = dirfd(dir);
     QStringDecoder decoder(QStringDecoder::Utf8);
     std::string ext;
     std::vector<THit> found;
-    while (const dirent *e = readdir(dir)) {
+    // An unreadable folder has nothing to list, silently.
+    norva::platform::ReadFolder(listing->bytes, aFollow, [&](const char *name, std::size_t len,
+                                                             TFolderEntryKind aKind) {
         if (StopRequested())
-            break;
-        const char *name = e->d_name;
-        if (IsDots(name))
-            continue;
-        const std::size_t len = std::strlen(name);
+            return false;
         found.clear();
         const int index = int(listing->entries.size());
         for (int k : aWalk.alls)
@@ -196,9 +154,9 @@ std::unique_ptr<TFileSearch::TListing> TFileSearch::TListing::Read(const TWalk &
         for (int k : aWalk.others)
             if (aWalk.masks[std::size_t(k)].matcher.MatchesBytes(name, len))
                 found.push_back({k, index, true});
-        const TEntryKind kind = KindOf(fd, e);
+        const TEntryKind kind = EntryKind(aKind);
         if (found.empty() && kind != ekFolder)
-            continue;
+            return true;
         TEntry entry;
         entry.kind = kind;
         entry.off = int(listing->names.size());
@@ -218,8 +176,8 @@ std::unique_ptr<TFileSearch::TListing> TFileSearch::TListing::Read(const TWalk &
         listing->hits.insert(listing->hits.end(), found.begin(), found.end());
         if (kind == ekFile)
             aWalk.fileHits += found.size();
-    }
-    closedir(dir);
+        return true;
+    });
     std::stable_sort(listing->hits.begin(), listing->hits.end(),
                      [](const THit &a, const THit &b) { return a.mask < b.mask; });
     return listing;
@@ -394,40 +352,25 @@ void TFileSearch::MyFileGetListOMask(const QString &aFolderName, const QString &
 
 namespace {
 
-// "a"-"z" and the codes 224-252 upper-cased, as the playlist manager compares extensions.
-QString UpperLatin(const QString &aText) {
-    QString out = aText;
-    for (QChar &c : out) {
-        const char16_t u = c.unicode();
-        if ((u >= u'a' && u <= u'z') || (u >= 224 && u <= 252))
-            c = QChar(char16_t(u - 32));
-    }
-    return out;
-}
-
 void ListInto(const QString &aFolder, const std::string &aBytes, QStringList &aList,
               const TMaskMatcher &aMatcher, const QString &aMaskExt, bool aRecurse, bool aFollow) {
-    DIR *dir = OpenFolder(aBytes, aFollow);
-    if (!dir)
-        return;
-    const int fd = dirfd(dir);
     QStringList files;
     std::vector<std::pair<QString, std::string>> folders;
-    while (const dirent *e = readdir(dir)) {
-        if (IsDots(e->d_name))
-            continue;
-        const TEntryKind kind = KindOf(fd, e);
-        const QString name = QFile::decodeName(e->d_name);
-        if (kind == ekFolder) {
-            if (aRecurse && FileExtension(name).isEmpty())
-                folders.emplace_back(name, e->d_name);
-        } else if (kind == ekFile && aMatcher.Matches(name) &&
-                   (aMaskExt == QLatin1String(".*") ||
-                    UpperLatin(FileExtension(name)) == UpperLatin(aMaskExt))) {
-            files << JoinPath(aFolder, name);
-        }
-    }
-    closedir(dir);
+    const bool read = norva::platform::ReadFolder(
+        aBytes, aFollow, [&](const char *aName, std::size_t, TFolderEntryKind aKind) {
+            const QString name = QFile::decodeName(aName);
+            if (aKind == TFolderEntryKind::Folder) {
+                if (aRecurse && FileExtension(name).isEmpty())
+                    folders.emplace_back(name, aName);
+            } else if (aKind == TFolderEntryKind::File && aMatcher.Matches(name) &&
+                       (aMaskExt == QLatin1String(".*") ||
+                        UpperCaseLatin(FileExtension(name)) == UpperCaseLatin(aMaskExt))) {
+                files << JoinPath(aFolder, name);
+            }
+            return true;
+        });
+    if (!read)
+        return;
     for (const auto &[name, raw] : folders)
         ListInto(JoinPath(aFolder, name), JoinBytes(aBytes, raw.c_str()), aList, aMatcher,
                  aMaskExt, aRecurse, false);

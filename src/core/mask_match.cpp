@@ -1,5 +1,7 @@
 #include "core/mask_match.h"
 
+#include "core/util_text.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -46,15 +48,6 @@ bool BytesHaveInvalidChar(const char *p, std::size_t n) {
 
 } // namespace
 
-QString AsciiUpperCase(QStringView aText) {
-    QString out(aText.size(), Qt::Uninitialized);
-    QChar *d = out.data();
-    for (qsizetype i = 0; i < aText.size(); ++i) {
-        const char16_t c = aText[i].unicode();
-        d[i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
-    }
-    return out;
-}
 
 bool HasInvalidNameChar(QStringView aText, bool aIgnorePathDelimiter) {
     for (QChar ch : aText) {

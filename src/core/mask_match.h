@@ -52,9 +52,6 @@ QStringList MaskPartTexts(QStringView aMask);
 bool PieceMatch(QStringView aText, QStringView aMask);
 bool PieceMatch(QStringView aText, const std::vector<TMaskPart> &aParts);
 
-// ASCII letters only, as every case-blind comparison of the program.
-QString AsciiUpperCase(QStringView aText);
-
 // Characters that make a name invalid: \ / | ? < > * : and the typographic quote U+201C.
 bool HasInvalidNameChar(QStringView aText, bool aIgnorePathDelimiter = false);
 

@@ -4,6 +4,7 @@
 // text). Every tag and attribute the format uses is ASCII, so the same rules hold for UTF-8 and
 // Windows-1252 bytes as for UTF-16 text.
 
+#include "core/settings_document.h"
 #include "core/settings_escape.h"
 
 #include <QByteArrayView>
@@ -55,6 +56,7 @@ template <typename View> bool sameWord(View aText, const char *aWord, qsizetype 
     }
     return true;
 }
+inline bool sameWord(QStringView aText, QStringView aWord) { return SameName(aText, aWord); }
 template <typename View> inline bool sameWord(View aText, const char *aWord) {
     return sameWord(aText, aWord, qsizetype(std::strlen(aWord)));
 }
@@ -96,7 +98,7 @@ template <typename View> unsigned tagFlags(View aLine) {
 }
 
 // The attribute rule; found is false when the line has no such attribute ("None").
-template <typename View> View attrOf(View aLine, const char *aName, bool &aFound) {
+template <typename View, typename Name> View attrOf(View aLine, Name aName, bool &aFound) {
     const View line = trimmed(aLine);
     for (qsizetype eq = indexOf(line, '='); eq >= 0; eq = indexOf(line, '=', eq + 1)) {
         qsizetype start = eq;
@@ -152,7 +154,6 @@ int attributesOf(View aLine, TAttribute<View> (&aOut)[N], bool &aMore) {
 
 } // namespace settings_scan
 
-#include <string_view>
 
 namespace settings_scan {
 

@@ -1,6 +1,7 @@
 #include "core/util_text.h"
 
 #include "core/settings_document.h"
+#include "core/settings_scan.h"
 #include "core/text_codec.h"
 
 #include <QUuid>
@@ -29,6 +30,16 @@ QString ReplaceAll(const QString &aOld, const QString &aNew, const QString &aTex
     return text;
 }
 
+QString AsciiUpperCase(QStringView aText) {
+    QString out(aText.size(), Qt::Uninitialized);
+    QChar *d = out.data();
+    for (qsizetype i = 0; i < aText.size(); ++i) {
+        const char16_t c = aText[i].unicode();
+        d[i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
+    }
+    return out;
+}
+
 QString UpperCaseLatin(const QString &aText) {
     QString text = aText;
     for (QChar &c : text) {
@@ -40,23 +51,9 @@ QString UpperCaseLatin(const QString &aText) {
 }
 
 QString AttrValue(const QString &aLine, const QString &aName) {
-    const QStringView line = TrimText(aLine);
-    for (qsizetype eq = line.indexOf(QLatin1Char('=')); eq >= 0;
-         eq = line.indexOf(QLatin1Char('='), eq + 1)) {
-        qsizetype start = eq;
-        while (start > 0 && line.at(start - 1) != QLatin1Char(' '))
-            --start;
-        if (!SameName(line.sliced(start, eq - start), aName))
-            continue;
-        const qsizetype from = eq + 2; // the opening quote is skipped unseen
-        if (from >= line.size())
-            return QString();
-        qsizetype to = line.indexOf(QLatin1Char('"'), from);
-        if (to < 0)
-            to = line.size();
-        return line.sliced(from, to - from).toString();
-    }
-    return QStringLiteral("None");
+    bool found = false;
+    const QStringView value = settings_scan::attrOf(QStringView(aLine), QStringView(aName), found);
+    return found ? value.toString() : kNoneName;
 }
 
 int FindLineContaining(const QStringList &aList, const QString &aText, int aStart, bool aForward) {

@@ -13,6 +13,9 @@ QString ShortenMiddle(const QString &aText, int aMax);
 // aNew itself holds aOld one pass is made (repeating would never end).
 QString ReplaceAll(const QString &aOld, const QString &aNew, const QString &aText);
 
+// ASCII letters only, as every case-blind comparison of the program folds.
+QString AsciiUpperCase(QStringView aText);
+
 // "a"-"z" and the codes 224-252 ("à".."ü") to upper case; everything else as it is.
 QString UpperCaseLatin(const QString &aText);
 

@@ -1,0 +1,65 @@
+#include "platform/folder_reader.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace norva::platform {
+
+namespace {
+
+TFolderEntryKind KindOf(int aDirFd, const dirent *aEntry) {
+    switch (aEntry->d_type) {
+    case DT_DIR:
+        return TFolderEntryKind::Folder;
+    case DT_LNK:
+        break;
+    case DT_UNKNOWN: {
+        struct stat st;
+        if (fstatat(aDirFd, aEntry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return TFolderEntryKind::File;
+        if (S_ISDIR(st.st_mode))
+            return TFolderEntryKind::Folder;
+        if (!S_ISLNK(st.st_mode))
+            return TFolderEntryKind::File;
+        break;
+    }
+    default:
+        return TFolderEntryKind::File;
+    }
+    struct stat st;
+    return fstatat(aDirFd, aEntry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode)
+               ? TFolderEntryKind::LinkToFolder
+               : TFolderEntryKind::File;
+}
+
+bool IsDots(const char *aName) {
+    return aName[0] == '.' && (aName[1] == 0 || (aName[1] == '.' && aName[2] == 0));
+}
+
+} // namespace
+
+bool ReadFolder(const std::string &aPath, bool aFollow, const TFolderVisit &aVisit) {
+    const int fd = ::open(aPath.empty() ? "." : aPath.c_str(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | (aFollow ? 0 : O_NOFOLLOW));
+    if (fd < 0)
+        return false;
+    DIR *dir = fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    while (const dirent *e = readdir(dir)) {
+        if (IsDots(e->d_name))
+            continue;
+        if (!aVisit(e->d_name, std::strlen(e->d_name), KindOf(dirfd(dir), e)))
+            break;
+    }
+    closedir(dir);
+    return true;
+}
+
+} // namespace norva::platform
