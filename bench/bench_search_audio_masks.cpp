@@ -17,23 +17,6 @@
 
 namespace {
 
-double RunSearch(const QString &aRoot, const QString &aMasks, bool aMany, qsizetype &aFound) {
-    std::size_t events = 0;
-    const double start = NowMs();
-    TFileSearch search;
-    search.p_SearchTypeX(sftxAudio);
-    search.p_DoOnSearchbegin([&](const QString &) { ++events; });
-    search.p_DoOnSearchEnd([&](const QString &) { ++events; });
-    search.p_DoOnSearchDo([&](int, int, const QString &) { ++events; });
-    search.p_DoOnSearchFind([&](int, const QString &) { ++events; });
-    if (aMany)
-        search.MyFileGetListOMask(aRoot, aMasks, true);
-    else
-        search.MyFileGetList(aRoot, aMasks, true);
-    const double elapsed = NowMs() - start;
-    aFound = search.p_FileFileList().size();
-    return events > 0 ? elapsed : -1;
-}
 
 } // namespace
 
@@ -54,13 +37,13 @@ int main(int argc, char **argv) {
 
     std::vector<double> many, one, empty;
     qsizetype foundMany = 0, foundOne = 0;
-    bool failed = RunSearch(root, audioMasks, true, foundMany) < 0 ||
-                  RunSearch(root, QStringLiteral("*.mp3"), false, foundOne) < 0;
+    bool failed = RunSearch(root, audioMasks, true, sftxAudio, foundMany) < 0 ||
+                  RunSearch(root, QStringLiteral("*.mp3"), false, sftxAudio, foundOne) < 0;
     for (int i = 0; i < runs && !failed; ++i) {
-        const double a = RunSearch(root, audioMasks, true, foundMany);
-        const double b = RunSearch(root, QStringLiteral("*.mp3"), false, foundOne);
+        const double a = RunSearch(root, audioMasks, true, sftxAudio, foundMany);
+        const double b = RunSearch(root, QStringLiteral("*.mp3"), false, sftxAudio, foundOne);
         qsizetype foundNone = 0;
-        const double c = RunSearch(root, noneMasks, true, foundNone);
+        const double c = RunSearch(root, noneMasks, true, sftxAudio, foundNone);
         failed = a < 0 || b < 0 || c < 0 || std::size_t(foundOne) != tree.mp3 ||
                  foundMany <= foundOne || foundNone != 0;
         many.push_back(a);

@@ -54,20 +54,6 @@ double RunFind(const std::string &aRoot, std::size_t &aLines) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
 }
 
-// One search with counting handlers bound, as the progress window binds them.
-double RunOurs(const QString &aRoot, qsizetype &aFound) {
-    std::size_t events = 0;
-    const double start = NowMs();
-    TFileSearch search;
-    search.p_DoOnSearchbegin([&](const QString &) { ++events; });
-    search.p_DoOnSearchEnd([&](const QString &) { ++events; });
-    search.p_DoOnSearchDo([&](int, int, const QString &) { ++events; });
-    search.p_DoOnSearchFind([&](int, const QString &) { ++events; });
-    search.MyFileGetList(aRoot, QStringLiteral("*.mp3"), true);
-    const double elapsed = NowMs() - start;
-    aFound = search.p_FileFileList().size();
-    return events > 0 ? elapsed : -1;
-}
 
 } // namespace
 
@@ -82,9 +68,9 @@ int main(int argc, char **argv) {
     std::vector<double> ours, peer;
     std::size_t lines = 0;
     qsizetype found = 0;
-    bool failed = RunFind(tree.root, lines) < 0 || RunOurs(root, found) < 0; // warm-up
+    bool failed = RunFind(tree.root, lines) < 0 || RunSearch(root, QStringLiteral("*.mp3"), false, sftxAny, found) < 0; // warm-up
     for (int i = 0; i < runs && !failed; ++i) {
-        const double a = RunOurs(root, found);
+        const double a = RunSearch(root, QStringLiteral("*.mp3"), false, sftxAny, found);
         const double b = RunFind(tree.root, lines);
         failed = a < 0 || b < 0 || std::size_t(found) != tree.mp3 || lines != tree.mp3;
         ours.push_back(a);

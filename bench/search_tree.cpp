@@ -59,3 +59,22 @@ TSearchTree MakeSearchTree(std::size_t aEntries) {
     tree.entries = n;
     return tree;
 }
+
+double RunSearch(const QString &aRoot, const QString &aMasks, bool aMany, TSearchFTypeX aClass,
+                 qsizetype &aFound) {
+    std::size_t events = 0;
+    const double start = NowMs();
+    TFileSearch search;
+    search.p_SearchTypeX(aClass);
+    search.p_DoOnSearchbegin([&](const QString &) { ++events; });
+    search.p_DoOnSearchEnd([&](const QString &) { ++events; });
+    search.p_DoOnSearchDo([&](int, int, const QString &) { ++events; });
+    search.p_DoOnSearchFind([&](int, const QString &) { ++events; });
+    if (aMany)
+        search.MyFileGetListOMask(aRoot, aMasks, true);
+    else
+        search.MyFileGetList(aRoot, aMasks, true);
+    const double elapsed = NowMs() - start;
+    aFound = search.p_FileFileList().size();
+    return events > 0 ? elapsed : -1;
+}

@@ -3,6 +3,8 @@
 // A generated folder tree for the file search benchmarks: folders of files with a mix of media
 // and other extensions, all names lower case, no links.
 
+#include "core/file_search.h"
+
 #include <cstddef>
 #include <string>
 
@@ -18,3 +20,9 @@ TSearchTree MakeSearchTree(std::size_t aEntries);
 // 200,000 entries normally, 5,000 when NORVA_BENCH_SMOKE is set.
 std::size_t SearchTreeEntries();
 bool SearchBenchSmoke();
+
+// Wall time in ms of one search (MyFileGetListOMask when aMany) with counting handlers bound, as
+// the progress window binds them; aFound gets the number of files listed. Negative when no event
+// fired.
+double RunSearch(const QString &aRoot, const QString &aMasks, bool aMany, TSearchFTypeX aClass,
+                 qsizetype &aFound);
