@@ -1,0 +1,1 @@
+# Benchmarks of the processes part of the platform layer.

@@ -1,0 +1,1 @@
+# Benchmarks of the windows part of the platform layer.

@@ -1,0 +1,1 @@
+# The processes part of the platform layer; listed here so that work on it stays apart.

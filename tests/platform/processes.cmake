@@ -1,0 +1,1 @@
+# Tests of the processes part of the platform layer.

@@ -1,0 +1,1 @@
+# Tests of the windows part of the platform layer.
