@@ -2,6 +2,7 @@
 target_sources(norva_core PRIVATE
   idle_detector.h idle_detector.cpp
   object_properties.h object_properties.cpp
+  process_util.h process_util.cpp
   scrambler_keys.h
   scrambler.h scrambler.cpp
   skin_names.h skin_names.cpp

@@ -89,10 +89,7 @@ int check(const QString &aFile) {
         printLine(QStringLiteral("line %1: section \"%2\" header \"%3\" key \"%4\": %5")
                       .arg(s.line)
                       .arg(s.section, s.header, s.key, s.reason));
-    const int code = doc->p_Skipped().isEmpty() ? 0 : 1;
-    // The process ends now: freeing a large document key by key would only delay the exit.
-    (void)doc.release();
-    return code;
+    return doc->p_Skipped().isEmpty() ? 0 : 1;
 }
 
 } // namespace

@@ -1,0 +1,143 @@
+// process-snapshot: one pass of the processes snapshot against `ps -e -o pid,ppid,rss,comm`,
+// alternating in the same run, per process listed. Starts ~500 `sleep` children first so the
+// table is not tiny, and ends them by pid afterwards. Also prints a first pass with executable
+// paths (empty path cache) and a steady pass without paths.
+
+#include "bench_timing.h"
+
+#include "platform/processes.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+bool Smoke() { return std::getenv("NORVA_BENCH_SMOKE") != nullptr; }
+
+// Wall time of one ps run and the processes it listed (lines after the header); < 0 on failure.
+double RunPs(std::size_t &aCount) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::string prog = "ps", e = "-e", o = "-o", cols = "pid,ppid,rss,comm";
+    char *argv[] = {prog.data(), e.data(), o.data(), cols.data(), nullptr};
+    const double start = NowMs();
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, "ps", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (rc != 0) {
+        ::close(fds[0]);
+        return -1;
+    }
+    std::size_t lines = 0;
+    char buf[1 << 16];
+    for (ssize_t got; (got = ::read(fds[0], buf, sizeof buf)) > 0;)
+        for (ssize_t i = 0; i < got; ++i)
+            lines += buf[i] == '\n';
+    ::close(fds[0]);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    const double elapsed = NowMs() - start;
+    aCount = lines > 0 ? lines - 1 : 0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
+}
+
+// Wall time of one snapshot pass; < 0 on failure.
+double RunSnapshot(norva::platform::IProcesses &aProcs, bool aWithPaths,
+                   std::vector<norva::platform::TProcessEntry> &aOut) {
+    const double start = NowMs();
+    const bool ok = aProcs.Snapshot(aWithPaths, aOut);
+    const double elapsed = NowMs() - start;
+    return ok && !aOut.empty() ? elapsed : -1;
+}
+
+std::size_t OwnSleepers(const std::vector<norva::platform::TProcessEntry> &aAll) {
+    std::size_t n = 0;
+    for (const auto &e : aAll)
+        n += e.parentPid == ::getpid() && e.name == "sleep";
+    return n;
+}
+
+} // namespace
+
+int main() {
+    const std::size_t extra = Smoke() ? 50 : 500;
+    const int runs = Smoke() ? 3 : 15;
+
+    std::vector<pid_t> children;
+    std::string prog = "sleep", secs = "60";
+    char *argv[] = {prog.data(), secs.data(), nullptr};
+    for (std::size_t i = 0; i < extra; ++i) {
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, "sleep", nullptr, nullptr, argv, environ) == 0)
+            children.push_back(pid);
+    }
+    auto endChildren = [&] {
+        for (pid_t pid : children)
+            ::kill(pid, SIGKILL);
+        for (pid_t pid : children)
+            ::waitpid(pid, nullptr, 0);
+    };
+
+    auto procs = norva::platform::MakeSystemProcesses();
+    std::vector<norva::platform::TProcessEntry> all;
+    // Wait (bounded) until every child has become `sleep`.
+    const double waitUntil = NowMs() + 10000;
+    while (NowMs() < waitUntil && (!procs->Snapshot(false, all) || OwnSleepers(all) < extra))
+        ;
+    bool failed = children.size() != extra || OwnSleepers(all) < extra;
+
+    // First passes with paths: a fresh instance each time, so nothing is cached.
+    std::vector<double> firstPerProc;
+    for (int i = 0; i < runs && !failed; ++i) {
+        auto fresh = norva::platform::MakeSystemProcesses();
+        const double ms = RunSnapshot(*fresh, true, all);
+        failed = ms < 0;
+        firstPerProc.push_back(ms * 1000 / double(all.size()));
+    }
+
+    std::vector<double> ours, oursNoPaths, peer;
+    std::size_t psCount = 0, ourCount = 0;
+    failed = failed || RunSnapshot(*procs, true, all) < 0 || RunPs(psCount) < 0; // warm-up
+    for (int i = 0; i < runs && !failed; ++i) {
+        const double a = RunSnapshot(*procs, true, all);
+        ourCount = all.size();
+        const double c = RunSnapshot(*procs, false, all);
+        const double b = RunPs(psCount);
+        failed = a < 0 || b < 0 || c < 0 || psCount == 0;
+        ours.push_back(a * 1000 / double(ourCount));
+        oursNoPaths.push_back(c * 1000 / double(all.size()));
+        peer.push_back(b * 1000 / double(psCount));
+    }
+    endChildren();
+    if (failed) {
+        std::fprintf(stderr, "process-snapshot: a side failed (children %zu of %zu)\n",
+                     children.size(), extra);
+        return 1;
+    }
+    const double oursUs = MedianOf(ours), peerUs = MedianOf(peer);
+    std::printf("processes: ours %zu, ps %zu (%zu sleep children); %d runs each\n", ourCount,
+                psCount, extra, runs);
+    std::printf("ours first pass with paths: median %.2f us/process\n", MedianOf(firstPerProc));
+    std::printf("ours steady pass without paths: median %.2f us/process\n",
+                MedianOf(oursNoPaths));
+    std::printf("ours steady pass with paths (cached): median %.2f us/process\n", oursUs);
+    std::printf("peer ps -e -o pid,ppid,rss,comm: median %.2f us/process\n", peerUs);
+    std::printf("process-snapshot: ours=%.2fus peer=ps %.2fus ratio=%.2f\n", oursUs, peerUs,
+                peerUs / oursUs);
+    return 0;
+}

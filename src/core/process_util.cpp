@@ -1,0 +1,31 @@
+#include "core/process_util.h"
+
+#include "core/trace_context.h"
+#include "platform/process_identity.h"
+#include "platform/processes.h"
+
+#include <QFile>
+
+#include <cstring>
+
+QString ProcessImagePath(qint64 aPid) {
+    return ProcessImagePath(aPid, norva::platform::SystemProcesses());
+}
+
+QString ProcessImagePath(qint64 aPid, norva::platform::IProcesses &aProcesses) {
+    int error = 0;
+    const auto path = aProcesses.ExecutablePath(static_cast<long>(aPid), &error);
+    if (!path) {
+        ReportError(QStringLiteral("ProcessImagePath(%1): %2")
+                        .arg(aPid)
+                        .arg(QString::fromLocal8Bit(std::strerror(error))));
+        return {};
+    }
+    return QFile::decodeName(QByteArray::fromStdString(*path));
+}
+
+bool IsElevated() { return norva::platform::IsElevatedProcess(); }
+
+void TrimWorkingSet() { TrimWorkingSet(norva::platform::SystemProcesses()); }
+
+void TrimWorkingSet(norva::platform::IProcesses &aProcesses) { aProcesses.TrimOwnMemory(); }

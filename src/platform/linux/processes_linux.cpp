@@ -1,0 +1,398 @@
+#include "platform/processes.h"
+
+#include "platform/linux/proc_stat.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace norva::platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Reads a small /proc file whole; -1 on failure.
+ssize_t ReadSmallFile(int aDirFd, const char *aName, char *aBuf, std::size_t aSize) {
+    const int fd = ::openat(aDirFd, aName, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    std::size_t total = 0;
+    while (total < aSize) {
+        const ssize_t got = ::read(fd, aBuf + total, aSize - total);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got < 0) {
+                const int err = errno;
+                ::close(fd);
+                errno = err;
+                return -1;
+            }
+            break;
+        }
+        total += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    return static_cast<ssize_t>(total);
+}
+
+bool ReadStat(int aDirFd, const char *aName, char *aBuf, std::size_t aSize,
+              linuxproc::TStatFields &aFields) {
+    const ssize_t got = ReadSmallFile(aDirFd, aName, aBuf, aSize);
+    return got > 0 && linuxproc::ParseStatLine(std::string_view(aBuf, std::size_t(got)), aFields);
+}
+
+// Path of an executable link; the kernel marks a replaced or removed file with " (deleted)".
+std::optional<std::string> ReadExeLink(int aDirFd, const char *aName, int *aError) {
+    char buf[PATH_MAX];
+    const ssize_t got = ::readlinkat(aDirFd, aName, buf, sizeof buf);
+    if (got <= 0 || std::size_t(got) >= sizeof buf) {
+        if (aError)
+            *aError = got < 0 ? errno : got == 0 ? ENOENT : ENAMETOOLONG;
+        return std::nullopt;
+    }
+    std::string_view path(buf, std::size_t(got));
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (path.size() > kDeleted.size() && path.ends_with(kDeleted))
+        path.remove_suffix(kDeleted.size());
+    return std::string(path);
+}
+
+std::string_view FileNamePart(std::string_view aPath) {
+    const auto slash = aPath.rfind('/');
+    return slash == std::string_view::npos ? aPath : aPath.substr(slash + 1);
+}
+
+bool IsPidName(const char *aName, long &aPid) {
+    const char *end = aName + std::strlen(aName);
+    const auto [p, ec] = std::from_chars(aName, end, aPid);
+    return ec == std::errc() && p == end && aName != end;
+}
+
+int PidfdOpen(long aPid) { return static_cast<int>(::syscall(SYS_pidfd_open, aPid, 0)); }
+
+int PidfdSignal(int aPidfd, int aSignal) {
+    return static_cast<int>(::syscall(SYS_pidfd_send_signal, aPidfd, aSignal, nullptr, 0));
+}
+
+// Forces the end of processes that were asked to end and have not done so within the grace.
+// One thread for all of them, started on first use; waits on the pidfds, never on the caller.
+class TReaper {
+public:
+    ~TReaper() {
+        {
+            std::lock_guard lock(mMutex);
+            mStop = true;
+        }
+        Wake();
+        if (mThread.joinable())
+            mThread.join();
+        if (mWakeFd >= 0)
+            ::close(mWakeFd);
+    }
+
+    // Takes over aPidfd.
+    void Watch(int aPidfd, Clock::time_point aDeadline) {
+        std::lock_guard lock(mMutex);
+        if (mWakeFd < 0)
+            mWakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        mIncoming.push_back({aPidfd, aDeadline});
+        if (!mThread.joinable())
+            mThread = std::thread([this] { Run(); });
+        Wake();
+    }
+
+private:
+    struct TWatched {
+        int pidfd;
+        Clock::time_point deadline;
+    };
+
+    void Wake() {
+        if (mWakeFd >= 0) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const ssize_t n = ::write(mWakeFd, &one, sizeof one);
+        }
+    }
+
+    void Run() {
+        std::vector<TWatched> watched;
+        std::vector<pollfd> fds;
+        for (;;) {
+            bool stop;
+            {
+                std::lock_guard lock(mMutex);
+                stop = mStop;
+                watched.insert(watched.end(), mIncoming.begin(), mIncoming.end());
+                mIncoming.clear();
+            }
+            const auto now = Clock::now();
+            // Forced end once the grace is over; at shutdown the pending requests still stand.
+            std::erase_if(watched, [&](const TWatched &w) {
+                if (!stop && w.deadline > now)
+                    return false;
+                PidfdSignal(w.pidfd, SIGKILL);
+                ::close(w.pidfd);
+                return true;
+            });
+            if (stop)
+                return;
+            fds.assign(1, pollfd{mWakeFd, POLLIN, 0});
+            auto next = Clock::time_point::max();
+            for (const TWatched &w : watched) {
+                fds.push_back(pollfd{w.pidfd, POLLIN, 0});
+                next = std::min(next, w.deadline);
+            }
+            int timeout = -1;
+            if (next != Clock::time_point::max())
+                timeout = static_cast<int>(
+                    std::chrono::ceil<std::chrono::milliseconds>(next - now).count());
+            if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
+                continue;
+            if (fds[0].revents & POLLIN) {
+                std::uint64_t count;
+                [[maybe_unused]] const ssize_t n = ::read(mWakeFd, &count, sizeof count);
+            }
+            // A readable pidfd: the process has ended.
+            for (std::size_t i = 1; i < fds.size(); ++i)
+                if (fds[i].revents) {
+                    ::close(fds[i].fd);
+                    watched[i - 1].pidfd = -1;
+                }
+            std::erase_if(watched, [](const TWatched &w) { return w.pidfd < 0; });
+        }
+    }
+
+    std::mutex mMutex;
+    std::vector<TWatched> mIncoming;
+    bool mStop = false;
+    int mWakeFd = -1;
+    std::thread mThread;
+};
+
+class TLinuxProcesses final : public IProcesses {
+public:
+    explicit TLinuxProcesses(std::chrono::milliseconds aGrace) : mGrace(aGrace) {
+        mProcFd = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        mPageSize = ::sysconf(_SC_PAGESIZE);
+    }
+
+    ~TLinuxProcesses() override {
+        if (mProcFd >= 0)
+            ::close(mProcFd);
+    }
+
+    bool Snapshot(bool aWithPaths, std::vector<TProcessEntry> &aOut) override {
+        std::lock_guard lock(mSnapshotMutex);
+        aOut.clear();
+        if (mProcFd < 0)
+            return false;
+        // A directory stream of its own: the shared handle stays for the per-pid openat calls.
+        const int listFd = ::openat(mProcFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR *dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+        if (!dir) {
+            if (listFd >= 0)
+                ::close(listFd);
+            return false;
+        }
+        ++mPass;
+        char buf[1024];
+        linuxproc::TStatFields stat;
+        while (const dirent *e = ::readdir(dir)) {
+            long pid;
+            if (e->d_name[0] < '1' || e->d_name[0] > '9' || !IsPidName(e->d_name, pid))
+                continue;
+            if (!ReadOne(pid, e->d_name, aWithPaths, buf, sizeof buf, stat))
+                continue; // ended since the listing
+            TProcessEntry &entry = aOut.emplace_back();
+            entry.pid = stat.pid;
+            entry.parentPid = stat.parentPid;
+            entry.startTime = stat.startTime;
+            entry.residentBytes = stat.rssPages * mPageSize;
+            entry.kernelThread = (stat.flags & linuxproc::kKernelThreadFlag) != 0;
+            if (aWithPaths && !entry.kernelThread) {
+                const TPathCache &cached = mPaths[pid];
+                entry.path = cached.path;
+                if (!cached.path.empty())
+                    entry.name = FileNamePart(cached.path);
+            }
+            if (entry.name.empty())
+                entry.name = stat.comm;
+        }
+        ::closedir(dir);
+        if (aWithPaths)
+            std::erase_if(mPaths, [this](const auto &item) { return item.second.pass != mPass; });
+        return true;
+    }
+
+    std::optional<std::int64_t> ResidentMemory(long aPid) override {
+        if (aPid <= 0)
+            return std::nullopt;
+        char name[48];
+        std::snprintf(name, sizeof name, "%ld/statm", aPid);
+        char buf[256];
+        const ssize_t got = ReadSmallFile(mProcFd, name, buf, sizeof buf);
+        if (got <= 0)
+            return std::nullopt;
+        std::string_view text(buf, std::size_t(got));
+        const auto space = text.find(' ');
+        if (space == std::string_view::npos)
+            return std::nullopt;
+        text.remove_prefix(space + 1);
+        std::int64_t pages = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), pages);
+        if (ec != std::errc() || end == text.data())
+            return std::nullopt;
+        return pages * mPageSize;
+    }
+
+    std::optional<TPhysicalMemory> PhysicalMemory() override {
+        char buf[4096];
+        const ssize_t got = ReadSmallFile(mProcFd, "meminfo", buf, sizeof buf);
+        if (got <= 0)
+            return std::nullopt;
+        const std::string_view text(buf, std::size_t(got));
+        auto kib = [&](std::string_view aKey) -> std::optional<std::int64_t> {
+            const auto at = text.find(aKey);
+            if (at == std::string_view::npos)
+                return std::nullopt;
+            std::size_t i = at + aKey.size();
+            while (i < text.size() && text[i] == ' ')
+                ++i;
+            std::int64_t value = 0;
+            const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
+            if (ec != std::errc() || end == text.data() + i)
+                return std::nullopt;
+            return value * 1024;
+        };
+        const auto total = kib("MemTotal:");
+        const auto available = kib("MemAvailable:");
+        if (!total || !available)
+            return std::nullopt;
+        return TPhysicalMemory{*total, *available};
+    }
+
+    std::optional<std::string> ExecutablePath(long aPid, int *aError) override {
+        if (aPid <= 0) {
+            if (aError)
+                *aError = ESRCH;
+            return std::nullopt;
+        }
+        char name[48];
+        std::snprintf(name, sizeof name, "%ld/exe", aPid);
+        return ReadExeLink(mProcFd, name, aError);
+    }
+
+    TTerminateResult Terminate(long aPid, std::uint64_t aStartTime) override {
+        if (aPid <= 1 || aPid == static_cast<long>(::getpid()))
+            return TTerminateResult::Refused;
+        const int pidfd = PidfdOpen(aPid);
+        if (pidfd < 0)
+            return errno == ESRCH || errno == EINVAL ? TTerminateResult::Gone
+                                                     : TTerminateResult::Denied;
+        // Read after the pidfd is held: a matching start time proves the pidfd names the very
+        // process the caller saw, not a later one that got its pid.
+        char name[48];
+        std::snprintf(name, sizeof name, "%ld/stat", aPid);
+        char buf[1024];
+        linuxproc::TStatFields stat;
+        if (!ReadStat(mProcFd, name, buf, sizeof buf, stat)) {
+            ::close(pidfd);
+            return TTerminateResult::Gone;
+        }
+        if (stat.startTime != aStartTime || (stat.flags & linuxproc::kKernelThreadFlag)) {
+            ::close(pidfd);
+            return TTerminateResult::Refused;
+        }
+        if (PidfdSignal(pidfd, SIGTERM) != 0) {
+            const int err = errno;
+            ::close(pidfd);
+            return err == ESRCH ? TTerminateResult::Gone : TTerminateResult::Denied;
+        }
+        mReaper.Watch(pidfd, Clock::now() + mGrace);
+        return TTerminateResult::Sent;
+    }
+
+    void TrimOwnMemory() override { ::malloc_trim(0); }
+
+private:
+    struct TPathCache {
+        bool known = false;
+        std::uint64_t startTime = 0;
+        std::uint64_t pass = 0;
+        std::string path;
+    };
+
+    // Reads the stat of one process and, when the pass wants paths and the cache has none for
+    // this pid and start time, its executable path. A lone stat is read by name: one file, one
+    // process. Stat and path together are read through one directory handle of the process, so
+    // both belong to the same process even if the pid is reused meanwhile. Executable paths
+    // change only with a new process (an exec keeps pid and start time: accepted).
+    bool ReadOne(long aPid, const char *aName, bool aWithPaths, char *aBuf, std::size_t aSize,
+                 linuxproc::TStatFields &aStat) {
+        TPathCache *slot = nullptr;
+        if (aWithPaths) {
+            slot = &mPaths[aPid];
+            slot->pass = mPass;
+        }
+        if (!slot || slot->known) {
+            char name[48];
+            std::snprintf(name, sizeof name, "%s/stat", aName);
+            if (!ReadStat(mProcFd, name, aBuf, aSize, aStat))
+                return false;
+            if (!slot || aStat.startTime == slot->startTime ||
+                (aStat.flags & linuxproc::kKernelThreadFlag))
+                return true;
+        }
+        const int pidFd = ::openat(mProcFd, aName, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (pidFd < 0)
+            return false;
+        const bool ok = ReadStat(pidFd, "stat", aBuf, aSize, aStat);
+        if (ok) {
+            slot->known = true;
+            slot->startTime = aStat.startTime;
+            slot->path = (aStat.flags & linuxproc::kKernelThreadFlag)
+                             ? std::string()
+                             : ReadExeLink(pidFd, "exe", nullptr).value_or(std::string());
+        }
+        ::close(pidFd);
+        return ok;
+    }
+
+    std::chrono::milliseconds mGrace;
+    int mProcFd = -1;
+    long mPageSize = 4096;
+    std::mutex mSnapshotMutex;
+    std::uint64_t mPass = 0;
+    std::unordered_map<long, TPathCache> mPaths;
+    TReaper mReaper;
+};
+
+} // namespace
+
+std::unique_ptr<IProcesses> MakeSystemProcesses(std::chrono::milliseconds aGrace) {
+    return std::make_unique<TLinuxProcesses>(aGrace);
+}
+
+IProcesses &SystemProcesses() {
+    static const std::unique_ptr<IProcesses> instance = MakeSystemProcesses();
+    return *instance;
+}
+
+} // namespace norva::platform

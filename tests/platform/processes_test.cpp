@@ -1,0 +1,333 @@
+// The processes part of the platform layer: /proc stat parsing, the refusal rules over the fake,
+// and real child processes started by the test itself.
+
+#include "platform/linux/proc_stat.h"
+#include "platform/processes.h"
+
+#include "core/exception.h"
+#include "core/process_util.h"
+#include "core/trace_context.h"
+#include "support/fake_processes.h"
+#include "support/wait.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+using norva::platform::IProcesses;
+using norva::platform::TProcessEntry;
+using norva::platform::TTerminateResult;
+using norva::platform::linuxproc::ParseStatLine;
+using norva::platform::linuxproc::TStatFields;
+
+// ---- stat lines ---------------------------------------------------------------------------
+
+struct TStatCase {
+    const char *line;
+    bool ok;
+    long pid, parentPid;
+    const char *comm;
+    std::uint64_t startTime;
+    std::int64_t rss;
+    bool kernel;
+};
+
+class StatLineTest : public ::testing::TestWithParam<TStatCase> {};
+
+TEST_P(StatLineTest, ParsesTheFieldsOrRejects) {
+    const TStatCase &c = GetParam();
+    TStatFields f;
+    ASSERT_EQ(ParseStatLine(c.line, f), c.ok) << c.line;
+    if (!c.ok)
+        return;
+    EXPECT_EQ(f.pid, c.pid);
+    EXPECT_EQ(f.parentPid, c.parentPid);
+    EXPECT_EQ(f.comm, c.comm);
+    EXPECT_EQ(f.startTime, c.startTime);
+    EXPECT_EQ(f.rssPages, c.rss);
+    EXPECT_EQ((f.flags & norva::platform::linuxproc::kKernelThreadFlag) != 0, c.kernel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StatLineTest,
+    ::testing::Values(
+        TStatCase{"3507 (cat) R 3455 3455 1794 0 -1 4194304 101 0 0 0 0 0 0 0 20 0 1 0 513425 "
+                  "3133440 409 18446744073709551615 94161667211264 0 0\n",
+                  true, 3507, 3455, "cat", 513425, 409, false},
+        TStatCase{"2 (kthreadd) S 0 0 0 0 -1 2129984 0 0 0 0 0 0 0 0 20 0 1 0 20 0 0 "
+                  "18446744073709551615 0 0",
+                  true, 2, 0, "kthreadd", 20, 0, true},
+        // A name with spaces, parentheses and a ") S 9 " look-alike inside.
+        TStatCase{"77 (a) S 9 (b)) S 12 77 77 0 -1 4194560 1 0 0 0 0 0 0 0 20 0 1 0 999 100 "
+                  "55 1",
+                  true, 77, 12, "a) S 9 (b)", 999, 55, false},
+        TStatCase{"8 () S 1 8 8 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 5 10 3", true, 8, 1, "", 5, 3,
+                  false},
+        // Cut before the resident size, no name, not a number, empty.
+        TStatCase{"3507 (cat) R 3455 3455 1794 0 -1 4194304 101 0 0 0 0 0 0 0 20 0 1 0 513425",
+                  false, 0, 0, "", 0, 0, false},
+        TStatCase{"3507 cat R 3455", false, 0, 0, "", 0, 0, false},
+        TStatCase{"x (cat) R 3455 3455 1794 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 5 10 3", false, 0,
+                  0, "", 0, 0, false},
+        TStatCase{"", false, 0, 0, "", 0, 0, false}));
+
+// ---- the fake and the core wrappers -------------------------------------------------------
+
+struct TRefusalCase {
+    const char *what;
+    long pid;
+    std::uint64_t startTime;
+    TTerminateResult expected;
+};
+
+TEST(FakeProcessesTest, TerminateFollowsTheRefusalRules) {
+    norva::test::TFakeProcesses fake;
+    fake.Add(1, 0, "/sbin/init", 1 << 20, 3);
+    fake.Add(2, 0, "", 0, 4).kernelThread = true;
+    fake.Add(fake.ownPid, 1, "/opt/norva/norva", 1 << 20, 50);
+    fake.Add(300, 1, "/usr/bin/editor", 1 << 20, 70);
+    fake.Add(301, 1, "/usr/bin/locked", 1 << 20, 71);
+    fake.deniedPids.insert(301);
+    const TRefusalCase cases[] = {
+        {"pid 0", 0, 0, TTerminateResult::Refused},
+        {"init", 1, 3, TTerminateResult::Refused},
+        {"kernel thread", 2, 4, TTerminateResult::Refused},
+        {"own", fake.ownPid, 50, TTerminateResult::Refused},
+        {"reused pid", 300, 69, TTerminateResult::Refused},
+        {"no such pid", 999, 1, TTerminateResult::Gone},
+        {"not allowed", 301, 71, TTerminateResult::Denied},
+        {"ends", 300, 70, TTerminateResult::Sent},
+        {"already ended", 300, 70, TTerminateResult::Gone},
+    };
+    for (const TRefusalCase &c : cases)
+        EXPECT_EQ(fake.Terminate(c.pid, c.startTime), c.expected) << c.what;
+    EXPECT_EQ(fake.terminated, (std::vector<std::pair<long, std::uint64_t>>{{300, 70}}));
+}
+
+TEST(FakeProcessesTest, CoreWrappersReadThePathAndLogAFailure) {
+    norva::test::TFakeProcesses fake;
+    fake.Add(300, 1, "/usr/bin/editor", 1 << 20, 70);
+    fake.Add(301, 1, "", 1 << 20, 71).name = "other";
+    EXPECT_EQ(ProcessImagePath(300, fake), QStringLiteral("/usr/bin/editor"));
+
+    SetTrace(QStringLiteral("uTMemProcess"), QStringLiteral("Pass"), QStringLiteral("path"));
+    TMyException::instance().SetiLogString(QString());
+    EXPECT_TRUE(ProcessImagePath(301, fake).isEmpty());
+    EXPECT_EQ(TMyException::instance().iLogString(),
+              QStringLiteral("uTMemProcess - Pass - path : ProcessImagePath(301): ") +
+                  QString::fromLocal8Bit(strerror(EACCES)));
+    EXPECT_TRUE(ProcessImagePath(999, fake).isEmpty());
+    EXPECT_TRUE(TMyException::instance().iLogString().endsWith(
+        QString::fromLocal8Bit(strerror(ESRCH))));
+
+    TrimWorkingSet(fake);
+    EXPECT_EQ(fake.trims, 1);
+    EXPECT_EQ(IsElevated(), ::geteuid() == 0);
+}
+
+// ---- real processes -----------------------------------------------------------------------
+
+// A child started by the test; ended and reaped by the test only.
+class TChild {
+public:
+    explicit TChild(std::vector<std::string> aArgs) {
+        std::vector<char *> argv;
+        for (std::string &a : aArgs)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&mPid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+            mPid = -1;
+    }
+    ~TChild() {
+        if (mPid > 0 && !Reaped()) {
+            ::kill(mPid, SIGKILL);
+            ::waitpid(mPid, &mStatus, 0);
+        }
+    }
+    pid_t pid() const { return mPid; }
+    // True once the child has ended (and is reaped).
+    bool Reaped() {
+        if (mDone)
+            return true;
+        mDone = ::waitpid(mPid, &mStatus, WNOHANG) == mPid;
+        return mDone;
+    }
+    int Signal() const { return mDone && WIFSIGNALED(mStatus) ? WTERMSIG(mStatus) : 0; }
+
+private:
+    pid_t mPid = -1;
+    int mStatus = 0;
+    bool mDone = false;
+};
+
+std::string ProcText(pid_t aPid, const char *aFile) {
+    std::ifstream in("/proc/" + std::to_string(aPid) + "/" + aFile);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The child runs `sleep` (after any exec) and, when asked, ignores SIGTERM.
+bool ChildReady(pid_t aPid, bool aIgnoresTerm) {
+    if (ProcText(aPid, "comm") != "sleep\n")
+        return false;
+    if (!aIgnoresTerm)
+        return true;
+    const std::string status = ProcText(aPid, "status");
+    const auto at = status.find("SigIgn:\t");
+    return at != std::string::npos &&
+           (std::stoull(status.substr(at + 8, 16), nullptr, 16) & (1ULL << (SIGTERM - 1)));
+}
+
+std::optional<TProcessEntry> FindIn(IProcesses &aProcs, long aPid, bool aWithPaths) {
+    std::vector<TProcessEntry> all;
+    if (!aProcs.Snapshot(aWithPaths, all))
+        return std::nullopt;
+    for (const TProcessEntry &e : all)
+        if (e.pid == aPid)
+            return e;
+    return std::nullopt;
+}
+
+TEST(SystemProcessesTest, SnapshotShowsOwnChildren) {
+    auto procs = norva::platform::MakeSystemProcesses();
+    TChild a({"sleep", "60"}), b({"sleep", "61"});
+    ASSERT_GT(a.pid(), 0);
+    ASSERT_GT(b.pid(), 0);
+    ASSERT_TRUE(norva::test::WaitFor([&] { return ChildReady(a.pid(), false) && ChildReady(b.pid(), false); }));
+
+    const std::string sleepPath =
+        QFileInfo(QStringLiteral("/proc/%1/exe").arg(a.pid())).canonicalFilePath().toStdString();
+    for (bool withPaths : {true, false, true}) {
+        std::vector<TProcessEntry> all;
+        ASSERT_TRUE(procs->Snapshot(withPaths, all));
+        int seen = 0;
+        for (const TProcessEntry &e : all) {
+            if (e.pid != a.pid() && e.pid != b.pid())
+                continue;
+            ++seen;
+            EXPECT_EQ(e.parentPid, ::getpid());
+            EXPECT_EQ(e.name, "sleep");
+            EXPECT_EQ(e.path, withPaths ? sleepPath : std::string());
+            EXPECT_GT(e.residentBytes, 0);
+            EXPECT_GT(e.startTime, 0u);
+            EXPECT_FALSE(e.kernelThread);
+        }
+        EXPECT_EQ(seen, 2);
+    }
+    const auto own = FindIn(*procs, ::getpid(), true);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(QString::fromStdString(own->path), QCoreApplication::applicationFilePath());
+    EXPECT_EQ(ProcessImagePath(::getpid()), QCoreApplication::applicationFilePath());
+
+    const auto rss = procs->ResidentMemory(a.pid());
+    ASSERT_TRUE(rss);
+    EXPECT_GT(*rss, 0);
+    const auto mem = procs->PhysicalMemory();
+    ASSERT_TRUE(mem);
+    EXPECT_GT(mem->totalBytes, 0);
+    EXPECT_GT(mem->availableBytes, 0);
+    EXPECT_LE(mem->availableBytes, mem->totalBytes);
+}
+
+TEST(SystemProcessesTest, AnEndedProcessIsGoneEverywhere) {
+    auto procs = norva::platform::MakeSystemProcesses();
+    TChild child({"true"});
+    ASSERT_GT(child.pid(), 0);
+    ASSERT_TRUE(norva::test::WaitFor([&] { return child.Reaped(); }));
+    EXPECT_FALSE(FindIn(*procs, child.pid(), true));
+    EXPECT_FALSE(procs->ResidentMemory(child.pid()));
+    EXPECT_EQ(procs->Terminate(child.pid(), 1), TTerminateResult::Gone);
+    TMyException::instance().SetiLogString(QString());
+    EXPECT_TRUE(ProcessImagePath(child.pid()).isEmpty());
+    EXPECT_TRUE(TMyException::instance().iLogString().contains(
+        QStringLiteral("ProcessImagePath(%1)").arg(child.pid())));
+}
+
+struct TEndCase {
+    const char *what;
+    std::vector<std::string> args;
+    bool ignoresTerm;
+    int expectedSignal;
+};
+
+TEST(SystemProcessesTest, TerminateEndsAChildPolitelyOrByForce) {
+    const TEndCase cases[] = {
+        {"sleep", {"sleep", "60"}, false, SIGTERM},
+        {"ignores TERM", {"bash", "-c", "trap '' TERM; exec sleep 60"}, true, SIGKILL},
+    };
+    auto procs = norva::platform::MakeSystemProcesses(std::chrono::milliseconds(300));
+    for (const TEndCase &c : cases) {
+        TChild child(c.args);
+        ASSERT_GT(child.pid(), 0) << c.what;
+        ASSERT_TRUE(norva::test::WaitFor([&] { return ChildReady(child.pid(), c.ignoresTerm); }))
+            << c.what;
+        const auto entry = FindIn(*procs, child.pid(), false);
+        ASSERT_TRUE(entry) << c.what;
+
+        // Another start time: a later process that got the pid. Nothing is sent to it.
+        EXPECT_EQ(procs->Terminate(child.pid(), entry->startTime + 1), TTerminateResult::Refused);
+        EXPECT_EQ(ProcText(child.pid(), "comm"), "sleep\n");
+
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(procs->Terminate(child.pid(), entry->startTime), TTerminateResult::Sent);
+        EXPECT_LT(timer.elapsed(), 250) << c.what << ": the caller must not wait for the grace";
+        ASSERT_TRUE(norva::test::WaitFor([&] { return child.Reaped(); })) << c.what;
+        EXPECT_EQ(child.Signal(), c.expectedSignal) << c.what;
+    }
+}
+
+TEST(SystemProcessesTest, RefusesInitItselfAndKernelThreads) {
+    auto procs = norva::platform::MakeSystemProcesses();
+    std::vector<TProcessEntry> all;
+    ASSERT_TRUE(procs->Snapshot(false, all));
+    auto startOf = [&](long aPid) -> std::uint64_t {
+        for (const TProcessEntry &e : all)
+            if (e.pid == aPid)
+                return e.startTime;
+        return 0;
+    };
+    struct TCase {
+        const char *what;
+        long pid;
+    };
+    std::vector<TCase> cases = {{"pid -5", -5}, {"pid 0", 0}, {"pid 1", 1}, {"own", ::getpid()}};
+    for (const TProcessEntry &e : all)
+        if (e.kernelThread) {
+            cases.push_back({"kernel thread", e.pid}); // pid 2 (kthreadd) when the system shows it
+            break;
+        }
+    for (const TCase &c : cases)
+        EXPECT_EQ(procs->Terminate(c.pid, startOf(c.pid)), TTerminateResult::Refused) << c.what;
+}
+
+TEST(SystemProcessesTest, SnapshotsStayWholeWhileProcessesComeAndGo) {
+    auto procs = norva::platform::MakeSystemProcesses();
+    std::vector<std::unique_ptr<TChild>> children;
+    for (int i = 0; i < 40; ++i) {
+        children.push_back(std::make_unique<TChild>(std::vector<std::string>{"true"}));
+        std::vector<TProcessEntry> all;
+        ASSERT_TRUE(procs->Snapshot(i % 2 == 0, all));
+        for (const TProcessEntry &e : all) {
+            ASSERT_GT(e.pid, 0);
+            ASSERT_FALSE(e.name.empty() && !e.kernelThread) << e.pid;
+        }
+    }
+    for (auto &c : children)
+        EXPECT_TRUE(norva::test::WaitFor([&] { return c->Reaped(); }));
+}
+
+} // namespace
