@@ -11,4 +11,5 @@ target_sources(norva_core PRIVATE
   util_paths.h util_paths.cpp
   util_text.h util_text.cpp
   version_info.h version_info.cpp
+  window_util.h window_util.cpp
 )

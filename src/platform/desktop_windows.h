@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace norva::platform {
+
+// A top-level window of the desktop; 0 is no window.
+using TWindowHandle = std::uint32_t;
+inline constexpr TWindowHandle kNoWindow = 0;
+
+struct TDesktopWindow {
+    TWindowHandle handle = kNoWindow;
+    std::string title;  // UTF-8; empty when the window has none
+    long pid = 0;       // 0 when the window does not say
+    std::string type;   // "normal", "dialog", "dock", ...; empty when not set
+    bool minimized = false;
+};
+
+struct TScreenPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// Down state of each Windows virtual-key code (0-255), so that key sums mean the same on every OS.
+using TKeyStates = std::array<bool, 256>;
+
+// The desktop's top-level windows and the user's input. Without a display (offscreen, pure
+// Wayland) every call answers "no window": empty lists, kNoWindow, false or nullopt.
+class TDesktopWindows {
+public:
+    virtual ~TDesktopWindows() = default;
+
+    virtual bool HasDisplay() const = 0;
+    // Top-level client windows, the topmost first.
+    virtual std::vector<TDesktopWindow> TopLevelWindows() = 0;
+    virtual std::optional<TScreenPoint> PointerPosition() = 0;
+    // The top-level client window at a screen point (a frame answers for its client).
+    virtual TWindowHandle WindowAt(TScreenPoint aPoint) = 0;
+    virtual bool IsWindow(TWindowHandle aWindow) = 0;
+    virtual std::optional<std::string> WindowTitle(TWindowHandle aWindow) = 0;
+    virtual long WindowPid(TWindowHandle aWindow) = 0;
+    // Asks the window to close, as its close button would; true when the request was sent.
+    virtual bool CloseWindow(TWindowHandle aWindow) = 0;
+    virtual bool MinimizeWindow(TWindowHandle aWindow) = 0;
+    virtual bool RestoreWindow(TWindowHandle aWindow) = 0;
+    virtual bool ActivateWindow(TWindowHandle aWindow) = 0;
+    // Milliseconds since the last keyboard or mouse input of the session.
+    virtual std::optional<std::uint64_t> IdleMilliseconds() = 0;
+    virtual std::optional<TKeyStates> KeysDown() = 0;
+};
+
+// Opens the desktop of aDisplay (nullptr: the session's own). Never null: without a display the
+// object answers "no window".
+std::unique_ptr<TDesktopWindows> OpenDesktopWindows(const char *aDisplay = nullptr);
+
+// The session's desktop, opened on first use and kept for the program's life.
+TDesktopWindows &SessionDesktop();
+
+// First window of aWindows (topmost first) whose title equals aTitle ignoring ASCII case, other
+// than aSkip.
+TWindowHandle FindWindowTitled(const std::vector<TDesktopWindow> &aWindows,
+                               std::string_view aTitle, TWindowHandle aSkip = kNoWindow);
+// First window whose title contains aText, ignoring ASCII case.
+TWindowHandle FindWindowWithText(const std::vector<TDesktopWindow> &aWindows,
+                                 std::string_view aText);
+
+// Windows virtual-key codes of an X keysym: the generic code (VK_SHIFT) and, for keys with two
+// sides, the sided one (VK_LSHIFT); 0 where there is none.
+struct TVirtualKeys {
+    std::uint8_t generic = 0;
+    std::uint8_t sided = 0;
+};
+TVirtualKeys VirtualKeysOfKeysym(std::uint32_t aKeysym);
+
+} // namespace norva::platform

@@ -1,0 +1,501 @@
+// Desktop windows on X11 through xcb and the EWMH hints; a tree walk when no window manager runs.
+#include "platform/desktop_windows.h"
+
+#include <xcb/screensaver.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace norva::platform {
+
+namespace {
+
+constexpr std::uint32_t kIconicState = 3;
+constexpr std::uint32_t kTitleWords = 1024; // titles up to 4 KiB
+
+// Frees an xcb reply when it goes out of scope.
+template <typename T> struct TReply {
+    T *p = nullptr;
+    explicit TReply(T *aP) : p(aP) {}
+    TReply(const TReply &) = delete;
+    TReply &operator=(const TReply &) = delete;
+    ~TReply() { std::free(p); }
+    T *operator->() const { return p; }
+    explicit operator bool() const { return p != nullptr; }
+};
+
+// Reply of a request whose error, if any, is dropped: a window may vanish at any time.
+xcb_get_property_reply_t *PropertyReply(xcb_connection_t *aConn, xcb_get_property_cookie_t aC) {
+    xcb_generic_error_t *error = nullptr;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(aConn, aC, &error);
+    if (error) {
+        std::free(error);
+        std::free(reply);
+        return nullptr;
+    }
+    return reply;
+}
+
+std::string Latin1ToUtf8(const char *aText, int aLength) {
+    std::string out;
+    out.reserve(aLength);
+    for (int i = 0; i < aLength; ++i) {
+        const auto c = static_cast<unsigned char>(aText[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+class TNoDesktop final : public TDesktopWindows {
+public:
+    bool HasDisplay() const override { return false; }
+    std::vector<TDesktopWindow> TopLevelWindows() override { return {}; }
+    std::optional<TScreenPoint> PointerPosition() override { return std::nullopt; }
+    TWindowHandle WindowAt(TScreenPoint) override { return kNoWindow; }
+    bool IsWindow(TWindowHandle) override { return false; }
+    std::optional<std::string> WindowTitle(TWindowHandle) override { return std::nullopt; }
+    long WindowPid(TWindowHandle) override { return 0; }
+    bool CloseWindow(TWindowHandle) override { return false; }
+    bool MinimizeWindow(TWindowHandle) override { return false; }
+    bool RestoreWindow(TWindowHandle) override { return false; }
+    bool ActivateWindow(TWindowHandle) override { return false; }
+    std::optional<std::uint64_t> IdleMilliseconds() override { return std::nullopt; }
+    std::optional<TKeyStates> KeysDown() override { return std::nullopt; }
+};
+
+class TX11Desktop final : public TDesktopWindows {
+public:
+    TX11Desktop(xcb_connection_t *aConn, int aScreen) : FConn(aConn), FScreenNumber(aScreen) {
+        xcb_intern_atom_cookie_t *ewmhCookies = xcb_ewmh_init_atoms(FConn, &FEwmh);
+        const char *names[] = {"WM_STATE", "WM_CHANGE_STATE", "WM_DELETE_WINDOW"};
+        xcb_intern_atom_cookie_t cookies[3];
+        for (int i = 0; i < 3; ++i)
+            cookies[i] = xcb_intern_atom(FConn, 0, std::strlen(names[i]), names[i]);
+        FEwmhReady = ewmhCookies && xcb_ewmh_init_atoms_replies(&FEwmh, ewmhCookies, nullptr);
+        xcb_atom_t *targets[] = {&FWmState, &FWmChangeState, &FWmDeleteWindow};
+        for (int i = 0; i < 3; ++i) {
+            TReply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(FConn, cookies[i], nullptr));
+            *targets[i] = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+        }
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(FConn));
+        for (int i = 0; i < aScreen && it.rem; ++i)
+            xcb_screen_next(&it);
+        FRoot = it.rem ? it.data->root : xcb_window_t{XCB_WINDOW_NONE};
+        const xcb_query_extension_reply_t *saver = xcb_get_extension_data(FConn, &xcb_screensaver_id);
+        FHasScreenSaver = saver && saver->present;
+    }
+
+    ~TX11Desktop() override {
+        if (FEwmhReady)
+            xcb_ewmh_connection_wipe(&FEwmh);
+        xcb_disconnect(FConn);
+    }
+
+    bool HasDisplay() const override { return Usable(); }
+
+    std::vector<TDesktopWindow> TopLevelWindows() override {
+        if (!Usable())
+            return {};
+        return ReadTable(ClientsTopFirst());
+    }
+
+    std::optional<TScreenPoint> PointerPosition() override {
+        if (!Usable())
+            return std::nullopt;
+        TReply<xcb_query_pointer_reply_t> r(
+            xcb_query_pointer_reply(FConn, xcb_query_pointer(FConn, FRoot), nullptr));
+        if (!r || !r->same_screen)
+            return std::nullopt;
+        return TScreenPoint{r->root_x, r->root_y};
+    }
+
+    TWindowHandle WindowAt(TScreenPoint aPoint) override {
+        if (!Usable())
+            return kNoWindow;
+        TReply<xcb_translate_coordinates_reply_t> r(xcb_translate_coordinates_reply(
+            FConn,
+            xcb_translate_coordinates(FConn, FRoot, FRoot, static_cast<int16_t>(aPoint.x),
+                                      static_cast<int16_t>(aPoint.y)),
+            nullptr));
+        if (!r || r->child == XCB_WINDOW_NONE)
+            return kNoWindow;
+        return ClientOf(r->child);
+    }
+
+    bool IsWindow(TWindowHandle aWindow) override {
+        if (!Usable() || aWindow == kNoWindow)
+            return false;
+        TReply<xcb_get_window_attributes_reply_t> r(xcb_get_window_attributes_reply(
+            FConn, xcb_get_window_attributes(FConn, aWindow), nullptr));
+        return static_cast<bool>(r);
+    }
+
+    std::optional<std::string> WindowTitle(TWindowHandle aWindow) override {
+        if (!Usable() || aWindow == kNoWindow)
+            return std::nullopt;
+        const auto table = ReadTable({aWindow});
+        if (table.empty())
+            return std::nullopt;
+        return table.front().title;
+    }
+
+    long WindowPid(TWindowHandle aWindow) override {
+        if (!Usable() || aWindow == kNoWindow)
+            return 0;
+        const auto table = ReadTable({aWindow});
+        return table.empty() ? 0 : table.front().pid;
+    }
+
+    bool CloseWindow(TWindowHandle aWindow) override {
+        if (!IsWindow(aWindow))
+            return false;
+        if (WindowManagerSupports(FEwmh._NET_CLOSE_WINDOW)) {
+            xcb_ewmh_request_close_window(&FEwmh, FScreenNumber, aWindow, XCB_CURRENT_TIME,
+                                          XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+            return Flushed();
+        }
+        // No window manager to ask: the ICCCM close request goes to the window itself.
+        if (!HasAtom(aWindow, FEwmh.WM_PROTOCOLS, XCB_ATOM_ATOM, FWmDeleteWindow))
+            return false;
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = aWindow;
+        ev.type = FEwmh.WM_PROTOCOLS;
+        ev.data.data32[0] = FWmDeleteWindow;
+        ev.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(FConn, 0, aWindow, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char *>(&ev));
+        return Flushed();
+    }
+
+    bool MinimizeWindow(TWindowHandle aWindow) override {
+        if (!IsWindow(aWindow))
+            return false;
+        if (WindowManagerRunning()) {
+            xcb_client_message_event_t ev{};
+            ev.response_type = XCB_CLIENT_MESSAGE;
+            ev.format = 32;
+            ev.window = aWindow;
+            ev.type = FWmChangeState;
+            ev.data.data32[0] = kIconicState;
+            xcb_send_event(FConn, 0, FRoot,
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT |
+                               XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char *>(&ev));
+        } else {
+            xcb_unmap_window(FConn, aWindow);
+        }
+        return Flushed();
+    }
+
+    bool RestoreWindow(TWindowHandle aWindow) override {
+        if (!IsWindow(aWindow))
+            return false;
+        // Mapping an iconic window makes it normal again; the activation raises it.
+        xcb_map_window(FConn, aWindow);
+        return ActivateWindow(aWindow);
+    }
+
+    bool ActivateWindow(TWindowHandle aWindow) override {
+        if (!IsWindow(aWindow))
+            return false;
+        if (WindowManagerRunning()) {
+            xcb_ewmh_request_change_active_window(&FEwmh, FScreenNumber, aWindow,
+                                                  XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
+                                                  XCB_CURRENT_TIME, XCB_WINDOW_NONE);
+        } else {
+            const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+            xcb_configure_window(FConn, aWindow, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+            xcb_set_input_focus(FConn, XCB_INPUT_FOCUS_POINTER_ROOT, aWindow, XCB_CURRENT_TIME);
+        }
+        return Flushed();
+    }
+
+    std::optional<std::uint64_t> IdleMilliseconds() override {
+        if (!Usable() || !FHasScreenSaver)
+            return std::nullopt;
+        TReply<xcb_screensaver_query_info_reply_t> r(xcb_screensaver_query_info_reply(
+            FConn, xcb_screensaver_query_info(FConn, FRoot), nullptr));
+        if (!r)
+            return std::nullopt;
+        return r->ms_since_user_input;
+    }
+
+    std::optional<TKeyStates> KeysDown() override {
+        if (!Usable())
+            return std::nullopt;
+        const xcb_setup_t *setup = xcb_get_setup(FConn);
+        const auto first = setup->min_keycode;
+        const int count = setup->max_keycode - first + 1;
+        // All three questions in flight at once.
+        auto keymapCookie = xcb_query_keymap(FConn);
+        auto mappingCookie = xcb_get_keyboard_mapping(FConn, first, count);
+        auto pointerCookie = xcb_query_pointer(FConn, FRoot);
+        TReply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(FConn, keymapCookie, nullptr));
+        TReply<xcb_get_keyboard_mapping_reply_t> mapping(
+            xcb_get_keyboard_mapping_reply(FConn, mappingCookie, nullptr));
+        TReply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(FConn, pointerCookie, nullptr));
+        if (!keymap || !mapping)
+            return std::nullopt;
+        TKeyStates down{};
+        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(mapping.p);
+        const int perCode = mapping->keysyms_per_keycode;
+        for (int code = first; code <= setup->max_keycode; ++code) {
+            if (!(keymap->keys[code / 8] & (1u << (code % 8))) || perCode == 0)
+                continue;
+            const TVirtualKeys vks = VirtualKeysOfKeysym(syms[(code - first) * perCode]);
+            if (vks.generic)
+                down[vks.generic] = true;
+            if (vks.sided)
+                down[vks.sided] = true;
+        }
+        if (pointer) {
+            down[0x01] = pointer->mask & XCB_BUTTON_MASK_1; // VK_LBUTTON
+            down[0x04] = pointer->mask & XCB_BUTTON_MASK_2; // VK_MBUTTON
+            down[0x02] = pointer->mask & XCB_BUTTON_MASK_3; // VK_RBUTTON
+        }
+        return down;
+    }
+
+private:
+    bool Usable() const { return FEwmhReady && FRoot != XCB_WINDOW_NONE && !xcb_connection_has_error(FConn); }
+
+    bool Flushed() { return xcb_flush(FConn) > 0; }
+
+    // A window manager announces itself by a check window that names itself.
+    bool WindowManagerRunning() {
+        auto rootCookie = xcb_get_property(FConn, 0, FRoot, FEwmh._NET_SUPPORTING_WM_CHECK,
+                                           XCB_ATOM_WINDOW, 0, 1);
+        TReply<xcb_get_property_reply_t> root(PropertyReply(FConn, rootCookie));
+        const xcb_window_t check = FirstValue(root.p, XCB_ATOM_WINDOW);
+        if (check == XCB_WINDOW_NONE)
+            return false;
+        auto selfCookie = xcb_get_property(FConn, 0, check, FEwmh._NET_SUPPORTING_WM_CHECK,
+                                           XCB_ATOM_WINDOW, 0, 1);
+        TReply<xcb_get_property_reply_t> self(PropertyReply(FConn, selfCookie));
+        return FirstValue(self.p, XCB_ATOM_WINDOW) == check;
+    }
+
+    bool WindowManagerSupports(xcb_atom_t aHint) {
+        return WindowManagerRunning() && HasAtom(FRoot, FEwmh._NET_SUPPORTED, XCB_ATOM_ATOM, aHint);
+    }
+
+    static std::uint32_t FirstValue(const xcb_get_property_reply_t *aReply, xcb_atom_t aType) {
+        if (!aReply || aReply->type != aType || aReply->format != 32 ||
+            xcb_get_property_value_length(aReply) < 4)
+            return 0;
+        return *static_cast<const std::uint32_t *>(xcb_get_property_value(aReply));
+    }
+
+    bool HasAtom(xcb_window_t aWindow, xcb_atom_t aProperty, xcb_atom_t aType, xcb_atom_t aAtom) {
+        TReply<xcb_get_property_reply_t> r(PropertyReply(
+            FConn, xcb_get_property(FConn, 0, aWindow, aProperty, aType, 0, 1024)));
+        if (!r || r->format != 32)
+            return false;
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(r.p));
+        const int n = xcb_get_property_value_length(r.p) / 4;
+        return std::find(atoms, atoms + n, aAtom) != atoms + n;
+    }
+
+    std::vector<xcb_window_t> ClientsTopFirst() {
+        if (WindowManagerRunning()) {
+            TReply<xcb_get_property_reply_t> r(PropertyReply(
+                FConn, xcb_get_property(FConn, 0, FRoot, FEwmh._NET_CLIENT_LIST_STACKING,
+                                        XCB_ATOM_WINDOW, 0, 65536)));
+            if (r && r->type == XCB_ATOM_WINDOW && r->format == 32) {
+                const auto *w = static_cast<const xcb_window_t *>(xcb_get_property_value(r.p));
+                const int n = xcb_get_property_value_length(r.p) / 4;
+                return std::vector<xcb_window_t>(std::reverse_iterator(w + n), std::reverse_iterator(w));
+            }
+        }
+        return WalkTree();
+    }
+
+    // Mapped top-level windows, topmost first, each taken to its client window.
+    std::vector<xcb_window_t> WalkTree() {
+        TReply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(FConn, xcb_query_tree(FConn, FRoot), nullptr));
+        if (!tree)
+            return {};
+        const xcb_window_t *children = xcb_query_tree_children(tree.p);
+        const int n = xcb_query_tree_children_length(tree.p);
+        std::vector<xcb_get_window_attributes_cookie_t> cookies(n);
+        for (int i = 0; i < n; ++i)
+            cookies[i] = xcb_get_window_attributes(FConn, children[i]);
+        std::vector<xcb_window_t> shown;
+        for (int i = 0; i < n; ++i) {
+            TReply<xcb_get_window_attributes_reply_t> a(
+                xcb_get_window_attributes_reply(FConn, cookies[i], nullptr));
+            if (a && a->map_state == XCB_MAP_STATE_VIEWABLE && !a->override_redirect)
+                shown.push_back(children[i]);
+        }
+        std::reverse(shown.begin(), shown.end()); // query_tree lists bottom first
+        return ClientsOf(shown);
+    }
+
+    TWindowHandle ClientOf(xcb_window_t aWindow) { return ClientsOf({aWindow}).front(); }
+
+    // A window carrying WM_STATE is a client; a frame answers with the first descendant that
+    // carries it; a window with neither (no window manager) stands for itself.
+    std::vector<xcb_window_t> ClientsOf(const std::vector<xcb_window_t> &aWindows) {
+        std::vector<xcb_window_t> out = aWindows;
+        std::vector<std::size_t> pending(aWindows.size());
+        for (std::size_t i = 0; i < pending.size(); ++i)
+            pending[i] = i;
+        std::vector<std::vector<xcb_window_t>> candidates(aWindows.size());
+        for (std::size_t i = 0; i < aWindows.size(); ++i)
+            candidates[i] = {aWindows[i]};
+        for (int depth = 0; depth < 3 && !pending.empty(); ++depth) {
+            // Which candidates carry WM_STATE: one batch for all windows still open.
+            std::vector<std::vector<xcb_get_property_cookie_t>> stateCookies(pending.size());
+            for (std::size_t p = 0; p < pending.size(); ++p)
+                for (xcb_window_t w : candidates[pending[p]])
+                    stateCookies[p].push_back(xcb_get_property(FConn, 0, w, FWmState, FWmState, 0, 2));
+            std::vector<std::size_t> still;
+            for (std::size_t p = 0; p < pending.size(); ++p) {
+                const std::size_t i = pending[p];
+                xcb_window_t found = XCB_WINDOW_NONE;
+                for (std::size_t c = 0; c < stateCookies[p].size(); ++c) {
+                    TReply<xcb_get_property_reply_t> r(PropertyReply(FConn, stateCookies[p][c]));
+                    if (found == XCB_WINDOW_NONE && r && r->type == FWmState)
+                        found = candidates[i][c];
+                }
+                if (found != XCB_WINDOW_NONE)
+                    out[i] = found;
+                else
+                    still.push_back(i);
+            }
+            pending.swap(still);
+            if (pending.empty() || depth == 2)
+                break;
+            // Next level: the children of every candidate, in one batch.
+            std::vector<std::vector<xcb_query_tree_cookie_t>> treeCookies(pending.size());
+            for (std::size_t p = 0; p < pending.size(); ++p)
+                for (xcb_window_t w : candidates[pending[p]])
+                    treeCookies[p].push_back(xcb_query_tree(FConn, w));
+            for (std::size_t p = 0; p < pending.size(); ++p) {
+                std::vector<xcb_window_t> next;
+                for (auto cookie : treeCookies[p]) {
+                    TReply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(FConn, cookie, nullptr));
+                    if (!t)
+                        continue;
+                    const xcb_window_t *kids = xcb_query_tree_children(t.p);
+                    const int n = xcb_query_tree_children_length(t.p);
+                    next.insert(next.end(), std::reverse_iterator(kids + n), std::reverse_iterator(kids));
+                }
+                candidates[pending[p]] = std::move(next);
+            }
+        }
+        return out;
+    }
+
+    std::string TypeName(xcb_atom_t aType) const {
+        const std::pair<xcb_atom_t, const char *> names[] = {
+            {FEwmh._NET_WM_WINDOW_TYPE_NORMAL, "normal"},
+            {FEwmh._NET_WM_WINDOW_TYPE_DIALOG, "dialog"},
+            {FEwmh._NET_WM_WINDOW_TYPE_DOCK, "dock"},
+            {FEwmh._NET_WM_WINDOW_TYPE_DESKTOP, "desktop"},
+            {FEwmh._NET_WM_WINDOW_TYPE_TOOLBAR, "toolbar"},
+            {FEwmh._NET_WM_WINDOW_TYPE_MENU, "menu"},
+            {FEwmh._NET_WM_WINDOW_TYPE_UTILITY, "utility"},
+            {FEwmh._NET_WM_WINDOW_TYPE_SPLASH, "splash"},
+            {FEwmh._NET_WM_WINDOW_TYPE_NOTIFICATION, "notification"},
+        };
+        for (const auto &[atom, name] : names)
+            if (atom == aType)
+                return name;
+        return "other";
+    }
+
+    // The properties of all windows: every request sent first, the replies read after, so the
+    // table costs one round trip however many windows there are. Vanished windows are left out.
+    std::vector<TDesktopWindow> ReadTable(const std::vector<xcb_window_t> &aWindows) {
+        enum { kNetName, kName, kPid, kType, kState, kCount };
+        std::vector<xcb_get_property_cookie_t> cookies(aWindows.size() * kCount);
+        for (std::size_t i = 0; i < aWindows.size(); ++i) {
+            const xcb_window_t w = aWindows[i];
+            xcb_get_property_cookie_t *c = &cookies[i * kCount];
+            c[kNetName] = xcb_get_property(FConn, 0, w, FEwmh._NET_WM_NAME, FEwmh.UTF8_STRING, 0, kTitleWords);
+            c[kName] = xcb_get_property(FConn, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, kTitleWords);
+            c[kPid] = xcb_get_property(FConn, 0, w, FEwmh._NET_WM_PID, XCB_ATOM_CARDINAL, 0, 1);
+            c[kType] = xcb_get_property(FConn, 0, w, FEwmh._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 0, 1);
+            c[kState] = xcb_get_property(FConn, 0, w, FWmState, FWmState, 0, 1);
+        }
+        std::vector<TDesktopWindow> table;
+        table.reserve(aWindows.size());
+        for (std::size_t i = 0; i < aWindows.size(); ++i) {
+            TReply<xcb_get_property_reply_t> netName(PropertyReply(FConn, cookies[i * kCount + kNetName]));
+            TReply<xcb_get_property_reply_t> name(PropertyReply(FConn, cookies[i * kCount + kName]));
+            TReply<xcb_get_property_reply_t> pid(PropertyReply(FConn, cookies[i * kCount + kPid]));
+            TReply<xcb_get_property_reply_t> type(PropertyReply(FConn, cookies[i * kCount + kType]));
+            TReply<xcb_get_property_reply_t> state(PropertyReply(FConn, cookies[i * kCount + kState]));
+            if (!name) // BadWindow: gone since the list was read
+                continue;
+            TDesktopWindow w;
+            w.handle = aWindows[i];
+            if (netName && netName->type == FEwmh.UTF8_STRING && netName->format == 8) {
+                w.title.assign(static_cast<const char *>(xcb_get_property_value(netName.p)),
+                               xcb_get_property_value_length(netName.p));
+            } else if (name->format == 8) {
+                const auto *text = static_cast<const char *>(xcb_get_property_value(name.p));
+                const int length = xcb_get_property_value_length(name.p);
+                if (name->type == XCB_ATOM_STRING)
+                    w.title = Latin1ToUtf8(text, length);
+                else
+                    w.title.assign(text, length);
+            }
+            w.pid = static_cast<long>(FirstValue(pid.p, XCB_ATOM_CARDINAL));
+            if (const xcb_atom_t t = FirstValue(type.p, XCB_ATOM_ATOM))
+                w.type = TypeName(t);
+            w.minimized = state && state->format == 32 && FirstValue(state.p, FWmState) == kIconicState;
+            table.push_back(std::move(w));
+        }
+        return table;
+    }
+
+    xcb_connection_t *FConn;
+    int FScreenNumber;
+    xcb_ewmh_connection_t FEwmh{};
+    bool FEwmhReady = false;
+    xcb_window_t FRoot = XCB_WINDOW_NONE;
+    xcb_atom_t FWmState = XCB_ATOM_NONE;
+    xcb_atom_t FWmChangeState = XCB_ATOM_NONE;
+    xcb_atom_t FWmDeleteWindow = XCB_ATOM_NONE;
+    bool FHasScreenSaver = false;
+};
+
+} // namespace
+
+std::unique_ptr<TDesktopWindows> OpenDesktopWindows(const char *aDisplay) {
+    const char *display = aDisplay ? aDisplay : std::getenv("DISPLAY");
+    if (!display || !*display)
+        return std::make_unique<TNoDesktop>();
+    int screen = 0;
+    xcb_connection_t *conn = xcb_connect(display, &screen);
+    if (!conn || xcb_connection_has_error(conn)) {
+        if (conn)
+            xcb_disconnect(conn);
+        return std::make_unique<TNoDesktop>();
+    }
+    auto desktop = std::make_unique<TX11Desktop>(conn, screen);
+    if (!desktop->HasDisplay())
+        return std::make_unique<TNoDesktop>();
+    return desktop;
+}
+
+TDesktopWindows &SessionDesktop() {
+    static const std::unique_ptr<TDesktopWindows> desktop = OpenDesktopWindows();
+    return *desktop;
+}
+
+} // namespace norva::platform
