@@ -1,0 +1,260 @@
+// Real windows of our helper program under Xvfb + openbox; the pointer and keys driven by XTEST.
+#include "core/window_util.h"
+#include "platform/desktop_windows.h"
+#include "support/wait.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using namespace norva::platform;
+using norva::test::WaitFor;
+
+// One helper window process; ended by the test that started it.
+class Helper {
+public:
+    explicit Helper(const QString &aTitle, const QStringList &aExtra = {}) {
+        FProcess.setProgram(QStringLiteral(X11_HELPER_WINDOW_EXE));
+        FProcess.setArguments(QStringList{"--title", aTitle} + aExtra);
+        FProcess.start();
+    }
+    ~Helper() {
+        if (FProcess.state() != QProcess::NotRunning) {
+            FProcess.kill();
+            FProcess.waitForFinished(5000);
+        }
+    }
+    bool Ready() {
+        return WaitFor([&] {
+            FOut += FProcess.readAllStandardOutput();
+            return FOut.contains("ready ");
+        });
+    }
+    bool SaidClose() {
+        return WaitFor([&] {
+            FOut += FProcess.readAllStandardOutput();
+            return FOut.contains("close ");
+        });
+    }
+    // waitForFinished answers false for a process that has already ended.
+    bool Finished(int aMs) {
+        return FProcess.state() == QProcess::NotRunning || FProcess.waitForFinished(aMs);
+    }
+    bool Running() const { return FProcess.state() == QProcess::Running; }
+    qint64 Pid() const { return FProcess.processId(); }
+    QProcess &Process() { return FProcess; }
+
+private:
+    QProcess FProcess;
+    QByteArray FOut;
+};
+
+// A second connection that plays the user through XTEST.
+class FakeUser {
+public:
+    FakeUser() : FConn(xcb_connect(nullptr, nullptr)) {
+        FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConn)).data->root;
+    }
+    ~FakeUser() { xcb_disconnect(FConn); }
+
+    void MoveTo(int aX, int aY) {
+        xcb_test_fake_input(FConn, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, FRoot,
+                            static_cast<int16_t>(aX), static_cast<int16_t>(aY), 0);
+        Sync();
+    }
+    void Key(std::uint32_t aKeysym, bool aDown) {
+        xcb_test_fake_input(FConn, aDown ? XCB_KEY_PRESS : XCB_KEY_RELEASE, KeycodeOf(aKeysym),
+                            XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        Sync();
+    }
+    // Top-left corner of a window on the screen.
+    std::optional<TScreenPoint> Origin(TWindowHandle aWindow) {
+        auto *r = xcb_translate_coordinates_reply(
+            FConn, xcb_translate_coordinates(FConn, aWindow, FRoot, 0, 0), nullptr);
+        if (!r)
+            return std::nullopt;
+        const TScreenPoint p{r->dst_x, r->dst_y};
+        std::free(r);
+        return p;
+    }
+
+private:
+    void Sync() { std::free(xcb_get_input_focus_reply(FConn, xcb_get_input_focus(FConn), nullptr)); }
+
+    xcb_keycode_t KeycodeOf(std::uint32_t aKeysym) {
+        const xcb_setup_t *setup = xcb_get_setup(FConn);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        auto *r = xcb_get_keyboard_mapping_reply(
+            FConn, xcb_get_keyboard_mapping(FConn, setup->min_keycode, count), nullptr);
+        xcb_keycode_t found = 0;
+        if (r) {
+            const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(r);
+            for (int code = 0; code < count && !found; ++code)
+                if (syms[code * r->keysyms_per_keycode] == aKeysym)
+                    found = static_cast<xcb_keycode_t>(setup->min_keycode + code);
+            std::free(r);
+        }
+        return found;
+    }
+
+    xcb_connection_t *FConn;
+    xcb_window_t FRoot;
+};
+
+class DesktopSystemTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TDesktopWindows> desktop = OpenDesktopWindows();
+
+    TWindowHandle Find(const std::string &aTitle) {
+        return FindWindowTitled(desktop->TopLevelWindows(), aTitle);
+    }
+    TWindowHandle Shown(const std::string &aTitle) {
+        TWindowHandle w = kNoWindow;
+        WaitFor([&] { return (w = Find(aTitle)) != kNoWindow; });
+        return w;
+    }
+    std::optional<TDesktopWindow> Entry(TWindowHandle aWindow) {
+        for (const TDesktopWindow &w : desktop->TopLevelWindows())
+            if (w.handle == aWindow)
+                return w;
+        return std::nullopt;
+    }
+};
+
+TEST_F(DesktopSystemTest, ListsHelperWindowsTopmostFirstWithTitleAndPid) {
+    ASSERT_TRUE(desktop->HasDisplay());
+    Helper first(QStringLiteral("Janela Lista Um"));
+    ASSERT_TRUE(first.Ready());
+    const TWindowHandle one = Shown("Janela Lista Um");
+    ASSERT_NE(one, kNoWindow);
+    Helper second(QStringLiteral("Janela Lista Dois ç"));
+    ASSERT_TRUE(second.Ready());
+    const TWindowHandle two = Shown("Janela Lista Dois ç");
+    ASSERT_NE(two, kNoWindow);
+
+    // The newer window is on top of the older one.
+    ASSERT_TRUE(WaitFor([&] {
+        const auto table = desktop->TopLevelWindows();
+        auto at = [&](TWindowHandle h) {
+            return std::find_if(table.begin(), table.end(),
+                                [&](const TDesktopWindow &w) { return w.handle == h; });
+        };
+        return at(two) < at(one) && at(one) != table.end();
+    }));
+    EXPECT_EQ(Entry(one)->pid, first.Pid());
+    EXPECT_EQ(Entry(two)->pid, second.Pid());
+    EXPECT_EQ(desktop->WindowTitle(two), "Janela Lista Dois ç");
+    EXPECT_EQ(desktop->WindowPid(one), first.Pid());
+
+    EXPECT_EQ(FindWindowByTitle(*desktop, "JANELA LISTA UM"), one);
+    EXPECT_EQ(FindWindowByTitle(*desktop, "janela lista um", one), kNoWindow);
+    EXPECT_EQ(FindWindowContaining(*desktop, "lista dois"), two);
+    EXPECT_EQ(PidOfWindowTitle(*desktop, "Janela Lista Um"), first.Pid());
+    EXPECT_EQ(ProcessPathOfWindowTitle(*desktop, "Janela Lista Um"),
+              QStringLiteral(X11_HELPER_WINDOW_EXE));
+}
+
+TEST_F(DesktopSystemTest, CloseEndsTheHelperUnlessItIgnoresCloseRequests) {
+    struct Case {
+        const char *title;
+        bool ignore;
+    } cases[] = {{"Janela Fechar", false}, {"Janela Teimosa", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        Helper helper(QString::fromUtf8(c.title),
+                      c.ignore ? QStringList{"--ignore-close"} : QStringList{});
+        ASSERT_TRUE(helper.Ready());
+        const TWindowHandle w = Shown(c.title);
+        ASSERT_NE(w, kNoWindow);
+        ASSERT_TRUE(desktop->CloseWindow(w));
+        ASSERT_TRUE(helper.SaidClose());
+        if (c.ignore) {
+            // Give it time to misbehave, then check it is still there.
+            EXPECT_FALSE(helper.Finished(500));
+            EXPECT_TRUE(helper.Running());
+            EXPECT_TRUE(desktop->IsWindow(w));
+            EXPECT_EQ(Find(c.title), w);
+        } else {
+            EXPECT_TRUE(helper.Finished(5000));
+            EXPECT_TRUE(WaitFor([&] { return Find(c.title) == kNoWindow; }));
+            EXPECT_FALSE(desktop->IsWindow(w));
+        }
+    }
+}
+
+TEST_F(DesktopSystemTest, MinimiseAndRestore) {
+    Helper helper(QStringLiteral("Janela Minimizar"));
+    ASSERT_TRUE(helper.Ready());
+    const TWindowHandle w = Shown("Janela Minimizar");
+    ASSERT_NE(w, kNoWindow);
+    EXPECT_FALSE(Entry(w)->minimized);
+    ASSERT_TRUE(desktop->MinimizeWindow(w));
+    EXPECT_TRUE(WaitFor([&] { auto e = Entry(w); return e && e->minimized; }));
+    ASSERT_TRUE(desktop->RestoreWindow(w));
+    EXPECT_TRUE(WaitFor([&] { auto e = Entry(w); return e && !e->minimized; }));
+    EXPECT_TRUE(WaitFor([&] {
+        const auto table = desktop->TopLevelWindows();
+        return !table.empty() && table.front().handle == w;
+    }));
+}
+
+TEST_F(DesktopSystemTest, WindowUnderThePointer) {
+    Helper helper(QStringLiteral("Janela Ponteiro"));
+    ASSERT_TRUE(helper.Ready());
+    const TWindowHandle w = Shown("Janela Ponteiro");
+    ASSERT_NE(w, kNoWindow);
+    ASSERT_TRUE(desktop->ActivateWindow(w));
+    FakeUser user;
+    std::optional<TScreenPoint> origin;
+    ASSERT_TRUE(WaitFor([&] { return (origin = user.Origin(w)).has_value(); }));
+    user.MoveTo(origin->x + 20, origin->y + 20);
+    EXPECT_TRUE(WaitFor([&] { return WindowUnderCursor(*desktop) == w; }));
+    EXPECT_EQ(WindowTextUnderCursor(*desktop), "Janela Ponteiro");
+    // The title bar belongs to the frame; it answers for its client.
+    user.MoveTo(origin->x + 20, origin->y - 5);
+    EXPECT_TRUE(WaitFor([&] { return WindowUnderCursor(*desktop) == w; }));
+    ASSERT_TRUE(desktop->CloseWindow(w));
+    ASSERT_TRUE(helper.Finished(5000));
+    EXPECT_TRUE(WaitFor([&] { return WindowTextUnderCursor(*desktop) == "noWindow"; }));
+}
+
+TEST_F(DesktopSystemTest, IdleTimeGrowsAndDropsAfterInput) {
+    FakeUser user;
+    user.MoveTo(5, 5);
+    ASSERT_TRUE(desktop->IdleMilliseconds().has_value());
+    EXPECT_TRUE(WaitFor([&] { return DesktopIdleSeconds(*desktop) >= 1; }, 4000));
+    const std::uint64_t before = *desktop->IdleMilliseconds();
+    user.MoveTo(7, 9);
+    EXPECT_TRUE(WaitFor([&] { return *desktop->IdleMilliseconds() < before; }));
+    EXPECT_LT(*desktop->IdleMilliseconds(), 1000u);
+}
+
+TEST_F(DesktopSystemTest, KeyStateCodeWithKeysHeld) {
+    FakeUser user;
+    struct Case {
+        std::vector<std::uint32_t> keysyms;
+        int code;
+    } cases[] = {
+        {{0xffe3}, 178}, {{0xffe1}, 175}, {{0xffe9}, 181},
+        {{0xffe3, 0xffe1}, 354}, {{0xffe3, 0xffe9}, 360}, {{'a'}, 64},
+    };
+    EXPECT_EQ(KeyStateCode(*desktop), -1);
+    for (const Case &c : cases) {
+        for (std::uint32_t sym : c.keysyms)
+            user.Key(sym, true);
+        EXPECT_TRUE(WaitFor([&] { return KeyStateCode(*desktop) == c.code; })) << c.code;
+        for (std::uint32_t sym : c.keysyms)
+            user.Key(sym, false);
+        EXPECT_TRUE(WaitFor([&] { return KeyStateCode(*desktop) == -1; }));
+    }
+}
+
+} // namespace
