@@ -62,7 +62,7 @@ private:
     }
 
     QString decode(QByteArrayView aText) const {
-        return F1252 ? Decode1252(aText) : QString::fromUtf8(aText);
+        return F1252 ? Decode1252(aText) : DecodeUtf8(aText);
     }
 
     // Names and short values repeat throughout a document (the same keys in every header): they

@@ -21,7 +21,26 @@ int byteOf1252(char16_t c) {
     return -1;
 }
 
+bool startsWith(QByteArrayView aBytes, std::initializer_list<unsigned char> aMark) {
+    if (aBytes.size() < qsizetype(aMark.size()))
+        return false;
+    qsizetype i = 0;
+    for (unsigned char m : aMark)
+        if (static_cast<unsigned char>(aBytes[i++]) != m)
+            return false;
+    return true;
+}
+
 } // namespace
+
+QString DecodeUtf8(QByteArrayView aBytes) {
+    if (!startsWith(aBytes, {0xEF, 0xBB, 0xBF}))
+        return QString::fromUtf8(aBytes);
+    // fromUtf8 would drop a leading U+FEFF; here it is text.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(aBytes);
+}
 
 QString Decode1252(QByteArrayView aBytes) {
     QString out(aBytes.size(), Qt::Uninitialized);
@@ -35,15 +54,6 @@ QString Decode1252(QByteArrayView aBytes) {
 
 namespace {
 
-bool startsWith(QByteArrayView aBytes, std::initializer_list<unsigned char> aMark) {
-    if (aBytes.size() < qsizetype(aMark.size()))
-        return false;
-    qsizetype i = 0;
-    for (unsigned char m : aMark)
-        if (static_cast<unsigned char>(aBytes[i++]) != m)
-            return false;
-    return true;
-}
 
 bool isAscii(QByteArrayView aBytes) {
     for (char c : aBytes)
@@ -53,8 +63,10 @@ bool isAscii(QByteArrayView aBytes) {
 }
 
 QString decodeUtf16(QByteArrayView aBytes, bool aBigEndian) {
+    // The mark is already taken off: a second U+FEFF is text and must stay.
     QStringDecoder decoder(aBigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
-                           QStringConverter::Flag::Stateless);
+                           QStringConverter::Flag::Stateless |
+                               QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(aBytes);
 }
 
@@ -86,7 +98,7 @@ TDecodedText DecodeText(QByteArrayView aBytes) {
     case TTextEncoding::Utf16LE: return {decodeUtf16(body, false), encoding};
     case TTextEncoding::Utf16BE: return {decodeUtf16(body, true), encoding};
     case TTextEncoding::Windows1252: return {Decode1252(body), encoding};
-    default: return {QString::fromUtf8(body), encoding};
+    default: return {DecodeUtf8(body), encoding};
     }
 }
 

@@ -20,6 +20,9 @@ TTextEncoding DetectEncoding(QByteArrayView aBytes);
 // Length of the byte-order mark of aEncoding.
 qsizetype MarkSize(TTextEncoding aEncoding);
 
+// UTF-8 bytes to text, keeping a leading U+FEFF (the mark of a file is taken off before).
+QString DecodeUtf8(QByteArrayView aBytes);
+
 // Windows-1252 bytes to text (every byte maps to one character and back).
 QString Decode1252(QByteArrayView aBytes);
 

@@ -25,6 +25,7 @@ const QStringList kAwkward = {
     "&amp; já escapado &quot;",
     "</Header",
     "<Manager",
+    "\uFEFFcomeça com a marca",
 };
 
 // Everything the document holds, as comparable text.

@@ -28,6 +28,16 @@ TEST(TextCodec, DetectsEncodings) {
     }
 }
 
+TEST(TextCodec, TextStartingWithAByteOrderMarkCharacterKeepsIt) {
+    const QString text = QStringLiteral("\uFEFF\uFEFFa");
+    for (TTextEncoding e : {TTextEncoding::Utf8Bom, TTextEncoding::Utf16LE, TTextEncoding::Utf16BE}) {
+        TTextEncoding enc = e;
+        const TDecodedText d = DecodeText(EncodeText(text, enc));
+        EXPECT_EQ(d.encoding, e);
+        EXPECT_EQ(d.text, text) << int(e);
+    }
+}
+
 TEST(TextCodec, Every1252ByteReadsBack) {
     QByteArray all;
     for (int b = 1; b < 256; ++b)

@@ -183,6 +183,12 @@ std::string ProcText(pid_t aPid, const char *aFile) {
 bool ChildReady(pid_t aPid, bool aIgnoresTerm) {
     if (ProcText(aPid, "comm") != "sleep\n")
         return false;
+    // The name changes at exec, before the loader has mapped anything: wait until the child
+    // sleeps, when its memory is in place.
+    const std::string stat = ProcText(aPid, "stat");
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'S')
+        return false;
     if (!aIgnoresTerm)
         return true;
     const std::string status = ProcText(aPid, "status");
