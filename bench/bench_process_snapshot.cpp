@@ -24,36 +24,10 @@ bool Smoke() { return std::getenv("NORVA_BENCH_SMOKE") != nullptr; }
 
 // Wall time of one ps run and the processes it listed (lines after the header); < 0 on failure.
 double RunPs(std::size_t &aCount) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::string prog = "ps", e = "-e", o = "-o", cols = "pid,ppid,rss,comm";
-    char *argv[] = {prog.data(), e.data(), o.data(), cols.data(), nullptr};
-    const double start = NowMs();
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, "ps", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (rc != 0) {
-        ::close(fds[0]);
-        return -1;
-    }
     std::size_t lines = 0;
-    char buf[1 << 16];
-    for (ssize_t got; (got = ::read(fds[0], buf, sizeof buf)) > 0;)
-        for (ssize_t i = 0; i < got; ++i)
-            lines += buf[i] == '\n';
-    ::close(fds[0]);
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    const double elapsed = NowMs() - start;
+    const double elapsed = RunPeerCountingLines({"ps", "-e", "-o", "pid,ppid,rss,comm"}, lines);
     aCount = lines > 0 ? lines - 1 : 0;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
+    return elapsed;
 }
 
 // Wall time of one snapshot pass; < 0 on failure.

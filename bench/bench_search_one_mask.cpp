@@ -10,48 +10,16 @@
 
 #include <QCoreApplication>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <vector>
 
-extern char **environ;
 
 namespace {
 
 // Wall time of one find run and the number of lines it printed; negative time on failure.
 double RunFind(const std::string &aRoot, std::size_t &aLines) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::string prog = "find", root = aRoot, opt = "-name", pat = "*.mp3";
-    char *argv[] = {prog.data(), root.data(), opt.data(), pat.data(), nullptr};
-    const double start = NowMs();
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, "find", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (rc != 0) {
-        ::close(fds[0]);
-        return -1;
-    }
-    aLines = 0;
-    char buf[1 << 16];
-    for (ssize_t got; (got = ::read(fds[0], buf, sizeof buf)) > 0;)
-        for (ssize_t i = 0; i < got; ++i)
-            aLines += buf[i] == '\n';
-    ::close(fds[0]);
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    const double elapsed = NowMs() - start;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
+    return RunPeerCountingLines({"find", aRoot, "-name", "*.mp3"}, aLines);
 }
 
 

@@ -1,9 +1,15 @@
 #include "bench_timing.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+extern char **environ;
 
 std::string MakeTempDir(const char *aPrefix) {
     const char *base = std::getenv("TMPDIR");
@@ -22,4 +28,38 @@ bool WriteWholeFile(const std::string &aFile, const std::string &aBytes) {
     std::ofstream out(aFile, std::ios::binary | std::ios::trunc);
     out.write(aBytes.data(), std::streamsize(aBytes.size()));
     return bool(out);
+}
+
+double RunPeerCountingLines(std::vector<std::string> aArgs, std::size_t &aLines) {
+    int fds[2];
+    if (aArgs.empty() || pipe(fds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<char *> argv;
+    for (std::string &a : aArgs)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const double start = NowMs();
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (rc != 0) {
+        ::close(fds[0]);
+        return -1;
+    }
+    aLines = 0;
+    char buf[1 << 16];
+    for (ssize_t got; (got = ::read(fds[0], buf, sizeof buf)) > 0;)
+        for (ssize_t i = 0; i < got; ++i)
+            aLines += buf[i] == '\n';
+    ::close(fds[0]);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    const double elapsed = NowMs() - start;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
 }

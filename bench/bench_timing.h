@@ -22,3 +22,7 @@ inline double MedianOf(std::vector<double> v) {
 std::string MakeTempDir(const char *aPrefix);
 void RemoveTree(const std::string &aDir);
 bool WriteWholeFile(const std::string &aFile, const std::string &aBytes);
+// Wall time in ms of one run of a peer command (searched in PATH) whose output is only counted:
+// aLines gets the number of lines it printed. Negative when it cannot start or fails.
+double RunPeerCountingLines(std::vector<std::string> aArgs, std::size_t &aLines);
+
