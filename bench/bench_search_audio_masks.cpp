@@ -15,11 +15,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-
-} // namespace
-
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const int runs = SearchBenchSmoke() ? 3 : 15;

@@ -22,7 +22,6 @@ double RunFind(const std::string &aRoot, std::size_t &aLines) {
     return RunPeerCountingLines({"find", aRoot, "-name", "*.mp3"}, aLines);
 }
 
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -36,7 +35,9 @@ int main(int argc, char **argv) {
     std::vector<double> ours, peer;
     std::size_t lines = 0;
     qsizetype found = 0;
-    bool failed = RunFind(tree.root, lines) < 0 || RunSearch(root, QStringLiteral("*.mp3"), false, sftxAny, found) < 0; // warm-up
+    // Warm-up, and proof that both sides work.
+    bool failed = RunFind(tree.root, lines) < 0 ||
+                  RunSearch(root, QStringLiteral("*.mp3"), false, sftxAny, found) < 0;
     for (int i = 0; i < runs && !failed; ++i) {
         const double a = RunSearch(root, QStringLiteral("*.mp3"), false, sftxAny, found);
         const double b = RunFind(tree.root, lines);

@@ -123,7 +123,6 @@ private:
     friend class TIniHeader;
     friend class TIniSection;
     friend class TNameIndex;
-    friend class TKeyArena;
     QString FNome = kNoneName;
     TKeyValue FValue;
     QStringList FValueMult;

@@ -255,19 +255,11 @@ TIniKey *TKeyArena::next() {
 }
 
 TIniKey *TKeyArena::make(const QString &aNome, const TKeyValue &aValue, TKeyType aType) {
-    TIniKey *key = next();
-    key->FNome = aNome;
-    key->FValue = aValue;
-    key->FType = aType;
-    return key;
+    return &(*next() = TIniKey(aNome, aValue, aType));
 }
 
 TIniKey *TKeyArena::make(const QString &aNome, const QStringList &aItems, TKeyType aType) {
-    TIniKey *key = next();
-    key->FNome = aNome;
-    key->FValueMult = aItems;
-    key->FType = aType;
-    return key;
+    return &(*next() = TIniKey(aNome, aItems, aType));
 }
 
 TIniKey::TIniKey(const QString &aNome, const TKeyValue &aValue, TKeyType aType)
