@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Short messages to the user. Every part of the program shows them through ShowAlert; the alert
+// window registers itself as the sink when it is created.
+enum TAlertTypes { talBasic, talWarning, talHelp, talInformation };
+
+using TAlertSink = std::function<void(const QString &aMess, TAlertTypes aTipo)>;
+
+// Replaces the sink; an empty one drops alerts (they are still logged as pending lines).
+void SetAlertSink(TAlertSink aSink);
+// Shows aMess at level aTipo through the sink. Call from the UI thread.
+void ShowAlert(const QString &aMess, TAlertTypes aTipo);

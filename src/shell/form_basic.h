@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// The title header of the tool windows: a picture at the left, a teal gradient panel with the
+// header text in white, and an "X" button at the right end.
+class TFrameTop : public QFrame {
+    Q_OBJECT
+public:
+    explicit TFrameTop(QWidget *aParent = nullptr);
+
+    QString FrameTopTitle() const { return FFrametopTitle; }
+    void setFrameTopTitle(const QString &aTitle);
+
+    QLabel *jvImg1 = nullptr;
+    QLabel *lblTitle = nullptr;
+    // Does nothing by itself; a window that wants it to close binds its click.
+    QPushButton *btnCloseForm = nullptr;
+
+private:
+    QString FFrametopTitle;
+};
+
+// The basic tool window: the header frame on top, the window's own content below it. Tool
+// windows float as top-level windows or are docked into a page of another window.
+class TformBasic : public QWidget {
+    Q_OBJECT
+public:
+    // The header text starts as the caption; a derived window may set another one afterwards.
+    explicit TformBasic(const QString &aCaption, QWidget *aParent = nullptr);
+
+    TFrameTop *frameTopBasic = nullptr;
+    // The content area below the header; derived windows give it their layout.
+    QWidget *clientArea() const { return FClient; }
+
+private:
+    QWidget *FClient = nullptr;
+};
+
+// Manual docking: aControl is re-parented into aSite, filling it (client alignment). A site with
+// a layout gets the control appended to it; a site without one gets a fresh layout.
+void DockControl(QWidget *aControl, QWidget *aSite);
+// Takes aControl out of its site into a top-level window of its own (not shown).
+void FloatControl(QWidget *aControl);

@@ -1,0 +1,3 @@
+#include "shell/main_window.h"
+
+TfrmPrincNew::TfrmPrincNew(QWidget *aParent) : QMainWindow(aParent) {}

@@ -1,0 +1,1 @@
+# Main window tests link the whole shell.
