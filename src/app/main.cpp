@@ -1,21 +1,12 @@
 #include "app/norva_application.h"
 #include "core/log.h"
+#include "shell/main_window.h"
+#include "shell/single_instance.h"
+#include "shell/termination_signals.h"
 
-#include <QDir>
-#include <QMainWindow>
-#include <QStandardPaths>
+#include <QSessionManager>
 
-namespace {
-
-// Where the user's settings and the log live: Documents/Norva/Apps/<title>/.
-QString SettingsFolder(const QString &aTitle) {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString folder = QDir(documents).filePath(QStringLiteral("Norva/Apps/") + aTitle);
-    QDir().mkpath(folder);
-    return folder + QDir::separator();
-}
-
-} // namespace
+#include <cstdlib>
 
 int main(int argc, char **argv) {
     InstallTerminateHandler();
@@ -23,18 +14,39 @@ int main(int argc, char **argv) {
     const QString title = QStringLiteral("Norva Tools");
     QApplication::setApplicationName(title);
     QApplication::setApplicationVersion(QStringLiteral(NORVA_VERSION));
+    // The window stays in the notification area after its last window closes; only the orderly
+    // exit ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    SetLogFile(SettingsFolder(title) + QStringLiteral("Log.log"));
-    AddLog(QStringLiteral("Inicialização do procedimento"));
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
-        WriteLog(QStringLiteral("Log do sistema"), PendingLogLines(), LogFile(),
-                 QStringLiteral("OK"));
-    });
+    // A second start brings the running instance to the front and ends.
+    TSingleInstance instance(QStringLiteral("norva-tools"));
+    if (!instance.Start())
+        return 0;
 
-    // The main window proper comes with the application shell.
-    QMainWindow window;
-    window.setWindowTitle(title);
-    window.resize(900, 600);
-    window.show();
-    return app.exec();
+    TfrmPrincNew::TOptions options;
+    int exitCode = 0;
+    options.terminate = [&exitCode](int aExitCode) {
+        exitCode = aExitCode;
+        QCoreApplication::exit(aExitCode);
+    };
+    auto *window = new TfrmPrincNew(options);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!window->Inicializar()) {
+        delete window;
+        return 0;
+    }
+
+    QObject::connect(&instance, &TSingleInstance::activationRequested, window,
+                     &TfrmPrincNew::RestoreFromOtherInstance);
+    // SIGTERM, SIGINT and the end of the desktop session all end through the orderly exit.
+    TTerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TTerminationSignals::terminateRequested, window,
+                     &TfrmPrincNew::RequestOrderlyExit);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, window,
+                     [window](QSessionManager &) { window->RequestOrderlyExit(); });
+
+    window->show();
+    const int result = app.exec();
+    delete window;
+    return exitCode != 0 ? exitCode : result;
 }

@@ -1,3 +1,275 @@
 #include "shell/main_window.h"
 
-TfrmPrincNew::TfrmPrincNew(QWidget *aParent) : QMainWindow(aParent) {}
+#include "core/alert.h"
+#include "core/settings_document.h"
+#include "core/text_roll.h"
+#include "core/util_format.h"
+#include "platform/process_identity.h"
+#include "platform/system_memory.h"
+#include "shell/crash_report_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+#include <QToolBox>
+#include <QWindowStateChangeEvent>
+
+namespace {
+const QString kTitle = QStringLiteral("Norva Tools");
+// The navigation pane's pages: header text, page shown, whether the text scrolls.
+struct TNavTarget {
+    const char *header;
+    int page;
+    bool scrolling;
+};
+const TNavTarget kNavTargets[] = {
+    {"Abertura", pgPrinc, false},
+    {"Rudev Iduvir Eror", pgPlayerDock, true},
+    {"Norva Launcher", pgFavorites, true},
+    {"Sobre", pgResume, true},
+    {"Arrastar e soltar matador... USE COM CUIDADO!!!", pgCancel, false},
+};
+} // namespace
+
+TfrmPrincNew::TfrmPrincNew(TOptions aOptions, QWidget *aParent)
+    : QMainWindow(aParent), FOptions(std::move(aOptions)) {
+    setObjectName(QStringLiteral("frmPrincNew"));
+    FFolders = BuildAppFolders(FOptions.roots, kTitle);
+    BuildUi();
+
+    tmrMemPrinc.setInterval(1000);
+    connect(&tmrMemPrinc, &QTimer::timeout, this, &TfrmPrincNew::OnMemTick);
+    tmrMemPrinc.start();
+    tmrIDLE.setInterval(1000);
+    tmrHideForm.setInterval(1000);
+    connect(&tmrHideForm, &QTimer::timeout, this, &TfrmPrincNew::OnHideTick);
+    UpdateTimerIntervals();
+}
+
+TfrmPrincNew::~TfrmPrincNew() {
+    if (FShortcuts)
+        qApp->removeEventFilter(FShortcuts);
+}
+
+void TfrmPrincNew::RegisterWorker(IShutdownWorker *aWorker, std::function<void()> aFree) {
+    FWorkers.push_back({aWorker, std::move(aFree)});
+}
+
+// ---- navigation ---------------------------------------------------------------------------
+
+void TfrmPrincNew::ShowPage(int aPage, const QString &aHeader) {
+    cxpgcntrlMain->setCurrentIndex(aPage);
+    lblHeader->setText(aHeader);
+    setWindowTitle(kTitle + QStringLiteral(" - ") + aHeader);
+}
+
+QString TfrmPrincNew::HeaderText() const { return lblHeader->text(); }
+
+void TfrmPrincNew::SelectNavPage(int aIndex) {
+    if (aIndex < 0 || aIndex >= static_cast<int>(std::size(kNavTargets)))
+        return;
+    if (nvpnlMain->currentIndex() != aIndex)
+        nvpnlMain->setCurrentIndex(aIndex); // comes back here through currentChanged
+    const TNavTarget &target = kNavTargets[aIndex];
+    imgLasso->setVisible(false);
+    tmrScroll.setInterval(spinScrollSpeed->value());
+    if (target.scrolling)
+        tmrScroll.start();
+    else
+        tmrScroll.stop();
+    ShowPage(target.page, QString::fromUtf8(target.header));
+}
+
+void TfrmPrincNew::NavButton(const QString &aHeader, int aPage, int aShortcuts, int aLasso) {
+    if (aShortcuts == 1)
+        RestoreShortcuts();
+    else if (aShortcuts == 2)
+        ForceShortcutsOff();
+    if (aLasso == 1)
+        imgLasso->setVisible(false);
+    else if (aLasso == 2)
+        imgLasso->setVisible(true);
+    ShowPage(aPage, aHeader);
+}
+
+// ---- shortcuts ----------------------------------------------------------------------------
+
+void TfrmPrincNew::ForceShortcutsOff() {
+    // Forcing twice must not take the forced state for the user's own.
+    if (!FShortcutsForced) {
+        FShortCutState = chkDesabilitarTeclas->isChecked();
+        FShortcutsForced = true;
+    }
+    chkDesabilitarTeclas->setChecked(true);
+}
+
+void TfrmPrincNew::RestoreShortcuts() {
+    if (!FShortcutsForced)
+        return;
+    FShortcutsForced = false;
+    chkDesabilitarTeclas->setChecked(FShortCutState);
+}
+
+bool TfrmPrincNew::ShortcutsDisabled() const { return chkDesabilitarTeclas->isChecked(); }
+
+void TfrmPrincNew::OnShortcut(TShortcutFilter::TShortcut aShortcut) {
+    switch (aShortcut) {
+    case TShortcutFilter::scPlayPause:
+        (p_PlayerBusy && p_PlayerBusy() ? actPause : actPlay)->trigger();
+        break;
+    case TShortcutFilter::scStop: actStop->trigger(); break;
+    case TShortcutFilter::scNext: actProxima->trigger(); break;
+    case TShortcutFilter::scNone: break;
+    }
+}
+
+// ---- settings controls --------------------------------------------------------------------
+
+void TfrmPrincNew::UpdateTimerIntervals() {
+    const int seconds = spinIntervalo->value();
+    tmrWindow.setInterval(seconds * 1000);
+    tmrWindowThread.setInterval(seconds * 1000);
+    tmrMatador.setInterval(seconds * 3000);
+    tmrServices.setInterval(seconds * 4000);
+    tmrWinMark.setInterval(seconds * 1000);
+    tmrWinMarkThread.setInterval(seconds * 2000);
+}
+
+void TfrmPrincNew::OnIntervalChanged(int) {
+    UpdateTimerIntervals();
+    // The automatic interval going in is what "Automatico" means; it does not undo itself.
+    if (!FApplyingAuto)
+        chkAutomatico->setChecked(false);
+    chkAtivo->setChecked(false);
+    if (p_SetMarkMonitor)
+        p_SetMarkMonitor(false);
+    ShowAlert(QStringLiteral("Por favor reative os serviços manualmente. Obrigado!"), talBasic);
+}
+
+void TfrmPrincNew::OnAutomaticoChanged(bool aOn) {
+    if (!aOn)
+        return;
+    FApplyingAuto = true;
+    spinIntervalo->setValue(FAutoInterval);
+    FApplyingAuto = false;
+}
+
+void TfrmPrincNew::OnAtivoChanged(bool aOn) {
+    actAtivar->setText(aOn ? QStringLiteral("Desativar") : QStringLiteral("Ativar"));
+    for (QTimer *timer : {&tmrWindow, &tmrWindowThread, &tmrMatador}) {
+        if (aOn)
+            timer->start();
+        else
+            timer->stop();
+    }
+    // Services can only be driven with administrator rights.
+    if (aOn && norva::platform::IsElevatedProcess())
+        tmrServices.start();
+    else
+        tmrServices.stop();
+}
+
+void TfrmPrincNew::OnSempreVisivelChanged(bool aOn) {
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, aOn);
+    if (shown)
+        show(); // changing the flags hides the window
+}
+
+void TfrmPrincNew::OnMemTick() {
+    ++FSecondsRunning;
+    lblElapsed->setText(DurationText(FSecondsRunning));
+    if (const auto memory = norva::platform::PhysicalMemory())
+        lblMemory->setText(QStringLiteral("%1 no total, %2 livres")
+                               .arg(FormatSize(memory->total), FormatSize(memory->available)));
+}
+
+// ---- window state -------------------------------------------------------------------------
+
+void TfrmPrincNew::changeEvent(QEvent *aEvent) {
+    QMainWindow::changeEvent(aEvent);
+    if (aEvent->type() != QEvent::WindowStateChange || FSentinelInit || FShuttingDown)
+        return;
+    const auto *change = static_cast<QWindowStateChangeEvent *>(aEvent);
+    const bool minimised = windowState() & Qt::WindowMinimized;
+    const bool wasMinimised = change->oldState() & Qt::WindowMinimized;
+    if (minimised == wasMinimised)
+        return;
+    FHideForm = minimised;
+    FHideFormCount = 1;
+    tmrHideForm.start();
+}
+
+void TfrmPrincNew::OnHideTick() {
+    // The first tick only counts, so the window manager has finished the minimise or restore.
+    if (FHideFormCount < 2) {
+        ++FHideFormCount;
+        return;
+    }
+    tmrHideForm.stop();
+    FHideFormCount = 1;
+    if (FHideForm) {
+        if (p_HideIntoWidget && p_HideIntoWidget())
+            hide();
+        else if (trayIcon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable())
+            hide(); // the notification icon brings it back
+        // Without a widget or an icon the window stays minimised, so it can still be found.
+    } else {
+        if (p_CloseWidget)
+            p_CloseWidget();
+        show();
+    }
+}
+
+void TfrmPrincNew::showEvent(QShowEvent *aEvent) {
+    QMainWindow::showEvent(aEvent);
+    if (frmCrashReport)
+        frmCrashReport->raise();
+    FRollTop = y();
+    FRollLeft = x();
+}
+
+void TfrmPrincNew::ToggleFromTray() {
+    if (isVisible() && !isMinimized())
+        hide();
+    else
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmPrincNew::RestoreFromOtherInstance() {
+    if (FShuttingDown)
+        return;
+    showNormal();
+    raise();
+    activateWindow();
+    SelectNavPage(1);
+}
+
+void TfrmPrincNew::closeEvent(QCloseEvent *aEvent) {
+    if (FCanClose != QStringLiteral("Can")) {
+        // The title-bar close only minimises; "Fechar" ends the program.
+        aEvent->ignore();
+        showMinimized();
+        return;
+    }
+    if (!FShutdownDone)
+        OrderlyShutdown();
+    aEvent->accept();
+}
+
+void TfrmPrincNew::RequestOrderlyExit() {
+    if (FShuttingDown || FShutdownDone)
+        return;
+    FCanClose = QStringLiteral("Can");
+    // The shutdown runs here rather than from the close event: a hidden window may get none.
+    OrderlyShutdown();
+    close();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// Where the program keeps its files. Computed once at start-up and used by name everywhere.
+// Folder paths end with the native separator except DataFolder, PlaylistsFolder,
+// DataManagerFolder, DataManagerAppFolder and AppDataFolder, which have none.
+struct TAppFolders {
+    QString ProgramFolder;        // the executable's folder; read-only assets beside it
+    QString SettingsFolder;       // Documents/Norva/Apps/<title>/
+    QString DataFolder;           // Documents/Norva/<title>
+    QString MusicFolder;          // the user's Music folder/
+    QString PlaylistsFolder;      // MusicFolder + "Playlists"
+    QString DataManagerFolder;    // per-user data/Rovu Radidid
+    QString DataManagerAppFolder; // DataManagerFolder/<executable name without extension>
+    QString AppDataFolder;        // per-user data/Norva/<title>
+};
+
+// The base locations the folders are built from; tests give their own.
+struct TFolderRoots {
+    QString documents;
+    QString music;
+    QString userData; // the per-user data location (no all-users store on Linux)
+    QString executable;
+};
+
+// The roots of this user and this executable.
+TFolderRoots SystemFolderRoots();
+
+TAppFolders BuildAppFolders(const TFolderRoots &aRoots, const QString &aTitle);
+
+// Creates every folder that is created at start-up. A folder that cannot be created keeps its
+// path; later file operations there fail and are logged by their owners. Returns the paths that
+// could not be created.
+QStringList CreateAppFolders(const TAppFolders &aFolders);
+
+// The folders of this run, set once by the start-up.
+const TAppFolders &AppFolders();
+void SetAppFolders(const TAppFolders &aFolders);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The crash marker "Crash.ini" (section "Crash", keys "First" and "Crashed"): "Crashed" is 1 for
+// the whole of a run and 0 only after an orderly shutdown, so finding 1 at start-up means the
+// previous run did not end in order.
+class TCrashMarker {
+public:
+    explicit TCrashMarker(const QString &aSettingsFolder);
+
+    QString FileName() const { return FFileName; }
+    bool Exists() const;
+
+    // What start-up found. When the file is missing it is created with First=1; otherwise First
+    // becomes 0 and the previous run crashed when Crashed reads 1 (default 1). In both cases
+    // Crashed is then set to 1. False in p_Written when the file could not be written.
+    struct TStartState {
+        bool existed = false;
+        bool crashed = false;
+        bool written = false;
+    };
+    TStartState MarkStart();
+
+    // Crashed=0, at the end of an orderly shutdown.
+    bool MarkOrderlyEnd();
+
+private:
+    QString FFileName;
+};

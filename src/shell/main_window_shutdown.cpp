@@ -1,0 +1,200 @@
+// The orderly shutdown: stop the work, free the windows, clear the crash mark, save the
+// settings and the log, and keep a journal of the steps.
+#include "shell/main_window.h"
+
+#include "core/atomic_file.h"
+#include "core/crash_marker.h"
+#include "core/exception.h"
+#include "core/log.h"
+#include "core/settings_document.h"
+#include "core/text_codec.h"
+#include "core/trace_context.h"
+#include "shell/alert_window.h"
+#include "shell/app_icons.h"
+#include "shell/close_threads_window.h"
+#include "shell/crash_report_window.h"
+#include "shell/control_panel.h"
+#include "shell/splash_window.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace {
+const QString kTitle = QStringLiteral("Norva Tools");
+
+// One round of waiting: pending messages, or a millisecond's pause when there are none, so the
+// bound of rounds is also a bound of time.
+void WaitRound() {
+    QEventLoop loop;
+    QTimer::singleShot(1, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QString ErrorText(std::exception_ptr aError) { return ErrorInfoOf(aError).message; }
+} // namespace
+
+void TfrmPrincNew::OrderlyShutdown() {
+    if (FShuttingDown || FShutdownDone)
+        return;
+    FShuttingDown = true;
+    int exitCode = 0;
+    try {
+        ShutdownSteps();
+    } catch (...) {
+        // Something escaped the steps: the journal still says how far it got, and the exit
+        // code says it went wrong.
+        TMyException::instance().AppException(std::current_exception());
+        Journal(QStringLiteral("Shutdown failure: ") + ErrorText(std::current_exception()));
+        SaveJournal();
+        exitCode = 1;
+    }
+    FShutdownDone = true;
+    FShuttingDown = false;
+    Terminate(exitCode);
+}
+
+void TfrmPrincNew::ShutdownSteps() {
+    // 1: preparation.
+    btnFechar->setEnabled(false);
+    tmrMemPrinc.stop();
+    tmrMatador.stop();
+    tmrServices.stop();
+    // The monitors stop with their timers; their check boxes keep the state that is saved.
+    tmrWindow.stop();
+    tmrWindowThread.stop();
+    tmrWinMark.stop();
+    tmrWinMarkThread.stop();
+    {
+        TformSplash *splash = nullptr;
+        if (FOptions.showSplash) {
+            splash = new TformSplash;
+            splash->SetIcon(KillerIcon(FFolders.ProgramFolder));
+            splash->SetVersionText(FVersion);
+            splash->HideTimeLabels();
+            splash->show();
+        }
+        auto step = [splash](const QString &aText, int aProgress) {
+            if (!splash)
+                return;
+            if (!aText.isEmpty())
+                splash->ChangeWorkInfo(aText);
+            splash->SetProgress(aProgress);
+            splash->repaint();
+        };
+        step(QStringLiteral("Parando serviços"), 10);
+        step(QString(), 20);
+        tmrScroll.stop();
+        step(QString(), 30);
+        step(QString(), 40);
+        step(QString(), 60);
+        step(QString(), 80);
+        step(QStringLiteral("Finalizando..."), 80);
+        delete splash;
+    }
+    FCanClose = QStringLiteral("Can");
+
+    // 2.
+    if (p_CloseWidget)
+        p_CloseWidget();
+    trayIcon->hide();
+    Journal(QStringLiteral("DoClose ok"));
+
+    // 3: background work ends before anything it uses is freed.
+    for (QTimer *timer : {&tmrIDLE, &tmrServices, &tmrWindow, &tmrWinMark, &tmrMatador,
+                          &tmrWinMarkThread, &tmrMemPrinc, &tmrWindowThread, &tmrHideForm})
+        timer->stop();
+    try {
+        TfrmFecharThreads window;
+        window.show();
+        const TWaitOutcome outcome = StopWorkers(
+            FWorkers, TfrmFecharThreads::kMaxRounds,
+            [&window](const std::vector<int> &aCounts) {
+                for (int count : aCounts)
+                    window.ShowCount(count);
+                WaitRound();
+                window.Advance();
+            },
+            [&window] { return window.ForceRequested(); });
+        if (!outcome.allStopped)
+            AddLog(QStringLiteral("Fechamento sem esperar o fim dos trabalhos em andamento"));
+        window.close();
+        Journal(QStringLiteral("FechaThread ok"));
+    } catch (...) {
+        Journal(QStringLiteral("FechaThread Fail"));
+    }
+
+    // 4: the control panel's windows.
+    try {
+        if (frmControlPanel) {
+            delete frmControlPanel;
+            frmControlPanel = nullptr;
+            frmAlert = nullptr;
+        }
+        Journal(QStringLiteral("Alert iNetConnection OK"));
+    } catch (...) {
+        SetTraceStep(QStringLiteral("iNetConnection close failure"));
+        TMyException::instance().RegisterException();
+        Journal(QStringLiteral("iNetConnection close failure"));
+    }
+
+    // 5: the tool windows. Those of the tools that are here are freed with their pages.
+    try {
+        if (frmCrashReport)
+            delete frmCrashReport.data();
+        Journal(QStringLiteral("FechaForms OK"));
+    } catch (...) {
+        const QString text = QStringLiteral("frmAlert failure: ") + ErrorText(std::current_exception());
+        TMyException::instance().SetiLogString(text);
+        Journal(text);
+    }
+
+    // 6: the crash mark.
+    if (!TCrashMarker(FFolders.SettingsFolder).MarkOrderlyEnd()) {
+        SetTraceStep(QStringLiteral("SetCrash failure"));
+        TMyException::instance().RegisterException();
+        Journal(QStringLiteral("SetCrash failure"));
+    }
+
+    // 7: the main settings.
+    if (FIniPrinc)
+        SaveMainSettings(*FIniPrinc, CurrentSettings());
+
+    // 8: the pending log lines.
+    if (WriteLog(QStringLiteral("Log do sistema"), PendingLogLines(), LogFile(),
+                 QStringLiteral("OK")))
+        Journal(QStringLiteral("IniWrite ok"));
+    else
+        Journal(QStringLiteral("IniWrite failure"));
+
+    // 9: the controls.
+    try {
+        if (FShortcuts) {
+            qApp->removeEventFilter(FShortcuts);
+            delete FShortcuts;
+            FShortcuts = nullptr;
+        }
+        delete takeCentralWidget();
+        Journal(QStringLiteral("Control free ok"));
+    } catch (...) {
+        Journal(QStringLiteral("Control free failure"));
+    }
+
+    // 10: active screen-rest configurations come with the screen rest.
+    Journal(QStringLiteral("Descanso free OK"));
+
+    // 11.
+    SaveJournal();
+}
+
+void TfrmPrincNew::SaveJournal() {
+    const QString text = JoinLinesCrLf(FJournal);
+    WriteFileAtomically(FFolders.SettingsFolder + QStringLiteral("Despejo.txt"), text.toUtf8());
+}
+
+void TfrmPrincNew::Terminate(int aExitCode) {
+    if (FOptions.terminate)
+        FOptions.terminate(aExitCode);
+}

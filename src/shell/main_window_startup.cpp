@@ -1,0 +1,268 @@
+// The ordered start-up of the main window and the main settings it applies.
+#include "shell/main_window.h"
+
+#include "connectivity/ui/smtp_config_window.h"
+#include "connectivity/ui/suggestions_window.h"
+#include "core/crash_marker.h"
+#include "core/exception.h"
+#include "core/log.h"
+#include "core/settings_document.h"
+#include "core/version_info.h"
+#include "shell/about_window.h"
+#include "shell/alert_window.h"
+#include "shell/app_icons.h"
+#include "shell/control_panel.h"
+#include "shell/crash_report_window.h"
+#include "shell/form_placement.h"
+#include "shell/splash_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <QSystemTrayIcon>
+#include <QToolBox>
+
+namespace {
+const QString kTitle = QStringLiteral("Norva Tools");
+} // namespace
+
+void TfrmPrincNew::Splash(const QString &aText, int aProgress) {
+    if (!FSplash)
+        return;
+    FSplash->ChangeWorkInfo(aText);
+    FSplash->AddInfo(aText);
+    FSplash->SetProgress(aProgress);
+}
+
+bool TfrmPrincNew::Inicializar() {
+    // 1-3: window state, shortcuts, error reporter.
+    setWindowState(Qt::WindowNoState);
+    FHideFormCount = 1;
+    chkDesabilitarTeclas->setChecked(false);
+    FShortCutState = false;
+    TMyException::instance().p_OnException = [this](const QString &aText) { OnOSError(aText); };
+    FCanClose = QStringLiteral("No");
+
+    // 4: program folder, title and version.
+    FVersion = FOptions.version;
+    if (FVersion.isEmpty())
+        FVersion = VersionValue(QStringLiteral("FileVersion"),
+                                ReadVersionInfo(QCoreApplication::applicationFilePath()));
+
+    // 5, 7, 9: the folders.
+    SetAppFolders(FFolders);
+    for (const QString &failed : CreateAppFolders(FFolders))
+        AddLog(QStringLiteral("Não foi possível criar a pasta ") + failed);
+    FIniPrinc = std::make_unique<TIniManager>(FFolders.SettingsFolder, QStringLiteral("AppPrinc"),
+                                              QStringLiteral(".iniEx"));
+
+    // 10: the protection list, seeded from a template beside the executable.
+    const QString protectName = QStringLiteral("ProtectList.iniEx");
+    const QString protectUser = FFolders.SettingsFolder + protectName;
+    const QString protectTemplate = FFolders.ProgramFolder + protectName;
+    if (!QFile::exists(protectUser) && QFile::exists(protectTemplate))
+        QFile::copy(protectTemplate, protectUser);
+    FProtectionList = std::make_unique<TIniManager>(
+        FFolders.SettingsFolder, QStringLiteral("ProtectList"), QStringLiteral(".iniEx"));
+
+    // 11: the log.
+    SetLogFile(FFolders.SettingsFolder + QStringLiteral("Log.log"));
+    AddLog(QStringLiteral("Inicialização do procedimento"));
+
+    // 13: the splash.
+    if (FOptions.showSplash) {
+        FSplash = new TformSplash;
+        FSplash->setAttribute(Qt::WA_DeleteOnClose);
+        FSplash->SetIcon(AppIcon(FFolders.ProgramFolder));
+        FSplash->SetWelcomeText(QStringLiteral("Bem-vindo ao Norva Tools"));
+        FSplash->SetVersionText(FVersion);
+        FSplash->StartClock();
+        FSplash->show();
+    }
+    Splash(QStringLiteral("Inicializando o aplicativo..."), 2);
+
+    // 14: the control panel and its windows.
+    BuildControlPanel();
+    Splash(QStringLiteral("Forms básicos criados..."), 10);
+    Splash(QStringLiteral("Criação do log concluida"), 15);
+
+    // 16-18: navigation and pages.
+    SelectNavPage(0);
+    Splash(QStringLiteral("Dados do aplicativo inicializados..."), 25);
+    ShowPage(pgPrinc, QStringLiteral("Abertura"));
+    Splash(QStringLiteral("Páginas criadas..."), 35);
+    Splash(QStringLiteral("Procurando processos... Aguarde por favor!"), 35);
+
+    // 20: the first scan of the main process monitor comes with the monitor.
+    AddLog(QStringLiteral("Inicialização completa... buscando janelas abertas..."));
+    FSplashStart = QDateTime::currentDateTime();
+    if (FSplash)
+        FSplash->SetStartTime(FSplashStart);
+    AddLog(QStringLiteral("busca de janelas abertas completa..."));
+    FSplashEnd = QDateTime::currentDateTime();
+    if (FSplash)
+        FSplash->SetEndTime(FSplashEnd);
+
+    // 21-22.
+    Splash(QStringLiteral("Inicialização concluida..."), 75);
+    AddLog(QStringLiteral("Lendo e aplicando configurações do usuário"));
+    Splash(QStringLiteral("Leitura do ini finalizada"), 100);
+    if (FSplash) {
+        FSplash->StopClock();
+        FSplash->HideTimeLabels();
+    }
+    FAutoInterval = ClampAutoInterval(FSplashStart.secsTo(FSplashEnd) % 60);
+
+    // 23.
+    PlaceForm(this, 5, 0);
+
+    // 24: access and the crash marker.
+    AddLog(QStringLiteral("Tratamento de Crash"));
+    if (p_AccessPrompt && !p_AccessPrompt()) {
+        FCanClose = QStringLiteral("Can");
+        FShutdownDone = true; // nothing was started that needs an orderly end
+        if (FSplash)
+            FSplash->close();
+        return false;
+    }
+    HandleCrashMarker();
+
+    // 25: open for the user.
+    FSentinelInit = false;
+    trayIcon->setVisible(true);
+    if (QSystemTrayIcon::supportsMessages() && QSystemTrayIcon::isSystemTrayAvailable())
+        trayIcon->showMessage(QStringLiteral("Vemi App"), kTitle);
+    tmrIDLE.start();
+    AddLog(QStringLiteral("Abrindo app para o usuário..."));
+    setWindowTitle(kTitle);
+    if (FSplash) {
+        FSplash->close();
+        FSplash = nullptr;
+    }
+
+    // 28: the keyboard shortcuts.
+    FShortcuts = new TShortcutFilter(this, [this] { return ShortcutsDisabled(); }, this);
+    connect(FShortcuts, &TShortcutFilter::shortcut, this, &TfrmPrincNew::OnShortcut);
+    qApp->installEventFilter(FShortcuts);
+
+    // 31: the main monitor follows "Ativo".
+    OnAtivoChanged(chkAtivo->isChecked());
+
+    // 33.
+    if (frmCrashReport) {
+        frmCrashReport->raise();
+        move(20, 20);
+    }
+    // 34.
+    FMainState = chkAtivo->isChecked();
+    FMarkState = false;
+    return true;
+}
+
+void TfrmPrincNew::BuildControlPanel() {
+    frmControlPanel = new TfrmControlPanel;
+    DockControl(frmControlPanel, FPages[pgConfig]);
+
+    frmAlert = new TfrmAlert;
+    frmAlert->Inicializar(FFolders.SettingsFolder);
+    frmControlPanel->AddPage(frmAlert, QStringLiteral("Alertas"));
+    connect(frmAlert, &TfrmAlert::focusEntered, this, &TfrmPrincNew::ForceShortcutsOff);
+    connect(frmAlert, &TfrmAlert::focusLeft, this, &TfrmPrincNew::RestoreShortcuts);
+
+    // The connection check is a tool of its own; its tab waits for it.
+    auto *connection = new QWidget;
+    connection->setObjectName(QStringLiteral("tabConexao"));
+    frmControlPanel->AddPage(connection, QStringLiteral("Conexão"));
+
+    auto *smtp = new TfrmSMTPConfig;
+    smtp->Inicializar(FFolders.SettingsFolder);
+    frmControlPanel->AddPage(smtp, QStringLiteral("E-mail"));
+    connect(smtp, &TfrmSMTPConfig::focusEntered, this, &TfrmPrincNew::ForceShortcutsOff);
+    connect(smtp, &TfrmSMTPConfig::focusLeft, this, &TfrmPrincNew::RestoreShortcuts);
+
+    auto *feedback = new TfrmSugestoes;
+    feedback->Inicializar(FFolders.SettingsFolder);
+    frmControlPanel->AddPage(feedback, QStringLiteral("Sugestões"));
+    connect(feedback, &TfrmSugestoes::focusEntered, this, &TfrmPrincNew::ForceShortcutsOff);
+    connect(feedback, &TfrmSugestoes::focusLeft, this, &TfrmPrincNew::RestoreShortcuts);
+
+    auto *about = new TfrmSobreA;
+    about->Inicializar(kTitle, FVersion);
+    frmControlPanel->AddPage(about, QStringLiteral("Sobre"));
+
+    connect(frmControlPanel->chkAskToKill, &QCheckBox::toggled, this,
+            [this](bool aOn) { FAskToKill = aOn; });
+    connect(frmControlPanel->chkAskToKillG, &QCheckBox::toggled, this,
+            [this](bool aOn) { FAskToKillG = aOn; });
+    connect(frmControlPanel->spinTimeToKillG, &QSpinBox::valueChanged, this,
+            [this](int aValue) { FTimeToKillG = aValue; });
+}
+
+void TfrmPrincNew::HandleCrashMarker() {
+    TCrashMarker marker(FFolders.SettingsFolder);
+    const bool existed = marker.Exists();
+    ApplyMainSettings(ReadMainSettings(*FIniPrinc));
+    const TCrashMarker::TStartState state = marker.MarkStart();
+    if (!state.written)
+        AddLog(QStringLiteral("Não foi possível gravar ") + marker.FileName());
+    if (existed && state.crashed)
+        ShowCrashReport();
+}
+
+void TfrmPrincNew::ShowCrashReport() {
+    frmCrashReport = new TfrmCrashReport;
+    frmCrashReport->setAttribute(Qt::WA_DeleteOnClose);
+    if (FSplash) {
+        FSplash->close();
+        FSplash = nullptr;
+    }
+    frmCrashReport->Inicializar(FFolders.SettingsFolder);
+    frmCrashReport->setWindowFlag(Qt::WindowStaysOnTopHint);
+    frmCrashReport->show();
+    frmCrashReport->raise();
+    ClearLogFile(LogFile());
+}
+
+void TfrmPrincNew::ApplyMainSettings(const TMainSettings &aSettings) {
+    chkSempreVisivel->setChecked(aSettings.SempreVisivel);
+    chkAutomatico->setChecked(aSettings.IntervalAuto);
+    if (!aSettings.IntervalAuto)
+        spinIntervalo->setValue(aSettings.Intervalo);
+    // "Ativo" after the interval, whose change switches the monitors off.
+    chkAtivo->setChecked(aSettings.Ativo);
+    if (aSettings.Ativo && p_SetMarkMonitor)
+        p_SetMarkMonitor(true);
+    FAskToKill = aSettings.AskToKill;
+    FAskToKillG = aSettings.AskToKillG;
+    FTimeToKillG = aSettings.TimeToKillG;
+    frmControlPanel->chkAskToKill->setChecked(FAskToKill);
+    frmControlPanel->chkAskToKillG->setChecked(FAskToKillG);
+    frmControlPanel->spinTimeToKillG->setValue(FTimeToKillG);
+}
+
+TMainSettings TfrmPrincNew::CurrentSettings() const {
+    TMainSettings s;
+    s.Ativo = chkAtivo->isChecked();
+    s.SempreVisivel = chkSempreVisivel->isChecked();
+    s.IntervalAuto = chkAutomatico->isChecked();
+    s.Intervalo = spinIntervalo->value();
+    s.AskToKill = FAskToKill;
+    s.AskToKillG = FAskToKillG;
+    s.TimeToKillG = FTimeToKillG;
+    return s;
+}
+
+void TfrmPrincNew::OnOSError(const QString &aText) {
+    if (!aText.contains(QStringLiteral("Erro do Sistem Operacional")))
+        return;
+    QMessageBox::critical(
+        this, kTitle,
+        QStringLiteral("Ocorreu um erro inesperado no Sistema Operacional\n"
+                       "Por favor! Reinicie o aplicativo para corrigir o problema.\n"
+                       "O sistema será abortado agora.\nObrigado pela compreensão!") +
+            aText);
+    Terminate(1);
+}

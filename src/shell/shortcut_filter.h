@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+// The player's keyboard shortcuts, seen program-wide. Unless shortcuts are disabled, a key typed
+// in another of our windows brings the main window to the front; in the main window itself "G",
+// "J" and "P" (alone or with Ctrl) become the play/pause, stop and next commands.
+class TShortcutFilter : public QObject {
+    Q_OBJECT
+public:
+    enum TShortcut { scNone, scPlayPause, scStop, scNext };
+
+    // aMain: the main window; aDisabled: the state of "Desabilitar Teclas de atalho".
+    TShortcutFilter(QWidget *aMain, std::function<bool()> aDisabled, QObject *aParent = nullptr);
+
+    // The shortcut a key event stands for.
+    static TShortcut ShortcutOf(const QKeyEvent &aEvent);
+
+signals:
+    void shortcut(TShortcutFilter::TShortcut aShortcut);
+
+protected:
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+
+private:
+    QWidget *FMain;
+    std::function<bool()> FDisabled;
+};

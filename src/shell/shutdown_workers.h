@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// A manager that runs work in the background (the kill list, the process monitors). The orderly
+// shutdown asks it to cancel and waits until it reports no running work before freeing it.
+class IShutdownWorker {
+public:
+    virtual ~IShutdownWorker() = default;
+    virtual int ThreadCount() const = 0;
+    // Asks running work to stop soon; never blocks.
+    virtual void CancelWork() = 0;
+};
+
+// A registered worker and how to free it.
+struct TShutdownWorker {
+    IShutdownWorker *worker = nullptr;
+    std::function<void()> free;
+};
+
+struct TWaitOutcome {
+    bool allStopped = false;
+    bool forced = false;
+    int rounds = 0;
+};
+
+// Cancels every worker, then runs rounds until none reports running work, aMaxRounds have passed
+// or aForced() says the user stopped waiting. aRound(counts) runs once per round with the thread
+// counts in order; it processes pending messages and shows progress. Workers that stopped are
+// freed; a worker still running is never freed under its work (it is left to the end of the
+// process).
+TWaitOutcome StopWorkers(std::vector<TShutdownWorker> &aWorkers, int aMaxRounds,
+                         const std::function<void(const std::vector<int> &)> &aRound,
+                         const std::function<bool()> &aForced);
