@@ -30,18 +30,17 @@ int main(int argc, char **argv) {
         QCoreApplication::exit(aExitCode);
     };
     auto *window = new TfrmPrincNew(options);
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    // SIGTERM, SIGINT and the end of the desktop session all end through the orderly exit; one
+    // that comes during the start-up waits for its end.
+    TTerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TTerminationSignals::terminateRequested, window,
+                     &TfrmPrincNew::RequestOrderlyExit);
     if (!window->Inicializar()) {
         delete window;
         return 0;
     }
-
     QObject::connect(&instance, &TSingleInstance::activationRequested, window,
                      &TfrmPrincNew::RestoreFromOtherInstance);
-    // SIGTERM, SIGINT and the end of the desktop session all end through the orderly exit.
-    TTerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TTerminationSignals::terminateRequested, window,
-                     &TfrmPrincNew::RequestOrderlyExit);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, window,
                      [window](QSessionManager &) { window->RequestOrderlyExit(); });
 

@@ -1,9 +1,11 @@
 #include "shell/main_window.h"
 
 #include "core/alert.h"
+#include "core/exception.h"
 #include "core/settings_document.h"
 #include "core/text_roll.h"
 #include "core/util_format.h"
+#include "platform/desktop_windows.h"
 #include "platform/process_identity.h"
 #include "platform/system_memory.h"
 #include "shell/crash_report_window.h"
@@ -52,6 +54,8 @@ TfrmPrincNew::TfrmPrincNew(TOptions aOptions, QWidget *aParent)
 }
 
 TfrmPrincNew::~TfrmPrincNew() {
+    // The reporter outlives the window; it must not call back into it.
+    TMyException::instance().p_OnException = nullptr;
     if (FShortcuts)
         qApp->removeEventFilter(FShortcuts);
 }
@@ -250,6 +254,11 @@ void TfrmPrincNew::RestoreFromOtherInstance() {
     showNormal();
     raise();
     activateWindow();
+    // A window the window manager iconified may still look normal to Qt; ask the manager itself
+    // to restore and activate our own window.
+    auto &desktop = norva::platform::SessionDesktop();
+    if (desktop.HasDisplay() && isVisible())
+        desktop.RestoreWindow(static_cast<norva::platform::TWindowHandle>(winId()));
     SelectNavPage(1);
 }
 
@@ -268,6 +277,11 @@ void TfrmPrincNew::closeEvent(QCloseEvent *aEvent) {
 void TfrmPrincNew::RequestOrderlyExit() {
     if (FShuttingDown || FShutdownDone)
         return;
+    if (FSentinelInit) {
+        // Asked while starting up: end as soon as the start-up is through.
+        FExitPending = true;
+        return;
+    }
     FCanClose = QStringLiteral("Can");
     // The shutdown runs here rather than from the close event: a hidden window may get none.
     OrderlyShutdown();

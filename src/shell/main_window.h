@@ -204,6 +204,7 @@ private:
     bool FApplyingAuto = false; // the automatic interval is being put into the spin box
     bool FShortcutsForced = false;
     bool FShutdownDone = false;
+    bool FExitPending = false;
     bool FShuttingDown = false;
     qint64 FSecondsRunning = 0;
 };

@@ -71,6 +71,7 @@ void TfrmPrincNew::ShutdownSteps() {
         TformSplash *splash = nullptr;
         if (FOptions.showSplash) {
             splash = new TformSplash;
+            splash->setWindowTitle(QStringLiteral("Finalizando o Norva Tools"));
             splash->SetIcon(KillerIcon(FFolders.ProgramFolder));
             splash->SetVersionText(FVersion);
             splash->HideTimeLabels();

@@ -76,6 +76,7 @@ bool TfrmPrincNew::Inicializar() {
     if (FOptions.showSplash) {
         FSplash = new TformSplash;
         FSplash->setAttribute(Qt::WA_DeleteOnClose);
+        FSplash->setWindowTitle(QStringLiteral("Iniciando o Norva Tools"));
         FSplash->SetIcon(AppIcon(FFolders.ProgramFolder));
         FSplash->SetWelcomeText(QStringLiteral("Bem-vindo ao Norva Tools"));
         FSplash->SetVersionText(FVersion);
@@ -159,6 +160,8 @@ bool TfrmPrincNew::Inicializar() {
     // 34.
     FMainState = chkAtivo->isChecked();
     FMarkState = false;
+    if (FExitPending)
+        QTimer::singleShot(0, this, &TfrmPrincNew::RequestOrderlyExit);
     return true;
 }
 

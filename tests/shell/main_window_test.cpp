@@ -1,0 +1,403 @@
+#include "shell/main_window.h"
+
+#include "core/ini_file.h"
+#include "core/log.h"
+#include "shell/alert_notification.h"
+#include "shell/alert_window.h"
+#include "shell/control_panel.h"
+#include "shell/crash_report_window.h"
+#include "support/test_env.h"
+#include "support/wait.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using norva::test::NewTestDir;
+using norva::test::TestDataDir;
+
+namespace {
+
+QByteArray ReadFile(const QString &aFile) {
+    QFile f(aFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString &aFile, const QByteArray &aBytes) {
+    QDir().mkpath(QFileInfo(aFile).absolutePath());
+    QFile f(aFile);
+    return f.open(QIODevice::WriteOnly) && f.write(aBytes) == aBytes.size();
+}
+
+// A main window over a fresh set of folders; its exit code is recorded instead of quitting.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString root = NewTestDir(QStringLiteral("main"));
+        roots.documents = root + QStringLiteral("/Documents");
+        roots.music = root + QStringLiteral("/Music");
+        roots.userData = root + QStringLiteral("/.local/share");
+        roots.executable = root + QStringLiteral("/bin/norva-tools");
+        QDir().mkpath(root + QStringLiteral("/bin"));
+        settings = roots.documents + QStringLiteral("/Norva/Apps/Norva Tools/");
+    }
+
+    std::unique_ptr<TfrmPrincNew> Start(bool aSplash = false) {
+        TfrmPrincNew::TOptions options;
+        options.roots = roots;
+        options.version = QStringLiteral("1.2.3.4");
+        options.showSplash = aSplash;
+        options.terminate = [this](int aCode) { exitCode = aCode; };
+        auto window = std::make_unique<TfrmPrincNew>(options);
+        if (configure)
+            configure(*window);
+        started = window->Inicializar();
+        return window;
+    }
+
+    // The messages of the alert notifications on screen.
+    QStringList Alerts() const {
+        QStringList texts;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *n = qobject_cast<TAlertNotification *>(w); n && n->isVisible())
+                texts << n->message();
+        }
+        return texts;
+    }
+
+    void CloseAlerts() {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("TAlertNotification"))
+                delete w;
+    }
+
+    void TearDown() override { CloseAlerts(); }
+
+    TFolderRoots roots;
+    QString settings;
+    std::optional<int> exitCode;
+    bool started = false;
+    std::function<void(TfrmPrincNew &)> configure;
+};
+
+TEST_F(MainWindowTest, FirstRunCreatesTheFoldersAndMarksTheRun) {
+    auto w = Start(true);
+    ASSERT_TRUE(started);
+    const TAppFolders &f = w->Folders();
+    for (const QString &folder : {f.SettingsFolder, f.DataFolder, f.MusicFolder, f.PlaylistsFolder,
+                                  f.DataManagerFolder, f.DataManagerAppFolder, f.AppDataFolder})
+        EXPECT_TRUE(QDir(folder).exists()) << folder.toStdString();
+    EXPECT_EQ(f.SettingsFolder, settings);
+    EXPECT_TRUE(f.DataManagerAppFolder.endsWith(QStringLiteral("Rovu Radidid/norva-tools")));
+
+    TIniFile crash(settings + QStringLiteral("Crash.ini"));
+    EXPECT_EQ(crash.ReadString("Crash", "First", ""), QStringLiteral("1"));
+    EXPECT_EQ(crash.ReadString("Crash", "Crashed", ""), QStringLiteral("1"));
+    EXPECT_FALSE(w->frmCrashReport);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Norva Tools"));
+    EXPECT_FALSE(w->FSentinelInit);
+    EXPECT_FALSE(exitCode.has_value());
+}
+
+TEST_F(MainWindowTest, OrderlyExitJournalsTheStepsAndSavesTheSettings) {
+    auto w = Start();
+    w->btnFechar->click();
+
+    const QStringList expected = {
+        "DoClose ok",      "FechaThread ok",  "Alert iNetConnection OK", "FechaForms OK",
+        "IniWrite ok",     "Control free ok", "Descanso free OK",
+    };
+    EXPECT_EQ(w->Journal(), expected);
+    EXPECT_EQ(QString::fromUtf8(ReadFile(settings + QStringLiteral("Despejo.txt"))),
+              expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    EXPECT_EQ(TIniFile(settings + QStringLiteral("Crash.ini")).ReadString("Crash", "Crashed", ""),
+              QStringLiteral("0"));
+    // The defaults are saved as the main settings example, byte for byte.
+    EXPECT_EQ(ReadFile(settings + QStringLiteral("AppPrinc.iniEx")),
+              ReadFile(TestDataDir() + QStringLiteral("/AppPrinc.iniEx")));
+    const QString log = QString::fromUtf8(ReadFile(settings + QStringLiteral("Log.log")));
+    EXPECT_TRUE(log.startsWith(QStringLiteral("[LogNorva]")));
+    EXPECT_TRUE(log.contains(QStringLiteral("-OK=Log do sistema")));
+    EXPECT_LT(log.indexOf(QStringLiteral("Inicialização do procedimento")),
+              log.indexOf(QStringLiteral("Abrindo app para o usuário...")));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(w->ShutdownDone());
+}
+
+TEST_F(MainWindowTest, PreviousCrashShowsTheReportAndEmptiesTheLog) {
+    ASSERT_TRUE(WriteFile(settings + QStringLiteral("Crash.ini"),
+                          "[Crash]\r\nFirst=0\r\nCrashed=1\r\n"));
+    ASSERT_TRUE(WriteFile(settings + QStringLiteral("Log.log"), "[LogNorva]\r\nantigo\r\n"));
+    ASSERT_TRUE(WriteFile(settings + QStringLiteral("Despejo.txt"), "DoClose ok\r\n"));
+    auto w = Start(true);
+    ASSERT_TRUE(w->frmCrashReport);
+    EXPECT_TRUE(w->frmCrashReport->isVisible());
+    EXPECT_TRUE(ReadFile(settings + QStringLiteral("Log.log")).isEmpty());
+    TIniFile crash(settings + QStringLiteral("Crash.ini"));
+    EXPECT_EQ(crash.ReadString("Crash", "First", ""), QStringLiteral("0"));
+    EXPECT_EQ(crash.ReadString("Crash", "Crashed", ""), QStringLiteral("1"));
+    EXPECT_EQ(w->pos(), QPoint(20, 20));
+}
+
+TEST_F(MainWindowTest, AfterAnOrderlyExitTheNextStartReportsNoCrash) {
+    Start()->RequestOrderlyExit();
+    auto second = Start();
+    EXPECT_FALSE(second->frmCrashReport);
+    EXPECT_EQ(TIniFile(settings + QStringLiteral("Crash.ini")).ReadString("Crash", "Crashed", ""),
+              QStringLiteral("1"));
+}
+
+TEST_F(MainWindowTest, StoredIntervalOtherThanTheSpinStartAsksToReactivate) {
+    const QString message = QStringLiteral("Por favor reative os serviços manualmente. Obrigado!");
+    struct Case {
+        int intervalo;
+        bool alert;
+    };
+    for (const Case c : {Case{15, false}, Case{25, true}, Case{7, true}}) {
+        SetUp();
+        const QString text = QStringLiteral(
+                                 "<Manager Norva Tools Desc=\"Settings principal\">\r\n"
+                                 "<Section Nome=\"ProgSet\">\r\n  <Header Nome=\"Settings\">\r\n"
+                                 "    <Key Nome=\"Intervalo\" Tipo=\"Integer\">\r\n      %1\r\n"
+                                 "    </key>\r\n  </Header>\r\n</Section>\r\n</Manager>\r\n")
+                                 .arg(c.intervalo);
+        ASSERT_TRUE(WriteFile(settings + QStringLiteral("AppPrinc.iniEx"), "\r\n" + text.toUtf8()));
+        auto w = Start();
+        EXPECT_EQ(w->spinIntervalo->value(), c.intervalo);
+        EXPECT_EQ(Alerts().contains(message), c.alert) << c.intervalo;
+        // "Ativo" is applied after the interval, so the monitor keeps its stored state.
+        EXPECT_TRUE(w->chkAtivo->isChecked());
+        EXPECT_EQ(w->tmrMatador.isActive(), true);
+        EXPECT_EQ(w->tmrMatador.interval(), c.intervalo * 3000);
+        CloseAlerts();
+    }
+}
+
+TEST_F(MainWindowTest, UserIntervalChangeClearsAutomaticAndStopsTheMonitor) {
+    auto w = Start();
+    w->chkAutomatico->setChecked(true);
+    EXPECT_TRUE(w->chkAutomatico->isChecked());
+    EXPECT_EQ(w->spinIntervalo->value(), w->AutoInterval());
+    EXPECT_GE(w->AutoInterval(), 1);
+    EXPECT_LE(w->AutoInterval(), 59);
+    w->chkAtivo->setChecked(true);
+    w->spinIntervalo->setValue(40);
+    EXPECT_FALSE(w->chkAutomatico->isChecked());
+    EXPECT_FALSE(w->chkAtivo->isChecked());
+    EXPECT_FALSE(w->tmrWindow.isActive());
+    EXPECT_EQ(w->tmrServices.interval(), 160000);
+}
+
+TEST_F(MainWindowTest, StoredAutomaticIntervalStaysAutomatic) {
+    auto w = Start();
+    w->chkAutomatico->setChecked(true);
+    w->RequestOrderlyExit();
+    auto again = Start();
+    EXPECT_TRUE(again->chkAutomatico->isChecked());
+    EXPECT_EQ(again->spinIntervalo->value(), again->AutoInterval());
+}
+
+TEST_F(MainWindowTest, TitleBarCloseOnlyMinimises) {
+    auto w = Start();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(norva::test::WaitFor([&] { return w->isMinimized(); }));
+    EXPECT_TRUE(w->Journal().isEmpty());
+    EXPECT_FALSE(exitCode.has_value());
+    EXPECT_EQ(w->FCanClose, QStringLiteral("No"));
+}
+
+TEST_F(MainWindowTest, NavigationSetsPageHeaderAndCaption) {
+    auto w = Start();
+    struct Case {
+        int nav;
+        int page;
+        const char *header;
+    };
+    for (const Case c : {Case{1, pgPlayerDock, "Rudev Iduvir Eror"},
+                         Case{4, pgCancel, "Arrastar e soltar matador... USE COM CUIDADO!!!"},
+                         Case{3, pgResume, "Sobre"}, Case{0, pgPrinc, "Abertura"}}) {
+        w->imgLasso->setVisible(true);
+        w->SelectNavPage(c.nav);
+        EXPECT_EQ(w->cxpgcntrlMain->currentIndex(), c.page);
+        EXPECT_EQ(w->HeaderText(), QString::fromUtf8(c.header));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Norva Tools - ") + QString::fromUtf8(c.header));
+        EXPECT_TRUE(w->imgLasso->isHidden());
+        EXPECT_EQ(w->tmrScroll.isActive(), c.nav == 1 || c.nav == 3);
+    }
+}
+
+TEST_F(MainWindowTest, SettingsPagesForceShortcutsOffAndOtherPagesRestoreThem) {
+    auto w = Start();
+    auto button = [&](const char *aCaption) {
+        return w->findChild<QPushButton *>(QStringLiteral("btn") + QString::fromUtf8(aCaption));
+    };
+    button("Configurações")->click();
+    EXPECT_TRUE(w->ShortcutsDisabled());
+    EXPECT_EQ(w->cxpgcntrlMain->currentIndex(), pgConfig);
+    // Forcing again must not take the forced state for the user's own.
+    button("Configurações")->click();
+    button("Gerenciador principal")->click();
+    EXPECT_FALSE(w->ShortcutsDisabled());
+    EXPECT_FALSE(w->imgLasso->isHidden());
+
+    w->chkDesabilitarTeclas->setChecked(true);
+    button("Configurações")->click();
+    button("Abertura")->click();
+    EXPECT_TRUE(w->ShortcutsDisabled());
+
+    // Text entry of the alert window forces them off while it has the focus.
+    w->chkDesabilitarTeclas->setChecked(false);
+    emit w->frmAlert->focusEntered();
+    EXPECT_TRUE(w->ShortcutsDisabled());
+    emit w->frmAlert->focusLeft();
+    EXPECT_FALSE(w->ShortcutsDisabled());
+}
+
+TEST_F(MainWindowTest, PlayerKeysFireOnlyWhenShortcutsAreOn) {
+    auto w = Start();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QSignalSpy play(w->actPlay, &QAction::triggered);
+    QSignalSpy pause(w->actPause, &QAction::triggered);
+    QSignalSpy stop(w->actStop, &QAction::triggered);
+    QSignalSpy next(w->actProxima, &QAction::triggered);
+    QWidget *target = w->chkSempreVisivel;
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_G);
+    QTest::keyClick(target, Qt::Key_J, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_P);
+    QTest::keyClick(target, Qt::Key_P, Qt::AltModifier); // not a shortcut
+    EXPECT_EQ(play.count(), 1);
+    EXPECT_EQ(stop.count(), 1);
+    EXPECT_EQ(next.count(), 1);
+    w->p_PlayerBusy = [] { return true; };
+    QTest::keyClick(target, Qt::Key_G);
+    EXPECT_EQ(pause.count(), 1);
+
+    // Disabled: the keys reach the focused control as ordinary keys.
+    w->chkDesabilitarTeclas->setChecked(true);
+    auto *edit = new QLineEdit(w->FPages[pgPrinc]);
+    edit->show();
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("gjp"));
+    EXPECT_EQ(edit->text(), QStringLiteral("gjp"));
+    EXPECT_EQ(play.count() + pause.count() + stop.count() + next.count(), 4);
+}
+
+TEST_F(MainWindowTest, ProtectionListTemplateIsCopiedOnlyWhenTheUserHasNone) {
+    const QString programFolder = QFileInfo(roots.executable).absolutePath() + QStringLiteral("/");
+    ASSERT_TRUE(WriteFile(programFolder + QStringLiteral("ProtectList.iniEx"), "modelo"));
+    Start()->RequestOrderlyExit();
+    EXPECT_EQ(ReadFile(settings + QStringLiteral("ProtectList.iniEx")), QByteArray("modelo"));
+
+    ASSERT_TRUE(WriteFile(settings + QStringLiteral("ProtectList.iniEx"), "do usuario"));
+    Start()->RequestOrderlyExit();
+    EXPECT_EQ(ReadFile(settings + QStringLiteral("ProtectList.iniEx")), QByteArray("do usuario"));
+}
+
+TEST_F(MainWindowTest, AccessPromptRunsAtEveryStartAndARefusalEndsAtOnce) {
+    int asked = 0;
+    configure = [&](TfrmPrincNew &w) {
+        w.p_AccessPrompt = [&] {
+            ++asked;
+            return false;
+        };
+    };
+    auto w = Start(); // no "Crash.ini" yet: the prompt still comes
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(QFile::exists(settings + QStringLiteral("Crash.ini")));
+    EXPECT_EQ(w->FCanClose, QStringLiteral("Can"));
+}
+
+TEST_F(MainWindowTest, AnErrorEscapingTheShutdownEndsWithAFailureCode) {
+    auto w = Start();
+    w->p_CloseWidget = [] { throw std::runtime_error("falha ao fechar o widget"); };
+    w->RequestOrderlyExit();
+    EXPECT_EQ(exitCode, 1);
+    ASSERT_FALSE(w->Journal().isEmpty());
+    EXPECT_TRUE(w->Journal().last().startsWith(QStringLiteral("Shutdown failure: ")));
+    EXPECT_TRUE(ReadFile(settings + QStringLiteral("Despejo.txt")).contains("Shutdown failure"));
+}
+
+// A manager with background work for the shutdown to wait for.
+class FakeWorker : public IShutdownWorker {
+public:
+    explicit FakeWorker(int aThreads, int aStopsAfterRounds = -1)
+        : FThreads(aThreads), FStopsAfter(aStopsAfterRounds) {}
+    int ThreadCount() const override { return FThreads; }
+    void CancelWork() override { cancelled = true; }
+    void Round() {
+        if (FStopsAfter >= 0 && --FStopsAfter < 0)
+            FThreads = 0;
+    }
+    bool cancelled = false;
+
+private:
+    int FThreads;
+    int FStopsAfter;
+};
+
+TEST(ShutdownWorkers, FreesOnlyWorkThatHasStopped) {
+    struct Case {
+        int stopsAfter; // rounds until the work ends; -1 never
+        bool force;
+        bool freed;
+        bool allStopped;
+    };
+    for (const Case c : {Case{3, false, true, true}, Case{-1, false, false, false},
+                         Case{-1, true, false, false}}) {
+        FakeWorker busy(2, c.stopsAfter);
+        FakeWorker idle(0);
+        bool busyFreed = false, idleFreed = false;
+        std::vector<TShutdownWorker> workers = {{&busy, [&] { busyFreed = true; }},
+                                                {&idle, [&] { idleFreed = true; }}};
+        int rounds = 0;
+        const TWaitOutcome outcome = StopWorkers(
+            workers, 50,
+            [&](const std::vector<int> &aCounts) {
+                EXPECT_EQ(aCounts.size(), 2u);
+                ++rounds;
+                busy.Round();
+            },
+            [&] { return c.force && rounds >= 2; });
+        EXPECT_TRUE(busy.cancelled);
+        EXPECT_EQ(busyFreed, c.freed);
+        EXPECT_TRUE(idleFreed);
+        EXPECT_EQ(outcome.allStopped, c.allStopped);
+        EXPECT_EQ(outcome.forced, c.force);
+        EXPECT_LE(outcome.rounds, 50);
+    }
+}
+
+TEST_F(MainWindowTest, ShutdownWaitsForRegisteredWorkBeforeFreeingIt) {
+    auto w = Start();
+    FakeWorker worker(1, 0); // stops once cancelled and one round has passed
+    bool freed = false;
+    w->RegisterWorker(&worker, [&] { freed = worker.ThreadCount() == 0; });
+    QTimer rounds;
+    QObject::connect(&rounds, &QTimer::timeout, [&] { worker.Round(); });
+    rounds.start(5);
+    w->RequestOrderlyExit();
+    EXPECT_TRUE(worker.cancelled);
+    EXPECT_TRUE(freed);
+    EXPECT_TRUE(w->Journal().contains(QStringLiteral("FechaThread ok")));
+}
+
+} // namespace
