@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class TIniManager;
+
+inline const QString kEstadoEnviada = QStringLiteral("Enviada");
+inline const QString kEstadoNaoEnviada = QStringLiteral("Não enviada");
+
+// One feedback message as it was written and what became of it.
+struct TSentMessage {
+    QString FHeader; // its header in the store; set by the store
+    QDateTime FDataHora;
+    QString FAssunto;
+    QString FTexto;
+    QString FEstado = kEstadoNaoEnviada;
+    QString FErro;
+};
+
+// The feedback messages, kept in the settings document "Sugestoes.Mess" of the settings folder:
+// section "Mensagens", one header per message. Every change is saved at once.
+class TMessageStore {
+public:
+    explicit TMessageStore(const QString &aSettingsFolder);
+    ~TMessageStore();
+    TMessageStore(const TMessageStore &) = delete;
+    TMessageStore &operator=(const TMessageStore &) = delete;
+
+    // Oldest first.
+    QList<TSentMessage> Messages() const;
+    // Stores aMessage under a new header and saves; the header name, or empty on failure.
+    QString Add(const TSentMessage &aMessage);
+    // Records what became of the message under aHeader and saves; false when it is unknown or
+    // the file could not be written.
+    bool SetState(const QString &aHeader, const QString &aEstado, const QString &aErro);
+
+    QString FileName() const;
+
+private:
+    bool Save();
+    std::unique_ptr<TIniManager> FDoc;
+};

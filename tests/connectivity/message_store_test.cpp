@@ -1,0 +1,61 @@
+#include "connectivity/message_store.h"
+
+#include "support/test_env.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+TSentMessage Message(const QString &aAssunto, const QString &aTexto) {
+    TSentMessage m;
+    m.FDataHora = QDateTime(QDate(2024, 5, 17), QTime(14, 30, 5));
+    m.FAssunto = aAssunto;
+    m.FTexto = aTexto;
+    return m;
+}
+
+} // namespace
+
+TEST(MessageStore, KeepsMessagesAndTheirStateAcrossReopening) {
+    const QString folder = norva::test::NewTestDir(QStringLiteral("store-reopen"));
+    const QString texto = QStringLiteral("Linha 1\n  recuada \"aspas\" & <Key Nome=\"x\">\n\n"
+                                         "</key> fim ação");
+    QString first;
+    QString second;
+    {
+        TMessageStore store(folder);
+        first = store.Add(Message(QStringLiteral("Primeira <Header"), texto));
+        second = store.Add(Message(QStringLiteral("Segunda"), QStringLiteral("curta")));
+        ASSERT_FALSE(first.isEmpty());
+        ASSERT_NE(first, second);
+        EXPECT_TRUE(store.SetState(second, kEstadoEnviada, QString()));
+        EXPECT_TRUE(store.SetState(first, kEstadoNaoEnviada, QStringLiteral("Tempo esgotado.")));
+        EXPECT_FALSE(store.SetState(QStringLiteral("Mensagem 9999"), kEstadoEnviada, QString()));
+    }
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Sugestoes.Mess")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Sugestoes.ArqMess")));
+
+    TMessageStore store(folder);
+    const QList<TSentMessage> all = store.Messages();
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all[0].FHeader, first);
+    EXPECT_EQ(all[0].FAssunto, QStringLiteral("Primeira <Header"));
+    EXPECT_EQ(all[0].FTexto, texto);
+    EXPECT_EQ(all[0].FDataHora, QDateTime(QDate(2024, 5, 17), QTime(14, 30, 5)));
+    EXPECT_EQ(all[0].FEstado, kEstadoNaoEnviada);
+    EXPECT_EQ(all[0].FErro, QStringLiteral("Tempo esgotado."));
+    EXPECT_EQ(all[1].FEstado, kEstadoEnviada);
+    EXPECT_TRUE(all[1].FErro.isEmpty());
+
+    // New messages after reopening never take an existing header.
+    const QString third = store.Add(Message(QStringLiteral("Terceira"), QStringLiteral("t")));
+    EXPECT_NE(third, first);
+    EXPECT_NE(third, second);
+    EXPECT_EQ(TMessageStore(folder).Messages().size(), 3);
+}
+
+TEST(MessageStore, EmptyFolderHasNoMessages) {
+    TMessageStore store(norva::test::NewTestDir(QStringLiteral("store-empty")));
+    EXPECT_TRUE(store.Messages().isEmpty());
+}

@@ -1,0 +1,60 @@
+#include "connectivity/smtp_settings.h"
+
+#include "support/test_env.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+void WriteFile(const QString &aName, const QByteArray &aBytes) {
+    QFile f(aName);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(aBytes);
+}
+
+} // namespace
+
+TEST(SmtpSettings, RoundTripsEveryFieldAndNeverStoresAPassword) {
+    const QString folder = norva::test::NewTestDir(QStringLiteral("smtp-roundtrip"));
+    TSmtpSettings s;
+    s.FServidor = QStringLiteral("smtp.exemplo.com.br");
+    s.FPorta = 2525;
+    s.FSeguranca = ssSslTls;
+    s.FUsuario = QStringLiteral("joão");
+    s.FRemetente = QStringLiteral("eu@exemplo.com.br");
+    s.FDestinatario = QStringLiteral("labs@exemplo.com.br");
+    ASSERT_TRUE(s.Save(folder));
+    EXPECT_EQ(TSmtpSettings::Load(folder), s);
+
+    QFile f(SmtpSettingsFile(folder));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Seguranca=SSL/TLS")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Senha"), Qt::CaseInsensitive));
+}
+
+TEST(SmtpSettings, MissingOrBadValuesFallBackToDefaults) {
+    struct Case {
+        const char *file; // nullptr: no file at all
+        int porta;
+        TSmtpSecurity seguranca;
+    };
+    const Case cases[] = {
+        {nullptr, 587, ssStartTls},
+        {"[SMTP]\r\nPorta=99999\r\nSeguranca=qualquer\r\n", 587, ssStartTls},
+        {"[SMTP]\r\nSeguranca=nenhuma\r\n", 25, ssNenhuma},
+        {"[SMTP]\r\nSeguranca=SSL/TLS\r\nPorta=abc\r\n", 465, ssSslTls},
+        {"[smtp]\r\nporta=2525\r\n", 2525, ssStartTls},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "(no file)");
+        const QString folder = norva::test::NewTestDir(QStringLiteral("smtp-defaults-%1").arg(n++));
+        if (c.file) WriteFile(SmtpSettingsFile(folder), c.file);
+        const TSmtpSettings s = TSmtpSettings::Load(folder);
+        EXPECT_EQ(s.FPorta, c.porta);
+        EXPECT_EQ(s.FSeguranca, c.seguranca);
+        EXPECT_FALSE(s.IsComplete());
+    }
+}
