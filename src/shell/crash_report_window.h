@@ -1,0 +1,26 @@
+#pragma once
+
+#include "shell/form_basic.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// Shown at start-up when the previous run ended without an orderly exit: says so and shows the
+// journal of the last orderly shutdown.
+class TfrmCrashReport : public TformBasic {
+    Q_OBJECT
+public:
+    explicit TfrmCrashReport(QWidget *aParent = nullptr);
+
+    // Reads "Despejo.txt" from aSettingsFolder.
+    void Inicializar(const QString &aSettingsFolder);
+
+    QLabel *lblAviso = nullptr;
+    QLabel *lblDespejo = nullptr;
+    QPlainTextEdit *memDespejo = nullptr;
+    QPushButton *btnFechar = nullptr;
+};
+
+// The largest part of the journal shown; a longer file shows its end.
+inline constexpr qint64 kMaxJournalBytes = 1024 * 1024;
