@@ -1,0 +1,224 @@
+// startup: wall time from exec to the first shown main window of norva-tools against a Qt
+// hello-world window, started alternately, each start with fresh HOME and XDG folders (so every
+// start of ours is a first run), under a private Xvfb with openbox. For each start also the
+// resident memory 2 s after the window shows, and the CPU time used over the next 5 s of idling.
+// Medians over the rounds (default 10; --smoke or NORVA_BENCH_SMOKE: 2; --rounds N).
+
+#include "bench_timing.h"
+#include "startup_display.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kWindowTimeoutMs = 60000;
+constexpr double kSettleMs = 2000;
+constexpr double kIdleMs = 5000;
+constexpr double kStopGraceMs = 10000;
+
+struct TProgram {
+    const char *name;
+    std::string exe;
+    std::string title; // of the window that ends the start-up
+};
+
+struct TSample {
+    double startupMs = 0;
+    double rssMb = 0;
+    double cpuMs = 0;
+};
+
+// Resident memory from /proc/<pid>/status, in MB (MiB); < 0 when unreadable.
+double RssMb(pid_t aPid) {
+    std::ifstream in("/proc/" + std::to_string(aPid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return -1;
+}
+
+// User + system CPU time of all threads from /proc/<pid>/stat, in ms; < 0 when unreadable.
+double CpuMs(pid_t aPid) {
+    std::ifstream in("/proc/" + std::to_string(aPid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = stat.rfind(')'); // the name may hold spaces and parentheses
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string skip;
+    for (int i = 0; i < 11; ++i) // state .. cmajflt
+        fields >> skip;
+    double utime = -1, stime = -1;
+    fields >> utime >> stime;
+    if (!fields)
+        return -1;
+    return (utime + stime) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
+}
+
+std::string LastLines(const std::string &aFile, std::size_t aCount) {
+    std::ifstream in(aFile);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::string out;
+    for (std::size_t i = lines.size() > aCount ? lines.size() - aCount : 0; i < lines.size(); ++i)
+        out += "  | " + lines[i] + "\n";
+    return out;
+}
+
+// Fresh per-user folders under aDir, as a first run on a new account sees them.
+std::vector<std::string> FirstRunEnvironment(const std::string &aDir, const std::string &aDisplay) {
+    std::vector<std::string> extra = {"DISPLAY=" + aDisplay, "QT_QPA_PLATFORM=xcb"};
+    const std::pair<const char *, const char *> folders[] = {
+        {"HOME", "home"},           {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
+        {"XDG_CACHE_HOME", "cache"}, {"XDG_STATE_HOME", "state"},  {"XDG_RUNTIME_DIR", "runtime"}};
+    for (const auto &[name, sub] : folders) {
+        const std::string path = aDir + "/" + sub;
+        ::mkdir(path.c_str(), 0700);
+        extra.push_back(std::string(name) + "=" + path);
+    }
+    return CleanEnvironment(extra);
+}
+
+void WarnAboutEnd(const TProgram &aProgram, int aStatus) {
+    if (WIFSIGNALED(aStatus) && WTERMSIG(aStatus) != SIGTERM)
+        std::fprintf(stderr, "startup: warning: %s ended by signal %d after SIGTERM\n",
+                     aProgram.name, WTERMSIG(aStatus));
+}
+
+// One start of aProgram; with aIdle also its idle memory and CPU. nullopt (reason printed) when
+// the window did not show or the program ended early.
+std::optional<TSample> RunOnce(const TProgram &aProgram, const std::string &aDisplay,
+                               TWindowWatch &aWatch, bool aIdle) {
+    const std::string dir = MakeTempDir("norva-startup-");
+    const std::string log = dir + "/output.log";
+    const std::vector<std::string> env = FirstRunEnvironment(dir, aDisplay);
+    TSample sample;
+    const char *failure = nullptr;
+
+    const double start = NowMs();
+    TChild child = SpawnChild({aProgram.exe}, env, log);
+    if (child.pid <= 0) {
+        failure = "could not be started";
+    } else if (const double shown = aWatch.WaitShown(child, aProgram.title, start + kWindowTimeoutMs);
+               shown < 0) {
+        failure = child.pid > 0 && !WaitChild(child, 0) ? "showed no window in time"
+                                                         : "ended before its window showed";
+    } else {
+        sample.startupMs = shown - start;
+        if (aIdle) {
+            const double cpuBefore = WaitChild(child, kSettleMs) ? -1 : CpuMs(child.pid);
+            sample.rssMb = RssMb(child.pid);
+            const double cpuAfter = WaitChild(child, kIdleMs) ? -1 : CpuMs(child.pid);
+            sample.cpuMs = cpuAfter - cpuBefore;
+            if (cpuBefore < 0 || cpuAfter < 0 || sample.rssMb < 0)
+                failure = "ended while idle";
+        }
+    }
+    int status = 0;
+    if (child.pid > 0 && !StopChild(child, kStopGraceMs, &status))
+        std::fprintf(stderr, "startup: warning: %s did not end within %.0f s of SIGTERM; killed\n",
+                     aProgram.name, kStopGraceMs / 1000);
+    else if (!failure)
+        WarnAboutEnd(aProgram, status);
+    if (failure)
+        std::fprintf(stderr, "startup: %s (%s, window \"%s\") %s; its output:\n%s", aProgram.name,
+                     aProgram.exe.c_str(), aProgram.title.c_str(), failure,
+                     LastLines(log, 20).c_str());
+    RemoveTree(dir);
+    if (failure)
+        return std::nullopt;
+    return sample;
+}
+
+int RoundsFromArgs(int argc, char **argv) {
+    int rounds = std::getenv("NORVA_BENCH_SMOKE") ? 2 : 10;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--smoke") == 0)
+            rounds = 2;
+        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else
+            return -1;
+    }
+    return rounds;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const int rounds = RoundsFromArgs(argc, argv);
+    if (rounds < 0) {
+        std::fprintf(stderr, "usage: %s [--smoke | --rounds N]\n", argv[0]);
+        return 2;
+    }
+    KillChildrenOnSignals();
+    const std::string work = MakeTempDir("norva-startup-display-");
+    int status = 0;
+    {
+        TPrivateDisplay display;
+        std::string error;
+        if (!display.Start(work, error)) {
+            std::fprintf(stderr, "startup: %s\n", error.c_str());
+            return 1; // the work folder is kept for its logs
+        }
+        TWindowWatch watch(display.Name());
+        if (!watch.Usable()) {
+            std::fprintf(stderr, "startup: cannot read the windows of %s\n", display.Name().c_str());
+            return 1;
+        }
+        const TProgram peer{"hello-world", HELLO_WINDOW_EXE, "Hello"};
+        const TProgram ours{"ours", NORVA_TOOLS_EXE, "Norva Tools"};
+        std::vector<TSample> peerRuns, ourRuns;
+        // One unmeasured start each first, so that both are timed with warm caches.
+        bool ok = RunOnce(peer, display.Name(), watch, false) &&
+                  RunOnce(ours, display.Name(), watch, false);
+        for (int r = 0; ok && r < rounds; ++r) {
+            for (const TProgram *p : {&peer, &ours}) {
+                const auto sample = RunOnce(*p, display.Name(), watch, true);
+                ok = ok && sample.has_value();
+                if (!ok)
+                    break;
+                (p == &ours ? ourRuns : peerRuns).push_back(*sample);
+            }
+        }
+        if (!ok) {
+            status = 1;
+        } else {
+            auto median = [](const std::vector<TSample> &aRuns, double TSample::*aField) {
+                std::vector<double> v;
+                for (const TSample &s : aRuns)
+                    v.push_back(s.*aField);
+                return MedianOf(v);
+            };
+            const double oStart = median(ourRuns, &TSample::startupMs);
+            const double pStart = median(peerRuns, &TSample::startupMs);
+            const double oRss = median(ourRuns, &TSample::rssMb);
+            const double pRss = median(peerRuns, &TSample::rssMb);
+            const double oCpu = median(ourRuns, &TSample::cpuMs);
+            const double pCpu = median(peerRuns, &TSample::cpuMs);
+            std::printf("rounds: %d on %s; ours takes %.2fx the hello-world's start-up\n", rounds,
+                        display.Name().c_str(), pStart > 0 ? oStart / pStart : 0.0);
+            std::printf("startup: ours=%.1fms peer=hello-world %.1fms ratio=%.2f\n", oStart,
+                        pStart, oStart > 0 ? pStart / oStart : 0.0);
+            std::printf("startup-idle-rss: ours=%.1fMB peer=hello-world %.1fMB diff=%.1fMB\n",
+                        oRss, pRss, oRss - pRss);
+            std::printf("startup-idle-cpu: ours=%.0fms/5s peer=hello-world %.0fms/5s\n", oCpu,
+                        pCpu);
+        }
+    }
+    RemoveTree(work);
+    return status;
+}
