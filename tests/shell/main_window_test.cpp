@@ -199,6 +199,23 @@ TEST_F(MainWindowTest, UserIntervalChangeClearsAutomaticAndStopsTheMonitor) {
     EXPECT_FALSE(w->chkAtivo->isChecked());
     EXPECT_FALSE(w->tmrWindow.isActive());
     EXPECT_EQ(w->tmrServices.interval(), 160000);
+    // The notification menu names what its next click does.
+    EXPECT_EQ(w->actAtivar->text(), QStringLiteral("Ativar"));
+    w->actAtivar->trigger();
+    EXPECT_TRUE(w->chkAtivo->isChecked());
+    EXPECT_EQ(w->actAtivar->text(), QStringLiteral("Desativar"));
+}
+
+TEST_F(MainWindowTest, NotificationIconClickAlwaysEndsWithTheWindowShown) {
+    auto w = Start();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->ToggleFromTray(); // shown: hidden and shown again, in front
+    EXPECT_TRUE(w->isVisible());
+    w->hide();
+    w->ToggleFromTray();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isMinimized());
 }
 
 TEST_F(MainWindowTest, StoredAutomaticIntervalStaysAutomatic) {
@@ -219,6 +236,53 @@ TEST_F(MainWindowTest, TitleBarCloseOnlyMinimises) {
     EXPECT_TRUE(w->Journal().isEmpty());
     EXPECT_FALSE(exitCode.has_value());
     EXPECT_EQ(w->FCanClose, QStringLiteral("No"));
+}
+
+TEST_F(MainWindowTest, MinimiseHidesIntoTheWidgetOnTheSecondTickAndRestoreBringsItBack) {
+    int hidden = 0, closed = 0;
+    configure = [&](TfrmPrincNew &w) {
+        w.p_HideIntoWidget = [&] { return ++hidden > 0; };
+        w.p_CloseWidget = [&] { ++closed; };
+        w.tmrHideForm.setInterval(20);
+    };
+    auto w = Start();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->showMinimized();
+    EXPECT_TRUE(w->FHideForm);
+    ASSERT_TRUE(norva::test::WaitFor([&] { return !w->isVisible(); }));
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(w->tmrHideForm.isActive());
+    EXPECT_EQ(w->FHideFormCount, 1);
+
+    w->showNormal();
+    EXPECT_FALSE(w->FHideForm);
+    ASSERT_TRUE(norva::test::WaitFor([&] { return closed == 1; }));
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(MainWindowTest, ProcessOptionsGoThroughTheControlPanelAndAreSaved) {
+    ASSERT_TRUE(WriteFile(
+        settings + QStringLiteral("AppPrinc.iniEx"),
+        "\r\n<Manager Norva Tools Desc=\"Settings principal\">\r\n<Section Nome=\"ProgSet\">\r\n"
+        "  <Header Nome=\"Settings\">\r\n"
+        "    <Key Nome=\"AskToKill\" Tipo=\"Boolean\">\r\n      False\r\n    </key>\r\n"
+        "    <Key Nome=\"TimeToKillG\" Tipo=\"Integer\">\r\n      9\r\n    </key>\r\n"
+        "    <Key Nome=\"SempreVisivel\" Tipo=\"Boolean\">\r\n      True\r\n    </key>\r\n"
+        "  </Header>\r\n</Section>\r\n</Manager>\r\n"));
+    auto w = Start();
+    EXPECT_FALSE(w->frmControlPanel->chkAskToKill->isChecked());
+    EXPECT_TRUE(w->frmControlPanel->chkAskToKillG->isChecked());
+    EXPECT_EQ(w->frmControlPanel->spinTimeToKillG->value(), 9);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    w->frmControlPanel->chkAskToKillG->setChecked(false);
+    w->RequestOrderlyExit();
+
+    auto again = Start();
+    EXPECT_FALSE(again->FAskToKill);
+    EXPECT_FALSE(again->FAskToKillG);
+    EXPECT_EQ(again->FTimeToKillG, 9);
+    EXPECT_TRUE(again->chkSempreVisivel->isChecked());
 }
 
 TEST_F(MainWindowTest, NavigationSetsPageHeaderAndCaption) {
