@@ -7,7 +7,7 @@
 #include "core/util_format.h"
 #include "platform/desktop_windows.h"
 #include "platform/process_identity.h"
-#include "platform/system_memory.h"
+#include "platform/processes.h"
 #include "shell/crash_report_window.h"
 
 #include <QAction>
@@ -188,9 +188,10 @@ void TfrmPrincNew::OnSempreVisivelChanged(bool aOn) {
 void TfrmPrincNew::OnMemTick() {
     ++FSecondsRunning;
     lblElapsed->setText(DurationText(FSecondsRunning));
-    if (const auto memory = norva::platform::PhysicalMemory())
+    if (const auto memory = norva::platform::SystemProcesses().PhysicalMemory())
         lblMemory->setText(QStringLiteral("%1 no total, %2 livres")
-                               .arg(FormatSize(memory->total), FormatSize(memory->available)));
+                               .arg(FormatSize(memory->totalBytes),
+                                    FormatSize(memory->availableBytes)));
 }
 
 // ---- window state -------------------------------------------------------------------------
