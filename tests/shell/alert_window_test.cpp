@@ -1,0 +1,137 @@
+#include "shell/alert_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/ini_file.h"
+#include "core/log.h"
+#include "shell/alert_notification.h"
+#include "support/test_env.h"
+#include "support/wait.h"
+
+using norva::test::NewTestDir;
+using norva::test::WaitFor;
+
+TEST(AlertWindow, MissingIniGivesTheDefaults) {
+    const QString dir = NewTestDir(QStringLiteral("alert_defaults"));
+    TfrmAlert alert;
+    alert.Inicializar(dir);
+    EXPECT_TRUE(alert.Initiated());
+    EXPECT_EQ(alert.IniFileName(), QDir(dir).filePath(QStringLiteral("Alertas.ini")));
+    EXPECT_EQ(alert.edtHeaderText->text(), QStringLiteral("Digite seu nome aqui"));
+    EXPECT_EQ(alert.spinDuration->value(), 9400);
+    EXPECT_EQ(alert.windowTitle(), QStringLiteral("Alertas do projeto"));
+    EXPECT_EQ(alert.frameTopBasic->FrameTopTitle(),
+              QStringLiteral("Norva Labs - Configuração do sistema de alertas"));
+}
+
+TEST(AlertWindow, AceitarWritesBothKeysAndANewWindowReadsThemBack) {
+    const QString dir = NewTestDir(QStringLiteral("alert_accept"));
+    {
+        TfrmAlert alert;
+        alert.Inicializar(dir);
+        alert.edtHeaderText->setText(QStringLiteral("Ana Lúcia"));
+        alert.spinDuration->setValue(5200);
+        alert.btnAceitar->click();
+    }
+    TIniFile ini(QDir(dir).filePath(QStringLiteral("Alertas.ini")));
+    EXPECT_DOUBLE_EQ(ini.ReadFloat(QStringLiteral("Alerta"), QStringLiteral("Duracao"), 0), 5200);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Alerta"), QStringLiteral("Nome"), QString()),
+              QStringLiteral("Ana Lúcia"));
+
+    TfrmAlert again;
+    again.Inicializar(dir);
+    EXPECT_EQ(again.edtHeaderText->text(), QStringLiteral("Ana Lúcia"));
+    EXPECT_EQ(again.spinDuration->value(), 5200);
+}
+
+TEST(AlertWindow, BeforeInicializarNothingIsReadOrWritten) {
+    TfrmAlert alert;
+    alert.edtHeaderText->setText(QStringLiteral("Sem arquivo"));
+    alert.ReadIni();
+    EXPECT_EQ(alert.edtHeaderText->text(), QStringLiteral("Sem arquivo"));
+    EXPECT_FALSE(alert.writeIni());
+}
+
+TEST(AlertWindow, ShowAlertWithDefaultsGivesTheBasicTitleAndDisplayTime) {
+    TfrmAlert alert;
+    alert.Inicializar(NewTestDir(QStringLiteral("alert_show")));
+    alert.showAlert(QStringLiteral("Reg não encontrado"), talBasic);
+    const QList<TAlertNotification *> shown = alert.notificationStack()->notifications();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->title(), QStringLiteral("Digite seu nome aqui - Alerta Basico"));
+    EXPECT_EQ(shown[0]->message(), QStringLiteral("Reg não encontrado"));
+    EXPECT_EQ(shown[0]->displayTime(), 9400);
+    EXPECT_TRUE(shown[0]->isVisible());
+    EXPECT_EQ(shown[0]->parent(), &alert);
+}
+
+TEST(AlertWindow, EachLevelHasItsTitleSuffix) {
+    const struct {
+        TAlertTypes tipo;
+        const char *title;
+    } cases[] = {
+        {talBasic, "Maria - Alerta Basico"},
+        {talWarning, "Maria - Alerta vermelho"},
+        {talHelp, "Maria - Alerta auxiliar"},
+        {talInformation, "Maria - Alerta informativo"},
+    };
+    TfrmAlert alert;
+    alert.edtHeaderText->setText(QStringLiteral("Maria"));
+    alert.spinDuration->setValue(3000);
+    for (const auto &c : cases) {
+        TAlertNotification *notification = alert.CreateAlerta(c.tipo);
+        EXPECT_EQ(notification->title(), QString::fromUtf8(c.title));
+        EXPECT_EQ(notification->displayTime(), 3000);
+    }
+    EXPECT_EQ(alert.notificationStack()->notifications().size(), 4);
+}
+
+TEST(AlertWindow, ShowAlertReachesTheWindowThroughTheSinkWhileItLives) {
+    auto alert = std::make_unique<TfrmAlert>();
+    ShowAlert(QStringLiteral("<b>Janela</b> protegida"), talWarning);
+    const QList<TAlertNotification *> shown = alert->notificationStack()->notifications();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->title(), QStringLiteral("Digite seu nome aqui - Alerta vermelho"));
+    // Outside text is shown as it is, never as markup.
+    const QLabel *message = shown[0]->findChild<QLabel *>(QStringLiteral("alertMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->textFormat(), Qt::PlainText);
+    EXPECT_EQ(message->text(), QStringLiteral("<b>Janela</b> protegida"));
+
+    alert.reset();
+    ClearPendingLog();
+    ShowAlert(QStringLiteral("Depois do fim"), talBasic);
+    EXPECT_TRUE(
+        PendingLogLines().join(QLatin1Char('\n')).contains(QStringLiteral("Depois do fim")));
+    ClearPendingLog();
+}
+
+TEST(AlertWindow, AnOlderWindowGoingAwayLeavesTheNewerSinkInPlace) {
+    auto older = std::make_unique<TfrmAlert>();
+    TfrmAlert newer;
+    older.reset();
+    ShowAlert(QStringLiteral("Ainda aqui"), talHelp);
+    EXPECT_EQ(newer.notificationStack()->notifications().size(), 1);
+}
+
+TEST(AlertWindow, TextEntryReportsFocusInAndOut) {
+    TfrmAlert alert;
+    QSignalSpy entered(&alert, &TfrmAlert::focusEntered);
+    QSignalSpy left(&alert, &TfrmAlert::focusLeft);
+    alert.show();
+    alert.activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return alert.isActiveWindow(); }));
+    alert.edtHeaderText->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return entered.count() == 1; }));
+    alert.btnAceitar->setFocus();
+    EXPECT_TRUE(WaitFor([&] { return left.count() == 1; }));
+}
