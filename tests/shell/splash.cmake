@@ -1,1 +1,1 @@
-# list(APPEND NORVA_SHELL_TEST_SOURCES ...)
+list(APPEND NORVA_SHELL_TEST_SOURCES splash_window_test.cpp)
