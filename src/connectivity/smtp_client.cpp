@@ -20,7 +20,11 @@ TSmtpClient::TSmtpClient(QObject *aParent) : QObject(aParent), FTimer(new QTimer
 }
 
 TSmtpClient::~TSmtpClient() {
-    if (FSocket) FSocket->abort();
+    // No outcome is reported from here: whoever listened may be half destroyed already.
+    if (FSocket) {
+        FSocket->disconnect(this);
+        FSocket->abort();
+    }
 }
 
 bool TSmtpClient::send(const TSmtpSettings &aSettings, const QString &aPassword,

@@ -17,9 +17,9 @@ TfrmCrashReport::TfrmCrashReport(QWidget *aParent)
     lblAviso = new QLabel(clientArea());
     lblAviso->setTextFormat(Qt::PlainText);
     lblAviso->setWordWrap(true);
-    lblAviso->setText(QStringLiteral(
-        "A execução anterior do programa terminou sem um encerramento ordenado (por uma falha "
-        "ou por ter sido interrompida). As configurações gravadas até então foram mantidas."));
+    lblAviso->setText(QStringLiteral("A execução anterior do programa terminou sem um "
+                                     "encerramento ordenado (por uma falha ou por ter sido "
+                                     "interrompida)."));
     layout->addWidget(lblAviso);
     lblDespejo = new QLabel(clientArea());
     lblDespejo->setTextFormat(Qt::PlainText);

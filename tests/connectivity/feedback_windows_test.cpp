@@ -127,6 +127,25 @@ TEST_F(SuggestionsWindowTest, FailedSendingKeepsTheTextAndStoresTheError) {
     EXPECT_EQ(FForm.edtAssunto->text(), QStringLiteral("Falha"));
 }
 
+TEST(SuggestionsWindow, ClosingWhileSendingIsSafe) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString folder = norva::test::NewTestDir(QStringLiteral("sug-close"));
+    ASSERT_TRUE(LocalSettings(silent.serverPort()).Save(folder));
+    auto *form = new TfrmSugestoes;
+    form->Inicializar(folder);
+    form->edtAssunto->setText(QStringLiteral("A"));
+    form->memMensagem->setPlainText(QStringLiteral("B"));
+    form->btnEnviar->click();
+    ASSERT_TRUE(norva::test::WaitFor([&] { return silent.hasPendingConnections(); }));
+    ASSERT_TRUE(form->isSending());
+    delete form;
+    // The message stays stored as not sent.
+    const QList<TSentMessage> stored = TMessageStore(folder).Messages();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].FEstado, kEstadoNaoEnviada);
+}
+
 TEST_F(SuggestionsWindowTest, AsksThePasswordOnlyWithAUserAndStopsWhenCancelled) {
     TSmtpSettings s = LocalSettings(25);
     s.FUsuario = QStringLiteral("maria");

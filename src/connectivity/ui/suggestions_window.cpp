@@ -73,6 +73,7 @@ TfrmSugestoes::TfrmSugestoes(QWidget *aParent)
     antLayout->addWidget(lvMensagens, 1);
     memAnterior = new QPlainTextEdit(anteriores);
     memAnterior->setReadOnly(true);
+    memAnterior->setPlaceholderText(QStringLiteral("Selecione uma mensagem para ver o texto."));
     antLayout->addWidget(memAnterior, 1);
 
     connect(btnEnviar, &QPushButton::clicked, this, &TfrmSugestoes::Enviar);
