@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -197,20 +198,24 @@ int main(int argc, char **argv) {
         if (!ok) {
             status = 1;
         } else {
-            auto median = [](const std::vector<TSample> &aRuns, double TSample::*aField) {
+            auto field = [](const std::vector<TSample> &aRuns, double TSample::*aField) {
                 std::vector<double> v;
                 for (const TSample &s : aRuns)
                     v.push_back(s.*aField);
-                return MedianOf(v);
+                std::sort(v.begin(), v.end());
+                return v;
             };
-            const double oStart = median(ourRuns, &TSample::startupMs);
-            const double pStart = median(peerRuns, &TSample::startupMs);
-            const double oRss = median(ourRuns, &TSample::rssMb);
-            const double pRss = median(peerRuns, &TSample::rssMb);
-            const double oCpu = median(ourRuns, &TSample::cpuMs);
-            const double pCpu = median(peerRuns, &TSample::cpuMs);
-            std::printf("rounds: %d on %s; ours takes %.2fx the hello-world's start-up\n", rounds,
-                        display.Name().c_str(), pStart > 0 ? oStart / pStart : 0.0);
+            const auto oStarts = field(ourRuns, &TSample::startupMs);
+            const auto pStarts = field(peerRuns, &TSample::startupMs);
+            const double oStart = MedianOf(oStarts), pStart = MedianOf(pStarts);
+            const double oRss = MedianOf(field(ourRuns, &TSample::rssMb));
+            const double pRss = MedianOf(field(peerRuns, &TSample::rssMb));
+            const double oCpu = MedianOf(field(ourRuns, &TSample::cpuMs));
+            const double pCpu = MedianOf(field(peerRuns, &TSample::cpuMs));
+            std::printf("rounds: %d on %s; start-up min..max ms: ours %.1f..%.1f, hello-world "
+                        "%.1f..%.1f; ours takes %.2fx the hello-world's (target at most 2x)\n",
+                        rounds, display.Name().c_str(), oStarts.front(), oStarts.back(),
+                        pStarts.front(), pStarts.back(), pStart > 0 ? oStart / pStart : 0.0);
             std::printf("startup: ours=%.1fms peer=hello-world %.1fms ratio=%.2f\n", oStart,
                         pStart, oStart > 0 ? pStart / oStart : 0.0);
             std::printf("startup-idle-rss: ours=%.1fMB peer=hello-world %.1fMB diff=%.1fMB\n",
