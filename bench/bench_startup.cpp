@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -39,6 +40,7 @@ struct TSample {
     double startupMs = 0;
     double rssMb = 0;
     double cpuMs = 0;
+    double wakeups = 0;
 };
 
 // Resident memory from /proc/<pid>/status, in MB (MiB); < 0 when unreadable.
@@ -66,6 +68,21 @@ double CpuMs(pid_t aPid) {
     if (!fields)
         return -1;
     return (utime + stime) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
+}
+
+// Times any thread of aPid went to sleep of its own accord: a timer firing every second costs
+// about one per second. < 0 when unreadable.
+double Wakeups(pid_t aPid) {
+    std::error_code ec;
+    double sum = -1;
+    const std::string tasks = "/proc/" + std::to_string(aPid) + "/task";
+    for (const auto &task : std::filesystem::directory_iterator(tasks, ec)) {
+        std::ifstream in(task.path() / "status");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                sum = std::max(sum, 0.0) + std::strtod(line.c_str() + 24, nullptr);
+    }
+    return sum;
 }
 
 std::string LastLines(const std::string &aFile, std::size_t aCount) {
@@ -122,8 +139,11 @@ std::optional<TSample> RunOnce(const TProgram &aProgram, const std::string &aDis
         if (aIdle) {
             const double cpuBefore = WaitChild(child, kSettleMs) ? -1 : CpuMs(child.pid);
             sample.rssMb = RssMb(child.pid);
+            const double wakeupsBefore = Wakeups(child.pid);
             const double cpuAfter = WaitChild(child, kIdleMs) ? -1 : CpuMs(child.pid);
             sample.cpuMs = cpuAfter - cpuBefore;
+            // A thread that ended meanwhile takes its count along: never below zero.
+            sample.wakeups = std::max(0.0, Wakeups(child.pid) - wakeupsBefore);
             if (cpuBefore < 0 || cpuAfter < 0 || sample.rssMb < 0)
                 failure = "ended while idle";
         }
@@ -212,6 +232,10 @@ int main(int argc, char **argv) {
             const double pRss = MedianOf(field(peerRuns, &TSample::rssMb));
             const double oCpu = MedianOf(field(ourRuns, &TSample::cpuMs));
             const double pCpu = MedianOf(field(peerRuns, &TSample::cpuMs));
+            std::printf("idle wakeups per 5 s (voluntary context switches, all threads), median: "
+                        "ours %.0f, hello-world %.0f\n",
+                        MedianOf(field(ourRuns, &TSample::wakeups)),
+                        MedianOf(field(peerRuns, &TSample::wakeups)));
             std::printf("rounds: %d on %s; start-up min..max ms: ours %.1f..%.1f, hello-world "
                         "%.1f..%.1f; ours takes %.2fx the hello-world's (target at most 2x)\n",
                         rounds, display.Name().c_str(), oStarts.front(), oStarts.back(),
