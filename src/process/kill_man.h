@@ -156,7 +156,9 @@ signals:
 
 private:
     struct TPassTables;
-    int killExeIn(TPassTables &aTables, const QString &aFullExeName, bool aTodos);
+    // aEntry: the list position of the program's entry when the caller knows it.
+    int killExeIn(TPassTables &aTables, const QString &aFullExeName, bool aTodos, int aEntry = -1);
+    void selectEntry(int aIndex);
     bool closeTitled(const std::vector<norva::platform::TDesktopWindow> &aWindows,
                      const QString &aProcName);
     void queuedPass();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/desktop_windows.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+// Name helpers shared by the kill engine's files.
+
+// File name part of a path ("/" or "\" separated).
+QString FileNamePart(const QString &aPath);
+// Folder part with its trailing separator; empty when there is none.
+QString FolderPart(const QString &aPath);
+// Upper-cased file name of a process entry's executable, as program entries match it.
+QString ProcessFileKey(const std::string &aName);
+
+// Window searches over one window table (topmost first), ASCII case ignored.
+norva::platform::TWindowHandle WindowTitled(const std::vector<norva::platform::TDesktopWindow> &aWindows,
+                                            const QString &aTitle,
+                                            norva::platform::TWindowHandle aSkip =
+                                                norva::platform::kNoWindow);
+norva::platform::TWindowHandle WindowContaining(
+    const std::vector<norva::platform::TDesktopWindow> &aWindows, const QString &aText);
+// Our own main window, found by the application's title.
+norva::platform::TWindowHandle OwnMainWindow(
+    const std::vector<norva::platform::TDesktopWindow> &aWindows);
