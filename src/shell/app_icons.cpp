@@ -1,6 +1,7 @@
 #include "shell/app_icons.h"
 
 #include <QFileInfo>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -14,29 +15,51 @@ QIcon FromFile(const QString &aPath) {
     return icon.availableSizes().isEmpty() ? QIcon() : icon;
 }
 
-// A rounded square with a letter: the product mark in the program's teal.
-QPixmap Badge(int aSize, const QColor &aFill, const QString &aLetter) {
-    QPixmap pixmap(aSize, aSize);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(aFill);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(0, 0, aSize, aSize), aSize * 0.2, aSize * 0.2);
-    QFont font;
-    font.setBold(true);
-    font.setPixelSize(aSize * 2 / 3);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, aSize, aSize), Qt::AlignCenter, aLetter);
-    return pixmap;
-}
+// A rounded square with a letter: the product mark. Drawn at the size asked for, when asked,
+// so that no pixmap is made at start-up that nothing shows.
+class TBadgeEngine : public QIconEngine {
+public:
+    TBadgeEngine(const QColor &aFill, const QString &aLetter) : FFill(aFill), FLetter(aLetter) {}
+
+    void paint(QPainter *aPainter, const QRect &aRect, QIcon::Mode, QIcon::State) override {
+        const int size = std::min(aRect.width(), aRect.height());
+        const QRectF box(aRect.x() + (aRect.width() - size) / 2.0,
+                         aRect.y() + (aRect.height() - size) / 2.0, size, size);
+        aPainter->save();
+        aPainter->setRenderHint(QPainter::Antialiasing);
+        aPainter->setBrush(FFill);
+        aPainter->setPen(Qt::NoPen);
+        aPainter->drawRoundedRect(box, size * 0.2, size * 0.2);
+        QFont font;
+        font.setBold(true);
+        font.setPixelSize(std::max(1, size * 2 / 3));
+        aPainter->setFont(font);
+        aPainter->setPen(Qt::white);
+        aPainter->drawText(box, Qt::AlignCenter, FLetter);
+        aPainter->restore();
+    }
+
+    QPixmap pixmap(const QSize &aSize, QIcon::Mode aMode, QIcon::State aState) override {
+        QPixmap pixmap(aSize);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), aSize), aMode, aState);
+        return pixmap;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    }
+
+    QIconEngine *clone() const override { return new TBadgeEngine(FFill, FLetter); }
+
+private:
+    QColor FFill;
+    QString FLetter;
+};
 
 QIcon BadgeIcon(const QColor &aFill, const QString &aLetter) {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64})
-        icon.addPixmap(Badge(size, aFill, aLetter));
-    return icon;
+    return QIcon(new TBadgeEngine(aFill, aLetter));
 }
 
 } // namespace

@@ -136,10 +136,11 @@ QWidget *TfrmPrincNew::BuildNavigationPane() {
     auto *nav = new QWidget(nvpnlMain);
     auto *navLayout = new QVBoxLayout(nav);
     navLayout->setSpacing(4);
+    // One style sheet for the pane rather than one per button: each sheet costs at start-up.
+    nav->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:5px 8px;}"));
     auto addButton = [&](const QString &aCaption, std::function<void()> aAction) {
         auto *button = new QPushButton(aCaption, nav);
         button->setObjectName(QStringLiteral("btn") + aCaption);
-        button->setStyleSheet(QStringLiteral("text-align:left;padding:5px 8px;"));
         connect(button, &QPushButton::clicked, this, std::move(aAction));
         navLayout->addWidget(button);
         return button;
