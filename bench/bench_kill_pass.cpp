@@ -1,0 +1,111 @@
+// kill-pass: one kill pass over 1,000 kill-list entries against 500 windows and 1,000 processes,
+// median wall time. The window and process tables come from in-memory stand-ins that answer
+// every close and terminate, so every pass does the full work; what is timed is the pass itself.
+
+#include "bench_timing.h"
+
+#include "process/kill_man.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace norva::platform;
+
+namespace {
+
+constexpr double kTargetMs = 50;
+
+class TableProcesses final : public IProcesses {
+public:
+    std::vector<TProcessEntry> table;
+    long terminates = 0;
+    bool Snapshot(bool, std::vector<TProcessEntry> &aOut) override {
+        aOut = table;
+        return true;
+    }
+    std::optional<std::int64_t> ResidentMemory(long) override { return std::nullopt; }
+    std::optional<TPhysicalMemory> PhysicalMemory() override { return std::nullopt; }
+    std::optional<std::string> ExecutablePath(long, int *) override { return std::nullopt; }
+    TTerminateResult Terminate(long, std::uint64_t) override {
+        ++terminates;
+        return TTerminateResult::Sent;
+    }
+    void TrimOwnMemory() override {}
+};
+
+class TableDesktop final : public TDesktopWindows {
+public:
+    std::vector<TDesktopWindow> windows;
+    long closes = 0;
+    bool HasDisplay() const override { return true; }
+    std::vector<TDesktopWindow> TopLevelWindows() override { return windows; }
+    std::optional<TScreenPoint> PointerPosition() override { return std::nullopt; }
+    TWindowHandle WindowAt(TScreenPoint) override { return kNoWindow; }
+    bool IsWindow(TWindowHandle) override { return true; }
+    std::optional<std::string> WindowTitle(TWindowHandle) override { return std::nullopt; }
+    long WindowPid(TWindowHandle) override { return 0; }
+    bool CloseWindow(TWindowHandle) override { return ++closes, true; }
+    bool MinimizeWindow(TWindowHandle) override { return true; }
+    bool RestoreWindow(TWindowHandle) override { return true; }
+    bool ActivateWindow(TWindowHandle) override { return true; }
+    std::optional<std::uint64_t> IdleMilliseconds() override { return std::nullopt; }
+    std::optional<TKeyStates> KeysDown() override { return std::nullopt; }
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const int runs = std::getenv("NORVA_BENCH_SMOKE") ? 5 : 51;
+
+    TableDesktop desk;
+    for (int i = 0; i < 500; ++i)
+        desk.windows.push_back({static_cast<TWindowHandle>(0x1000 + i),
+                                "Documento " + std::to_string(i) + " - Editor de Texto",
+                                2000 + i, "normal", false});
+    TableProcesses procs;
+    for (int i = 0; i < 1000; ++i) {
+        // 400 programs: the first 200 with three instances each, the rest with one.
+        const int program = i < 600 ? i / 3 : i - 400;
+        const std::string name = "programa" + std::to_string(program);
+        procs.table.push_back({3000 + i, 1, name, "/opt/app" + std::to_string(program) + "/" + name,
+                               1, 0, false});
+    }
+
+    const std::string dir = MakeTempDir("norva-kill-pass");
+    int result = 0;
+    {
+        TKillMan man(QString::fromStdString(dir), procs, desk);
+        // 500 titles (every other one open, in mixed case) and 500 programs (the first 300
+        // running, half of them with "all instances").
+        for (int i = 0; i < 500; ++i) {
+            const QString title = QStringLiteral("DOCUMENTO %1 - editor de texto").arg(i * 2);
+            man.add(title, {}, {}, true);
+            const QString name = QStringLiteral("programa%1").arg(i);
+            man.add({}, QStringLiteral("/opt/app%1").arg(i), name, true);
+            man.p_ProcAtu()->setKillAll(i % 2 == 0);
+            man.update();
+        }
+
+        std::vector<double> times;
+        for (int r = 0; r < runs; ++r) {
+            const double start = NowMs();
+            man.KillPass();
+            times.push_back(NowMs() - start);
+        }
+        const double median = MedianOf(times);
+        std::printf("kill-pass: %d entries, %zu windows, %zu processes\n", man.p_Count(),
+                    desk.windows.size(), procs.table.size());
+        std::printf("  per pass: %ld closes, %ld terminates\n", desk.closes / runs,
+                    procs.terminates / runs);
+        std::printf("  median %.3f ms over %d passes (target <= %.0f ms): %s\n", median, runs,
+                    kTargetMs, median <= kTargetMs ? "OK" : "TOO SLOW");
+        result = median <= kTargetMs ? 0 : 1;
+    }
+    RemoveTree(dir);
+    return result;
+}
