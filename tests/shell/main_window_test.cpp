@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -259,6 +260,47 @@ TEST_F(MainWindowTest, MinimiseHidesIntoTheWidgetOnTheSecondTickAndRestoreBrings
     EXPECT_FALSE(w->FHideForm);
     ASSERT_TRUE(norva::test::WaitFor([&] { return closed == 1; }));
     EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(MainWindowTest, WithoutWidgetOrNotificationIconMinimiseKeepsTheWindowReachable) {
+    configure = [](TfrmPrincNew &w) { w.tmrHideForm.setInterval(10); };
+    auto w = Start();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->showMinimized();
+    ASSERT_TRUE(norva::test::WaitFor([&] { return !w->tmrHideForm.isActive(); }));
+    // Hidden with nothing to bring it back, it would be lost until the next start.
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(MainWindowTest, KeysInAModalDialogDoNotRaiseTheMainWindowOverIt) {
+    auto w = Start();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QDialog dialog(w.get());
+    dialog.setModal(true);
+    auto *edit = new QLineEdit(&dialog);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &dialog);
+    EXPECT_EQ(edit->text(), QStringLiteral("abc"));
+}
+
+TEST_F(MainWindowTest, KeysInAnotherOfOurWindowsBringTheMainWindowToTheFront) {
+    auto w = Start();
+    w->show();
+    QWidget other;
+    auto *edit = new QLineEdit(&other);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A);
+    EXPECT_TRUE(norva::test::WaitFor([&] { return QApplication::activeWindow() == w.get(); }));
 }
 
 TEST_F(MainWindowTest, ProcessOptionsGoThroughTheControlPanelAndAreSaved) {
