@@ -1,0 +1,118 @@
+#include "process/ui/killer_icon.h"
+
+#include "process/ui/info_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtEndian>
+
+QPixmap KillerCursorArt(int aSize) {
+    QPixmap art(aSize, aSize);
+    art.fill(Qt::transparent);
+    QPainter p(&art);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = aSize / 32.0;
+    p.scale(s, s);
+    // Skull: a pale head with dark eye holes, inside the ring.
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(245, 240, 225));
+    p.drawEllipse(QRectF(9, 8, 14, 13));
+    p.drawRoundedRect(QRectF(12, 18, 8, 6), 1.5, 1.5);
+    p.setBrush(Qt::black);
+    p.drawEllipse(QRectF(11.5, 12, 3.5, 3.5));
+    p.drawEllipse(QRectF(17, 12, 3.5, 3.5));
+    // Crosshair: a red ring and four ticks that point at the centre.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(200, 0, 0), 2));
+    p.drawEllipse(QRectF(3, 3, 26, 26));
+    p.drawLine(QPointF(16, 0), QPointF(16, 6));
+    p.drawLine(QPointF(16, 26), QPointF(16, 32));
+    p.drawLine(QPointF(0, 16), QPointF(6, 16));
+    p.drawLine(QPointF(26, 16), QPointF(32, 16));
+    p.setPen(QPen(QColor(200, 0, 0), 1));
+    p.drawPoint(QPointF(16, 16));
+    return art;
+}
+
+std::optional<QPoint> CursorFileHotSpot(const QString &aFile) {
+    QFile file(aFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Directory header (reserved 0, type 2 = cursor, count) and the first entry, whose planes and
+    // bit-count words hold the hot spot in a cursor file.
+    const QByteArray head = file.read(22);
+    if (head.size() < 22)
+        return std::nullopt;
+    const auto word = [&](int aAt) { return qFromLittleEndian<quint16>(head.constData() + aAt); };
+    if (word(0) != 0 || word(2) != 2 || word(4) == 0)
+        return std::nullopt;
+    return QPoint(word(10), word(12));
+}
+
+QCursor KillerCursor(const QString &aProgramFolder) {
+    const QString file = QDir(aProgramFolder).filePath(QStringLiteral("KillCur.cur"));
+    if (!aProgramFolder.isEmpty() && QFile::exists(file)) {
+        QImageReader reader(file);
+        const QImage image = reader.read();
+        const auto hot = CursorFileHotSpot(file);
+        if (!image.isNull() && hot)
+            return QCursor(QPixmap::fromImage(image), hot->x(), hot->y());
+    }
+    const QPixmap art = KillerCursorArt();
+    return QCursor(art, art.width() / 2, art.height() / 2);
+}
+
+TKillerIcon::TKillerIcon(const QString &aProgramFolder, QWidget *aParent)
+    : QLabel(aParent), FCursor(KillerCursor(aProgramFolder)) {
+    setObjectName(QStringLiteral("imgKiller"));
+    setPixmap(KillerCursorArt(64));
+    setFixedSize(72, 72);
+    setAlignment(Qt::AlignCenter);
+    setCursor(FCursor);
+    setToolTip(QString());
+}
+
+TKillerIcon::~TKillerIcon() { delete FInfo; }
+
+void TKillerIcon::mousePressEvent(QMouseEvent *aEvent) {
+    if (aEvent->button() != Qt::LeftButton) {
+        QLabel::mousePressEvent(aEvent);
+        return;
+    }
+    // The info window must not be the window dropped on.
+    if (FInfo)
+        FInfo->close();
+    FDragging = true;
+    grabMouse(FCursor);
+    aEvent->accept();
+}
+
+void TKillerIcon::mouseReleaseEvent(QMouseEvent *aEvent) {
+    if (!FDragging || aEvent->button() != Qt::LeftButton) {
+        QLabel::mouseReleaseEvent(aEvent);
+        return;
+    }
+    FDragging = false;
+    releaseMouse();
+    aEvent->accept();
+    emit dropped(aEvent->globalPosition().toPoint());
+}
+
+void TKillerIcon::enterEvent(QEnterEvent *aEvent) {
+    QLabel::enterEvent(aEvent);
+    if (FDragging)
+        return;
+    if (!FInfo)
+        FInfo = new TfrmKillerInfo;
+    FInfo->ShowInfo();
+}
+
+void TKillerIcon::leaveEvent(QEvent *aEvent) {
+    QLabel::leaveEvent(aEvent);
+    if (FInfo)
+        FInfo->close();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "process/ui/info_window.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+
+// Our own killer cursor art: a red crosshair ring with a skull mark, hot spot in the centre.
+QPixmap KillerCursorArt(int aSize = 32);
+// Hot spot stored in a ".cur" file; nothing when the file is not a cursor file.
+std::optional<QPoint> CursorFileHotSpot(const QString &aFile);
+// "KillCur.cur" from aProgramFolder when present and readable, else our own art.
+QCursor KillerCursor(const QString &aProgramFolder);
+
+// The killer icon `imgKiller`: press on it, move over another window and release there. The
+// pointer carries the killer cursor meanwhile; hovering the icon shows "Informações".
+class TKillerIcon : public QLabel {
+    Q_OBJECT
+public:
+    explicit TKillerIcon(const QString &aProgramFolder, QWidget *aParent = nullptr);
+    ~TKillerIcon() override;
+
+    const QCursor &p_Cursor() const { return FCursor; }
+    bool p_Dragging() const { return FDragging; }
+    TfrmKillerInfo *p_Info() const { return FInfo; }
+
+signals:
+    // The button was released at aGlobalPos (Qt's global coordinates) after a press on the icon.
+    void dropped(QPoint aGlobalPos);
+
+protected:
+    void mousePressEvent(QMouseEvent *aEvent) override;
+    void mouseReleaseEvent(QMouseEvent *aEvent) override;
+    void enterEvent(QEnterEvent *aEvent) override;
+    void leaveEvent(QEvent *aEvent) override;
+
+private:
+    QCursor FCursor;
+    bool FDragging = false;
+    QPointer<TfrmKillerInfo> FInfo;
+};
