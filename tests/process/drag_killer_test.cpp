@@ -1,0 +1,341 @@
+// The killer drop over a fake desktop and process table, with the real kill list and pages.
+#include "core/alert.h"
+#include "process/kill_man.h"
+#include "process/ui/cancel_pages.h"
+#include "process/ui/drag_killer.h"
+#include "process/ui/kill_process_dialog.h"
+#include "support/fake_desktop_windows.h"
+#include "support/fake_processes.h"
+#include "support/test_env.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+
+using norva::platform::TScreenPoint;
+using norva::platform::TWindowHandle;
+using norva::test::FakeDesktopWindows;
+using norva::test::NewTestDir;
+using norva::test::TFakeProcesses;
+
+namespace {
+
+struct Alert {
+    QString text;
+    TAlertTypes level;
+};
+
+struct DragKillerFixture : ::testing::Test {
+    TFakeProcesses procs;
+    FakeDesktopWindows desk;
+    QString dir = NewTestDir(QStringLiteral("drag"));
+    TKillMan man{dir, procs, desk};
+    TfrmKillerCancel pages;
+    TDragKiller killer{man, &pages, desk, procs};
+    std::vector<Alert> alerts;
+    int nextPid = 100;
+
+    void SetUp() override {
+        pages.FillKillList(man);
+        SetAlertSink([this](const QString &aText, TAlertTypes aLevel) {
+            alerts.push_back({aText, aLevel});
+        });
+    }
+    void TearDown() override { SetAlertSink({}); }
+
+    // A real program file in the test folder.
+    QString Program(const QString &aName) {
+        QDir(dir).mkpath(QStringLiteral("bin"));
+        const QString path = dir + QStringLiteral("/bin/") + aName;
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("#!");
+        return path;
+    }
+    // A window of a new process of aProgram covering a 100×100 square at (aX, aY).
+    TWindowHandle Window(const QString &aTitle, const QString &aProgram, int aX = 0, int aY = 0,
+                         long aPid = 0) {
+        const long pid = aPid ? aPid : ++nextPid;
+        if (!std::any_of(procs.table.begin(), procs.table.end(),
+                         [&](const auto &e) { return e.pid == pid; }))
+            procs.Add(pid, 1, aProgram.toStdString(), 1 << 20);
+        return desk.Add(aTitle.toStdString(), pid, {aX, aY, 100, 100});
+    }
+    void Keys(std::initializer_list<int> aVirtualKeys) {
+        desk.keys = {};
+        for (int vk : aVirtualKeys)
+            desk.keys[vk] = true;
+    }
+    TDropAction DropAt(int aX, int aY) { return killer.Drop(TScreenPoint{aX, aY}); }
+    std::vector<long> Ended() const {
+        std::vector<long> out;
+        for (const auto &t : procs.terminated)
+            out.push_back(t.first);
+        return out;
+    }
+};
+
+const std::initializer_list<int> kCtrl = {17, 162}, kShift = {16, 160}, kAlt = {18, 164},
+                                 kCtrlShift = {17, 162, 16, 160}, kCtrlAlt = {17, 162, 18, 164},
+                                 kRightCtrl = {17, 163};
+
+TEST_F(DragKillerFixture, DirectModeActsByTheKeysHeld) {
+    const QString editor = Program(QStringLiteral("editor"));
+    struct Case {
+        const char *name;
+        std::initializer_list<int> keys;
+        TDropAction action;
+        bool windowClosed, programEnded;
+    } cases[] = {
+        {"no key", {}, daKillOne, true, false},
+        {"ctrl", kCtrl, daKillExe, false, true},
+        {"shift, no work groups yet", kShift, daWorkGroup, false, false},
+        {"ctrl+shift, no work groups yet", kCtrlShift, daWorkGroupFind, false, false},
+        {"ctrl+alt", kCtrlAlt, daKillOne, true, false},
+        {"alt", kAlt, daNothing, false, false},
+        {"right ctrl", kRightCtrl, daNothing, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        desk.windows.clear();
+        procs.table.clear();
+        procs.terminated.clear();
+        const TWindowHandle w = Window(QStringLiteral("Editor - notas.txt"), editor, 0, 0, 50);
+        procs.Add(51, 1, editor.toStdString(), 1 << 20); // a second instance
+        Keys(c.keys);
+        EXPECT_EQ(DropAt(10, 10), c.action);
+        EXPECT_EQ(desk.IsWindow(w), !c.windowClosed);
+        const std::vector<long> ended =
+            c.programEnded ? std::vector<long>{50, 51} : std::vector<long>{};
+        EXPECT_EQ(Ended(), ended);
+        EXPECT_TRUE(alerts.empty());
+        if (c.action != daNothing) {
+            EXPECT_EQ(killer.p_WinDragFind(),
+                      QStringLiteral("Editor - notas.txt Path: ") +
+                          (c.action == daKillOne && c.keys.size() ? QString() : editor));
+        }
+    }
+}
+
+TEST_F(DragKillerFixture, WorkGroupKeysHandTheTargetToTheirHooks) {
+    const QString editor = Program(QStringLiteral("editor"));
+    Window(QStringLiteral("Editor"), editor);
+    std::vector<std::pair<char, TProcInfo>> calls;
+    killer.p_WorkGroup = [&](const TProcInfo &aInfo) { calls.emplace_back('s', aInfo); };
+    killer.p_WorkGroupFind = [&](const TProcInfo &aInfo) { calls.emplace_back('f', aInfo); };
+    Keys(kShift);
+    DropAt(5, 5);
+    Keys(kCtrlShift);
+    DropAt(5, 5);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].first, 's');
+    EXPECT_EQ(calls[1].first, 'f');
+    EXPECT_EQ(calls[1].second.FProcname, QStringLiteral("Editor"));
+    EXPECT_EQ(calls[1].second.FProcPath, dir + QStringLiteral("/bin/"));
+    EXPECT_EQ(calls[1].second.FProcExeName, QStringLiteral("editor"));
+    EXPECT_TRUE(Ended().empty());
+}
+
+TEST_F(DragKillerFixture, TheProgramIsThatOfTheWindowDroppedOnNotOfItsTitle) {
+    const QString first = Program(QStringLiteral("primeiro"));
+    const QString second = Program(QStringLiteral("segundo"));
+    Window(QStringLiteral("Documento"), second, 200, 0, 20);
+    Window(QStringLiteral("Documento"), first, 0, 0, 10); // same title, on top
+    Keys(kCtrl);
+    EXPECT_EQ(DropAt(210, 10), daKillExe);
+    EXPECT_EQ(Ended(), std::vector<long>{20});
+}
+
+TEST_F(DragKillerFixture, RefusedDropsLeaveTheWindowAndSayWhy) {
+    const QString editor = Program(QStringLiteral("editor"));
+    pages.AddProtection(QStringLiteral("Secreto"));
+    struct Case {
+        QString title;
+        std::initializer_list<int> keys;
+    } cases[] = {
+        {QStringLiteral("Norva Tools"), {}},
+        {QStringLiteral("Norva Tools"), kCtrl},
+        {QStringLiteral("Velkor"), {}},
+        {QStringLiteral("Documento Secreto"), {}},
+        {QStringLiteral("Documento Secreto"), kCtrl},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        desk.windows.clear();
+        alerts.clear();
+        const TWindowHandle w = Window(c.title, editor);
+        Keys(c.keys);
+        EXPECT_EQ(DropAt(50, 50), daRefuse);
+        EXPECT_TRUE(desk.IsWindow(w));
+        EXPECT_TRUE(Ended().empty());
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].text, QStringLiteral("Este procedimento está protegido! - ") + c.title);
+        EXPECT_EQ(alerts[0].level, talWarning);
+    }
+}
+
+TEST_F(DragKillerFixture, UntitledWindowIsClosedOnlyAfterYesAndOnlyThatOne) {
+    const QString editor = Program(QStringLiteral("editor"));
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        desk.windows.clear();
+        alerts.clear();
+        const TWindowHandle below = Window(QString(), editor);
+        const TWindowHandle untitled = Window(QString(), editor);
+        QStringList asked;
+        killer.p_Confirm = [&](const QString &aQuestion) {
+            asked << aQuestion;
+            return yes;
+        };
+        EXPECT_EQ(DropAt(50, 50), daRefuse);
+        EXPECT_EQ(asked, QStringList{QStringLiteral(
+                             "Esta janela está sem caption... Deseja matá-la. Pode ser perigoso!")});
+        EXPECT_EQ(desk.IsWindow(untitled), !yes);
+        EXPECT_TRUE(desk.IsWindow(below)); // the next window under the pointer was not chosen
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].text, QStringLiteral("Este procedimento está protegido! - "));
+    }
+}
+
+TEST_F(DragKillerFixture, UnreadableTargetsEndTheDrop) {
+    const QString editor = Program(QStringLiteral("editor"));
+    // Nothing under the pointer, or a window whose process cannot be read: nothing happens.
+    EXPECT_EQ(DropAt(500, 500), daNothing);
+    const TWindowHandle gone = desk.Add("Sem processo", 9999, {0, 0, 100, 100});
+    EXPECT_EQ(DropAt(50, 50), daNothing);
+    EXPECT_TRUE(desk.IsWindow(gone));
+    EXPECT_TRUE(alerts.empty());
+    // No desktop to read at all.
+    desk.display = false;
+    EXPECT_EQ(DropAt(50, 50), daInvalid);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, QStringLiteral("Soltar inválido...!"));
+    EXPECT_EQ(alerts[0].level, talWarning);
+}
+
+TEST_F(DragKillerFixture, ProtectionPageAddsTheTitleAndKillsNothing) {
+    const QString editor = Program(QStringLiteral("editor"));
+    const TWindowHandle w = Window(QStringLiteral("Planilha"), editor);
+    pages.pages()->setCurrentIndex(1);
+    ASSERT_TRUE(pages.CreatingProtectionList());
+    EXPECT_EQ(DropAt(50, 50), daAddProtection);
+    EXPECT_EQ(DropAt(50, 50), daNothing);
+    EXPECT_EQ(pages.protectionList()->count(), 1);
+    EXPECT_TRUE(pages.IsProtected(QStringLiteral("Planilha")));
+    EXPECT_TRUE(desk.IsWindow(w));
+    // Back on another page the protected title is refused.
+    pages.pages()->setCurrentIndex(0);
+    EXPECT_EQ(DropAt(50, 50), daRefuse);
+}
+
+TEST_F(DragKillerFixture, FolderWindowOfTheShellIsClosedButItsProgramNeverEnded) {
+    procs.Add(2, 0, "/sbin/init-like", 0); // first snapshot entry
+    const QString explorer = Program(QStringLiteral("EXPLORER.EXE"));
+    const TWindowHandle folder = Window(QStringLiteral("Documentos"), explorer);
+    Keys(kCtrl);
+    EXPECT_EQ(DropAt(50, 50), daKillExe);
+    EXPECT_TRUE(Ended().empty());
+    EXPECT_TRUE(desk.IsWindow(folder));
+    Keys({});
+    EXPECT_EQ(DropAt(50, 50), daKillOne);
+    EXPECT_FALSE(desk.IsWindow(folder));
+}
+
+// A scripted answer to the kill dialog.
+struct Answer {
+    int page;
+    bool todas, registrar, notAgain;
+    enum { Processo, Programa, MatarEFechar, Cancelar } button;
+};
+
+void AnswerDialog(TfrmKillProcess &aDialog, const Answer &aAnswer) {
+    aDialog.show();
+    aDialog.pgcKill->setCurrentIndex(aAnswer.page);
+    aDialog.chkTodas->setChecked(aAnswer.todas);
+    aDialog.chkRegistrar->setChecked(aAnswer.registrar);
+    aDialog.chkNaoMostrar->setChecked(aAnswer.notAgain);
+    QPushButton *buttons[] = {aDialog.btnMatarProcesso, aDialog.btnMatarPrograma,
+                              aDialog.btnMatarEFechar, aDialog.btnCancelar};
+    buttons[aAnswer.button]->click();
+}
+
+TEST_F(DragKillerFixture, AskModeFollowsTheDialog) {
+    const QString editor = Program(QStringLiteral("editor"));
+    struct Case {
+        const char *name;
+        Answer answer;
+        bool windowClosed;
+        std::vector<long> ended;
+        QString registered; // kill-list text of the stored entry, if any
+        int askOff;
+    } cases[] = {
+        {"cancel", {0, false, true, false, Answer::Cancelar}, false, {}, {}, 0},
+        {"processo", {0, false, false, false, Answer::Processo}, true, {}, {}, 0},
+        {"processo registered", {0, false, true, false, Answer::Processo}, true, {},
+         QStringLiteral("Editor"), 0},
+        {"programa, one window", {1, false, false, false, Answer::Programa}, true, {}, {}, 0},
+        {"programa, all", {1, true, true, false, Answer::Programa}, false, {60, 61},
+         dir + QStringLiteral("/bin/editor"), 0},
+        {"matar e fechar", {0, false, false, true, Answer::MatarEFechar}, true, {}, {}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString listDir = NewTestDir(QStringLiteral("ask"));
+        TKillMan list(listDir, procs, desk);
+        pages.FillKillList(list);
+        TDragKiller ask(list, &pages, desk, procs);
+        desk.windows.clear();
+        procs.table.clear();
+        procs.terminated.clear();
+        const TWindowHandle w = Window(QStringLiteral("Editor"), editor, 0, 0, 60);
+        procs.Add(61, 1, editor.toStdString(), 1 << 20);
+        int askOff = 0;
+        QString shownTitle;
+        ask.p_AskToKill = [] { return true; };
+        ask.p_SetAskToKillOff = [&] { ++askOff; };
+        ask.p_RunDialog = [&](TfrmKillProcess &aDialog) {
+            shownTitle = aDialog.windowTitle();
+            AnswerDialog(aDialog, c.answer);
+        };
+        Keys({});
+        EXPECT_EQ(ask.Drop(TScreenPoint{5, 5}), daAsk);
+        EXPECT_EQ(shownTitle, QStringLiteral("Kill Process - Item"));
+        EXPECT_EQ(desk.IsWindow(w), !c.windowClosed);
+        EXPECT_EQ(Ended(), c.ended);
+        EXPECT_EQ(askOff, c.askOff);
+        if (c.registered.isEmpty()) {
+            EXPECT_EQ(pages.killList()->count(), 0);
+        } else {
+            ASSERT_EQ(pages.killList()->count(), 1);
+            EXPECT_EQ(pages.killList()->item(0)->text(), c.registered);
+            QFile stored(listDir + QStringLiteral("/ProcessToKill.iniEx"));
+            ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(QString::fromUtf8(stored.readAll()).contains(c.registered));
+        }
+    }
+}
+
+TEST_F(DragKillerFixture, EndingOurOwnProgramFromTheDialogFailsCleanly) {
+    const QString self = Program(QStringLiteral("norva-tools"));
+    const TWindowHandle own = Window(QStringLiteral("Norva Tools"), self, 0, 0, procs.ownPid);
+    killer.p_AskToKill = [] { return true; };
+    killer.p_RunDialog = [](TfrmKillProcess &aDialog) {
+        AnswerDialog(aDialog, {1, true, false, false, Answer::Programa});
+    };
+    Keys(kAlt);
+    EXPECT_EQ(DropAt(50, 50), daAsk);
+    EXPECT_TRUE(Ended().empty());
+    EXPECT_TRUE(desk.IsWindow(own));
+    EXPECT_TRUE(std::any_of(procs.table.begin(), procs.table.end(),
+                            [&](const auto &e) { return e.pid == procs.ownPid; }));
+}
+
+} // namespace
