@@ -1,6 +1,7 @@
 // Real drops under Xvfb + openbox: the pointer and the keys played through XTEST onto windows of
 // our helper program, then the drop handler run where the pointer is.
 #include "core/alert.h"
+#include "core/window_util.h"
 #include "platform/desktop_windows.h"
 #include "process/kill_man.h"
 #include "process/ui/cancel_pages.h"
@@ -85,7 +86,7 @@ public:
 private:
     void Fake(std::uint8_t aType, std::uint8_t aDetail, int aX, int aY) {
         xcb_test_fake_input(FConn, aType, aDetail, XCB_CURRENT_TIME,
-                            aType == XCB_MOTION_NOTIFY ? FRoot : XCB_WINDOW_NONE,
+                            aType == XCB_MOTION_NOTIFY ? FRoot : xcb_window_t{XCB_WINDOW_NONE},
                             static_cast<int16_t>(aX), static_cast<int16_t>(aY), 0);
         std::free(xcb_get_input_focus_reply(FConn, xcb_get_input_focus(FConn), nullptr));
     }
@@ -177,7 +178,7 @@ TEST_F(DragKillerSystemTest, DropWithLeftCtrlEndsEveryInstanceOfItsProgram) {
     const auto at = PointAt(w);
     ASSERT_TRUE(at);
     user.Key(kLeftCtrl, true);
-    ASSERT_TRUE(WaitFor([&] { return KeyStateCodeOf(*desktop->KeysDown()) == kCodeCtrl; }));
+    ASSERT_TRUE(WaitFor([&] { return KeyStateCode(*desktop) == kCodeCtrl; }));
     const TDropAction action = killer.Drop(*at);
     user.Key(kLeftCtrl, false);
     EXPECT_EQ(action, daKillExe);
