@@ -141,17 +141,20 @@ protected:
         });
         return w;
     }
-    // Moves the pointer into aWindow and waits until the desktop sees it there.
+    // Moves the pointer into aWindow and waits until the desktop sees it there. The window
+    // manager may still be placing the window, so its origin is read again on every try.
     std::optional<TScreenPoint> PointAt(TWindowHandle aWindow) {
         desktop->ActivateWindow(aWindow);
-        std::optional<TScreenPoint> origin;
-        if (!WaitFor([&] { return (origin = user.Origin(aWindow)).has_value(); }))
-            return std::nullopt;
-        const TScreenPoint at{origin->x + 30, origin->y + 30};
-        user.MoveTo(at.x, at.y);
-        if (!WaitFor([&] { return desktop->WindowAt(at) == aWindow; }))
-            return std::nullopt;
-        return at;
+        std::optional<TScreenPoint> at;
+        const bool found = WaitFor([&] {
+            const auto origin = user.Origin(aWindow);
+            if (!origin)
+                return false;
+            at = TScreenPoint{origin->x + 30, origin->y + 30};
+            user.MoveTo(at->x, at->y);
+            return desktop->WindowAt(*at) == aWindow;
+        });
+        return found ? at : std::nullopt;
     }
 };
 
@@ -229,8 +232,8 @@ TEST_F(DragKillerSystemTest, PressOnTheIconAndReleaseOverAWindowClosesIt) {
     ASSERT_TRUE(helper.Ready());
     const TWindowHandle target = Shown("Janela Arrastar");
     ASSERT_NE(target, kNoWindow);
-    auto targetOrigin = user.Origin(target);
-    ASSERT_TRUE(targetOrigin);
+    const auto over = PointAt(target);
+    ASSERT_TRUE(over);
 
     desktop->ActivateWindow(areaWindow);
     ASSERT_TRUE(WaitFor([&] { return icon->isVisible() && area.isActiveWindow(); }));
@@ -239,7 +242,7 @@ TEST_F(DragKillerSystemTest, PressOnTheIconAndReleaseOverAWindowClosesIt) {
     ASSERT_TRUE(WaitFor([&] { return icon->underMouse(); }));
     user.Button(true);
     ASSERT_TRUE(WaitFor([&] { return icon->p_Dragging(); }));
-    user.MoveTo(targetOrigin->x + 30, targetOrigin->y + 30);
+    user.MoveTo(over->x, over->y);
     user.Button(false);
     EXPECT_TRUE(WaitFor([&] { return !icon->p_Dragging(); }));
     EXPECT_TRUE(helper.Finished(5000));
