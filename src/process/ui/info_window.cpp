@@ -36,7 +36,7 @@ TfrmKillerInfo::TfrmKillerInfo(QWidget *aParent)
     text->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(text);
-    setFixedWidth(420);
+    setFixedWidth(460);
 
     FLife.setSingleShot(true);
     FLife.setInterval(kLifeMs);
@@ -44,7 +44,8 @@ TfrmKillerInfo::TfrmKillerInfo(QWidget *aParent)
 }
 
 void TfrmKillerInfo::ShowInfo() {
-    adjustSize();
+    // The wrapped text decides the height for the fixed width.
+    resize(width(), heightForWidth(width()));
     PlaceForm(this, 1, 0);
     show();
     FLife.start();
