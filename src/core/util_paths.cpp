@@ -138,3 +138,13 @@ bool ForceFolders(const QString &aPath) {
         return false;
     return QDir().mkpath(aPath);
 }
+
+namespace {
+qsizetype LastPathSeparator(const QString &aPath) {
+    return std::max(aPath.lastIndexOf(QLatin1Char('/')), aPath.lastIndexOf(QLatin1Char('\\')));
+}
+} // namespace
+
+QString FileNamePart(const QString &aPath) { return aPath.mid(LastPathSeparator(aPath) + 1); }
+
+QString FolderPart(const QString &aPath) { return aPath.left(LastPathSeparator(aPath) + 1); }

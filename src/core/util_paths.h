@@ -27,6 +27,11 @@ QString GetFieldTrim(const QString &aText, int aIndex, const QString &aSep);
 // The last field, a final aSep removed first.
 QString LastField(const QString &aText, const QString &aSep);
 
+// The text after the last "/" or "\" of aPath (all of it when there is none).
+QString FileNamePart(const QString &aPath);
+// The text up to and including the last "/" or "\" of aPath (empty when there is none).
+QString FolderPart(const QString &aPath);
+
 // The file name of aPath (after the last "/" or "\") without its last extension, inner dots kept
 // and each part trimmed; empty when the name has no ".".
 QString FileNameNoExt(const QString &aPath);

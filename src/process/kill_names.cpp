@@ -5,18 +5,6 @@
 using norva::platform::TDesktopWindow;
 using norva::platform::TWindowHandle;
 
-namespace {
-
-qsizetype LastSeparator(const QString &aPath) {
-    return std::max(aPath.lastIndexOf(QLatin1Char('/')), aPath.lastIndexOf(QLatin1Char('\\')));
-}
-
-} // namespace
-
-QString FileNamePart(const QString &aPath) { return aPath.mid(LastSeparator(aPath) + 1); }
-
-QString FolderPart(const QString &aPath) { return aPath.left(LastSeparator(aPath) + 1); }
-
 QString ProcessFileKey(const std::string &aName) {
     return FileNamePart(QString::fromStdString(aName)).toUpper();
 }

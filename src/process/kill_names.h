@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/util_paths.h" // FileNamePart, FolderPart
+
 #include "platform/desktop_windows.h"
 
 #include <QString>
@@ -9,10 +11,6 @@
 
 // Name helpers shared by the kill engine's files.
 
-// File name part of a path ("/" or "\" separated).
-QString FileNamePart(const QString &aPath);
-// Folder part with its trailing separator; empty when there is none.
-QString FolderPart(const QString &aPath);
 // Upper-cased file name of a process entry's executable, as program entries match it.
 QString ProcessFileKey(const std::string &aName);
 

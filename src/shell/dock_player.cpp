@@ -7,11 +7,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-QString FileNamePart(const QString &aItem) {
-    const qsizetype cut = std::max(aItem.lastIndexOf(u'/'), aItem.lastIndexOf(u'\\'));
-    return aItem.mid(cut + 1);
-}
-
 TTSItem::TTSItem(QTabWidget *aPgc, const QString &aItem, QWidget *aControl, int aIndex)
     : FPGC(aPgc), FControl(aControl) {
     FTS = new QWidget(FPGC);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/util_paths.h" // FileNamePart
+
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -29,8 +31,6 @@ private:
 
 using TTSItens = std::vector<std::unique_ptr<TTSItem>>;
 
-// The text after the last path separator ("/" or "\").
-QString FileNamePart(const QString &aItem);
 
 // The floating player window: one tab per docked control. Slot numbers only grow during its life.
 // It refuses to close until the first undock, and hides once nothing is docked.

@@ -4,9 +4,10 @@
 #include "core/exception.h"
 #include "core/settings_document.h"
 #include "core/text_roll.h"
+#include "process/kill_man.h"
+#include "process/ui/drag_killer.h"
 #include "core/util_format.h"
 #include "platform/desktop_windows.h"
-#include "platform/process_identity.h"
 #include "platform/processes.h"
 #include "shell/crash_report_window.h"
 
@@ -47,6 +48,8 @@ TfrmPrincNew::TfrmPrincNew(TOptions aOptions, QWidget *aParent)
     tmrMemPrinc.setInterval(1000);
     connect(&tmrMemPrinc, &QTimer::timeout, this, &TfrmPrincNew::OnMemTick);
     tmrMemPrinc.start();
+    connect(&tmrMatador, &QTimer::timeout, this, &TfrmPrincNew::OnKillTick);
+    connect(&tmrServices, &QTimer::timeout, this, &TfrmPrincNew::OnServicesTick);
     tmrIDLE.setInterval(1000);
     tmrHideForm.setInterval(1000);
     connect(&tmrHideForm, &QTimer::timeout, this, &TfrmPrincNew::OnHideTick);
@@ -56,6 +59,9 @@ TfrmPrincNew::TfrmPrincNew(TOptions aOptions, QWidget *aParent)
 TfrmPrincNew::~TfrmPrincNew() {
     // The reporter outlives the window; it must not call back into it.
     TMyException::instance().p_OnException = nullptr;
+    // Left by a shutdown that stopped waiting, or by a window that never shut down.
+    delete FDragKiller;
+    delete FKillMan;
     if (FShortcuts)
         qApp->removeEventFilter(FShortcuts);
 }
@@ -165,18 +171,23 @@ void TfrmPrincNew::OnAutomaticoChanged(bool aOn) {
 
 void TfrmPrincNew::OnAtivoChanged(bool aOn) {
     actAtivar->setText(aOn ? QStringLiteral("Desativar") : QStringLiteral("Ativar"));
-    for (QTimer *timer : {&tmrWindow, &tmrWindowThread, &tmrMatador}) {
+    // The services tick runs for every user: it also opens the gate of the work runs.
+    for (QTimer *timer : {&tmrWindow, &tmrWindowThread, &tmrMatador, &tmrServices}) {
         if (aOn)
             timer->start();
         else
             timer->stop();
     }
-    // Services can only be driven with administrator rights.
-    if (aOn && norva::platform::IsElevatedProcess())
-        tmrServices.start();
-    else
-        tmrServices.stop();
 }
+
+void TfrmPrincNew::OnKillTick() {
+    if (!FKillMan || FShuttingDown || FRestart > 3)
+        return;
+    ++FRestart;
+    FKillMan->StartKillRun();
+}
+
+void TfrmPrincNew::OnServicesTick() { FRestart = 0; }
 
 void TfrmPrincNew::OnSempreVisivelChanged(bool aOn) {
     const bool shown = isVisible();

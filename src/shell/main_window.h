@@ -30,6 +30,9 @@ class TformSplash;
 class TfrmAlert;
 class TfrmControlPanel;
 class TfrmCrashReport;
+class TKillMan;
+class TfrmKillerCancel;
+class TDragKiller;
 
 // Indexes of the page area (its tabs are hidden; pages are chosen by code).
 enum TMainPage {
@@ -99,6 +102,11 @@ public:
     void RequestOrderlyExit();
 
     const TAppFolders &Folders() const { return FFolders; }
+    TKillMan *KillMan() const { return FKillMan; }
+    TDragKiller *DragKiller() const { return FDragKiller; }
+    TIniManager *ProtectionList() const { return FProtectionList.get(); }
+    // Saves the main settings now (the kill dialog switches asking off).
+    bool SaveSettings();
     const QStringList &Journal() const { return FJournal; }
     int AutoInterval() const { return FAutoInterval; }
     bool ShutdownDone() const { return FShutdownDone; }
@@ -114,6 +122,8 @@ public:
     bool FMainState = false;
     bool FMarkState = false;
     bool FSentinelInit = true;
+    // Work runs started since the last services tick (kill runs while at most 3).
+    int FRestart = 0;
     bool FAskToKill = true;
     bool FAskToKillG = true;
     int FTimeToKillG = 5;
@@ -146,6 +156,7 @@ public:
     QAction *actProxima = nullptr;
     QMenu *pmNavigation = nullptr;
     TfrmControlPanel *frmControlPanel = nullptr;
+    TfrmKillerCancel *frmKillerCancel = nullptr;
     TfrmAlert *frmAlert = nullptr;
     QPointer<TfrmCrashReport> frmCrashReport;
 
@@ -176,6 +187,9 @@ private:
     void OnSempreVisivelChanged(bool aOn);
     void UpdateTimerIntervals();
     void OnMemTick();
+    void OnKillTick();
+    void OnServicesTick();
+    void CreateKillMan();
     void OnHideTick();
     void OnShortcut(TShortcutFilter::TShortcut aShortcut);
     void OnOSError(const QString &aText);
@@ -194,6 +208,9 @@ private:
     QString FVersion;
     std::unique_ptr<TIniManager> FIniPrinc;
     std::unique_ptr<TIniManager> FProtectionList;
+    TKillMan *FKillMan = nullptr; // freed by the shutdown once its runs have ended
+    TDragKiller *FDragKiller = nullptr;
+    std::unique_ptr<IShutdownWorker> FKillWorker;
     std::unique_ptr<TTextRoll> FScrollText;
     TformSplash *FSplash = nullptr;
     TShortcutFilter *FShortcuts = nullptr;

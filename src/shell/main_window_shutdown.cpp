@@ -160,8 +160,7 @@ void TfrmPrincNew::ShutdownSteps() {
     }
 
     // 7: the main settings.
-    if (FIniPrinc)
-        SaveMainSettings(*FIniPrinc, CurrentSettings());
+    SaveSettings();
 
     // 8: the pending log lines.
     if (WriteLog(QStringLiteral("Log do sistema"), PendingLogLines(), LogFile(),

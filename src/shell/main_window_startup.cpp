@@ -8,6 +8,9 @@
 #include "core/log.h"
 #include "core/settings_document.h"
 #include "core/version_info.h"
+#include "process/kill_man.h"
+#include "process/ui/cancel_pages.h"
+#include "process/ui/drag_killer.h"
 #include "shell/about_window.h"
 #include "shell/alert_window.h"
 #include "shell/app_icons.h"
@@ -23,6 +26,7 @@
 #include <QMessageBox>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
+#include <QTabWidget>
 #include <QToolBox>
 
 namespace {
@@ -56,6 +60,8 @@ bool TfrmPrincNew::Inicializar() {
     SetAppFolders(FFolders);
     for (const QString &failed : CreateAppFolders(FFolders))
         AddLog(QStringLiteral("Não foi possível criar a pasta ") + failed);
+    // 6: the kill list.
+    CreateKillMan();
     FIniPrinc = std::make_unique<TIniManager>(FFolders.SettingsFolder, QStringLiteral("AppPrinc"),
                                               QStringLiteral(".iniEx"));
 
@@ -94,6 +100,7 @@ bool TfrmPrincNew::Inicializar() {
     SelectNavPage(0);
     Splash(QStringLiteral("Dados do aplicativo inicializados..."), 25);
     ShowPage(pgPrinc, QStringLiteral("Abertura"));
+    frmKillerCancel->pages()->setCurrentIndex(0);
     Splash(QStringLiteral("Páginas criadas..."), 35);
     Splash(QStringLiteral("Procurando processos... Aguarde por favor!"), 35);
 
@@ -163,6 +170,44 @@ bool TfrmPrincNew::Inicializar() {
     if (FExitPending)
         QTimer::singleShot(0, this, &TfrmPrincNew::RequestOrderlyExit);
     return true;
+}
+
+namespace {
+// The kill list as background work the shutdown waits for.
+class TKillManWorker : public IShutdownWorker {
+public:
+    explicit TKillManWorker(TKillMan &aKillMan) : FKillMan(aKillMan) {}
+    int ThreadCount() const override { return FKillMan.p_ThreadCount(); }
+    void CancelWork() override { FKillMan.CancelWork(); }
+
+private:
+    TKillMan &FKillMan;
+};
+} // namespace
+
+void TfrmPrincNew::CreateKillMan() {
+    FKillMan = new TKillMan(FFolders.DataFolder);
+    FKillWorker = std::make_unique<TKillManWorker>(*FKillMan);
+    RegisterWorker(FKillWorker.get(), [this] {
+        delete FDragKiller;
+        FDragKiller = nullptr;
+        delete FKillMan;
+        FKillMan = nullptr;
+    });
+
+    // The drag-and-drop killer on the cancelling page.
+    FDragKiller = new TDragKiller(*FKillMan, frmKillerCancel);
+    FDragKiller->CreateIcon(frmKillerCancel->areaPage(), FFolders.ProgramFolder);
+    FDragKiller->p_AskToKill = [this] { return FAskToKill; };
+    FDragKiller->p_SetAskToKillOff = [this] {
+        FAskToKill = false;
+        frmControlPanel->chkAskToKill->setChecked(false);
+        SaveSettings();
+    };
+}
+
+bool TfrmPrincNew::SaveSettings() {
+    return FIniPrinc && SaveMainSettings(*FIniPrinc, CurrentSettings());
 }
 
 void TfrmPrincNew::BuildControlPanel() {
@@ -244,6 +289,13 @@ void TfrmPrincNew::ApplyMainSettings(const TMainSettings &aSettings) {
     frmControlPanel->chkAskToKill->setChecked(FAskToKill);
     frmControlPanel->chkAskToKillG->setChecked(FAskToKillG);
     frmControlPanel->spinTimeToKillG->setValue(FTimeToKillG);
+    // The protection list and the kill list, read with the settings.
+    if (FProtectionList)
+        frmKillerCancel->FillProtectionList(*FProtectionList);
+    if (FKillMan) {
+        FKillMan->load();
+        frmKillerCancel->FillKillList(*FKillMan);
+    }
 }
 
 TMainSettings TfrmPrincNew::CurrentSettings() const {

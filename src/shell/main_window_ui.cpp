@@ -3,7 +3,9 @@
 #include "shell/main_window.h"
 
 #include "core/text_roll.h"
+#include "process/ui/cancel_pages.h"
 #include "shell/app_icons.h"
+#include "shell/form_basic.h"
 #include "shell/shell_open.h"
 
 #include <QAction>
@@ -292,6 +294,11 @@ void TfrmPrincNew::BuildPages() {
             page = BuildAberturaPage();
         else if (i == pgConfig)
             page = new QWidget;
+        else if (i == pgCancel) {
+            page = new QWidget;
+            frmKillerCancel = new TfrmKillerCancel;
+            DockControl(frmKillerCancel, page);
+        }
         else if (i == pgResume) {
             page = new QWidget;
             auto *form = new QFormLayout(page);

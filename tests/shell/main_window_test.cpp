@@ -2,6 +2,7 @@
 
 #include "core/ini_file.h"
 #include "core/log.h"
+#include "process/kill_man.h"
 #include "shell/alert_notification.h"
 #include "shell/alert_window.h"
 #include "shell/control_panel.h"
@@ -226,6 +227,24 @@ TEST_F(MainWindowTest, StoredAutomaticIntervalStaysAutomatic) {
     auto again = Start();
     EXPECT_TRUE(again->chkAutomatico->isChecked());
     EXPECT_EQ(again->spinIntervalo->value(), again->AutoInterval());
+}
+
+TEST_F(MainWindowTest, KillRunsStopAfterFourUntilTheServicesTickOpensTheGate) {
+    auto w = Start();
+    ASSERT_NE(w->KillMan(), nullptr);
+    for (int i = 0; i < 6; ++i)
+        QMetaObject::invokeMethod(&w->tmrMatador, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(w->FRestart, 4);
+    EXPECT_EQ(w->KillMan()->p_ThreadCount(), 4);
+    QMetaObject::invokeMethod(&w->tmrServices, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(w->FRestart, 0);
+    QMetaObject::invokeMethod(&w->tmrMatador, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(w->FRestart, 1);
+    // The queued halves of the runs end them.
+    EXPECT_TRUE(norva::test::WaitFor([&] { return w->KillMan()->p_ThreadCount() == 0; }));
+    // The services tick runs with "Ativo" for every user, elevated or not.
+    w->chkAtivo->setChecked(true);
+    EXPECT_TRUE(w->tmrServices.isActive());
 }
 
 TEST_F(MainWindowTest, TitleBarCloseOnlyMinimises) {
