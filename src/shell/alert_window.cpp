@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <utility>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -131,7 +133,20 @@ TAlertNotification *TfrmAlert::CreateAlerta(TAlertTypes aTipo) {
     return notification;
 }
 
+void TfrmAlert::HoldAlerts(bool aHold) {
+    FHold = aHold;
+    if (aHold)
+        return;
+    const auto held = std::exchange(FHeld, {});
+    for (const auto &[mess, tipo] : held)
+        showAlert(mess, tipo);
+}
+
 void TfrmAlert::showAlert(const QString &aMess, TAlertTypes aTipo) {
+    if (FHold) {
+        FHeld.append({aMess, aTipo});
+        return;
+    }
     TAlertNotification *notification = CreateAlerta(aTipo);
     notification->setMessage(aMess);
     notification->popup();

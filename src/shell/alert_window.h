@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <memory>
@@ -43,6 +45,10 @@ public:
 
     TAlertStack *notificationStack() const { return FStack; }
 
+    // While held, alerts wait and then show in order on release: the start-up holds them so
+    // that they come after the main window rather than before it.
+    void HoldAlerts(bool aHold);
+
     QLineEdit *edtHeaderText = nullptr;
     QSpinBox *spinDuration = nullptr;
     QPushButton *btnAceitar = nullptr;
@@ -62,4 +68,6 @@ private:
     std::unique_ptr<TIniFile> FIni;
     bool FInitiated = false;
     TAlertStack *FStack = nullptr;
+    bool FHold = false;
+    QList<QPair<QString, TAlertTypes>> FHeld;
 };

@@ -73,6 +73,8 @@ void TfrmPrincNew::RegisterWorker(IShutdownWorker *aWorker, std::function<void()
 // ---- navigation ---------------------------------------------------------------------------
 
 void TfrmPrincNew::ShowPage(int aPage, const QString &aHeader) {
+    if (aPage == pgConfig)
+        FillControlPanel();
     cxpgcntrlMain->setCurrentIndex(aPage);
     lblHeader->setText(aHeader);
     setWindowTitle(kTitle + QStringLiteral(" - ") + aHeader);

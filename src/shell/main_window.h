@@ -176,6 +176,7 @@ private:
     void BuildTray();
     void BuildActions();
     void BuildControlPanel();
+    void FillControlPanel();
     void NavButton(const QString &aHeader, int aPage, int aShortcuts, int aLasso);
     void OpenHelp(const QString &aFile);
 
@@ -222,6 +223,7 @@ private:
     bool FShortcutsForced = false;
     bool FShutdownDone = false;
     bool FExitPending = false;
+    bool FPanelFilled = false;
     bool FShuttingDown = false;
     qint64 FSecondsRunning = 0;
 };

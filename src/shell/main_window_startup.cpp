@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
@@ -167,6 +168,8 @@ bool TfrmPrincNew::Inicializar() {
     // 34.
     FMainState = chkAtivo->isChecked();
     FMarkState = false;
+    // Alerts of the start-up show once the main window is up.
+    QTimer::singleShot(0, frmAlert, [alert = frmAlert] { alert->HoldAlerts(false); });
     if (FExitPending)
         QTimer::singleShot(0, this, &TfrmPrincNew::RequestOrderlyExit);
     return true;
@@ -216,15 +219,33 @@ void TfrmPrincNew::BuildControlPanel() {
 
     frmAlert = new TfrmAlert;
     frmAlert->Inicializar(FFolders.SettingsFolder);
+    frmAlert->HoldAlerts(true);
     frmControlPanel->AddPage(frmAlert, QStringLiteral("Alertas"));
     connect(frmAlert, &TfrmAlert::focusEntered, this, &TfrmPrincNew::ForceShortcutsOff);
     connect(frmAlert, &TfrmAlert::focusLeft, this, &TfrmPrincNew::RestoreShortcuts);
 
     // The connection check is a tool of its own; its tab waits for it.
-    auto *connection = new QWidget;
+    auto *connection = new QLabel(
+        QStringLiteral("A verificação de conexão ainda não está disponível nesta versão."));
     connection->setObjectName(QStringLiteral("tabConexao"));
+    connection->setAlignment(Qt::AlignCenter);
+    connection->setEnabled(false);
     frmControlPanel->AddPage(connection, QStringLiteral("Conexão"));
 
+    connect(frmControlPanel->chkAskToKill, &QCheckBox::toggled, this,
+            [this](bool aOn) { FAskToKill = aOn; });
+    connect(frmControlPanel->chkAskToKillG, &QCheckBox::toggled, this,
+            [this](bool aOn) { FAskToKillG = aOn; });
+    connect(frmControlPanel->spinTimeToKillG, &QSpinBox::valueChanged, this,
+            [this](int aValue) { FTimeToKillG = aValue; });
+}
+
+void TfrmPrincNew::FillControlPanel() {
+    // The mail, feedback and about pages are only needed once the panel is shown; making them
+    // then keeps them out of the start-up.
+    if (FPanelFilled || !frmControlPanel)
+        return;
+    FPanelFilled = true;
     auto *smtp = new TfrmSMTPConfig;
     smtp->Inicializar(FFolders.SettingsFolder);
     frmControlPanel->AddPage(smtp, QStringLiteral("E-mail"));
@@ -240,13 +261,6 @@ void TfrmPrincNew::BuildControlPanel() {
     auto *about = new TfrmSobreA;
     about->Inicializar(kTitle, FVersion);
     frmControlPanel->AddPage(about, QStringLiteral("Sobre"));
-
-    connect(frmControlPanel->chkAskToKill, &QCheckBox::toggled, this,
-            [this](bool aOn) { FAskToKill = aOn; });
-    connect(frmControlPanel->chkAskToKillG, &QCheckBox::toggled, this,
-            [this](bool aOn) { FAskToKillG = aOn; });
-    connect(frmControlPanel->spinTimeToKillG, &QSpinBox::valueChanged, this,
-            [this](int aValue) { FTimeToKillG = aValue; });
 }
 
 void TfrmPrincNew::HandleCrashMarker() {

@@ -16,6 +16,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -183,7 +184,13 @@ void TformSplash::AddInfo(const QString &aLine) {
 }
 
 void TformSplash::SetProgress(int aValue) {
+    // The bar repaints itself at once on every value; before the window is on screen that
+    // paint is wasted work, and the first exposure paints the latest value anyway.
+    const QWindow *window = windowHandle();
+    const bool onScreen = window && window->isExposed();
+    pbProgress->setUpdatesEnabled(onScreen);
     pbProgress->setValue(aValue);
+    pbProgress->setUpdatesEnabled(true);
 }
 
 void TformSplash::SetStartTime(const QDateTime &aTime) {

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -179,6 +180,9 @@ TEST_F(MainWindowTest, StoredIntervalOtherThanTheSpinStartAsksToReactivate) {
         ASSERT_TRUE(WriteFile(settings + QStringLiteral("AppPrinc.iniEx"), "\r\n" + text.toUtf8()));
         auto w = Start();
         EXPECT_EQ(w->spinIntervalo->value(), c.intervalo);
+        // Alerts of the start-up wait for the event loop, so they come after the window.
+        EXPECT_TRUE(Alerts().isEmpty());
+        QCoreApplication::processEvents();
         EXPECT_EQ(Alerts().contains(message), c.alert) << c.intervalo;
         // "Ativo" is applied after the interval, so the monitor keeps its stored state.
         EXPECT_TRUE(w->chkAtivo->isChecked());
@@ -371,9 +375,11 @@ TEST_F(MainWindowTest, SettingsPagesForceShortcutsOffAndOtherPagesRestoreThem) {
     auto button = [&](const char *aCaption) {
         return w->findChild<QPushButton *>(QStringLiteral("btn") + QString::fromUtf8(aCaption));
     };
+    EXPECT_EQ(w->frmControlPanel->pgcPanel->count(), 3); // the other pages come when shown
     button("Configurações")->click();
     EXPECT_TRUE(w->ShortcutsDisabled());
     EXPECT_EQ(w->cxpgcntrlMain->currentIndex(), pgConfig);
+    EXPECT_EQ(w->frmControlPanel->pgcPanel->count(), 6);
     // Forcing again must not take the forced state for the user's own.
     button("Configurações")->click();
     button("Gerenciador principal")->click();
