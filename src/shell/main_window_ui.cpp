@@ -69,6 +69,7 @@ QWidget *PendingPage(const QString &aTitle, QWidget *aParent) {
                              page);
     label->setAlignment(Qt::AlignCenter);
     label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
     label->setEnabled(false);
     layout->addWidget(label);
     return page;
@@ -211,8 +212,14 @@ QWidget *TfrmPrincNew::BuildNavigationPane() {
             [this](int aValue) { tmrScroll.setInterval(aValue); });
     tmrScroll.setInterval(spinScrollSpeed->value());
 
-    nvpnlMain->addItem(PendingPage(QStringLiteral("Matador por arrastar e soltar"), nvpnlMain),
-                       QString::fromUtf8(kNavPages[4].caption));
+    auto *killerHint = new QLabel(
+        QStringLiteral("Arraste o ícone da área de cancelamento até a barra de título da janela "
+                       "que deseja fechar. Ctrl encerra o programa da janela."),
+        nvpnlMain);
+    killerHint->setWordWrap(true);
+    killerHint->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    killerHint->setMargin(8);
+    nvpnlMain->addItem(killerHint, QString::fromUtf8(kNavPages[4].caption));
     connect(nvpnlMain, &QToolBox::currentChanged, this, &TfrmPrincNew::SelectNavPage);
 
     // The pane's context menu.
