@@ -2,7 +2,9 @@
 
 #include "core/ini_file.h"
 #include "core/log.h"
+#include "core/settings_document.h"
 #include "process/kill_man.h"
+#include "process/ui/cancel_pages.h"
 #include "shell/alert_notification.h"
 #include "shell/alert_window.h"
 #include "shell/control_panel.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -249,6 +252,30 @@ TEST_F(MainWindowTest, KillRunsStopAfterFourUntilTheServicesTickOpensTheGate) {
     // The services tick runs with "Ativo" for every user, elevated or not.
     w->chkAtivo->setChecked(true);
     EXPECT_TRUE(w->tmrServices.isActive());
+}
+
+TEST_F(MainWindowTest, KillListAndProtectionListAreReadWithTheSettings) {
+    const QString data = roots.documents + QStringLiteral("/Norva/Norva Tools");
+    QDir().mkpath(data);
+    {
+        TIniManager kill(data, QStringLiteral("ProcessToKill"), QStringLiteral(".iniEx"));
+        kill.WriteKey("Matar processos", "KillBy", "Processo", ktString, "Janela \"chata\"");
+        kill.WriteKey("Matar processos", "KillAll", true, ktBool, "Janela \"chata\"");
+        ASSERT_TRUE(kill.Save(QStringLiteral("To Kill")));
+        QDir().mkpath(settings);
+        TIniManager protect(settings, QStringLiteral("ProtectList"), QStringLiteral(".iniEx"));
+        protect.WriteKey("Protection", "Processo", "Terminal", ktString, "Terminal");
+        protect.WriteKey("Protection", "Ativo", false, ktBool, "Terminal");
+        ASSERT_TRUE(protect.Save(QStringLiteral("Processos protegidos")));
+    }
+    auto w = Start();
+    ASSERT_EQ(w->KillMan()->p_Count(), 1);
+    EXPECT_EQ(w->KillMan()->p_Procs()[0]->p_Process(), QStringLiteral("Janela \"chata\""));
+    ASSERT_EQ(w->frmKillerCancel->killList()->count(), 1);
+    EXPECT_EQ(w->frmKillerCancel->killList()->item(0)->checkState(), Qt::Checked);
+    ASSERT_EQ(w->frmKillerCancel->protectionList()->count(), 1);
+    EXPECT_EQ(w->frmKillerCancel->protectionList()->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(w->frmKillerCancel->IsProtected(QStringLiteral("Terminal - bash")));
 }
 
 TEST_F(MainWindowTest, TitleBarCloseOnlyMinimises) {
