@@ -148,7 +148,7 @@ void TAlertStack::add(TAlertNotification *aNotification) {
     FItems.append(aNotification);
     connect(aNotification, &TAlertNotification::layoutChanged, this, &TAlertStack::Restack);
     connect(aNotification, &QObject::destroyed, this, [this](QObject *aGone) {
-        FItems.removeIf([aGone](const QPointer<TAlertNotification> &aItem) {
+        FItems.removeIf([aGone](const QPointer<QObject> &aItem) {
             return aItem.isNull() || aItem.data() == aGone;
         });
         Restack();
@@ -158,8 +158,8 @@ void TAlertStack::add(TAlertNotification *aNotification) {
 
 QList<TAlertNotification *> TAlertStack::notifications() const {
     QList<TAlertNotification *> result;
-    for (const QPointer<TAlertNotification> &item : FItems)
-        if (item) result.append(item.data());
+    for (const QPointer<QObject> &item : FItems)
+        if (item) result.append(static_cast<TAlertNotification *>(item.data()));
     return result;
 }
 

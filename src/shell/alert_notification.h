@@ -74,5 +74,7 @@ public:
 private:
     void Restack();
 
-    QList<QPointer<TAlertNotification>> FItems;
+    // Held as QObject: a notification being destroyed is no longer a TAlertNotification, and
+    // must be compared without a downcast.
+    QList<QPointer<QObject>> FItems;
 };

@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtEndian>
 
 QPixmap KillerCursorArt(int aSize) {
     QPixmap art(aSize, aSize);
@@ -44,10 +43,10 @@ std::optional<QPoint> CursorFileHotSpot(const QString &aFile) {
         return std::nullopt;
     // Directory header (reserved 0, type 2 = cursor, count) and the first entry, whose planes and
     // bit-count words hold the hot spot in a cursor file.
-    const QByteArray head = file.read(22);
-    if (head.size() < 22)
+    unsigned char head[22];
+    if (file.read(reinterpret_cast<char *>(head), sizeof head) != sizeof head)
         return std::nullopt;
-    const auto word = [&](int aAt) { return qFromLittleEndian<quint16>(head.constData() + aAt); };
+    const auto word = [&](int aAt) { return int(head[aAt]) | int(head[aAt + 1]) << 8; };
     if (word(0) != 0 || word(2) != 2 || word(4) == 0)
         return std::nullopt;
     return QPoint(word(10), word(12));
