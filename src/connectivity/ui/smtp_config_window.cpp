@@ -13,6 +13,12 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+TfrmSMTPConfig::~TfrmSMTPConfig() {
+    // The children die after this object: their focus leaving must not reach it.
+    disconnect(FWatcher, nullptr, this, nullptr);
+    disconnect(cbxSeguranca, nullptr, this, nullptr);
+}
+
 TfrmSMTPConfig::TfrmSMTPConfig(QWidget *aParent)
     : TformBasic(QStringLiteral("Configuração SMTP do projeto"), aParent),
       FWatcher(new TTextEntryWatcher(this)) {

@@ -15,6 +15,7 @@ class TfrmSMTPConfig : public TformBasic {
     Q_OBJECT
 public:
     explicit TfrmSMTPConfig(QWidget *aParent = nullptr);
+    ~TfrmSMTPConfig() override;
 
     // Loads "SMTP.ini" from aSettingsFolder into the fields; they are the accepted settings.
     void Inicializar(const QString &aSettingsFolder);

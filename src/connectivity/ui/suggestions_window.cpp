@@ -81,7 +81,12 @@ TfrmSugestoes::TfrmSugestoes(QWidget *aParent)
     connect(lvMensagens, &QTreeWidget::currentItemChanged, this, &TfrmSugestoes::showSelected);
 }
 
-TfrmSugestoes::~TfrmSugestoes() = default;
+TfrmSugestoes::~TfrmSugestoes() {
+    // The children die after this object: their last signals (focus leaving, the list
+    // emptying) must not reach it.
+    disconnect(FWatcher, nullptr, this, nullptr);
+    disconnect(lvMensagens, nullptr, this, nullptr);
+}
 
 void TfrmSugestoes::Inicializar(const QString &aSettingsFolder) {
     FSettingsFolder = aSettingsFolder;
