@@ -1,13 +1,13 @@
 // Real windows of our helper program under Xvfb + openbox; the pointer and keys driven by XTEST.
 #include "core/window_util.h"
 #include "platform/desktop_windows.h"
+#include "support/fake_user.h"
+#include "support/helper_window_process.h"
 #include "support/wait.h"
 
 #include <QProcess>
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,97 +16,13 @@
 namespace {
 
 using namespace norva::platform;
+using norva::test::FakeUser;
 using norva::test::WaitFor;
 
 // One helper window process; ended by the test that started it.
-class Helper {
-public:
-    explicit Helper(const QString &aTitle, const QStringList &aExtra = {}) {
-        FProcess.setProgram(QStringLiteral(X11_HELPER_WINDOW_EXE));
-        FProcess.setArguments(QStringList{"--title", aTitle} + aExtra);
-        FProcess.start();
-    }
-    ~Helper() {
-        if (FProcess.state() != QProcess::NotRunning) {
-            FProcess.kill();
-            FProcess.waitForFinished(5000);
-        }
-    }
-    bool Ready() {
-        return WaitFor([&] {
-            FOut += FProcess.readAllStandardOutput();
-            return FOut.contains("ready ");
-        });
-    }
-    bool SaidClose() {
-        return WaitFor([&] {
-            FOut += FProcess.readAllStandardOutput();
-            return FOut.contains("close ");
-        });
-    }
-    // waitForFinished answers false for a process that has already ended.
-    bool Finished(int aMs) {
-        return FProcess.state() == QProcess::NotRunning || FProcess.waitForFinished(aMs);
-    }
-    bool Running() const { return FProcess.state() == QProcess::Running; }
-    qint64 Pid() const { return FProcess.processId(); }
-    QProcess &Process() { return FProcess; }
-
-private:
-    QProcess FProcess;
-    QByteArray FOut;
-};
-
-// A second connection that plays the user through XTEST.
-class FakeUser {
-public:
-    FakeUser() : FConn(xcb_connect(nullptr, nullptr)) {
-        FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConn)).data->root;
-    }
-    ~FakeUser() { xcb_disconnect(FConn); }
-
-    void MoveTo(int aX, int aY) {
-        xcb_test_fake_input(FConn, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, FRoot,
-                            static_cast<int16_t>(aX), static_cast<int16_t>(aY), 0);
-        Sync();
-    }
-    void Key(std::uint32_t aKeysym, bool aDown) {
-        xcb_test_fake_input(FConn, aDown ? XCB_KEY_PRESS : XCB_KEY_RELEASE, KeycodeOf(aKeysym),
-                            XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-        Sync();
-    }
-    // Top-left corner of a window on the screen.
-    std::optional<TScreenPoint> Origin(TWindowHandle aWindow) {
-        auto *r = xcb_translate_coordinates_reply(
-            FConn, xcb_translate_coordinates(FConn, aWindow, FRoot, 0, 0), nullptr);
-        if (!r)
-            return std::nullopt;
-        const TScreenPoint p{r->dst_x, r->dst_y};
-        std::free(r);
-        return p;
-    }
-
-private:
-    void Sync() { std::free(xcb_get_input_focus_reply(FConn, xcb_get_input_focus(FConn), nullptr)); }
-
-    xcb_keycode_t KeycodeOf(std::uint32_t aKeysym) {
-        const xcb_setup_t *setup = xcb_get_setup(FConn);
-        const int count = setup->max_keycode - setup->min_keycode + 1;
-        auto *r = xcb_get_keyboard_mapping_reply(
-            FConn, xcb_get_keyboard_mapping(FConn, setup->min_keycode, count), nullptr);
-        xcb_keycode_t found = 0;
-        if (r) {
-            const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(r);
-            for (int code = 0; code < count && !found; ++code)
-                if (syms[code * r->keysyms_per_keycode] == aKeysym)
-                    found = static_cast<xcb_keycode_t>(setup->min_keycode + code);
-            std::free(r);
-        }
-        return found;
-    }
-
-    xcb_connection_t *FConn;
-    xcb_window_t FRoot;
+struct Helper : norva::test::HelperWindowProcess {
+    explicit Helper(const QString &aTitle, const QStringList &aExtra = {})
+        : HelperWindowProcess(QStringLiteral(X11_HELPER_WINDOW_EXE), aTitle, aExtra) {}
 };
 
 class DesktopSystemTest : public ::testing::Test {

@@ -8,6 +8,8 @@
 #include "process/ui/drag_killer.h"
 #include "process/ui/killer_icon.h"
 #include "support/test_env.h"
+#include "support/fake_user.h"
+#include "support/helper_window_process.h"
 #include "support/wait.h"
 
 #include <QFile>
@@ -16,8 +18,6 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -25,90 +25,12 @@
 namespace {
 
 using namespace norva::platform;
+using norva::test::FakeUser;
 using norva::test::NewTestDir;
 using norva::test::WaitFor;
+using Helper = norva::test::HelperWindowProcess;
 
 constexpr std::uint32_t kLeftCtrl = 0xffe3;
-
-// One helper window process, ended by the test if it is still running.
-class Helper {
-public:
-    Helper(const QString &aProgram, const QString &aTitle) {
-        FProcess.start(aProgram, {QStringLiteral("--title"), aTitle});
-    }
-    ~Helper() {
-        if (FProcess.state() != QProcess::NotRunning) {
-            FProcess.kill();
-            FProcess.waitForFinished(5000);
-        }
-    }
-    bool Ready() {
-        return WaitFor([&] {
-            FOut += FProcess.readAllStandardOutput();
-            return FOut.contains("ready ");
-        });
-    }
-    bool Finished(int aMs) {
-        return FProcess.state() == QProcess::NotRunning || FProcess.waitForFinished(aMs);
-    }
-    bool Running() const { return FProcess.state() == QProcess::Running; }
-
-private:
-    QProcess FProcess;
-    QByteArray FOut;
-};
-
-// A second X connection that plays the user.
-class FakeUser {
-public:
-    FakeUser() : FConn(xcb_connect(nullptr, nullptr)) {
-        FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConn)).data->root;
-    }
-    ~FakeUser() { xcb_disconnect(FConn); }
-
-    void MoveTo(int aX, int aY) {
-        Fake(XCB_MOTION_NOTIFY, 0, aX, aY);
-    }
-    void Button(bool aDown) { Fake(aDown ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, 0, 0); }
-    void Key(std::uint32_t aKeysym, bool aDown) {
-        Fake(aDown ? XCB_KEY_PRESS : XCB_KEY_RELEASE, KeycodeOf(aKeysym), 0, 0);
-    }
-    std::optional<TScreenPoint> Origin(TWindowHandle aWindow) {
-        auto *r = xcb_translate_coordinates_reply(
-            FConn, xcb_translate_coordinates(FConn, aWindow, FRoot, 0, 0), nullptr);
-        if (!r)
-            return std::nullopt;
-        const TScreenPoint p{r->dst_x, r->dst_y};
-        std::free(r);
-        return p;
-    }
-
-private:
-    void Fake(std::uint8_t aType, std::uint8_t aDetail, int aX, int aY) {
-        xcb_test_fake_input(FConn, aType, aDetail, XCB_CURRENT_TIME,
-                            aType == XCB_MOTION_NOTIFY ? FRoot : xcb_window_t{XCB_WINDOW_NONE},
-                            static_cast<int16_t>(aX), static_cast<int16_t>(aY), 0);
-        std::free(xcb_get_input_focus_reply(FConn, xcb_get_input_focus(FConn), nullptr));
-    }
-    xcb_keycode_t KeycodeOf(std::uint32_t aKeysym) {
-        const xcb_setup_t *setup = xcb_get_setup(FConn);
-        const int count = setup->max_keycode - setup->min_keycode + 1;
-        auto *r = xcb_get_keyboard_mapping_reply(
-            FConn, xcb_get_keyboard_mapping(FConn, setup->min_keycode, count), nullptr);
-        xcb_keycode_t found = 0;
-        if (r) {
-            const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(r);
-            for (int code = 0; code < count && !found; ++code)
-                if (syms[code * r->keysyms_per_keycode] == aKeysym)
-                    found = static_cast<xcb_keycode_t>(setup->min_keycode + code);
-            std::free(r);
-        }
-        return found;
-    }
-
-    xcb_connection_t *FConn;
-    xcb_window_t FRoot;
-};
 
 class DragKillerSystemTest : public ::testing::Test {
 protected:
