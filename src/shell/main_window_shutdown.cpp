@@ -57,7 +57,7 @@ void TfrmPrincNew::OrderlyShutdown() {
 }
 
 void TfrmPrincNew::ShutdownSteps() {
-    // 1: preparation.
+    // Preparation: the timers stop and a small splash says so.
     btnFechar->setEnabled(false);
     tmrMemPrinc.stop();
     tmrMatador.stop();
@@ -97,13 +97,12 @@ void TfrmPrincNew::ShutdownSteps() {
     }
     FCanClose = QStringLiteral("Can");
 
-    // 2.
     if (p_CloseWidget)
         p_CloseWidget();
     trayIcon->hide();
     Journal(QStringLiteral("DoClose ok"));
 
-    // 3: background work ends before anything it uses is freed.
+    // Background work ends before anything it uses is freed.
     for (QTimer *timer : {&tmrIDLE, &tmrServices, &tmrWindow, &tmrWinMark, &tmrMatador,
                           &tmrWinMarkThread, &tmrMemPrinc, &tmrWindowThread, &tmrHideForm})
         timer->stop();
@@ -127,7 +126,7 @@ void TfrmPrincNew::ShutdownSteps() {
         Journal(QStringLiteral("FechaThread Fail"));
     }
 
-    // 4: the control panel's windows.
+    // The control panel's windows.
     try {
         if (frmControlPanel) {
             delete frmControlPanel;
@@ -141,7 +140,7 @@ void TfrmPrincNew::ShutdownSteps() {
         Journal(QStringLiteral("iNetConnection close failure"));
     }
 
-    // 5: the tool windows. Those of the tools that are here are freed with their pages.
+    // The tool windows. Those of the tools that are here are freed with their pages.
     try {
         if (frmCrashReport)
             delete frmCrashReport.data();
@@ -152,24 +151,24 @@ void TfrmPrincNew::ShutdownSteps() {
         Journal(text);
     }
 
-    // 6: the crash mark.
+    // The crash mark.
     if (!TCrashMarker(FFolders.SettingsFolder).MarkOrderlyEnd()) {
         SetTraceStep(QStringLiteral("SetCrash failure"));
         TMyException::instance().RegisterException();
         Journal(QStringLiteral("SetCrash failure"));
     }
 
-    // 7: the main settings.
+    // The main settings.
     SaveSettings();
 
-    // 8: the pending log lines.
+    // The pending log lines.
     if (WriteLog(QStringLiteral("Log do sistema"), PendingLogLines(), LogFile(),
                  QStringLiteral("OK")))
         Journal(QStringLiteral("IniWrite ok"));
     else
         Journal(QStringLiteral("IniWrite failure"));
 
-    // 9: the controls.
+    // The controls.
     try {
         if (FShortcuts) {
             qApp->removeEventFilter(FShortcuts);
@@ -182,10 +181,9 @@ void TfrmPrincNew::ShutdownSteps() {
         Journal(QStringLiteral("Control free failure"));
     }
 
-    // 10: active screen-rest configurations come with the screen rest.
+    // Active screen-rest configurations come with the screen rest.
     Journal(QStringLiteral("Descanso free OK"));
 
-    // 11.
     SaveJournal();
 }
 

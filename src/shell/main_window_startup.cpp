@@ -43,7 +43,7 @@ void TfrmPrincNew::Splash(const QString &aText, int aProgress) {
 }
 
 bool TfrmPrincNew::Inicializar() {
-    // 1-3: window state, shortcuts, error reporter.
+    // Window state, shortcuts and the error reporter.
     setWindowState(Qt::WindowNoState);
     FHideFormCount = 1;
     chkDesabilitarTeclas->setChecked(false);
@@ -51,22 +51,22 @@ bool TfrmPrincNew::Inicializar() {
     TMyException::instance().p_OnException = [this](const QString &aText) { OnOSError(aText); };
     FCanClose = QStringLiteral("No");
 
-    // 4: program folder, title and version.
+    // Program folder, title and version.
     FVersion = FOptions.version;
     if (FVersion.isEmpty())
         FVersion = VersionValue(QStringLiteral("FileVersion"),
                                 ReadVersionInfo(QCoreApplication::applicationFilePath()));
 
-    // 5, 7, 9: the folders.
+    // The folders.
     SetAppFolders(FFolders);
     for (const QString &failed : CreateAppFolders(FFolders))
         AddLog(QStringLiteral("Não foi possível criar a pasta ") + failed);
-    // 6: the kill list.
+    // The kill list.
     CreateKillMan();
     FIniPrinc = std::make_unique<TIniManager>(FFolders.SettingsFolder, QStringLiteral("AppPrinc"),
                                               QStringLiteral(".iniEx"));
 
-    // 10: the protection list, seeded from a template beside the executable.
+    // The protection list, seeded from a template beside the executable.
     const QString protectName = QStringLiteral("ProtectList.iniEx");
     const QString protectUser = FFolders.SettingsFolder + protectName;
     const QString protectTemplate = FFolders.ProgramFolder + protectName;
@@ -75,11 +75,11 @@ bool TfrmPrincNew::Inicializar() {
     FProtectionList = std::make_unique<TIniManager>(
         FFolders.SettingsFolder, QStringLiteral("ProtectList"), QStringLiteral(".iniEx"));
 
-    // 11: the log.
+    // The log.
     SetLogFile(FFolders.SettingsFolder + QStringLiteral("Log.log"));
     AddLog(QStringLiteral("Inicialização do procedimento"));
 
-    // 13: the splash.
+    // The splash.
     if (FOptions.showSplash) {
         FSplash = new TformSplash;
         FSplash->setAttribute(Qt::WA_DeleteOnClose);
@@ -92,12 +92,12 @@ bool TfrmPrincNew::Inicializar() {
     }
     Splash(QStringLiteral("Inicializando o aplicativo..."), 2);
 
-    // 14: the control panel and its windows.
+    // The control panel and its windows.
     BuildControlPanel();
     Splash(QStringLiteral("Forms básicos criados..."), 10);
     Splash(QStringLiteral("Criação do log concluida"), 15);
 
-    // 16-18: navigation and pages.
+    // Navigation and pages.
     SelectNavPage(0);
     Splash(QStringLiteral("Dados do aplicativo inicializados..."), 25);
     ShowPage(pgPrinc, QStringLiteral("Abertura"));
@@ -105,7 +105,7 @@ bool TfrmPrincNew::Inicializar() {
     Splash(QStringLiteral("Páginas criadas..."), 35);
     Splash(QStringLiteral("Procurando processos... Aguarde por favor!"), 35);
 
-    // 20: the first scan of the main process monitor comes with the monitor.
+    // The first scan of the main process monitor comes with the monitor.
     AddLog(QStringLiteral("Inicialização completa... buscando janelas abertas..."));
     FSplashStart = QDateTime::currentDateTime();
     if (FSplash)
@@ -115,7 +115,7 @@ bool TfrmPrincNew::Inicializar() {
     if (FSplash)
         FSplash->SetEndTime(FSplashEnd);
 
-    // 21-22.
+    // The automatic interval is what the scan took, in whole seconds.
     Splash(QStringLiteral("Inicialização concluida..."), 75);
     AddLog(QStringLiteral("Lendo e aplicando configurações do usuário"));
     Splash(QStringLiteral("Leitura do ini finalizada"), 100);
@@ -125,10 +125,10 @@ bool TfrmPrincNew::Inicializar() {
     }
     FAutoInterval = ClampAutoInterval(FSplashStart.secsTo(FSplashEnd) % 60);
 
-    // 23.
+    // Centred on the first monitor.
     PlaceForm(this, 5, 0);
 
-    // 24: access and the crash marker.
+    // Access, then the crash marker.
     AddLog(QStringLiteral("Tratamento de Crash"));
     if (p_AccessPrompt && !p_AccessPrompt()) {
         FCanClose = QStringLiteral("Can");
@@ -139,7 +139,7 @@ bool TfrmPrincNew::Inicializar() {
     }
     HandleCrashMarker();
 
-    // 25: open for the user.
+    // Open for the user.
     FSentinelInit = false;
     trayIcon->setVisible(true);
     if (QSystemTrayIcon::supportsMessages() && QSystemTrayIcon::isSystemTrayAvailable())
@@ -152,20 +152,20 @@ bool TfrmPrincNew::Inicializar() {
         FSplash = nullptr;
     }
 
-    // 28: the keyboard shortcuts.
+    // The keyboard shortcuts.
     FShortcuts = new TShortcutFilter(this, [this] { return ShortcutsDisabled(); }, this);
     connect(FShortcuts, &TShortcutFilter::shortcut, this, &TfrmPrincNew::OnShortcut);
     qApp->installEventFilter(FShortcuts);
 
-    // 31: the main monitor follows "Ativo".
+    // The main monitor follows "Ativo".
     OnAtivoChanged(chkAtivo->isChecked());
 
-    // 33.
+    // A crash report stays in front; the main window steps aside.
     if (frmCrashReport) {
         frmCrashReport->raise();
         move(20, 20);
     }
-    // 34.
+    // The monitors' states, for pausing and resuming them around idleness.
     FMainState = chkAtivo->isChecked();
     FMarkState = false;
     // Alerts of the start-up show once the main window is up.
