@@ -1,5 +1,7 @@
 #include "shell/alert_window.h"
 
+#include "shell/text_entry_watcher.h"
+
 #include <QDir>
 #include <QEvent>
 #include <QFormLayout>
@@ -66,8 +68,11 @@ TfrmAlert::TfrmAlert(QWidget *aParent) : TformBasic(QStringLiteral("Alertas do p
     layout->addStretch(1);
     connect(btnAceitar, &QPushButton::clicked, this, [this] { writeIni(); });
 
-    edtHeaderText->installEventFilter(this);
-    spinDuration->installEventFilter(this);
+    FWatcher = new TTextEntryWatcher(this);
+    FWatcher->watch(edtHeaderText);
+    FWatcher->watch(spinDuration);
+    connect(FWatcher, &TTextEntryWatcher::focusEntered, this, &TfrmAlert::focusEntered);
+    connect(FWatcher, &TTextEntryWatcher::focusLeft, this, &TfrmAlert::focusLeft);
 
     FStack = new TAlertStack(this);
     gSinkOwner = this;
@@ -75,6 +80,8 @@ TfrmAlert::TfrmAlert(QWidget *aParent) : TformBasic(QStringLiteral("Alertas do p
 }
 
 TfrmAlert::~TfrmAlert() {
+    // The text boxes die after this object: their focus leaving must not reach it.
+    disconnect(FWatcher, nullptr, this, nullptr);
     if (gSinkOwner == this) {
         gSinkOwner = nullptr;
         SetAlertSink({});
@@ -150,12 +157,4 @@ void TfrmAlert::showAlert(const QString &aMess, TAlertTypes aTipo) {
     TAlertNotification *notification = CreateAlerta(aTipo);
     notification->setMessage(aMess);
     notification->popup();
-}
-
-bool TfrmAlert::eventFilter(QObject *aWatched, QEvent *aEvent) {
-    if (aEvent->type() == QEvent::FocusIn)
-        emit focusEntered();
-    else if (aEvent->type() == QEvent::FocusOut)
-        emit focusLeft();
-    return TformBasic::eventFilter(aWatched, aEvent);
 }

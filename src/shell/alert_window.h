@@ -15,6 +15,7 @@ class QSpinBox;
 class TAlertNotification;
 class TAlertStack;
 class TIniFile;
+class TTextEntryWatcher;
 
 // The alert window: the settings of the alerts ("Alertas.ini") and the one place that shows them
 // as desktop notifications. It is the sink of ShowAlert while it lives.
@@ -59,15 +60,13 @@ signals:
     void focusEntered();
     void focusLeft();
 
-protected:
-    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
-
 private:
     QString FPath;
     QString FInifileName;
     std::unique_ptr<TIniFile> FIni;
     bool FInitiated = false;
     TAlertStack *FStack = nullptr;
+    TTextEntryWatcher *FWatcher = nullptr;
     bool FHold = false;
     QList<QPair<QString, TAlertTypes>> FHeld;
 };

@@ -18,20 +18,6 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-namespace {
-
-TSmtpSettings LocalSettings(quint16 aPort) {
-    TSmtpSettings s;
-    s.FServidor = QStringLiteral("127.0.0.1");
-    s.FPorta = aPort;
-    s.FSeguranca = ssNenhuma;
-    s.FRemetente = QStringLiteral("usuario@norva.test");
-    s.FDestinatario = QStringLiteral("labs@norva.test");
-    return s;
-}
-
-} // namespace
-
 TEST(SmtpConfigWindow, LoadsAcceptsAndSavesTheFields) {
     const QString folder = norva::test::NewTestDir(QStringLiteral("cfg-window"));
     TSmtpSettings stored = LocalSettings(2525);

@@ -17,16 +17,6 @@ struct TOutcome {
     QString error;
 };
 
-TSmtpSettings LocalSettings(quint16 aPort) {
-    TSmtpSettings s;
-    s.FServidor = QStringLiteral("127.0.0.1");
-    s.FPorta = aPort;
-    s.FSeguranca = ssNenhuma;
-    s.FRemetente = QStringLiteral("usuario@norva.test");
-    s.FDestinatario = QStringLiteral("labs@norva.test");
-    return s;
-}
-
 TOutcome Send(TSmtpClient &aClient, const TSmtpSettings &aSettings, const QString &aAssunto,
               const QString &aTexto, const QString &aPassword = {}) {
     TOutcome out;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "connectivity/smtp_settings.h"
+
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
@@ -25,3 +27,14 @@ private:
     QString FFolder;
     quint16 FPort = 0;
 };
+
+// Settings that reach the test server on aPort without encryption or a user.
+inline TSmtpSettings LocalSettings(quint16 aPort) {
+    TSmtpSettings s;
+    s.FServidor = QStringLiteral("127.0.0.1");
+    s.FPorta = aPort;
+    s.FSeguranca = ssNenhuma;
+    s.FRemetente = QStringLiteral("usuario@norva.test");
+    s.FDestinatario = QStringLiteral("labs@norva.test");
+    return s;
+}

@@ -1,7 +1,7 @@
 #include "connectivity/ui/smtp_config_window.h"
 
 #include "connectivity/smtp_message.h"
-#include "connectivity/ui/text_entry_watcher.h"
+#include "shell/text_entry_watcher.h"
 #include "core/alert.h"
 
 #include <QComboBox>

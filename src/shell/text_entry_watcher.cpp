@@ -1,4 +1,4 @@
-#include "connectivity/ui/text_entry_watcher.h"
+#include "shell/text_entry_watcher.h"
 
 #include <QEvent>
 #include <QWidget>
