@@ -6,7 +6,7 @@
 #include "core/text_roll.h"
 #include "process/kill_man.h"
 #include "process/ui/drag_killer.h"
-#include "core/util_format.h"
+#include "process/ui/mem_monitor.h"
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
 #include "shell/crash_report_window.h"
@@ -200,11 +200,7 @@ void TfrmPrincNew::OnSempreVisivelChanged(bool aOn) {
 
 void TfrmPrincNew::OnMemTick() {
     ++FSecondsRunning;
-    lblElapsed->setText(DurationText(FSecondsRunning));
-    if (const auto memory = norva::platform::SystemProcesses().PhysicalMemory())
-        lblMemory->setText(QStringLiteral("%1 no total, %2 livres")
-                               .arg(FormatSize(memory->totalBytes),
-                                    FormatSize(memory->availableBytes)));
+    FMemMonitor->OnMemTick(FSecondsRunning);
 }
 
 // ---- window state -------------------------------------------------------------------------

@@ -33,6 +33,7 @@ class TfrmCrashReport;
 class TKillMan;
 class TfrmKillerCancel;
 class TDragKiller;
+class TMemMonitor;
 
 // Indexes of the page area (its tabs are hidden; pages are chosen by code).
 enum TMainPage {
@@ -104,6 +105,7 @@ public:
     const TAppFolders &Folders() const { return FFolders; }
     TKillMan *KillMan() const { return FKillMan; }
     TDragKiller *DragKiller() const { return FDragKiller; }
+    TMemMonitor *MemMonitor() const { return FMemMonitor; }
     TIniManager *ProtectionList() const { return FProtectionList.get(); }
     // Saves the main settings now (the kill dialog switches asking off).
     bool SaveSettings();
@@ -143,8 +145,6 @@ public:
     QPushButton *btnRenomeador = nullptr;
     QLabel *lblScroll = nullptr;
     QSpinBox *spinScrollSpeed = nullptr;
-    QLabel *lblElapsed = nullptr;
-    QLabel *lblMemory = nullptr;
     QSystemTrayIcon *trayIcon = nullptr;
     QAction *actAtivar = nullptr;
     QAction *actRestaurar = nullptr;
@@ -191,6 +191,8 @@ private:
     void OnKillTick();
     void OnServicesTick();
     void CreateKillMan();
+    void CreateMemMonitor();
+    void RegisterMonitorWorkers();
     void OnHideTick();
     void OnShortcut(TShortcutFilter::TShortcut aShortcut);
     void OnOSError(const QString &aText);
@@ -211,6 +213,8 @@ private:
     std::unique_ptr<TIniManager> FProtectionList;
     TKillMan *FKillMan = nullptr; // freed by the shutdown once its runs have ended
     TDragKiller *FDragKiller = nullptr;
+    TMemMonitor *FMemMonitor = nullptr; // a child of the window
+    std::unique_ptr<IShutdownWorker> FMainMonitorWorker, FMarkMonitorWorker;
     std::unique_ptr<IShutdownWorker> FKillWorker;
     std::unique_ptr<TTextRoll> FScrollText;
     TformSplash *FSplash = nullptr;

@@ -11,6 +11,7 @@
 #include "process/kill_man.h"
 #include "process/ui/cancel_pages.h"
 #include "process/ui/drag_killer.h"
+#include "process/ui/mem_monitor.h"
 #include "shell/about_window.h"
 #include "shell/alert_window.h"
 #include "shell/app_icons.h"
@@ -61,8 +62,9 @@ bool TfrmPrincNew::Inicializar() {
     SetAppFolders(FFolders);
     for (const QString &failed : CreateAppFolders(FFolders))
         AddLog(QStringLiteral("Não foi possível criar a pasta ") + failed);
-    // The kill list.
+    // The kill list, then the monitors' workers (the shutdown waits for them in that order).
     CreateKillMan();
+    RegisterMonitorWorkers();
     FIniPrinc = std::make_unique<TIniManager>(FFolders.SettingsFolder, QStringLiteral("AppPrinc"),
                                               QStringLiteral(".iniEx"));
 
@@ -105,11 +107,19 @@ bool TfrmPrincNew::Inicializar() {
     Splash(QStringLiteral("Páginas criadas..."), 35);
     Splash(QStringLiteral("Procurando processos... Aguarde por favor!"), 35);
 
-    // The first scan of the main process monitor comes with the monitor.
+    // The first full scan of the main process monitor.
     AddLog(QStringLiteral("Inicialização completa... buscando janelas abertas..."));
     FSplashStart = QDateTime::currentDateTime();
-    if (FSplash)
+    if (FSplash) {
         FSplash->SetStartTime(FSplashStart);
+        // The scan counts its updates against a maximum of 300.
+        FMemMonitor->p_Progress = [this](int aCount) {
+            if (FSplash)
+                FSplash->SetProgress(35 + aCount * 40 / 300);
+        };
+    }
+    FMemMonitor->StartupFill();
+    FMemMonitor->p_Progress = nullptr;
     AddLog(QStringLiteral("busca de janelas abertas completa..."));
     FSplashEnd = QDateTime::currentDateTime();
     if (FSplash)
@@ -167,7 +177,7 @@ bool TfrmPrincNew::Inicializar() {
     }
     // The monitors' states, for pausing and resuming them around idleness.
     FMainState = chkAtivo->isChecked();
-    FMarkState = false;
+    FMarkState = FMemMonitor->cxChkBoxWinMarkAtivo->isChecked();
     // Alerts of the start-up show once the main window is up.
     QTimer::singleShot(0, frmAlert, [alert = frmAlert] { alert->HoldAlerts(false); });
     if (FExitPending)
@@ -176,6 +186,21 @@ bool TfrmPrincNew::Inicializar() {
 }
 
 namespace {
+// A process monitor's passes as background work the shutdown waits for.
+class TMonitorWorker : public IShutdownWorker {
+public:
+    TMonitorWorker(TMemMonitor &aMonitor, bool aMark) : FMonitor(aMonitor), FMark(aMark) {}
+    int ThreadCount() const override {
+        return FMark ? FMonitor.MarkThreads() : FMonitor.MainThreads();
+    }
+    // Passes see the closing flag and stop at the next entry.
+    void CancelWork() override {}
+
+private:
+    TMemMonitor &FMonitor;
+    bool FMark;
+};
+
 // The kill list as background work the shutdown waits for.
 class TKillManWorker : public IShutdownWorker {
 public:
@@ -188,10 +213,18 @@ private:
 };
 } // namespace
 
+void TfrmPrincNew::RegisterMonitorWorkers() {
+    FMainMonitorWorker = std::make_unique<TMonitorWorker>(*FMemMonitor, false);
+    FMarkMonitorWorker = std::make_unique<TMonitorWorker>(*FMemMonitor, true);
+    RegisterWorker(FMainMonitorWorker.get(), [this] { FMemMonitor->FreeMain(); });
+    RegisterWorker(FMarkMonitorWorker.get(), [this] { FMemMonitor->FreeMark(); });
+}
+
 void TfrmPrincNew::CreateKillMan() {
     FKillMan = new TKillMan(FFolders.DataFolder);
     FKillWorker = std::make_unique<TKillManWorker>(*FKillMan);
     RegisterWorker(FKillWorker.get(), [this] {
+        FMemMonitor->FreePidResume();
         delete FDragKiller;
         FDragKiller = nullptr;
         delete FKillMan;

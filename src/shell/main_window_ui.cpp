@@ -3,7 +3,11 @@
 #include "shell/main_window.h"
 
 #include "core/text_roll.h"
+#include "platform/desktop_windows.h"
+#include "platform/processes.h"
 #include "process/ui/cancel_pages.h"
+#include "process/ui/lasso_icon.h"
+#include "process/ui/mem_monitor.h"
 #include "shell/app_icons.h"
 #include "shell/form_basic.h"
 #include "shell/shell_open.h"
@@ -21,6 +25,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
+#include <QTabWidget>
 #include <QToolBox>
 #include <QVBoxLayout>
 
@@ -110,9 +115,9 @@ void TfrmPrincNew::BuildUi() {
     headerFont.setBold(true);
     lblHeader->setFont(headerFont);
     topLayout->addWidget(lblHeader, 1);
-    imgLasso = new QLabel(pnlMainTop);
-    imgLasso->setObjectName(QStringLiteral("imgLasso"));
-    imgLasso->setPixmap(LassoIcon().pixmap(24, 24));
+    auto *lasso = new TLassoIcon(FFolders.ProgramFolder, pnlMainTop);
+    lasso->setPixmap(LassoIcon().pixmap(24, 24));
+    imgLasso = lasso;
     imgLasso->setVisible(false);
     topLayout->addWidget(imgLasso);
     rightLayout->addWidget(pnlMainTop);
@@ -306,18 +311,50 @@ void TfrmPrincNew::BuildPages() {
             frmKillerCancel = new TfrmKillerCancel;
             DockControl(frmKillerCancel, page);
         }
-        else if (i == pgResume) {
+        else if (i == pgWindow || i == pgResume)
             page = new QWidget;
-            auto *form = new QFormLayout(page);
-            lblElapsed = new QLabel(page);
-            lblMemory = new QLabel(page);
-            form->addRow(QStringLiteral("Tempo em execução:"), lblElapsed);
-            form->addRow(QStringLiteral("Memória física:"), lblMemory);
+        else if (i == pgHistory) {
+            // The mark monitor and the services share the history page.
+            auto *tabs = new QTabWidget;
+            tabs->setObjectName(QStringLiteral("cxpgcntrlHistory"));
+            auto *markTab = new QWidget(tabs);
+            markTab->setObjectName(QStringLiteral("tabMarca"));
+            tabs->addTab(markTab, QStringLiteral("Monitoramento de marca"));
+            tabs->addTab(PendingPage(QStringLiteral("Serviços"), tabs), QStringLiteral("Serviços"));
+            page = tabs;
         } else
             page = PendingPage(QString::fromUtf8(pending[i]), cxpgcntrlMain);
         FPages[i] = page;
         cxpgcntrlMain->addWidget(page);
     }
+    CreateMemMonitor();
+}
+
+void TfrmPrincNew::CreateMemMonitor() {
+    auto *history = static_cast<QTabWidget *>(FPages[pgHistory]);
+    FMemMonitor = new TMemMonitor(FPages[pgWindow], history->widget(0), FPages[pgResume],
+                                  tmrWinMark, tmrWinMarkThread,
+                                  norva::platform::SystemProcesses(),
+                                  norva::platform::SessionDesktop(), this);
+    // The work-run gate: the main pass while at most 1, the mark while at most 2.
+    FMemMonitor->p_TakeRun = [this](int aLimit) {
+        if (FRestart > aLimit)
+            return false;
+        ++FRestart;
+        return true;
+    };
+    FMemMonitor->p_Closing = [this] { return FShuttingDown; };
+    FMemMonitor->p_MainSwitch = [this] { return chkAtivo->isChecked(); };
+    FMemMonitor->p_SetMainSwitch = [this](bool aOn) { chkAtivo->setChecked(aOn); };
+    FMemMonitor->p_Interval = [this] { return spinIntervalo->value(); };
+    FMemMonitor->p_KillMan = [this] { return FKillMan; };
+    p_SetMarkMonitor = [this](bool aOn) { FMemMonitor->SetMarkMonitor(aOn); };
+    connect(&tmrWindow, &QTimer::timeout, FMemMonitor, &TMemMonitor::OnWindowTick);
+    connect(&tmrWindowThread, &QTimer::timeout, FMemMonitor, &TMemMonitor::OnMainTick);
+    connect(&tmrWinMark, &QTimer::timeout, FMemMonitor, &TMemMonitor::OnWinMarkTick);
+    connect(&tmrWinMarkThread, &QTimer::timeout, FMemMonitor, &TMemMonitor::OnMarkTick);
+    connect(static_cast<TLassoIcon *>(imgLasso), &TLassoIcon::dropped, FMemMonitor,
+            &TMemMonitor::LassoDropAtGlobal);
 }
 
 void TfrmPrincNew::BuildActions() {

@@ -52,8 +52,9 @@ std::optional<QPoint> CursorFileHotSpot(const QString &aFile) {
     return QPoint(word(10), word(12));
 }
 
-QCursor KillerCursor(const QString &aProgramFolder) {
-    const QString file = QDir(aProgramFolder).filePath(QStringLiteral("KillCur.cur"));
+QCursor CursorFromFile(const QString &aProgramFolder, const QString &aFileName,
+                       const QPixmap &aArt) {
+    const QString file = QDir(aProgramFolder).filePath(aFileName);
     if (!aProgramFolder.isEmpty() && QFile::exists(file)) {
         QImageReader reader(file);
         const QImage image = reader.read();
@@ -61,8 +62,11 @@ QCursor KillerCursor(const QString &aProgramFolder) {
         if (!image.isNull() && hot)
             return QCursor(QPixmap::fromImage(image), hot->x(), hot->y());
     }
-    const QPixmap art = KillerCursorArt();
-    return QCursor(art, art.width() / 2, art.height() / 2);
+    return QCursor(aArt, aArt.width() / 2, aArt.height() / 2);
+}
+
+QCursor KillerCursor(const QString &aProgramFolder) {
+    return CursorFromFile(aProgramFolder, QStringLiteral("KillCur.cur"), KillerCursorArt());
 }
 
 TKillerIcon::TKillerIcon(const QString &aProgramFolder, QWidget *aParent)

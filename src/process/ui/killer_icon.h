@@ -15,6 +15,10 @@
 QPixmap KillerCursorArt(int aSize = 32);
 // Hot spot stored in a ".cur" file; nothing when the file is not a cursor file.
 std::optional<QPoint> CursorFileHotSpot(const QString &aFile);
+// The cursor file aFileName from aProgramFolder when present and readable, else aArt with its hot
+// spot in the centre.
+QCursor CursorFromFile(const QString &aProgramFolder, const QString &aFileName,
+                       const QPixmap &aArt);
 // "KillCur.cur" from aProgramFolder when present and readable, else our own art.
 QCursor KillerCursor(const QString &aProgramFolder);
 

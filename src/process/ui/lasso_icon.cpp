@@ -1,0 +1,70 @@
+#include "process/ui/lasso_icon.h"
+
+#include "process/ui/killer_icon.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+QPixmap LassoCursorArt(int aSize) {
+    QPixmap art(aSize, aSize);
+    art.fill(Qt::transparent);
+    QPainter p(&art);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(aSize / 32.0, aSize / 32.0);
+    QPainterPath rope;
+    rope.addEllipse(QRectF(5, 6, 22, 14));
+    rope.moveTo(13, 19.5);
+    rope.cubicTo(10, 25, 19, 25, 15, 31);
+    // A light edge under the dark rope keeps it visible on dark and light windows alike.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 255, 255), 4.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(rope);
+    p.setPen(QPen(QColor(120, 70, 20), 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(rope);
+    p.setPen(QPen(QColor(200, 0, 0), 1.5));
+    p.drawLine(QPointF(14, 16), QPointF(18, 16));
+    p.drawLine(QPointF(16, 14), QPointF(16, 18));
+    return art;
+}
+
+QCursor LassoCursor(const QString &aProgramFolder) {
+    return CursorFromFile(aProgramFolder, QStringLiteral("Laco.cur"), LassoCursorArt());
+}
+
+TLassoIcon::TLassoIcon(const QString &aProgramFolder, QWidget *aParent)
+    : QLabel(aParent), FCursor(LassoCursor(aProgramFolder)) {
+    setObjectName(QStringLiteral("imgLaco"));
+    setPixmap(LassoCursorArt(28));
+    setFixedSize(32, 32);
+    setAlignment(Qt::AlignCenter);
+    setCursor(FCursor);
+    setToolTip(QStringLiteral("Arraste o laço até uma janela para acompanhar o programa dela na "
+                              "marca de monitoramento"));
+}
+
+void TLassoIcon::SetProgramFolder(const QString &aProgramFolder) {
+    FCursor = LassoCursor(aProgramFolder);
+    setCursor(FCursor);
+}
+
+void TLassoIcon::mousePressEvent(QMouseEvent *aEvent) {
+    if (aEvent->button() != Qt::LeftButton) {
+        QLabel::mousePressEvent(aEvent);
+        return;
+    }
+    FDragging = true;
+    grabMouse(FCursor);
+    aEvent->accept();
+}
+
+void TLassoIcon::mouseReleaseEvent(QMouseEvent *aEvent) {
+    if (!FDragging || aEvent->button() != Qt::LeftButton) {
+        QLabel::mouseReleaseEvent(aEvent);
+        return;
+    }
+    FDragging = false;
+    releaseMouse();
+    aEvent->accept();
+    emit dropped(aEvent->globalPosition().toPoint());
+}

@@ -1,0 +1,298 @@
+// The memory monitor's lists over fake processes and windows: entries, matching, children, the
+// grid, the activity scan and the passes.
+#include "process/mem_pass.h"
+#include "process/mem_proc_man.h"
+#include "process/proc_grid_model.h"
+#include "support/fake_desktop_windows.h"
+#include "support/fake_processes.h"
+#include "support/wait.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using norva::test::FakeDesktopWindows;
+using norva::test::TFakeProcesses;
+using norva::test::WaitFor;
+
+namespace {
+
+constexpr qint64 MiB = 1024 * 1024;
+
+QString Item(const char *aMemory, const char *aTitle) {
+    return QString::fromUtf8(aMemory) + kItemSep + QString::fromUtf8(aTitle);
+}
+
+struct MonitorFixture : ::testing::Test {
+    TFakeProcesses procs;
+    FakeDesktopWindows desk;
+    TMemProcessCommon common{procs, desk};
+    TProcGridModel grid;
+    TMemProcMan list{&grid, &common};
+
+    void SetUp() override {
+        procs.Add(1, 0, "/sbin/init", 4 * MiB);
+        procs.Add(100, 1, "/usr/bin/editor", 10 * MiB);
+        procs.Add(200, 1, "/usr/bin/viewer", 20 * MiB);
+        desk.Add("Editor - a.txt", 100);
+        desk.Add("Editor - b.txt", 100);
+        desk.Add("Viewer", 200);
+        list.setAtivo(true);
+        ASSERT_TRUE(common.RefreshTables());
+    }
+    // Every entry shown in the grid, as a pass does.
+    void ShowAll() {
+        for (int i = 0; i < list.p_Count(); ++i) {
+            list.findByLine(i);
+            list.addInGrid();
+        }
+    }
+    int RowOf(const QString &aTitle) const {
+        for (int r = 1; r < grid.RowCount(); ++r)
+            if (grid.Cell(r, pgcProcName) == aTitle)
+                return r;
+        return -1;
+    }
+};
+
+TEST(MemProcessTest, CurrentMemoryMovesLowestAndHighestButNeverToZero) {
+    TMemProcess entry;
+    EXPECT_EQ(entry.FMemMin, kMemMinUnset);
+    struct Step {
+        qint64 value, min, max;
+        bool modified;
+    } steps[] = {
+        {0, kMemMinUnset, 0, false},       // an unreadable sample is not a minimum
+        {300, 300, 300, true},
+        {100, 100, 300, true},
+        {100, 100, 300, false},
+        {0, 100, 300, true},
+        {kMemMinUnset + 1, 100, kMemMinUnset + 1, true}, // 64-bit amounts do not wrap
+    };
+    for (const Step &s : steps) {
+        entry.setMemAtu(s.value);
+        EXPECT_EQ(entry.FMemAtu, s.value);
+        EXPECT_EQ(entry.FMemMin, s.min) << s.value;
+        EXPECT_EQ(entry.FMemMax, s.max) << s.value;
+        EXPECT_EQ(entry.FModified, s.modified) << s.value;
+    }
+    EXPECT_EQ(entry.FProcessSizeMin, QStringLiteral("100,00 Bytes"));
+    entry.setMemMin(50);
+    entry.setMemMin(0);
+    entry.setMemMax(10);
+    EXPECT_EQ(entry.FMemMin, 50);
+    EXPECT_EQ(entry.FMemMax, kMemMinUnset + 1);
+    entry.setMemAcu(5 * MiB);
+    EXPECT_EQ(entry.FMemAcuStr, QStringLiteral("5,00 MB"));
+
+    entry.setProcessPath(QStringLiteral("/usr/lib/firefox/firefox-bin"));
+    EXPECT_EQ(entry.FProcessPath, QStringLiteral("/usr/lib/firefox/"));
+    EXPECT_EQ(entry.FExeName, QStringLiteral("firefox-bin"));
+    entry.setProcessPath(QStringLiteral("[System Process]"));
+    EXPECT_EQ(entry.FProcessPath, QStringLiteral("[System Process]"));
+    EXPECT_EQ(entry.FExeName, QStringLiteral("Windows"));
+}
+
+TEST(MemProcessTest, PidListCleanFollowsItsWalk) {
+    struct Case {
+        QStringList in, out;
+    } cases[] = {
+        {{Item("0", "a"), Item("5", "b")}, {Item("5", "b")}},
+        {{Item("5", "a"), Item("0", "b"), Item("7", "c")}, {Item("5", "a"), Item("7", "c")}},
+        {{Item("5", "a"), Item("6", "a"), Item("7", "b"), Item("8", "a")},
+         {Item("5", "a"), Item("7", "b")}},
+        // The last item is never examined, nor the one moving into a deleted item's place.
+        {{Item("5", "a"), Item("0", "b")}, {Item("5", "a"), Item("0", "b")}},
+        {{Item("0", "a"), Item("0", "b"), Item("5", "c")}, {Item("0", "b"), Item("5", "c")}},
+    };
+    for (const Case &c : cases) {
+        TMemProcess entry;
+        entry.FListPid = c.in;
+        TMemProcMan::pidListClean(entry);
+        EXPECT_EQ(entry.FListPid, c.out) << c.in.join(QLatin1Char('|')).toStdString();
+    }
+    TMemProcess entry;
+    entry.FListPid = {Item("5", "Editor")};
+    EXPECT_TRUE(TMemProcMan::inPidList(QStringLiteral("Editor"), entry));
+    EXPECT_FALSE(TMemProcMan::inPidList(QStringLiteral("editor"), entry));
+}
+
+TEST_F(MonitorFixture, SamplesMatchByProgramThenPidThenNewUnlessTheTitleIsKnown) {
+    list.add(common.MakeSample(QStringLiteral("Editor - a.txt")));
+    ASSERT_EQ(list.p_Count(), 1);
+    const TMemProcess &editor = *list.p_Procs()[0];
+    EXPECT_EQ(editor.FProcessPid, 100);
+    EXPECT_EQ(editor.FExeName, QStringLiteral("editor"));
+    EXPECT_EQ(editor.FMemAtu, 10 * MiB);
+
+    // A second window of the same program joins its entry's PID list.
+    list.add(common.MakeSample(QStringLiteral("Editor - b.txt")));
+    EXPECT_EQ(list.p_Count(), 1);
+    EXPECT_TRUE(TMemProcMan::inPidList(QStringLiteral("Editor - b.txt"), editor));
+
+    list.add(common.MakeSample(QStringLiteral("Viewer")));
+    ASSERT_EQ(list.p_Count(), 2);
+
+    // Another program file with a known pid is that pid's entry.
+    TMemProcess byPid;
+    byPid.FProcessName = QStringLiteral("Other");
+    byPid.FProcessPid = 100;
+    byPid.FAtivo = true;
+    byPid.setProcessPath(QStringLiteral("/opt/other/other"));
+    byPid.setMemAtu(11 * MiB);
+    list.add(byPid);
+    EXPECT_EQ(list.p_Count(), 2);
+    EXPECT_EQ(editor.FMemAtu, 11 * MiB + 0); // pid 100 has no children
+
+    // Unknown program and pid, known title: that title's entry.
+    TMemProcess byName;
+    byName.FProcessName = QStringLiteral("Viewer");
+    byName.FProcessPid = 999;
+    byName.setProcessPath(QStringLiteral("/opt/x/x"));
+    byName.setMemAtu(1 * MiB);
+    list.add(byName);
+    EXPECT_EQ(list.p_Count(), 2);
+    EXPECT_EQ(list.p_Procs()[1]->FMemAtu, 1 * MiB);
+
+    // Nothing known: a new entry.
+    byName.FProcessName = QStringLiteral("Fresh");
+    list.add(byName);
+    EXPECT_EQ(list.p_Count(), 3);
+    EXPECT_EQ(common.FCount, 6);
+
+    // A list that is off takes nothing.
+    list.setAtivo(false);
+    byName.FProcessName = QStringLiteral("Later");
+    list.add(byName);
+    EXPECT_EQ(list.p_Count(), 3);
+}
+
+TEST_F(MonitorFixture, ChildrenAreSummedIntoTheEntryAtEveryUpdate) {
+    procs.Add(101, 100, "/usr/lib/editor/helper", 5 * MiB);
+    procs.Add(102, 100, "/usr/lib/editor/spell", 1 * MiB);
+    ASSERT_TRUE(common.RefreshTables());
+    for (int round = 0; round < 3; ++round) {
+        list.add(common.MakeSample(QStringLiteral("Editor - a.txt")));
+        const TMemProcess &editor = *list.p_Procs()[0];
+        EXPECT_EQ(editor.FMemAtu, 16 * MiB) << round;
+        EXPECT_EQ(editor.FProcessChildsList,
+                  QStringList({QStringLiteral("101À5242880ÀhelperÀ/usr/lib/editor/À"),
+                               QStringLiteral("102À1048576ÀspellÀ/usr/lib/editor/À")}));
+    }
+}
+
+TEST_F(MonitorFixture, AWindowWithoutProcessIsTheUnknownProgramWithoutChildren) {
+    desk.Add("Remote window", 0);
+    ASSERT_TRUE(common.RefreshTables());
+    TMemProcess sample = common.MakeSample(QStringLiteral("Remote window"));
+    list.add(sample);
+    const TMemProcess &entry = *list.p_Procs()[0];
+    EXPECT_EQ(entry.FProcessPath, QStringLiteral("c:\\Desconhecido\\"));
+    EXPECT_EQ(entry.FExeName, QStringLiteral("Desconhecido.j"));
+    EXPECT_EQ(entry.FMemAtu, 0);             // init (parent 0) is not its child
+    EXPECT_TRUE(entry.FProcessChildsList.isEmpty());
+    // Two windows with the same title are the first one's process.
+    desk.Add("Viewer", 100);
+    ASSERT_TRUE(common.RefreshTables());
+    EXPECT_EQ(common.GetPid(QStringLiteral("Viewer")), 100);
+}
+
+TEST_F(MonitorFixture, GridRowsKeepASpareRowAndShowActivity) {
+    list.add(common.MakeSample(QStringLiteral("Editor - a.txt")));
+    list.add(common.MakeSample(QStringLiteral("Viewer")));
+    ShowAll();
+    ASSERT_EQ(grid.RowCount(), 4); // header, two programs, the spare row
+    EXPECT_EQ(grid.rowCount(), 3);
+    const int viewer = RowOf(QStringLiteral("Viewer"));
+    ASSERT_EQ(viewer, 2);
+    const QStringList expected{QStringLiteral("DQ"),        QStringLiteral("Viewer"),
+                               QStringLiteral("viewer"),    QStringLiteral("/usr/bin/"),
+                               QStringLiteral("200"),       QStringLiteral("20,00 MB"),
+                               QStringLiteral("20,00 MB"),  QStringLiteral("20,00 MB"),
+                               QStringLiteral("20,00 MB"),  QStringLiteral("2"),
+                               QStringLiteral("Ativo - Modificado")};
+    for (int c = 0; c < kProcGridColumns; ++c)
+        EXPECT_EQ(grid.Cell(viewer, c), expected[c]) << c;
+    for (int c = 0; c < kProcGridColumns; ++c)
+        EXPECT_TRUE(grid.Cell(3, c).isEmpty());
+
+    // Shown again: the same rows, and a settled program is no longer "Modificado".
+    ShowAll();
+    ShowAll();
+    EXPECT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.Cell(viewer, pgcAtivo), QStringLiteral("Ativo - Não Modificado"));
+
+    // Its window closes: the row turns inactive.
+    desk.windows.erase(desk.windows.begin()); // "Viewer" was added last, topmost
+    ASSERT_TRUE(common.RefreshTables());
+    ShowAll();
+    EXPECT_TRUE(grid.Cell(viewer, pgcAtivo).startsWith(QStringLiteral("Inativo - ")));
+    EXPECT_FALSE(list.p_Procs()[1]->FAtivo);
+    EXPECT_TRUE(list.p_Procs()[0]->FAtivo);
+
+    grid.Clear();
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_TRUE(grid.Cell(1, pgcProcName).isEmpty());
+}
+
+TEST_F(MonitorFixture, ActivityScanCountsAsWritten) {
+    list.add(common.MakeSample(QStringLiteral("Viewer")));
+    ShowAll();
+    list.setInatives();
+    // An alive row counts once for being alive and once for its open window.
+    EXPECT_EQ(list.p_CountAtivos(), 2);
+    EXPECT_EQ(list.p_CountInative(), 0);
+
+    desk.windows.erase(desk.windows.begin());
+    ASSERT_TRUE(common.RefreshTables());
+    list.setInatives();
+    EXPECT_EQ(list.p_CountAtivos(), -1); // shown as 0
+    EXPECT_EQ(list.p_CountInative(), 1);
+}
+
+TEST_F(MonitorFixture, APassRunsOnceFromTheEventLoopAndReportsItsFigures) {
+    list.setIsMain(true);
+    QSignalSpy done(&list, &TMemProcMan::passFinished);
+    ASSERT_TRUE(list.StartPass());
+    EXPECT_FALSE(list.StartPass()); // never two at once
+    EXPECT_EQ(common.FThreadsAll, 1);
+    EXPECT_EQ(list.p_Count(), 0);   // nothing before the event loop
+    ASSERT_TRUE(WaitFor([&] { return done.count() == 1; }));
+    EXPECT_EQ(common.FThreadsAll, 0);
+    EXPECT_EQ(list.p_Count(), 2);
+    const auto figures = done.takeFirst().at(0).value<TPassFigures>();
+    EXPECT_TRUE(figures.isMain);
+    EXPECT_EQ(figures.aliveTotal, 30 * MiB);
+    EXPECT_EQ(grid.RowCount(), 4);
+
+    // A blocked list re-shows its rows but takes no new program.
+    list.setBlocked(true);
+    procs.Add(300, 1, "/usr/bin/late", 3 * MiB);
+    desk.Add("Late", 300);
+    ASSERT_TRUE(list.StartPass());
+    ASSERT_TRUE(WaitFor([&] { return done.count() == 1; }));
+    EXPECT_EQ(list.p_Count(), 2);
+}
+
+TEST_F(MonitorFixture, AListFreedBeforeItsPassRunsEndsThePassUntouched) {
+    TProcGridModel markGrid;
+    auto *mark = new TMemProcMan(&markGrid);
+    mark->setAtivo(true);
+    QSignalSpy done(mark, &TMemProcMan::passFinished);
+    ASSERT_TRUE(mark->StartPass());
+    delete mark;
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(markGrid.RowCount(), 2);
+
+    // The closing flag stops a pass before it reads anything.
+    bool closing = true;
+    common.p_Closing = [&] { return closing; };
+    QSignalSpy mainDone(&list, &TMemProcMan::passFinished);
+    ASSERT_TRUE(list.StartPass());
+    ASSERT_TRUE(WaitFor([&] { return mainDone.count() == 1; }));
+    EXPECT_EQ(list.p_Count(), 0);
+    EXPECT_EQ(common.FThreadsAll, 0);
+}
+
+} // namespace
