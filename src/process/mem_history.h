@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+
+#include <chrono>
+#include <optional>
+
+// The memory totals of the two monitor lists at one pass.
+struct TMemSample {
+    QDateTime FAt;
+    qint64 FMainBytes = 0;
+    std::optional<qint64> FMarkBytes; // none while no mark exists
+};
+
+// The memory totals of the recent passes, oldest first, for the summary chart. Only samples
+// within the window of the newest one are kept.
+class TMemHistory : public QObject {
+    Q_OBJECT
+public:
+    explicit TMemHistory(std::chrono::milliseconds aWindow = std::chrono::minutes(10),
+                         QObject *aParent = nullptr);
+
+    // Appends a pass's totals and drops what fell out of the window. A sample older than the
+    // newest one arrived late and is ignored, as is one without a valid time or with a negative
+    // total; one older by more than the whole window means the clock was set back, and the
+    // history starts over from it.
+    void Add(QDateTime aAt, qint64 aMainBytes, std::optional<qint64> aMarkBytes);
+    void Clear();
+
+    const QList<TMemSample> &Samples() const { return FSamples; }
+    bool IsEmpty() const { return FSamples.isEmpty(); }
+    // The highest main or mark total kept; 0 when empty.
+    qint64 MaxBytes() const;
+    std::chrono::milliseconds Window() const { return FWindow; }
+    // Goes up by one with every change of the samples.
+    quint64 ChangeCount() const { return FChangeCount; }
+
+signals:
+    void changed();
+
+private:
+    void notify();
+
+    std::chrono::milliseconds FWindow;
+    QList<TMemSample> FSamples;
+    quint64 FChangeCount = 0;
+};

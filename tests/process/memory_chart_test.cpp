@@ -1,0 +1,154 @@
+// The memory chart drawn offscreen: both lines in their colours over the palette's own
+// background, the waiting text while there is nothing to draw, and a repaint on each change.
+
+#include "process/mem_history.h"
+#include "process/ui/memory_chart.h"
+
+#include "support/wait.h"
+
+#include <QEvent>
+#include <QImage>
+#include <QPalette>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+const QDateTime kStart(QDate(2026, 1, 10), QTime(9, 0), Qt::UTC);
+constexpr qint64 kGiB = 1024LL * 1024 * 1024;
+
+QImage Render(TMemoryChart &aChart) {
+    aChart.resize(480, 200);
+    QImage image(aChart.size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    aChart.render(&image);
+    return image;
+}
+
+bool Near(QRgb aPixel, const QColor &aColor) {
+    const int tolerance = 24;
+    return std::abs(qRed(aPixel) - aColor.red()) <= tolerance &&
+           std::abs(qGreen(aPixel) - aColor.green()) <= tolerance &&
+           std::abs(qBlue(aPixel) - aColor.blue()) <= tolerance;
+}
+
+int CountNear(const QImage &aImage, const QColor &aColor, QRect aArea = QRect()) {
+    if (aArea.isNull())
+        aArea = aImage.rect();
+    int count = 0;
+    for (int y = aArea.top(); y <= aArea.bottom(); ++y)
+        for (int x = aArea.left(); x <= aArea.right(); ++x)
+            count += Near(aImage.pixel(x, y), aColor) ? 1 : 0;
+    return count;
+}
+
+QPalette ChartPalette(const QColor &aBase, const QColor &aText) {
+    QPalette palette;
+    palette.setColor(QPalette::Base, aBase);
+    palette.setColor(QPalette::Text, aText);
+    palette.setColor(QPalette::WindowText, aText);
+    return palette;
+}
+
+// Ten minutes of passes, one every 30 s; the mark exists only in the second half.
+void Fill(TMemHistory &aHistory, bool aWithMark) {
+    for (int i = 0; i <= 20; ++i) {
+        std::optional<qint64> mark;
+        if (aWithMark && i >= 10)
+            mark = kGiB / 2;
+        aHistory.Add(kStart.addSecs(30 * i), 2 * kGiB, mark);
+    }
+}
+
+TEST(MemoryChart, DrawsBothLinesInTheirColoursInLightAndDarkPalettes) {
+    struct TCase {
+        const char *name;
+        QColor base, text;
+    };
+    const TCase cases[] = {
+        {"light", QColor(255, 255, 255), QColor(20, 20, 20)},
+        {"dark", QColor(30, 30, 34), QColor(235, 235, 235)},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemHistory history;
+        TMemoryChart chart(&history);
+        chart.setPalette(ChartPalette(c.base, c.text));
+
+        Fill(history, false);
+        const QImage mainOnly = Render(chart);
+        EXPECT_EQ(mainOnly.pixelColor(mainOnly.width() / 2, 4), c.base);
+        // A line across most of the plot, far more than the legend's swatch.
+        EXPECT_GT(CountNear(mainOnly, TMemoryChart::MainColor()), 250);
+        const int markSwatch = CountNear(mainOnly, TMemoryChart::MarkColor());
+        EXPECT_LT(markSwatch, 100);
+        EXPECT_GT(CountNear(mainOnly, c.text), 50); // labels and legend in the text colour
+
+        history.Clear();
+        Fill(history, true);
+        const QImage both = Render(chart);
+        EXPECT_GT(CountNear(both, TMemoryChart::MainColor()), 250);
+        // Half the plot's width of orange line on top of the swatch.
+        EXPECT_GT(CountNear(both, TMemoryChart::MarkColor()), markSwatch + 120);
+    }
+}
+
+TEST(MemoryChart, WaitsWithATextUntilTheFirstSample) {
+    const QColor text(200, 0, 200); // only the texts use it
+    TMemHistory history;
+    TMemoryChart chart(&history);
+    chart.setPalette(ChartPalette(Qt::white, text));
+    const QImage empty = Render(chart);
+    const QRect middle(empty.width() / 4, empty.height() / 3, empty.width() / 2,
+                       empty.height() / 3);
+    EXPECT_GT(CountNear(empty, text, middle), 30);
+    EXPECT_EQ(CountNear(empty, TMemoryChart::MainColor()), 0);
+
+    Fill(history, true);
+    const QImage drawn = Render(chart);
+    EXPECT_EQ(CountNear(drawn, text, middle), 0);
+
+    // Emptied again, or without a history at all: the same waiting picture.
+    history.Clear();
+    EXPECT_EQ(Render(chart), empty);
+    TMemoryChart none;
+    none.setPalette(ChartPalette(Qt::white, text));
+    EXPECT_EQ(Render(none), empty);
+}
+
+class TPaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override {
+        if (aEvent->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(aWatched, aEvent);
+    }
+};
+
+TEST(MemoryChart, RepaintsWhenTheHistoryChanges) {
+    auto *history = new TMemHistory;
+    TMemoryChart chart(history);
+    EXPECT_GE(chart.minimumSizeHint().width(), 360);
+    EXPECT_GE(chart.minimumSizeHint().height(), 160);
+    chart.show();
+    ASSERT_TRUE(norva::test::WaitFor([&] { return chart.isVisible(); }));
+    TPaintCounter counter;
+    chart.installEventFilter(&counter);
+    QCoreApplication::processEvents();
+
+    const int before = counter.paints;
+    history->Add(kStart, kGiB, {});
+    EXPECT_TRUE(norva::test::WaitFor([&] { return counter.paints > before; }));
+
+    // A history freed under the chart leaves it waiting, not drawing freed samples.
+    const int beforeDelete = counter.paints;
+    delete history;
+    EXPECT_EQ(chart.History(), nullptr);
+    EXPECT_TRUE(norva::test::WaitFor([&] { return counter.paints > beforeDelete; }));
+    chart.removeEventFilter(&counter);
+}
+
+} // namespace
