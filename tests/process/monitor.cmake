@@ -1,4 +1,5 @@
 # Tests of the memory monitor: its lists over fakes, its pages offscreen, real windows under Xvfb.
 target_sources(process_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/mem_proc_man_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/mem_monitor_test.cpp
 )
