@@ -1,0 +1,314 @@
+// The PID summary window over fake windows and processes: its list, the grid refresh, the two
+// close buttons and the refresh timer.
+#include "process/kill_man.h"
+#include "process/ui/pid_resume_window.h"
+#include "support/fake_desktop_windows.h"
+#include "support/fake_processes.h"
+#include "support/test_env.h"
+#include "support/wait.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using norva::platform::TDesktopWindow;
+using norva::test::FakeDesktopWindows;
+using norva::test::NewTestDir;
+using norva::test::TFakeProcesses;
+using norva::test::WaitFor;
+
+namespace {
+
+// Counts the window table reads.
+struct CountingDesktop : FakeDesktopWindows {
+    int reads = 0;
+    std::vector<TDesktopWindow> TopLevelWindows() override {
+        ++reads;
+        return FakeDesktopWindows::TopLevelWindows();
+    }
+};
+
+const QString kFirefoxChild =
+    ChildListItem(1234, 52428800, QStringLiteral("firefox"), QStringLiteral("/usr/lib/firefox/"));
+
+TMemProcess Program(const QStringList &aPidList, const QStringList &aChildren = {}) {
+    TMemProcess program;
+    program.FProcessName = QStringLiteral("Editor");
+    program.FListPid = aPidList;
+    program.FProcessChildsList = aChildren;
+    program.FProcessChilds = static_cast<int>(aChildren.size());
+    return program;
+}
+
+// One window over its own fakes and kill list.
+struct PidResumeBench {
+    TFakeProcesses procs;
+    CountingDesktop desk;
+    QString dir = NewTestDir(QStringLiteral("pid-resume"));
+    TKillMan man{dir, procs, desk};
+    TfrmPidResumeI form{man, desk, procs};
+
+    void SetChecked(int aRow, bool aOn = true) {
+        form.cxLstBoxPidList->item(aRow)->setCheckState(aOn ? Qt::Checked : Qt::Unchecked);
+    }
+    QStringList Texts() const {
+        QStringList out;
+        for (int i = 0; i < form.cxLstBoxPidList->count(); ++i)
+            out << form.cxLstBoxPidList->item(i)->text();
+        return out;
+    }
+    QStringList Row(int aRow) const {
+        QStringList out;
+        for (int c = 0; c < 3; ++c)
+            out << form.grdProcessos->item(aRow, c)->text();
+        return out;
+    }
+    QString Label() const { return form.lblSelecionados->text(); }
+    bool HasWindow(const std::string &aTitle) const {
+        for (const auto &w : desk.windows)
+            if (w.title == aTitle)
+                return true;
+        return false;
+    }
+    std::unique_ptr<TKillMan> Reloaded() {
+        auto other = std::make_unique<TKillMan>(dir, procs, desk);
+        other->load();
+        return other;
+    }
+};
+
+struct PidResumeFixture : ::testing::Test, PidResumeBench {};
+
+const QStringList kFound = {QStringLiteral("Encontrado"), QStringLiteral("Ativo")};
+const QStringList kGone = {QStringLiteral("Não encontrado"), QStringLiteral("Killed")};
+
+QStringList RowOf(const QString &aTitle, const QStringList &aState) {
+    return QStringList{aTitle} + aState;
+}
+
+TEST_F(PidResumeFixture, ListsPidItemsThenChildrenFromACopyAndCountsTheChecked) {
+    auto entry = std::make_unique<TMemProcess>(
+        Program({PidListItem(1000, QStringLiteral("Editor")),
+                 // The separator inside a title does not cut it.
+                 PidListItem(2000, QStringLiteral("À propos - <b>x</b>"))},
+                {kFirefoxChild}));
+    form.ShowFor(*entry, false);
+    entry.reset(); // the monitor may free its entry
+    EXPECT_EQ(form.p_MemProc().FProcessName, QStringLiteral("Editor"));
+    EXPECT_EQ(form.p_MemProc().FListPid.size(), 2);
+    EXPECT_FALSE(form.p_IsMain());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Resumo do PID"));
+    EXPECT_EQ(form.cxPgcPidList->tabText(0), QStringLiteral("Lista de processos"));
+    EXPECT_EQ(Texts(), (QStringList{QStringLiteral("Editor"), QStringLiteral("À propos - <b>x</b>"),
+                                    QStringLiteral("firefox (pid 1234)")}));
+    EXPECT_EQ(Label(), QStringLiteral("Selecionados-0"));
+    EXPECT_EQ(form.lblSelecionados->textFormat(), Qt::PlainText);
+
+    desk.Add("À propos - <b>x</b>", 50);
+    struct Case {
+        std::vector<int> checked;
+        const char *label;
+    } cases[] = {{{1}, "Selecionados-1"}, {{}, "Selecionados-0"}, {{0, 1, 2}, "Selecionados-3"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        for (int i = 0; i < 3; ++i)
+            SetChecked(i, std::find(c.checked.begin(), c.checked.end(), i) != c.checked.end());
+        form.tmrProcessUpdTimer();
+        EXPECT_EQ(Label(), QString::fromUtf8(c.label));
+        EXPECT_EQ(form.p_ThreadsAll(), 0);
+    }
+    EXPECT_EQ(Row(0), RowOf(QStringLiteral("À propos - <b>x</b>"), kFound));
+    EXPECT_EQ(form.grdProcessos->horizontalHeaderItem(1)->text(), QStringLiteral("Encontrado"));
+}
+
+TEST_F(PidResumeFixture, CloseButtonsWaitForACheckChangeWhichStartsTheTimer) {
+    desk.Add("Editor", 50);
+    form.ShowFor(Program({PidListItem(1, QStringLiteral("Editor")),
+                          PidListItem(2, QStringLiteral("Mail"))}),
+                 true);
+    EXPECT_TRUE(form.p_IsMain());
+    form.tmrProcessUpdTimer();
+    EXPECT_FALSE(form.cxBtnCloseOne->isEnabled());
+    EXPECT_FALSE(form.cxBtnCloseAlways->isEnabled());
+    EXPECT_FALSE(form.tmrProcessUpd->isActive());
+
+    SetChecked(0);
+    EXPECT_TRUE(form.cxBtnCloseOne->isEnabled());
+    EXPECT_TRUE(form.cxBtnCloseAlways->isEnabled());
+    ASSERT_TRUE(form.tmrProcessUpd->isActive());
+    EXPECT_EQ(form.tmrProcessUpd->interval(), 1000);
+    // The timer itself drives the refresh.
+    EXPECT_TRUE(WaitFor([&] { return Label() == QStringLiteral("Selecionados-1"); }));
+    SetChecked(0, false);
+    EXPECT_TRUE(form.cxBtnCloseOne->isEnabled());
+
+    // Another program: nothing of its list is checked yet.
+    form.ShowFor(Program({PidListItem(3, QStringLiteral("Other"))}), true);
+    EXPECT_FALSE(form.cxBtnCloseOne->isEnabled());
+    EXPECT_FALSE(form.cxBtnCloseAlways->isEnabled());
+    EXPECT_EQ(Label(), QStringLiteral("Selecionados-0"));
+    EXPECT_EQ(Texts(), QStringList{QStringLiteral("Other")});
+}
+
+TEST_F(PidResumeFixture, ChildRowsFollowTheirProcessAndAreEndedByPid) {
+    struct Case {
+        const char *name;
+        const char *path;      // of the process now holding pid 1234; null: none
+        const char *shortName; // the system's own name when the path cannot be read
+        bool running;
+    } cases[] = {
+        {"same program", "/usr/lib/firefox/firefox", nullptr, true},
+        {"no readable path", "", "firefox", true},
+        {"pid reused by another program", "/bin/bash", nullptr, false},
+        {"gone", nullptr, nullptr, false},
+    };
+    // A window titled like the child's memory figure: never a target.
+    desk.Add("52428800", 77);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        procs.table.clear();
+        procs.terminated.clear();
+        form.grdProcessos->setRowCount(0);
+        if (c.path) {
+            auto &entry = procs.Add(1234, 1, c.path, 1 << 20, 77);
+            if (c.shortName)
+                entry.name = c.shortName;
+        }
+        form.ShowFor(Program({}, {kFirefoxChild}), true);
+        SetChecked(0);
+        form.tmrProcessUpdTimer();
+        ASSERT_EQ(form.grdProcessos->rowCount(), 1);
+        EXPECT_EQ(Row(0), RowOf(QStringLiteral("firefox (pid 1234)"), c.running ? kFound : kGone));
+
+        form.cxBtnCloseOne->click();
+        EXPECT_EQ(procs.terminated.size(), c.running ? 1u : 0u);
+        if (c.running) {
+            EXPECT_EQ(procs.terminated[0], std::make_pair(1234L, std::uint64_t{77}));
+        }
+        EXPECT_TRUE(HasWindow("52428800"));
+        EXPECT_EQ(man.p_Count(), 0);
+        form.tmrProcessUpdTimer();
+        EXPECT_EQ(Row(0), RowOf(QStringLiteral("firefox (pid 1234)"), kGone));
+    }
+}
+
+TEST_F(PidResumeFixture, OneRowPerItemReJudgedAtEveryTickFromOneTableRead) {
+    const auto editor = desk.Add("Editor", 50);
+    desk.Add("Mail", 51);
+    procs.Add(1234, 1, "/usr/lib/firefox/firefox", 1 << 20, 77);
+    form.ShowFor(Program({PidListItem(1, QStringLiteral("Editor")),
+                          PidListItem(2, QStringLiteral("Mail"))},
+                         {kFirefoxChild}),
+                 true);
+    for (int i = 0; i < 3; ++i)
+        SetChecked(i);
+    for (int tick = 0; tick < 3; ++tick) {
+        const int reads = desk.reads;
+        const int snapshots = procs.snapshots;
+        form.tmrProcessUpdTimer();
+        EXPECT_EQ(desk.reads, reads + 1);
+        EXPECT_EQ(procs.snapshots, snapshots + 1);
+    }
+    ASSERT_EQ(form.grdProcessos->rowCount(), 3);
+    EXPECT_EQ(Row(0), RowOf(QStringLiteral("Editor"), kFound));
+    EXPECT_EQ(Row(1), RowOf(QStringLiteral("Mail"), kFound));
+    EXPECT_EQ(Row(2), RowOf(QStringLiteral("firefox (pid 1234)"), kFound));
+
+    // The window goes, and comes back; the row, unchecked, is still followed.
+    desk.CloseWindow(editor);
+    SetChecked(0, false);
+    form.tmrProcessUpdTimer();
+    ASSERT_EQ(form.grdProcessos->rowCount(), 3);
+    EXPECT_EQ(Row(0), RowOf(QStringLiteral("Editor"), kGone));
+    EXPECT_EQ(Row(1), RowOf(QStringLiteral("Mail"), kFound));
+    desk.Add("Editor", 52);
+    form.tmrProcessUpdTimer();
+    EXPECT_EQ(Row(0), RowOf(QStringLiteral("Editor"), kFound));
+
+    // Opened for another program: the grid keeps its rows and adds only what is new.
+    form.ShowFor(Program({PidListItem(9, QStringLiteral("Mail")),
+                          PidListItem(9, QStringLiteral("Gone"))}),
+                 true);
+    SetChecked(0);
+    SetChecked(1);
+    form.tmrProcessUpdTimer();
+    ASSERT_EQ(form.grdProcessos->rowCount(), 4);
+    EXPECT_EQ(Row(3), RowOf(QStringLiteral("Gone"), kGone));
+}
+
+TEST_F(PidResumeFixture, CloseOnceAndCloseAlways) {
+    struct Case {
+        const char *name;
+        bool always;
+    } cases[] = {{"Fechar uma vez", false}, {"Fechar sempre", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PidResumeBench b;
+        b.desk.Add("Editor", 50);
+        b.desk.Add("", 51); // untitled: matches no item
+        b.form.ShowFor(Program({PidListItem(1, QStringLiteral("Editor")),
+                                PidListItem(2, QStringLiteral("Gone")), PidListItem(3, {})}),
+                       true);
+        for (int i = 0; i < 3; ++i)
+            b.SetChecked(i);
+        QPushButton *button = c.always ? b.form.cxBtnCloseAlways : b.form.cxBtnCloseOne;
+
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "first" : "the window came back");
+            button->click();
+            ASSERT_EQ(b.desk.windows.size(), 1u);
+            EXPECT_EQ(b.desk.windows[0].title, "");
+            b.desk.Add("Editor", 52);
+        }
+        ASSERT_GE(b.man.findOnMan(QStringLiteral("Editor")), 0);
+        EXPECT_EQ(b.man.p_ProcAtu()->p_Registrar(), c.always);
+        EXPECT_EQ(b.man.p_ProcAtu()->p_Status(), kKillStatusKilled);
+        EXPECT_EQ(b.man.findOnMan(QStringLiteral("Gone")) >= 0, c.always);
+        EXPECT_EQ(b.man.findOnMan(QString()), -1);
+
+        // Saved at once: nothing waits for "Sair".
+        const auto reloaded = b.Reloaded();
+        QStringList stored;
+        for (const auto &entry : reloaded->p_Procs())
+            stored << entry->p_Process();
+        EXPECT_EQ(stored, c.always ? (QStringList{QStringLiteral("Editor"), QStringLiteral("Gone")})
+                                   : QStringList{});
+    }
+}
+
+TEST_F(PidResumeFixture, RefreshTimerStopsHoweverTheWindowCloses) {
+    enum Means { Sair, Close, HeaderX, Hide };
+    struct Case {
+        const char *name;
+        Means means;
+    } cases[] = {{"Sair", Sair}, {"close", Close}, {"header X", HeaderX}, {"hide", Hide}};
+    man.add(QStringLiteral("Kept"), {}, {}, true); // registered, not yet saved
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form.ShowFor(Program({PidListItem(1, QStringLiteral("Editor"))}), true);
+        SetChecked(0);
+        ASSERT_TRUE(form.tmrProcessUpd->isActive());
+        switch (c.means) {
+        case Sair: form.cxBtnPidOK->click(); break;
+        case Close: form.close(); break;
+        case HeaderX: form.frameTopBasic->btnCloseForm->click(); break;
+        case Hide: form.hide(); break;
+        }
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_FALSE(form.tmrProcessUpd->isActive());
+        if (c.means == Sair) {
+            EXPECT_EQ(Reloaded()->findOnMan(QStringLiteral("Kept")), 0);
+        }
+    }
+}
+
+} // namespace
