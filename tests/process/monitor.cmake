@@ -3,3 +3,6 @@ target_sources(process_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/mem_proc_man_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/mem_monitor_test.cpp
 )
+target_sources(process_system_tests PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/mem_monitor_system_test.cpp
+)

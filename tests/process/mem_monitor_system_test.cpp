@@ -1,0 +1,123 @@
+// The memory monitor against real windows of our helper program under Xvfb.
+#include "process/kill_man.h"
+#include "process/mem_proc_man.h"
+#include "process/proc_grid_model.h"
+#include "process/ui/mem_monitor.h"
+#include "support/helper_window_process.h"
+#include "support/test_env.h"
+#include "support/wait.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using norva::test::HelperWindowProcess;
+using norva::test::NewTestDir;
+using norva::test::WaitFor;
+
+namespace {
+
+constexpr qint64 MiB = 1024 * 1024;
+
+QString Title(const char *aWhat) {
+    return QStringLiteral("Monitor %1 %2").arg(QString::fromUtf8(aWhat)).arg(
+        QCoreApplication::applicationPid());
+}
+
+struct MonitorSystem : ::testing::Test {
+    QWidget mainPage, markTab, resumePage;
+    QTimer winMark, winMarkThread;
+    TKillMan killMan{NewTestDir(QStringLiteral("monitor-system"))};
+    TMemMonitor monitor{&mainPage, &markTab, &resumePage, winMark, winMarkThread};
+
+    void SetUp() override {
+        monitor.p_MainSwitch = [] { return true; };
+        monitor.p_Interval = [] { return 1; };
+        monitor.p_KillMan = [this] { return &killMan; };
+        // The mark's timer drives it, as in the main window.
+        QObject::connect(&winMarkThread, &QTimer::timeout, &monitor, &TMemMonitor::OnMarkTick);
+    }
+    static int RowOf(const TProcGridModel &aGrid, const QString &aTitle) {
+        for (int r = 1; r < aGrid.RowCount(); ++r)
+            if (aGrid.Cell(r, pgcProcName) == aTitle)
+                return r;
+        return -1;
+    }
+    static const TMemProcess *EntryOf(TMemProcMan *aList, const QString &aTitle) {
+        if (aList)
+            for (const auto &entry : aList->p_Procs())
+                if (entry->FProcessName == aTitle)
+                    return entry.get();
+        return nullptr;
+    }
+};
+
+TEST_F(MonitorSystem, AProgramRunningAtStartUpIsInTheMainGridWithItsMemory) {
+    const QString title = Title("principal");
+    HelperWindowProcess helper(QStringLiteral(X11_HELPER_WINDOW_EXE), title,
+                               {QStringLiteral("--touch-mib"), QStringLiteral("64")});
+    ASSERT_TRUE(helper.Ready());
+    monitor.StartupFill();
+    const TProcGridModel &grid = *monitor.MainModel();
+    const int row = RowOf(grid, title);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(grid.Cell(row, pgcPid), QString::number(helper.Pid()));
+    EXPECT_EQ(grid.Cell(row, pgcFileName), QStringLiteral("x11_helper_window"));
+    const TMemProcess *entry = EntryOf(monitor.MainList(), title);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_GE(entry->FMemAtu, 64 * MiB);
+    EXPECT_TRUE(grid.Cell(row, pgcSize).endsWith(QStringLiteral(" MB")));
+    EXPECT_GE(grid.Cell(row, pgcSize).section(QLatin1Char(' '), 0, 0).replace(',', '.').toDouble(),
+              64.0);
+}
+
+TEST_F(MonitorSystem, AProgramStartedAfterTheMarkIsMarkedAndTurnsInactiveWhenClosed) {
+    monitor.StartupFill();
+    monitor.CreateMark();
+    ASSERT_TRUE(winMarkThread.isActive());
+    const QString title = Title("marca");
+    HelperWindowProcess helper(QStringLiteral(X11_HELPER_WINDOW_EXE), title,
+                               {QStringLiteral("--touch-mib"), QStringLiteral("8")});
+    ASSERT_TRUE(helper.Ready());
+    const TProcGridModel &grid = *monitor.MarkModel();
+    // Interval x 2 s for the mark's timer, plus a margin.
+    ASSERT_TRUE(WaitFor([&] { return RowOf(grid, title) > 0; }, 2000 + 3000));
+    const int row = RowOf(grid, title);
+    EXPECT_TRUE(grid.Cell(row, pgcAtivo).startsWith(QStringLiteral("Ativo")));
+    EXPECT_EQ(RowOf(*monitor.MainModel(), title), -1);
+
+    helper.Process().terminate(); // the window goes with its program
+    ASSERT_TRUE(helper.Finished(5000));
+    EXPECT_TRUE(WaitFor(
+        [&] { return grid.Cell(row, pgcAtivo).startsWith(QStringLiteral("Inativo")); }, 5000))
+        << grid.Cell(row, pgcAtivo).toStdString();
+}
+
+TEST_F(MonitorSystem, AParentsMemoryIncludesItsChild) {
+    const QString title = Title("pai");
+    HelperWindowProcess helper(QStringLiteral(X11_HELPER_WINDOW_EXE), title,
+                               {QStringLiteral("--touch-mib"), QStringLiteral("32"),
+                                QStringLiteral("--child")});
+    ASSERT_TRUE(helper.Ready());
+    // The child maps its own window too.
+    const std::string childTitle = (title + QStringLiteral(" - filho")).toStdString();
+    ASSERT_TRUE(WaitFor([&] {
+        for (const auto &window : norva::platform::SessionDesktop().TopLevelWindows())
+            if (window.title == childTitle)
+                return true;
+        return false;
+    }));
+    monitor.StartupFill();
+    const TMemProcess *entry = nullptr;
+    for (const auto &e : monitor.MainList()->p_Procs())
+        if (e->FProcessPid == helper.Pid() || e->FProcessName.startsWith(title))
+            entry = e.get();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_GE(entry->FMemAtu, 64 * MiB); // 32 MiB each
+    ASSERT_FALSE(entry->FProcessChildsList.isEmpty());
+    EXPECT_EQ(ItemField(entry->FProcessChildsList.first(), 3), QStringLiteral("x11_helper_window"));
+}
+
+} // namespace
