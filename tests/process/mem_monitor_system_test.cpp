@@ -2,17 +2,21 @@
 #include "process/kill_man.h"
 #include "process/mem_proc_man.h"
 #include "process/proc_grid_model.h"
+#include "process/ui/lasso_icon.h"
 #include "process/ui/mem_monitor.h"
+#include "support/fake_user.h"
 #include "support/helper_window_process.h"
 #include "support/test_env.h"
 #include "support/wait.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+using norva::test::FakeUser;
 using norva::test::HelperWindowProcess;
 using norva::test::NewTestDir;
 using norva::test::WaitFor;
@@ -118,6 +122,59 @@ TEST_F(MonitorSystem, AParentsMemoryIncludesItsChild) {
     EXPECT_GE(entry->FMemAtu, 64 * MiB); // 32 MiB each
     ASSERT_FALSE(entry->FProcessChildsList.isEmpty());
     EXPECT_EQ(ItemField(entry->FProcessChildsList.first(), 3), QStringLiteral("x11_helper_window"));
+}
+
+TEST_F(MonitorSystem, TheLassoDroppedOnAWindowPutsItsProgramInTheMark) {
+    monitor.StartupFill();
+    monitor.CreateMark();
+    winMarkThread.stop(); // only the lasso adds to the mark here
+    // A copy of the helper under its own name: a program of its own for the mark.
+    const QString copy = NewTestDir(QStringLiteral("lasso")) + QStringLiteral("/laco_alvo");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(X11_HELPER_WINDOW_EXE), copy));
+    QFile::setPermissions(copy, QFile::permissions(copy) | QFile::ExeOwner);
+    const QString title = Title("laço");
+    HelperWindowProcess helper(copy, title);
+    ASSERT_TRUE(helper.Ready());
+
+    auto &desktop = norva::platform::SessionDesktop();
+    norva::platform::TWindowHandle target = norva::platform::kNoWindow;
+    ASSERT_TRUE(WaitFor([&] {
+        return (target = norva::platform::FindWindowTitled(desktop.TopLevelWindows(),
+                                                           title.toStdString())) != 0;
+    }));
+    FakeUser user;
+    std::optional<norva::platform::TScreenPoint> over;
+    desktop.ActivateWindow(target);
+    ASSERT_TRUE(WaitFor([&] {
+        const auto origin = user.Origin(target);
+        if (!origin)
+            return false;
+        over = norva::platform::TScreenPoint{origin->x + 30, origin->y + 30};
+        user.MoveTo(over->x, over->y);
+        return desktop.WindowAt(*over) == target;
+    }));
+
+    QWidget header;
+    header.setWindowTitle(QStringLiteral("Cabeçalho de teste"));
+    auto *lasso = new TLassoIcon(QString(), &header);
+    QObject::connect(lasso, &TLassoIcon::dropped, &monitor, &TMemMonitor::LassoDropAtGlobal);
+    header.resize(120, 60);
+    header.move(900, 100);
+    header.show();
+    ASSERT_TRUE(WaitFor([&] { return lasso->isVisible() && header.isActiveWindow(); }));
+    const QPoint centre = lasso->mapToGlobal(lasso->rect().center());
+    user.MoveTo(centre.x(), centre.y());
+    ASSERT_TRUE(WaitFor([&] { return lasso->underMouse(); }));
+    user.Button(true);
+    ASSERT_TRUE(WaitFor([&] { return lasso->p_Dragging(); }));
+    user.MoveTo(over->x, over->y);
+    user.Button(false);
+    ASSERT_TRUE(WaitFor([&] { return !lasso->p_Dragging(); }));
+    EXPECT_EQ(monitor.p_WinDragFind(), title);
+    const TMemProcess *entry = EntryOf(monitor.MarkList(), title);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->FExeName, QStringLiteral("laco_alvo"));
+    EXPECT_EQ(entry->FProcessPid, helper.Pid());
 }
 
 } // namespace
