@@ -35,13 +35,32 @@ TMemProcess TMemProcessCommon::MakeSample(const QString &aTitle, long aPid) cons
     return sample;
 }
 
+long TMemProcessCommon::ProgramRoot(long aPid) const {
+    const auto *process = FTables.Process(aPid);
+    if (!process || process->path.empty())
+        return aPid;
+    // Up through the parents that run the same program file.
+    for (int depth = 0; depth < 64; ++depth) {
+        const auto *parent = FTables.Process(process->parentPid);
+        if (!parent || parent->pid <= 1 || parent->path != process->path)
+            break;
+        process = parent;
+    }
+    return process->pid;
+}
+
 void TMemProcessCommon::getChilds(TMemProcess &aSample) const {
     // A sample without a process (pid 0) would otherwise adopt the system's first processes.
     if (aSample.FIsChild || aSample.FProcessPid <= 0)
         return;
+    // Every window of a program is measured from the program's first process, so the figure does
+    // not depend on which of its windows was seen last.
+    const long root = ProgramRoot(aSample.FProcessPid);
+    if (root != aSample.FProcessPid)
+        aSample.FMemAtu = FTables.Memory(root);
     aSample.FProcessChildsList.clear();
     qint64 sum = 0;
-    for (const auto *child : FTables.Children(aSample.FProcessPid)) {
+    for (const auto *child : FTables.Children(root)) {
         if (child->pid <= 0)
             continue;
         const qint64 memory = child->residentBytes;

@@ -44,8 +44,10 @@ public:
     // A sample of the window titled aTitle: its process (aPid, or else the first window with
     // that title's), memory and program.
     TMemProcess MakeSample(const QString &aTitle, long aPid = -1) const;
-    // The children of aSample's process go into its child list and its memory.
+    // The children of aSample's program go into its child list and its memory.
     void getChilds(TMemProcess &aSample) const;
+    // The first process of aPid's program: its furthest parent running the same file.
+    long ProgramRoot(long aPid) const;
 
     // The enumeration of the top-level windows into aProcMan. True when it ran.
     bool GetWindowsList(TMemProcMan &aProcMan);

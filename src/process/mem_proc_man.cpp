@@ -159,8 +159,11 @@ void TMemProcMan::ClearMemAux(TMemProcess &aEntry) const {
 // ---- adding -------------------------------------------------------------------------------
 
 void TMemProcMan::addChilds(TMemProcess &aSample) {
-    if (aSample.FAtivo)
-        FProcessCommon->getChilds(aSample);
+    if (!aSample.FAtivo)
+        return;
+    FProcessCommon->getChilds(aSample);
+    // The lowest and highest follow the program's whole figure.
+    aSample.setMemAtu(aSample.FMemAtu);
 }
 
 void TMemProcMan::add(TMemProcess aSample) {

@@ -167,17 +167,21 @@ TEST_F(MonitorFixture, SamplesMatchByProgramThenPidThenNewUnlessTheTitleIsKnown)
     EXPECT_EQ(list.p_Count(), 3);
 }
 
-TEST_F(MonitorFixture, ChildrenAreSummedIntoTheEntryAtEveryUpdate) {
-    procs.Add(101, 100, "/usr/lib/editor/helper", 5 * MiB);
+TEST_F(MonitorFixture, AProgramsMemoryHoldsItsChildrenWhicheverWindowComesLast) {
+    // A second process of the editor with a window of its own, and a helper of another file.
+    procs.Add(101, 100, "/usr/bin/editor", 5 * MiB);
     procs.Add(102, 100, "/usr/lib/editor/spell", 1 * MiB);
+    desk.Add("Editor - janela filha", 101);
     ASSERT_TRUE(common.RefreshTables());
-    for (int round = 0; round < 3; ++round) {
-        list.add(common.MakeSample(QStringLiteral("Editor - a.txt")));
+    const QStringList children{QStringLiteral("101À5242880ÀeditorÀ/usr/bin/À"),
+                               QStringLiteral("102À1048576ÀspellÀ/usr/lib/editor/À")};
+    for (const char *last : {"Editor - a.txt", "Editor - janela filha", "Editor - a.txt"}) {
+        list.add(common.MakeSample(QString::fromUtf8(last)));
+        ASSERT_EQ(list.p_Count(), 1);
         const TMemProcess &editor = *list.p_Procs()[0];
-        EXPECT_EQ(editor.FMemAtu, 16 * MiB) << round;
-        EXPECT_EQ(editor.FProcessChildsList,
-                  QStringList({QStringLiteral("101À5242880ÀhelperÀ/usr/lib/editor/À"),
-                               QStringLiteral("102À1048576ÀspellÀ/usr/lib/editor/À")}));
+        EXPECT_EQ(editor.FMemAtu, 16 * MiB) << last;
+        EXPECT_EQ(editor.FMemMax, 16 * MiB) << last;
+        EXPECT_EQ(editor.FProcessChildsList, children) << last;
     }
 }
 
