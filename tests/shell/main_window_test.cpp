@@ -1,10 +1,11 @@
 #include "shell/main_window.h"
-
 #include "core/ini_file.h"
 #include "core/log.h"
 #include "core/settings_document.h"
 #include "process/kill_man.h"
+#include "process/mem_proc_man.h"
 #include "process/ui/cancel_pages.h"
+#include "process/ui/mem_monitor.h"
 #include "shell/alert_notification.h"
 #include "shell/alert_window.h"
 #include "shell/control_panel.h"
@@ -252,6 +253,52 @@ TEST_F(MainWindowTest, KillRunsStopAfterFourUntilTheServicesTickOpensTheGate) {
     // The services tick runs with "Ativo" for every user, elevated or not.
     w->chkAtivo->setChecked(true);
     EXPECT_TRUE(w->tmrServices.isActive());
+}
+
+TEST_F(MainWindowTest, MonitorsStartWithAtivoAndShareTheWorkRunGate) {
+    auto w = Start();
+    TMemMonitor *monitor = w->MemMonitor();
+    ASSERT_NE(monitor, nullptr);
+    // "Ativo" as stored starts the mark; the main list was filled and frozen at start-up.
+    ASSERT_TRUE(w->chkAtivo->isChecked());
+    EXPECT_TRUE(monitor->cxChkBoxWinMarkAtivo->isChecked());
+    EXPECT_NE(monitor->MarkList(), nullptr);
+    ASSERT_NE(monitor->MainList(), nullptr);
+    EXPECT_TRUE(monitor->MainList()->p_isBlocked());
+    EXPECT_TRUE(w->tmrWinMarkThread.isActive());
+
+    const auto tick = [](QTimer &aTimer) {
+        QMetaObject::invokeMethod(&aTimer, "timeout", Qt::DirectConnection);
+    };
+    tick(w->tmrWindowThread); // main pass: gate 0 -> 1
+    EXPECT_EQ(monitor->MainThreads(), 1);
+    tick(w->tmrWindowThread); // still running: not counted again
+    EXPECT_EQ(w->FRestart, 1);
+    ASSERT_TRUE(norva::test::WaitFor([&] { return monitor->MainThreads() == 0; }));
+    tick(w->tmrWindowThread); // 1 -> 2
+    tick(w->tmrWinMarkThread); // 2 -> 3
+    EXPECT_EQ(w->FRestart, 3);
+    ASSERT_TRUE(norva::test::WaitFor(
+        [&] { return monitor->MainThreads() == 0 && monitor->MarkThreads() == 0; }));
+    tick(w->tmrWindowThread);  // closed for the main pass (at most 1)
+    tick(w->tmrWinMarkThread); // and for the mark (at most 2)
+    EXPECT_EQ(monitor->MainThreads() + monitor->MarkThreads(), 0);
+    tick(w->tmrServices);
+    EXPECT_EQ(w->FRestart, 0);
+
+    // An interval change switches the mark off with the main monitor.
+    w->spinIntervalo->setValue(w->spinIntervalo->value() + 1);
+    EXPECT_FALSE(monitor->cxChkBoxWinMarkAtivo->isChecked());
+    EXPECT_FALSE(w->tmrWinMarkThread.isActive());
+
+    // A pass still queued at shutdown ends before its list is freed.
+    w->chkAtivo->setChecked(true);
+    tick(w->tmrWindowThread);
+    EXPECT_EQ(monitor->MainThreads(), 1);
+    w->RequestOrderlyExit();
+    EXPECT_TRUE(w->Journal().contains(QStringLiteral("FechaThread ok")));
+    EXPECT_EQ(monitor->MainList(), nullptr);
+    EXPECT_EQ(exitCode, 0);
 }
 
 TEST_F(MainWindowTest, KillListAndProtectionListAreReadWithTheSettings) {
