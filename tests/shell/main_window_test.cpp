@@ -1,4 +1,5 @@
 #include "shell/main_window.h"
+
 #include "core/ini_file.h"
 #include "core/log.h"
 #include "core/settings_document.h"

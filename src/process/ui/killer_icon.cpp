@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -70,44 +69,23 @@ QCursor KillerCursor(const QString &aProgramFolder) {
 }
 
 TKillerIcon::TKillerIcon(const QString &aProgramFolder, QWidget *aParent)
-    : QLabel(aParent), FCursor(KillerCursor(aProgramFolder)) {
+    : TDragPickIcon(KillerCursor(aProgramFolder), aParent) {
     setObjectName(QStringLiteral("imgKiller"));
     setPixmap(KillerCursorArt(64));
     setFixedSize(72, 72);
-    setAlignment(Qt::AlignCenter);
-    setCursor(FCursor);
     setToolTip(QString());
 }
 
 TKillerIcon::~TKillerIcon() { delete FInfo; }
 
-void TKillerIcon::mousePressEvent(QMouseEvent *aEvent) {
-    if (aEvent->button() != Qt::LeftButton) {
-        QLabel::mousePressEvent(aEvent);
-        return;
-    }
-    // The info window must not be the window dropped on.
+void TKillerIcon::DragStarting() {
     if (FInfo)
         FInfo->close();
-    FDragging = true;
-    grabMouse(FCursor);
-    aEvent->accept();
-}
-
-void TKillerIcon::mouseReleaseEvent(QMouseEvent *aEvent) {
-    if (!FDragging || aEvent->button() != Qt::LeftButton) {
-        QLabel::mouseReleaseEvent(aEvent);
-        return;
-    }
-    FDragging = false;
-    releaseMouse();
-    aEvent->accept();
-    emit dropped(aEvent->globalPosition().toPoint());
 }
 
 void TKillerIcon::enterEvent(QEnterEvent *aEvent) {
     QLabel::enterEvent(aEvent);
-    if (FDragging)
+    if (p_Dragging())
         return;
     if (!FInfo)
         FInfo = new TfrmKillerInfo;

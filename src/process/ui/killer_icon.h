@@ -1,5 +1,6 @@
 #pragma once
 
+#include "process/ui/drag_pick_icon.h"
 #include "process/ui/info_window.h"
 
 #include <QCursor>
@@ -24,28 +25,20 @@ QCursor KillerCursor(const QString &aProgramFolder);
 
 // The killer icon `imgKiller`: press on it, move over another window and release there. The
 // pointer carries the killer cursor meanwhile; hovering the icon shows "Informações".
-class TKillerIcon : public QLabel {
+class TKillerIcon : public TDragPickIcon {
     Q_OBJECT
 public:
     explicit TKillerIcon(const QString &aProgramFolder, QWidget *aParent = nullptr);
     ~TKillerIcon() override;
 
-    const QCursor &p_Cursor() const { return FCursor; }
-    bool p_Dragging() const { return FDragging; }
     TfrmKillerInfo *p_Info() const { return FInfo; }
 
-signals:
-    // The button was released at aGlobalPos (Qt's global coordinates) after a press on the icon.
-    void dropped(QPoint aGlobalPos);
-
 protected:
-    void mousePressEvent(QMouseEvent *aEvent) override;
-    void mouseReleaseEvent(QMouseEvent *aEvent) override;
+    // The info window must not be the window dropped on.
+    void DragStarting() override;
     void enterEvent(QEnterEvent *aEvent) override;
     void leaveEvent(QEvent *aEvent) override;
 
 private:
-    QCursor FCursor;
-    bool FDragging = false;
     QPointer<TfrmKillerInfo> FInfo;
 };

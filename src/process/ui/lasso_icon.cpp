@@ -2,7 +2,6 @@
 
 #include "process/ui/killer_icon.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -33,38 +32,10 @@ QCursor LassoCursor(const QString &aProgramFolder) {
 }
 
 TLassoIcon::TLassoIcon(const QString &aProgramFolder, QWidget *aParent)
-    : QLabel(aParent), FCursor(LassoCursor(aProgramFolder)) {
+    : TDragPickIcon(LassoCursor(aProgramFolder), aParent) {
     setObjectName(QStringLiteral("imgLaco"));
     setPixmap(LassoCursorArt(28));
     setFixedSize(32, 32);
-    setAlignment(Qt::AlignCenter);
-    setCursor(FCursor);
     setToolTip(QStringLiteral("Arraste o laço até uma janela para acompanhar o programa dela na "
                               "marca de monitoramento"));
-}
-
-void TLassoIcon::SetProgramFolder(const QString &aProgramFolder) {
-    FCursor = LassoCursor(aProgramFolder);
-    setCursor(FCursor);
-}
-
-void TLassoIcon::mousePressEvent(QMouseEvent *aEvent) {
-    if (aEvent->button() != Qt::LeftButton) {
-        QLabel::mousePressEvent(aEvent);
-        return;
-    }
-    FDragging = true;
-    grabMouse(FCursor);
-    aEvent->accept();
-}
-
-void TLassoIcon::mouseReleaseEvent(QMouseEvent *aEvent) {
-    if (!FDragging || aEvent->button() != Qt::LeftButton) {
-        QLabel::mouseReleaseEvent(aEvent);
-        return;
-    }
-    FDragging = false;
-    releaseMouse();
-    aEvent->accept();
-    emit dropped(aEvent->globalPosition().toPoint());
 }
