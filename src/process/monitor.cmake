@@ -7,3 +7,7 @@ target_sources(norva_process PRIVATE
   mem_pass.h mem_pass.cpp
   proc_grid_model.h proc_grid_model.cpp
 )
+# The services list, beside the monitors.
+target_sources(norva_process PRIVATE
+  services_man.h services_man.cpp
+)

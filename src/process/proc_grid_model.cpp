@@ -10,22 +10,24 @@ const QStringList &ProcGridNames() {
     return names;
 }
 
-namespace {
-QStringList EmptyRow() { return QStringList(int(kProcGridColumns)); }
-} // namespace
+TProcGridModel::TProcGridModel(QObject *aParent)
+    : TStringGridModel(ProcGridNames().mid(0, kProcGridColumns), aParent) {
+    SetRightAligned({pgcPid, pgcSize, pgcSizeMin, pgcSizeMax, pgcHighMem, pgcIndex});
+}
 
-TProcGridModel::TProcGridModel(QObject *aParent) : QAbstractTableModel(aParent) {
+TStringGridModel::TStringGridModel(const QStringList &aHeaders, QObject *aParent)
+    : QAbstractTableModel(aParent), FHeaders(aHeaders) {
     FRows.append(EmptyRow());
 }
 
-QString TProcGridModel::Cell(int aRow, int aColumn) const {
-    if (aRow < 1 || aRow > FRows.size() || aColumn < 0 || aColumn >= kProcGridColumns)
+QString TStringGridModel::Cell(int aRow, int aColumn) const {
+    if (aRow < 1 || aRow > FRows.size() || aColumn < 0 || aColumn >= ColumnCount())
         return {};
     return FRows[aRow - 1][aColumn];
 }
 
-void TProcGridModel::SetCell(int aRow, int aColumn, const QString &aText) {
-    if (aRow < 1 || aColumn < 0 || aColumn >= kProcGridColumns)
+void TStringGridModel::SetCell(int aRow, int aColumn, const QString &aText) {
+    if (aRow < 1 || aColumn < 0 || aColumn >= ColumnCount())
         return;
     while (aRow > FRows.size())
         AddRow();
@@ -39,16 +41,16 @@ void TProcGridModel::SetCell(int aRow, int aColumn, const QString &aText) {
         FDirtyLast = qMax(FDirtyLast, modelRow);
         return;
     }
-    emit dataChanged(index(modelRow, 0), index(modelRow, kProcGridColumns - 1));
+    emit dataChanged(index(modelRow, 0), index(modelRow, ColumnCount() - 1));
 }
 
-void TProcGridModel::AddRow() {
+void TStringGridModel::AddRow() {
     beginInsertRows({}, int(FRows.size()), int(FRows.size()));
     FRows.append(EmptyRow());
     endInsertRows();
 }
 
-void TProcGridModel::Clear() {
+void TStringGridModel::Clear() {
     beginResetModel();
     FRows.clear();
     FRows.append(EmptyRow());
@@ -56,24 +58,32 @@ void TProcGridModel::Clear() {
     endResetModel();
 }
 
-void TProcGridModel::EndUpdate() {
+void TStringGridModel::RemoveRow(int aRow) {
+    if (aRow < 1 || aRow >= FRows.size()) // the spare row stays
+        return;
+    beginRemoveRows({}, aRow - 1, aRow - 1);
+    FRows.removeAt(aRow - 1);
+    endRemoveRows();
+}
+
+void TStringGridModel::EndUpdate() {
     if (FBatch > 0 && --FBatch == 0 && FDirtyFirst >= 0) {
         const int first = FDirtyFirst, last = qMin(FDirtyLast, int(FRows.size()) - 1);
         FDirtyFirst = FDirtyLast = -1;
         if (first <= last)
-            emit dataChanged(index(first, 0), index(last, kProcGridColumns - 1));
+            emit dataChanged(index(first, 0), index(last, ColumnCount() - 1));
     }
 }
 
-int TProcGridModel::rowCount(const QModelIndex &aParent) const {
+int TStringGridModel::rowCount(const QModelIndex &aParent) const {
     return aParent.isValid() ? 0 : int(FRows.size());
 }
 
-int TProcGridModel::columnCount(const QModelIndex &aParent) const {
-    return aParent.isValid() ? 0 : int(kProcGridColumns);
+int TStringGridModel::columnCount(const QModelIndex &aParent) const {
+    return aParent.isValid() ? 0 : ColumnCount();
 }
 
-QVariant TProcGridModel::data(const QModelIndex &aIndex, int aRole) const {
+QVariant TStringGridModel::data(const QModelIndex &aIndex, int aRole) const {
     if (!aIndex.isValid() || aIndex.row() >= FRows.size())
         return {};
     const QStringList &row = FRows[aIndex.row()];
@@ -81,17 +91,17 @@ QVariant TProcGridModel::data(const QModelIndex &aIndex, int aRole) const {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: return row[aIndex.column()];
     case Qt::TextAlignmentRole:
-        if (aIndex.column() >= pgcPid && aIndex.column() <= pgcIndex)
+        if (FRightAligned.contains(aIndex.column()))
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     default: return {};
     }
 }
 
-QVariant TProcGridModel::headerData(int aSection, Qt::Orientation aOrientation, int aRole) const {
+QVariant TStringGridModel::headerData(int aSection, Qt::Orientation aOrientation, int aRole) const {
     if (aRole != Qt::DisplayRole)
         return {};
     if (aOrientation == Qt::Horizontal)
-        return aSection >= 0 && aSection < kProcGridColumns ? ProcGridNames()[aSection] : QVariant();
+        return aSection >= 0 && aSection < ColumnCount() ? FHeaders[aSection] : QVariant();
     return aSection + 1;
 }

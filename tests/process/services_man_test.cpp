@@ -1,0 +1,255 @@
+// The services list over a fake service manager: statuses, "New" marking, the filter, the popup
+// and start/stop outcomes.
+#include "core/alert.h"
+#include "process/proc_grid_model.h"
+#include "process/services_man.h"
+#include "support/fake_processes.h"
+#include "support/wait.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+using norva::platform::TServiceCommand;
+using norva::platform::TServiceOutcome;
+using norva::platform::TServiceResult;
+using norva::platform::TServiceState;
+using norva::platform::TServiceUnit;
+using norva::test::TFakeProcesses;
+using norva::test::WaitFor;
+
+namespace {
+
+// A service manager in memory; used from the list's worker threads.
+class FakeServices : public norva::platform::IServices {
+public:
+    std::optional<std::vector<TServiceUnit>> ListServices() override {
+        std::lock_guard lock(FMutex);
+        ++lists;
+        return answers ? std::optional(units) : std::nullopt;
+    }
+    TServiceResult Control(const std::string &aUnit, TServiceCommand aCommand,
+                           std::chrono::milliseconds) override {
+        std::lock_guard lock(FMutex);
+        controls.push_back({aUnit, aCommand});
+        if (result.outcome == TServiceOutcome::Done)
+            for (auto &unit : units)
+                if (unit.name == aUnit)
+                    unit.state = aCommand == TServiceCommand::Start ? TServiceState::Running
+                                                                    : TServiceState::Stopped;
+        return result;
+    }
+    void Set(const std::string &aName, TServiceState aState, long aPid = 0) {
+        std::lock_guard lock(FMutex);
+        for (auto &unit : units)
+            if (unit.name == aName) {
+                unit.state = aState;
+                unit.mainPid = aPid;
+                return;
+            }
+        units.push_back({aName, aName + " daemon", {}, {}, aPid, aState});
+    }
+    void Remove(const std::string &aName) {
+        std::lock_guard lock(FMutex);
+        std::erase_if(units, [&](const TServiceUnit &u) { return u.name == aName; });
+    }
+
+    std::vector<TServiceUnit> units;
+    bool answers = true;
+    int lists = 0;
+    TServiceResult result{TServiceOutcome::Done, {}};
+    std::vector<std::pair<std::string, TServiceCommand>> controls;
+
+private:
+    std::mutex FMutex;
+};
+
+struct ServicesFixture : ::testing::Test {
+    FakeServices api;
+    TFakeProcesses procs;
+    TStringGridModel grid{ServiceGridNames()};
+    TWServiceMan man{&grid, api, procs};
+    QStringList alerts;
+
+    void SetUp() override {
+        SetAlertSink([this](const QString &aText, TAlertTypes) { alerts << aText; });
+        procs.Add(700, 1, "/usr/sbin/sshd", 6 * 1024 * 1024);
+        api.Set("ssh.service", TServiceState::Running, 700);
+        api.Set("cups.service", TServiceState::Stopped);
+        api.Set("cron.service", TServiceState::StartPending);
+    }
+    void TearDown() override { SetAlertSink(nullptr); }
+    bool Pass() {
+        QSignalSpy done(&man, &TWServiceMan::passDone);
+        man.Tick();
+        return WaitFor([&] { return done.count() >= 1; });
+    }
+    int Row(const char *aName) const {
+        for (int r = 1; r < grid.RowCount(); ++r)
+            if (grid.Cell(r, scName) == QString::fromUtf8(aName))
+                return r;
+        return -1;
+    }
+    QString Cell(const char *aName, int aColumn) const {
+        const int row = Row(aName);
+        return row > 0 ? grid.Cell(row, aColumn) : QStringLiteral("<none>");
+    }
+};
+
+TEST(ServiceStatusTest, EachStateHasItsLongAndShortStatus) {
+    struct Case {
+        TServiceState state;
+        const char *myStatus, *status;
+    } cases[] = {
+        {TServiceState::Stopped, "Serviço continuo parado", "Parado"},
+        {TServiceState::StartPending, "Serviço continuo inicio pendente", "Pendente"},
+        {TServiceState::StopPending, "Serviço continuo parada pendente", "Pendente"},
+        {TServiceState::Running, "Serviço continuo executando", "Executando"},
+        {TServiceState::ContinuePending, "Serviço continuo pendente", "Pendente"},
+        {TServiceState::PausePending, "Serviço continuo pausa pendente", "Pendente"},
+        {TServiceState::Paused, "Serviço continuo pausado", "Pausado"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ServiceLongStatus(c.state), QString::fromUtf8(c.myStatus));
+        EXPECT_EQ(ServiceShortStatus(ServiceLongStatus(c.state)), QString::fromUtf8(c.status));
+    }
+    EXPECT_EQ(ServiceShortStatus(QStringLiteral("outra coisa")), QString());
+}
+
+TEST_F(ServicesFixture, APassWritesEveryServiceWithItsProcessAndMemory) {
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(grid.RowCount(), 5); // header, three services, the empty row
+    EXPECT_EQ(Cell("ssh.service", scWhatToDo), QStringLiteral("DQ"));
+    EXPECT_EQ(Cell("ssh.service", scDisplayName), QStringLiteral("ssh.service daemon"));
+    EXPECT_EQ(Cell("ssh.service", scStatus), QStringLiteral("Executando"));
+    EXPECT_EQ(Cell("ssh.service", scPid), QStringLiteral("700"));
+    EXPECT_EQ(Cell("ssh.service", scSize), QStringLiteral("6,00 MB"));
+    EXPECT_EQ(Cell("cups.service", scPid), QStringLiteral("0"));
+    EXPECT_EQ(Cell("cups.service", scSize), QStringLiteral("0,00 Bytes"));
+    EXPECT_EQ(Cell("cron.service", scStatus), QStringLiteral("Pendente"));
+    EXPECT_FALSE(man.p_IsFirst());
+    EXPECT_EQ(man.p_ThreadsAll(), 0);
+    EXPECT_EQ(man.p_Services()[0].FMachine, QSysInfo::machineHostName());
+}
+
+TEST_F(ServicesFixture, AChangedServiceIsNewUntilItIsBackInItsFirstState) {
+    ASSERT_TRUE(Pass());
+    api.Set("ssh.service", TServiceState::Stopped);
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(Cell("ssh.service", scWhatToDo), QStringLiteral("New"));
+    EXPECT_EQ(Cell("cups.service", scWhatToDo), QStringLiteral("DQ"));
+    man.SetServiceShow(ssAlter);
+    EXPECT_EQ(grid.RowCount(), 2); // emptied at once
+    QSignalSpy done(&man, &TWServiceMan::passDone);
+    ASSERT_TRUE(WaitFor([&] { return done.count() == 1; }));
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_GT(Row("ssh.service"), 0);
+
+    // Back to running: "DQ" again, and it leaves the "Alterado" view.
+    api.Set("ssh.service", TServiceState::Running, 700);
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(Row("ssh.service"), -1);
+    man.SetServiceShow(ssAll);
+    ASSERT_TRUE(WaitFor([&] { return grid.RowCount() == 5; }));
+    EXPECT_EQ(Cell("ssh.service", scWhatToDo), QStringLiteral("DQ"));
+}
+
+TEST_F(ServicesFixture, FiltersShowOnlyTheirStatusAndDropRowsThatStopMatching) {
+    struct Case {
+        TServiceShow show;
+        QStringList names;
+    } cases[] = {
+        {ssExec, {"ssh.service"}}, {ssStop, {"cups.service"}}, {ssPend, {"cron.service"}},
+        {ssPause, {}},             {ssAll, {"ssh.service", "cups.service", "cron.service"}},
+    };
+    for (const Case &c : cases) {
+        man.SetServiceShow(c.show);
+        QSignalSpy done(&man, &TWServiceMan::passDone);
+        ASSERT_TRUE(WaitFor([&] { return done.count() == 1; }));
+        QStringList names;
+        for (int r = 1; r < grid.RowCount() - 1; ++r)
+            names << grid.Cell(r, scName);
+        EXPECT_EQ(names, c.names) << int(c.show);
+        EXPECT_TRUE(grid.Cell(grid.RowCount() - 1, scName).isEmpty());
+    }
+    man.SetServiceShow(ssExec);
+    ASSERT_TRUE(WaitFor([&] { return Row("ssh.service") > 0; }));
+    api.Set("ssh.service", TServiceState::Stopped);
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(Row("ssh.service"), -1);
+    EXPECT_EQ(grid.RowCount(), 2);
+
+    // A service the manager no longer lists leaves the grid and the list.
+    man.SetServiceShow(ssAll);
+    ASSERT_TRUE(WaitFor([&] { return grid.RowCount() == 5; }));
+    api.Remove("cups.service");
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(Row("cups.service"), -1);
+    EXPECT_EQ(man.p_Count(), 2);
+}
+
+TEST_F(ServicesFixture, ThePopupOffersStartForStoppedAndStopForRunning) {
+    ASSERT_TRUE(Pass());
+    struct Case {
+        int row;
+        bool start, stop;
+    } cases[] = {{Row("cups.service"), true, false},
+                 {Row("ssh.service"), false, true},
+                 {Row("cron.service"), false, false},
+                 {grid.RowCount() - 1, false, false}};
+    for (const Case &c : cases) {
+        const auto state = man.PopupState(c.row);
+        EXPECT_EQ(state.start, c.start) << c.row;
+        EXPECT_EQ(state.stop, c.stop) << c.row;
+    }
+}
+
+TEST_F(ServicesFixture, StartAndStopRunAwayFromTheWindowAndReportTheirOutcome) {
+    ASSERT_TRUE(Pass());
+    QSignalSpy controlled(&man, &TWServiceMan::controlDone);
+    ASSERT_TRUE(man.ServiceStart(QStringLiteral("cups.service")));
+    EXPECT_EQ(Cell("cups.service", scWhatToDo), QStringLiteral("IBK"));
+    ASSERT_TRUE(WaitFor([&] { return controlled.count() == 1; }));
+    EXPECT_TRUE(controlled[0][1].toBool());
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("O serviço cups.service foi iniciado.")});
+    // The grid is read again at once.
+    ASSERT_TRUE(WaitFor([&] { return Cell("cups.service", scStatus) == "Executando"; }));
+
+    alerts.clear();
+    api.result = {TServiceOutcome::Refused, "Access denied"};
+    ASSERT_TRUE(man.ServiceStop(QStringLiteral("ssh.service")));
+    EXPECT_EQ(Cell("ssh.service", scWhatToDo), QStringLiteral("PBK"));
+    ASSERT_TRUE(WaitFor([&] { return controlled.count() == 2; }));
+    EXPECT_FALSE(controlled[1][1].toBool());
+    EXPECT_EQ(alerts, QStringList({QStringLiteral("Não foi possivel parar o serviço"),
+                                   QStringLiteral("O gerenciador de serviços não permitiu a "
+                                                  "operação. Access denied")}));
+    alerts.clear();
+    api.result = {TServiceOutcome::TimedOut, {}};
+    man.p_ControlBound = std::chrono::milliseconds(3000);
+    ASSERT_TRUE(man.ServiceStart(QStringLiteral("cups.service")));
+    ASSERT_TRUE(WaitFor([&] { return controlled.count() == 3; }));
+    EXPECT_EQ(alerts.value(1), QStringLiteral("A operação não terminou dentro de 3 segundos."));
+
+    EXPECT_FALSE(man.ServiceStart(QString()));          // the empty last row
+    EXPECT_FALSE(man.ServiceStart(QStringLiteral("x"))); // not listed
+    EXPECT_EQ(api.controls.size(), 3u);
+}
+
+TEST_F(ServicesFixture, WithoutAServiceManagerTheGridKeepsWhatItHad) {
+    ASSERT_TRUE(Pass());
+    api.answers = false;
+    man.Tick();
+    ASSERT_TRUE(WaitFor([&] { return !man.p_HasManager(); }));
+    EXPECT_EQ(man.p_ThreadsAll(), 0);
+    EXPECT_EQ(grid.RowCount(), 5);
+    // A run never starts while the previous one has not ended.
+    man.Tick();
+    man.Tick();
+    EXPECT_EQ(man.p_ThreadsAll(), 1);
+    ASSERT_TRUE(WaitFor([&] { return man.p_ThreadsAll() == 0; }));
+}
+
+} // namespace
