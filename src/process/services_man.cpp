@@ -161,10 +161,14 @@ void TWServiceMan::Tick() {
 
 void TWServiceMan::ApplyPass(
     const std::optional<std::vector<norva::platform::TServiceUnit>> &aUnits) {
-    if (closing() || !aUnits) {
-        if (!aUnits)
-            FHasManager = false;
+    if (closing()) {
         threadDone();
+        return;
+    }
+    if (!aUnits) {
+        FHasManager = false;
+        threadDone();
+        emit passDone();
         return;
     }
     FHasManager = true;

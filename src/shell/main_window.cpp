@@ -7,6 +7,7 @@
 #include "process/kill_man.h"
 #include "process/ui/drag_killer.h"
 #include "process/ui/mem_monitor.h"
+#include "process/ui/services_page.h"
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
 #include "shell/crash_report_window.h"
@@ -189,7 +190,11 @@ void TfrmPrincNew::OnKillTick() {
     FKillMan->StartKillRun();
 }
 
-void TfrmPrincNew::OnServicesTick() { FRestart = 0; }
+void TfrmPrincNew::OnServicesTick() {
+    // The services tick also opens the gate of the work runs.
+    FRestart = 0;
+    FServicesPage->Tick();
+}
 
 void TfrmPrincNew::OnSempreVisivelChanged(bool aOn) {
     const bool shown = isVisible();

@@ -34,6 +34,7 @@ class TKillMan;
 class TfrmKillerCancel;
 class TDragKiller;
 class TMemMonitor;
+class TServicesPage;
 
 // Indexes of the page area (its tabs are hidden; pages are chosen by code).
 enum TMainPage {
@@ -106,6 +107,7 @@ public:
     TKillMan *KillMan() const { return FKillMan; }
     TDragKiller *DragKiller() const { return FDragKiller; }
     TMemMonitor *MemMonitor() const { return FMemMonitor; }
+    TServicesPage *ServicesPage() const { return FServicesPage; }
     TIniManager *ProtectionList() const { return FProtectionList.get(); }
     // Saves the main settings now (the kill dialog switches asking off).
     bool SaveSettings();
@@ -214,6 +216,7 @@ private:
     TKillMan *FKillMan = nullptr; // freed by the shutdown once its runs have ended
     TDragKiller *FDragKiller = nullptr;
     TMemMonitor *FMemMonitor = nullptr; // a child of the window
+    TServicesPage *FServicesPage = nullptr;
     std::unique_ptr<IShutdownWorker> FMainMonitorWorker, FMarkMonitorWorker;
     std::unique_ptr<IShutdownWorker> FKillWorker;
     std::unique_ptr<TTextRoll> FScrollText;

@@ -8,6 +8,7 @@
 #include "process/ui/cancel_pages.h"
 #include "process/ui/lasso_icon.h"
 #include "process/ui/mem_monitor.h"
+#include "process/ui/services_page.h"
 #include "shell/app_icons.h"
 #include "shell/form_basic.h"
 #include "shell/shell_open.h"
@@ -320,7 +321,8 @@ void TfrmPrincNew::BuildPages() {
             auto *markTab = new QWidget(tabs);
             markTab->setObjectName(QStringLiteral("tabMarca"));
             tabs->addTab(markTab, QStringLiteral("Monitoramento de marca"));
-            tabs->addTab(PendingPage(QStringLiteral("Serviços"), tabs), QStringLiteral("Serviços"));
+            FServicesPage = new TServicesPage(nullptr, tabs);
+            tabs->addTab(FServicesPage, QStringLiteral("Serviços"));
             page = tabs;
         } else
             page = PendingPage(QString::fromUtf8(pending[i]), cxpgcntrlMain);
@@ -348,7 +350,11 @@ void TfrmPrincNew::CreateMemMonitor() {
     FMemMonitor->p_SetMainSwitch = [this](bool aOn) { chkAtivo->setChecked(aOn); };
     FMemMonitor->p_Interval = [this] { return spinIntervalo->value(); };
     FMemMonitor->p_KillMan = [this] { return FKillMan; };
+    FMemMonitor->p_ServiceThreads = [this] { return FServicesPage->ServiceMan().p_ThreadsAll(); };
     p_SetMarkMonitor = [this](bool aOn) { FMemMonitor->SetMarkMonitor(aOn); };
+    FServicesPage->ServiceMan().p_Closing = [this] { return FShuttingDown; };
+    connect(FServicesPage, &TServicesPage::pidSummaryRequested, FMemMonitor,
+            &TMemMonitor::OpenPidResumeOfMainSelection);
     connect(&tmrWindow, &QTimer::timeout, FMemMonitor, &TMemMonitor::OnWindowTick);
     connect(&tmrWindowThread, &QTimer::timeout, FMemMonitor, &TMemMonitor::OnMainTick);
     connect(&tmrWinMark, &QTimer::timeout, FMemMonitor, &TMemMonitor::OnWinMarkTick);

@@ -9,3 +9,6 @@ target_sources(process_system_tests PRIVATE
 target_sources(process_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/services_man_test.cpp
 )
+target_sources(process_tests PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/services_page_test.cpp
+)

@@ -4,67 +4,23 @@
 #include "process/proc_grid_model.h"
 #include "process/services_man.h"
 #include "support/fake_processes.h"
+#include "support/fake_services.h"
 #include "support/wait.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 using norva::platform::TServiceCommand;
 using norva::platform::TServiceOutcome;
 using norva::platform::TServiceResult;
 using norva::platform::TServiceState;
 using norva::platform::TServiceUnit;
+using norva::test::FakeServices;
 using norva::test::TFakeProcesses;
 using norva::test::WaitFor;
 
 namespace {
-
-// A service manager in memory; used from the list's worker threads.
-class FakeServices : public norva::platform::IServices {
-public:
-    std::optional<std::vector<TServiceUnit>> ListServices() override {
-        std::lock_guard lock(FMutex);
-        ++lists;
-        return answers ? std::optional(units) : std::nullopt;
-    }
-    TServiceResult Control(const std::string &aUnit, TServiceCommand aCommand,
-                           std::chrono::milliseconds) override {
-        std::lock_guard lock(FMutex);
-        controls.push_back({aUnit, aCommand});
-        if (result.outcome == TServiceOutcome::Done)
-            for (auto &unit : units)
-                if (unit.name == aUnit)
-                    unit.state = aCommand == TServiceCommand::Start ? TServiceState::Running
-                                                                    : TServiceState::Stopped;
-        return result;
-    }
-    void Set(const std::string &aName, TServiceState aState, long aPid = 0) {
-        std::lock_guard lock(FMutex);
-        for (auto &unit : units)
-            if (unit.name == aName) {
-                unit.state = aState;
-                unit.mainPid = aPid;
-                return;
-            }
-        units.push_back({aName, aName + " daemon", {}, {}, aPid, aState});
-    }
-    void Remove(const std::string &aName) {
-        std::lock_guard lock(FMutex);
-        std::erase_if(units, [&](const TServiceUnit &u) { return u.name == aName; });
-    }
-
-    std::vector<TServiceUnit> units;
-    bool answers = true;
-    int lists = 0;
-    TServiceResult result{TServiceOutcome::Done, {}};
-    std::vector<std::pair<std::string, TServiceCommand>> controls;
-
-private:
-    std::mutex FMutex;
-};
 
 struct ServicesFixture : ::testing::Test {
     FakeServices api;

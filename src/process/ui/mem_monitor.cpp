@@ -467,6 +467,12 @@ void TMemMonitor::OpenPidResume(bool aMain, int aRow) {
     frmPidResume->ShowFor(*entry, aMain);
 }
 
+void TMemMonitor::OpenPidResumeOfMainSelection() {
+    const QModelIndexList rows = advStrGridProcess->selectionModel()->selectedRows();
+    if (!rows.isEmpty())
+        OpenPidResume(true, rows.first().row() + 1);
+}
+
 void TMemMonitor::ShowProperties(bool aMain, int aRow) {
     QString path;
     if (!RowEntry(aMain, aRow, &path) && path.isEmpty())

@@ -65,6 +65,8 @@ public:
     void LassoDrop(norva::platform::TScreenPoint aAt);
     // Grid commands on a grid row (1 = first row under the header).
     void OpenPidResume(bool aMain, int aRow);
+    // The PID summary of the main grid's selected row (a double click on the services grid).
+    void OpenPidResumeOfMainSelection();
     void ShowProperties(bool aMain, int aRow);
     void KillMainProcess(bool aMain, int aRow);
 

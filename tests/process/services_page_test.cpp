@@ -1,0 +1,107 @@
+// The services tab over a fake service manager: the popup, the filter buttons, the manager's
+// absence and the double click.
+#include "core/alert.h"
+#include "process/proc_grid_model.h"
+#include "process/ui/services_page.h"
+#include "support/fake_services.h"
+#include "support/wait.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using norva::platform::TServiceState;
+using norva::test::FakeServices;
+using norva::test::WaitFor;
+
+namespace {
+
+struct ServicesPageFixture : ::testing::Test {
+    FakeServices *api = nullptr;
+    std::unique_ptr<TServicesPage> page;
+
+    void SetUp() override {
+        SetAlertSink([](const QString &, TAlertTypes) {});
+        auto fake = std::make_unique<FakeServices>();
+        api = fake.get();
+        api->Set("ssh.service", TServiceState::Running);
+        api->Set("cups.service", TServiceState::Stopped);
+        page = std::make_unique<TServicesPage>(std::move(fake));
+    }
+    void TearDown() override {
+        page.reset();
+        SetAlertSink(nullptr);
+    }
+    bool Pass() {
+        QSignalSpy done(&page->ServiceMan(), &TWServiceMan::passDone);
+        page->Tick();
+        return WaitFor([&] { return done.count() >= 1; });
+    }
+};
+
+TEST_F(ServicesPageFixture, ThePopupActsOnTheSelectedService) {
+    ASSERT_TRUE(Pass());
+    TStringGridModel &grid = *page->Model();
+    ASSERT_EQ(grid.Cell(2, scName), QStringLiteral("cups.service"));
+    struct Case {
+        int row;
+        bool start, stop;
+    } cases[] = {{1, false, true}, {2, true, false}, {3, false, false}, {0, false, false}};
+    for (const Case &c : cases) {
+        page->PreparePopup(c.row);
+        EXPECT_EQ(page->actIniciar->isEnabled(), c.start) << c.row;
+        EXPECT_EQ(page->actParar->isEnabled(), c.stop) << c.row;
+    }
+    page->advStrGridServices->selectRow(1);
+    page->PreparePopup(2);
+    QSignalSpy controlled(&page->ServiceMan(), &TWServiceMan::controlDone);
+    page->actIniciar->trigger();
+    ASSERT_TRUE(WaitFor([&] { return controlled.count() == 1; }));
+    ASSERT_EQ(api->controls.size(), 1u);
+    EXPECT_EQ(api->controls[0].first, "cups.service");
+    EXPECT_EQ(api->controls[0].second, norva::platform::TServiceCommand::Start);
+}
+
+TEST_F(ServicesPageFixture, TheFilterButtonsChooseWhatTheGridShows) {
+    ASSERT_TRUE(Pass());
+    QSignalSpy done(&page->ServiceMan(), &TWServiceMan::passDone);
+    page->rgServicesShow->button(ssStop)->click();
+    EXPECT_EQ(page->ServiceMan().p_ServiceShow(), ssStop);
+    ASSERT_TRUE(WaitFor([&] { return done.count() == 1; }));
+    EXPECT_EQ(page->Model()->RowCount(), 3);
+    EXPECT_EQ(page->Model()->Cell(1, scName), QStringLiteral("cups.service"));
+}
+
+TEST_F(ServicesPageFixture, WithoutAManagerTheLabelSaysSo) {
+    EXPECT_TRUE(page->lblAdminInfo->isHidden());
+    api->answers = false;
+    ASSERT_TRUE(Pass());
+    EXPECT_FALSE(page->lblAdminInfo->isHidden());
+    EXPECT_TRUE(page->lblAdminInfo->text().startsWith(
+        QStringLiteral("Nenhum gerenciador de serviços respondeu")));
+    api->answers = true;
+    ASSERT_TRUE(Pass());
+    EXPECT_TRUE(page->lblAdminInfo->isHidden());
+}
+
+TEST_F(ServicesPageFixture, ADoubleClickAsksForThePidSummary) {
+    ASSERT_TRUE(Pass());
+    page->resize(600, 300);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    QSignalSpy asked(page.get(), &TServicesPage::pidSummaryRequested);
+    QTableView *grid = page->advStrGridServices;
+    const QRect cell = grid->visualRect(page->Model()->index(0, scName));
+    // The view needs the first click of the pair to take a double click.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(asked.count(), 1);
+}
+
+} // namespace
