@@ -1,0 +1,147 @@
+// services-list: what the services page pays per refresh. The mock manager serves 400 units on a
+// private bus (half of them active, each with a real `sleep` child of ours as its main process);
+// one pass is ListServices plus the resident memory of every main pid, median over the runs.
+// The same pass with one process snapshot instead of a read per pid is printed beside it.
+
+#include "bench_timing.h"
+
+#include "platform/processes.h"
+#include "platform/services.h"
+#include "support/private_system_bus.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <unordered_set>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+constexpr double kTargetMs = 200;
+
+bool Smoke() {
+    return std::getenv("NORVA_BENCH_SMOKE") != nullptr;
+}
+
+struct TPass {
+    double listMs = 0;
+    double memoryMs = 0;
+    std::size_t units = 0;
+    std::size_t pids = 0;
+    std::size_t measured = 0;
+};
+
+// ListServices, then the memory of each main pid: one read per pid, or one snapshot.
+bool RunPass(norva::platform::IServices &aServices, norva::platform::IProcesses &aProcs,
+             bool aSnapshot, TPass &aPass) {
+    const double start = NowMs();
+    const auto units = aServices.ListServices();
+    const double listed = NowMs();
+    if (!units) return false;
+    aPass = {};
+    aPass.units = units->size();
+    std::int64_t total = 0;
+    if (aSnapshot) {
+        std::vector<norva::platform::TProcessEntry> table;
+        if (!aProcs.Snapshot(false, table)) return false;
+        std::unordered_set<long> pids;
+        for (const auto &u : *units)
+            if (u.mainPid > 0) pids.insert(u.mainPid), ++aPass.pids;
+        for (const auto &e : table)
+            if (pids.count(e.pid)) total += e.residentBytes, ++aPass.measured;
+    } else {
+        for (const auto &u : *units) {
+            if (u.mainPid <= 0) continue;
+            ++aPass.pids;
+            if (const auto rss = aProcs.ResidentMemory(u.mainPid)) total += *rss, ++aPass.measured;
+        }
+    }
+    aPass.listMs = listed - start;
+    aPass.memoryMs = NowMs() - listed;
+    return total > 0;
+}
+
+} // namespace
+
+int main() {
+    const int unitCount = Smoke() ? 40 : 400;
+    const int runs = Smoke() ? 3 : 21;
+
+    std::vector<pid_t> children;
+    std::vector<norva::test::TMockUnit> units;
+    std::string prog = "sleep", secs = "600";
+    char *argv[] = {prog.data(), secs.data(), nullptr};
+    for (int i = 0; i < unitCount; ++i) {
+        const std::string name = "bench-" + std::to_string(1000 + i) + ".service";
+        if (i % 2 == 0) {
+            pid_t pid = 0;
+            if (posix_spawnp(&pid, "sleep", nullptr, nullptr, argv, environ) != 0) break;
+            children.push_back(pid);
+            units.push_back({name, "Serviço de teste " + std::to_string(i), "active", pid, ""});
+        } else {
+            units.push_back({name, "Serviço parado " + std::to_string(i),
+                             i % 4 == 1 ? "inactive" : "failed", 0, ""});
+        }
+    }
+
+    int result = 1;
+    {
+        norva::test::PrivateSystemBus bus(MOCK_SYSTEMD_EXE, units);
+        if (!bus.Ready()) {
+            std::fprintf(stderr, "services-list: %s\n", bus.Error().c_str());
+        } else if (static_cast<int>(units.size()) != unitCount) {
+            std::fprintf(stderr, "services-list: could not start the sleep children\n");
+        } else {
+            const auto services = norva::platform::MakeSystemServices();
+            auto &procs = norva::platform::SystemProcesses();
+            bool ok = true;
+            for (bool snapshot : {false, true}) {
+                std::vector<double> totals, lists, memories;
+                TPass pass;
+                RunPass(*services, procs, snapshot, pass); // warm-up
+                for (int r = 0; r < runs && ok; ++r) {
+                    ok = RunPass(*services, procs, snapshot, pass) && pass.units == units.size() &&
+                         pass.pids == children.size() && pass.measured == children.size();
+                    totals.push_back(pass.listMs + pass.memoryMs);
+                    lists.push_back(pass.listMs);
+                    memories.push_back(pass.memoryMs);
+                }
+                if (!ok) {
+                    std::fprintf(stderr,
+                                 "services-list: a pass saw %zu units, %zu main pids, %zu "
+                                 "measured (expected %zu, %zu)\n",
+                                 pass.units, pass.pids, pass.measured, units.size(),
+                                 children.size());
+                    break;
+                }
+                const double median = MedianOf(totals);
+                if (!snapshot) {
+                    std::printf("services-list: %zu units, %zu with a main pid, private bus\n",
+                                units.size(), children.size());
+                    std::printf("  ListServices + ResidentMemory per pid: median %.2f ms over %d "
+                                "passes (list %.2f, memory %.2f) (target <= %.0f ms): %s\n",
+                                median, runs, MedianOf(lists), MedianOf(memories), kTargetMs,
+                                median <= kTargetMs ? "OK" : "TOO SLOW");
+                    result = median <= kTargetMs ? 0 : 1;
+                } else {
+                    std::printf("  ListServices + one Snapshot:           median %.2f ms (list "
+                                "%.2f, snapshot %.2f)\n",
+                                median, MedianOf(lists), MedianOf(memories));
+                }
+            }
+            if (!ok) result = 1;
+        }
+    }
+
+    for (pid_t pid : children)
+        kill(pid, SIGKILL);
+    for (pid_t pid : children)
+        waitpid(pid, nullptr, 0);
+    return result;
+}

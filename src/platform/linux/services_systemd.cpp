@@ -1,0 +1,326 @@
+// Services through systemd's manager (org.freedesktop.systemd1) on the system bus, over sd-bus.
+// Every call opens its own connection and closes it before returning, so calls from different
+// worker threads never share one and nothing outlives a call.
+
+#include "platform/linux/systemd_bus_errors.h"
+#include "platform/services.h"
+
+#include <systemd/sd-bus.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+namespace norva::platform {
+
+namespace {
+
+using namespace std::chrono_literals;
+using TClock = std::chrono::steady_clock;
+
+constexpr const char *kManagerName = "org.freedesktop.systemd1";
+constexpr const char *kManagerPath = "/org/freedesktop/systemd1";
+constexpr const char *kManagerInterface = "org.freedesktop.systemd1.Manager";
+constexpr const char *kUnitPathPrefix = "/org/freedesktop/systemd1/unit";
+
+// Bounds of a listing: the unit list itself, then the main pids.
+constexpr auto kListBound = 5s;
+constexpr auto kMainPidBound = 2s;
+// The system bus lets one connection wait for 128 replies at most; stay well below it.
+constexpr std::size_t kMainPidCallsInFlight = 64;
+
+struct TBusClose {
+    void operator()(sd_bus *aBus) const { sd_bus_close_unref(aBus); }
+};
+using TBus = std::unique_ptr<sd_bus, TBusClose>;
+
+struct TMessageUnref {
+    void operator()(sd_bus_message *aMessage) const { sd_bus_message_unref(aMessage); }
+};
+using TMessage = std::unique_ptr<sd_bus_message, TMessageUnref>;
+
+struct TSlotUnref {
+    void operator()(sd_bus_slot *aSlot) const { sd_bus_slot_unref(aSlot); }
+};
+using TSlot = std::unique_ptr<sd_bus_slot, TSlotUnref>;
+
+struct TBusError {
+    sd_bus_error e = SD_BUS_ERROR_NULL;
+    TBusError() = default;
+    TBusError(const TBusError &) = delete;
+    TBusError &operator=(const TBusError &) = delete;
+    ~TBusError() { sd_bus_error_free(&e); }
+    std::string Message() const { return e.message ? e.message : ""; }
+};
+
+// aErr: sd-bus's negative result of the open.
+TBus OpenSystemBus(int *aErr = nullptr) {
+    sd_bus *bus = nullptr;
+    const int r = sd_bus_open_system(&bus);
+    if (aErr) *aErr = r;
+    return TBus(r < 0 ? nullptr : bus);
+}
+
+// Microseconds left until aDeadline, at least 1; 0 when it has passed.
+std::uint64_t UsecLeft(TClock::time_point aDeadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::microseconds>(aDeadline - TClock::now());
+    return left.count() > 0 ? static_cast<std::uint64_t>(left.count()) : 0;
+}
+
+// Processes the bus until aDone() holds. False when aDeadline passed first or the connection
+// broke.
+template <typename Done> bool ProcessUntil(sd_bus *aBus, TClock::time_point aDeadline, Done aDone) {
+    while (!aDone()) {
+        int r = sd_bus_process(aBus, nullptr);
+        if (r < 0) return false;
+        // Checked on busy rounds too: other jobs' ends keep arriving on a busy machine.
+        const std::uint64_t left = UsecLeft(aDeadline);
+        if (left == 0) return aDone();
+        if (r > 0) continue;
+        r = sd_bus_wait(aBus, left);
+        if (r < 0 && r != -EINTR) return false;
+    }
+    return true;
+}
+
+bool EndsWith(const std::string &aText, std::string_view aEnd) {
+    return aText.size() >= aEnd.size() &&
+           aText.compare(aText.size() - aEnd.size(), aEnd.size(), aEnd) == 0;
+}
+
+// Units in these states may have a main process.
+bool MayHaveMainPid(const std::string &aActiveState) {
+    return aActiveState == "active" || aActiveState == "reloading" ||
+           aActiveState == "refreshing" || aActiveState == "activating" ||
+           aActiveState == "deactivating";
+}
+
+// The main pids of a listing, asked for with a window of asynchronous calls in flight.
+class TMainPidBatch {
+public:
+    TMainPidBatch(sd_bus *aBus, std::vector<TServiceUnit> &aUnits,
+                  const std::vector<std::string> &aPaths)
+        : FBus(aBus), FUnits(aUnits), FPaths(aPaths) {
+        for (std::size_t i = 0; i < aUnits.size(); ++i)
+            if (MayHaveMainPid(aUnits[i].activeState)) FCalls.push_back({this, i, nullptr});
+    }
+
+    void Run(TClock::time_point aDeadline) {
+        SendMore();
+        ProcessUntil(FBus, aDeadline, [this] { return FPending == 0 && FNext == FCalls.size(); });
+        // Replies that did not come in time keep their pid at 0; dropping the slots forgets them.
+        for (TCall &c : FCalls)
+            c.slot.reset();
+    }
+
+private:
+    struct TCall {
+        TMainPidBatch *batch;
+        std::size_t unit;
+        TSlot slot;
+    };
+
+    void SendMore() {
+        while (FPending < kMainPidCallsInFlight && FNext < FCalls.size()) {
+            TCall &c = FCalls[FNext++];
+            sd_bus_slot *slot = nullptr;
+            const int r = sd_bus_call_method_async(
+                FBus, &slot, kManagerName, FPaths[c.unit].c_str(),
+                "org.freedesktop.DBus.Properties", "Get", &TMainPidBatch::OnReply, &c, "ss",
+                "org.freedesktop.systemd1.Service", "MainPID");
+            if (r >= 0) {
+                c.slot.reset(slot);
+                ++FPending;
+            }
+        }
+    }
+
+    static int OnReply(sd_bus_message *aReply, void *aCall, sd_bus_error *) {
+        TCall &c = *static_cast<TCall *>(aCall);
+        std::uint32_t pid = 0;
+        if (!sd_bus_message_is_method_error(aReply, nullptr) &&
+            sd_bus_message_read(aReply, "v", "u", &pid) >= 0)
+            c.batch->FUnits[c.unit].mainPid = static_cast<long>(pid);
+        --c.batch->FPending;
+        c.batch->SendMore();
+        return 0;
+    }
+
+    sd_bus *FBus;
+    std::vector<TServiceUnit> &FUnits;
+    const std::vector<std::string> &FPaths;
+    std::vector<TCall> FCalls; // sized once: the calls' addresses are the callbacks' data
+    std::size_t FNext = 0;
+    std::size_t FPending = 0;
+};
+
+// The results of the jobs the manager reports as ended, by job path.
+struct TJobWatch {
+    std::map<std::string, std::string> results;
+
+    static int OnJobRemoved(sd_bus_message *aSignal, void *aWatch, sd_bus_error *) {
+        std::uint32_t id = 0;
+        const char *job = nullptr, *unit = nullptr, *result = nullptr;
+        if (sd_bus_message_read(aSignal, "uoss", &id, &job, &unit, &result) >= 0)
+            static_cast<TJobWatch *>(aWatch)->results[job] = result;
+        return 0;
+    }
+};
+
+TServiceResult ResultOfCallError(int aCallResult, const TBusError &aError) {
+    const int err =
+        sd_bus_error_is_set(&aError.e) ? sd_bus_error_get_errno(&aError.e) : -aCallResult;
+    TServiceResult out{linuxsd::OutcomeOfCallError(aError.e.name, err), aError.Message()};
+    if (out.message.empty() && err > 0) out.message = std::strerror(err);
+    return out;
+}
+
+// Calls aMember of the manager with a bound of what is left until aDeadline.
+int CallManager(sd_bus *aBus, TClock::time_point aDeadline, const char *aMember, TBusError &aError,
+                TMessage &aReply, const char *aTypes, auto... aArgs) {
+    const std::uint64_t left = UsecLeft(aDeadline);
+    if (left == 0) return -ETIMEDOUT;
+    sd_bus_set_method_call_timeout(aBus, left);
+    sd_bus_message *reply = nullptr;
+    const int r = sd_bus_call_method(aBus, kManagerName, kManagerPath, kManagerInterface, aMember,
+                                     &aError.e, &reply, aTypes, aArgs...);
+    aReply.reset(reply);
+    return r;
+}
+
+class TSystemdServices final : public IServices {
+public:
+    std::optional<std::vector<TServiceUnit>> ListServices() override {
+        TBus bus = OpenSystemBus();
+        if (!bus) return std::nullopt;
+        const auto deadline = TClock::now() + kListBound;
+        TBusError error;
+        TMessage reply;
+        if (CallManager(bus.get(), deadline, "ListUnits", error, reply, "") < 0)
+            return std::nullopt;
+
+        struct TRow {
+            TServiceUnit unit;
+            std::string path;
+        };
+        std::vector<TRow> rows;
+        int r = sd_bus_message_enter_container(reply.get(), 'a', "(ssssssouso)");
+        while (r > 0) {
+            const char *name, *description, *loadState, *activeState, *subState, *following, *path,
+                *jobType, *jobPath;
+            std::uint32_t jobId;
+            r = sd_bus_message_read(reply.get(), "(ssssssouso)", &name, &description, &loadState,
+                                    &activeState, &subState, &following, &path, &jobId, &jobType,
+                                    &jobPath);
+            if (r <= 0) break;
+            TRow row;
+            row.unit.name = name;
+            if (!EndsWith(row.unit.name, ".service")) continue;
+            row.unit.description = description;
+            row.unit.activeState = activeState;
+            row.unit.subState = subState;
+            row.unit.state = ServiceStateOf(row.unit.activeState);
+            row.path = path;
+            rows.push_back(std::move(row));
+        }
+        if (r < 0) return std::nullopt; // not the manager's reply shape
+
+        std::sort(rows.begin(), rows.end(),
+                  [](const TRow &a, const TRow &b) { return a.unit.name < b.unit.name; });
+        std::vector<TServiceUnit> units;
+        std::vector<std::string> paths;
+        units.reserve(rows.size());
+        paths.reserve(rows.size());
+        for (TRow &row : rows) {
+            units.push_back(std::move(row.unit));
+            paths.push_back(std::move(row.path));
+        }
+        TMainPidBatch(bus.get(), units, paths)
+            .Run(std::min(deadline, TClock::now() + kMainPidBound));
+        return units;
+    }
+
+    TServiceResult Control(const std::string &aUnit, TServiceCommand aCommand,
+                           std::chrono::milliseconds aBound) override {
+        const auto deadline = TClock::now() + aBound;
+        int openError = 0;
+        TBus bus = OpenSystemBus(&openError);
+        if (!bus) return {TServiceOutcome::NoManager, std::strerror(-openError)};
+        // The manager may ask the user for a password (polkit) instead of refusing outright.
+        sd_bus_set_allow_interactive_authorization(bus.get(), 1);
+
+        // Listen before subscribing and asking, so that no end of our job can be missed.
+        TJobWatch watch;
+        TSlot match;
+        {
+            const std::uint64_t left = UsecLeft(deadline);
+            if (left == 0) return {TServiceOutcome::TimedOut, {}};
+            sd_bus_set_method_call_timeout(bus.get(), left);
+            sd_bus_slot *slot = nullptr;
+            const int r =
+                sd_bus_match_signal(bus.get(), &slot, kManagerName, kManagerPath, kManagerInterface,
+                                    "JobRemoved", &TJobWatch::OnJobRemoved, &watch);
+            if (r < 0) return ResultOfCallError(r, TBusError());
+            match.reset(slot);
+        }
+
+        TBusError error;
+        TMessage reply;
+        int r = CallManager(bus.get(), deadline, "Subscribe", error, reply, "");
+        if (r < 0) return ResultOfCallError(r, error);
+
+        const bool start = aCommand == TServiceCommand::Start;
+        r = CallManager(bus.get(), deadline, start ? "StartUnit" : "StopUnit", error, reply, "ss",
+                        aUnit.c_str(), "replace");
+        if (r < 0) return ResultOfCallError(r, error);
+        const char *jobPath = nullptr;
+        if (sd_bus_message_read(reply.get(), "o", &jobPath) < 0)
+            return {TServiceOutcome::Failed, {}};
+        const std::string job = jobPath;
+
+        if (!ProcessUntil(bus.get(), deadline, [&] { return watch.results.count(job) > 0; })) {
+            if (watch.results.count(job) == 0)
+                return {UsecLeft(deadline) == 0 ? TServiceOutcome::TimedOut
+                                                : TServiceOutcome::NoManager,
+                        {}};
+        }
+        const std::string &result = watch.results[job];
+        if (result != "done") return {TServiceOutcome::Failed, result};
+        return ConfirmState(bus.get(), deadline, aUnit, start);
+    }
+
+private:
+    // The job ended well; a unit seen in the opposite state right after did not get there (a
+    // service that fails at once after a start, one started again by something else after a
+    // stop). A unit that cannot be read keeps the job's word.
+    static TServiceResult ConfirmState(sd_bus *aBus, TClock::time_point aDeadline,
+                                       const std::string &aUnit, bool aStart) {
+        const std::uint64_t left = UsecLeft(aDeadline);
+        char *path = nullptr;
+        if (left == 0 || sd_bus_path_encode(kUnitPathPrefix, aUnit.c_str(), &path) < 0)
+            return {TServiceOutcome::Done, {}};
+        const std::unique_ptr<char, decltype(&std::free)> pathOwner(path, &std::free);
+        sd_bus_set_method_call_timeout(aBus, left);
+        TBusError error;
+        char *state = nullptr;
+        if (sd_bus_get_property_string(aBus, kManagerName, path, "org.freedesktop.systemd1.Unit",
+                                       "ActiveState", &error.e, &state) < 0)
+            return {TServiceOutcome::Done, {}};
+        const std::string activeState = state;
+        std::free(state);
+        const TServiceState now = ServiceStateOf(activeState);
+        const bool opposite = aStart ? activeState == "failed" : now == TServiceState::Running;
+        if (opposite) return {TServiceOutcome::Failed, activeState};
+        return {TServiceOutcome::Done, {}};
+    }
+};
+
+} // namespace
+
+std::unique_ptr<IServices> MakeSystemServices() {
+    return std::make_unique<TSystemdServices>();
+}
+
+} // namespace norva::platform

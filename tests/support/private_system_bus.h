@@ -1,0 +1,213 @@
+#pragma once
+
+// A private bus with a mock service manager on it, standing in for the system bus of one test
+// (or benchmark): starts `dbus-daemon` with a config of its own and `mock_systemd` on it, points
+// DBUS_SYSTEM_BUS_ADDRESS at it and stops both at the end. Qt-free, so benchmarks use it too.
+// Even when something fails to start, the variable points at a dead address: a test that goes
+// on anyway never reaches the real system bus.
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace norva::test {
+
+// One unit of the mock manager; flags: "refuse-stop", "fail-job", "hang-job" (comma separated).
+struct TMockUnit {
+    std::string name;
+    std::string description;
+    std::string activeState;
+    long mainPid = 0;
+    std::string flags;
+};
+
+class PrivateSystemBus {
+public:
+    // aMockProgram: the mock manager's executable; empty for a bus on which nobody serves it.
+    PrivateSystemBus(const std::string &aMockProgram, const std::vector<TMockUnit> &aUnits) {
+        if (const char *old = std::getenv(kVariable)) FOldAddress = old, FHadOld = true;
+        char dir[] = "/tmp/norva-bus-XXXXXX";
+        if (!::mkdtemp(dir)) {
+            FError = "mkdtemp failed";
+            ::setenv(kVariable, "unix:path=/nonexistent/norva-test-bus", 1);
+            return;
+        }
+        FDir = dir;
+        ::setenv(kVariable, DeadAddress().c_str(), 1);
+        if (Start(aMockProgram, aUnits)) ::setenv(kVariable, FAddress.c_str(), 1);
+    }
+
+    ~PrivateSystemBus() {
+        Stop(FManager);
+        Stop(FDaemon);
+        if (FHadOld)
+            ::setenv(kVariable, FOldAddress.c_str(), 1);
+        else
+            ::unsetenv(kVariable);
+        if (!FDir.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(FDir, ec);
+        }
+    }
+
+    PrivateSystemBus(const PrivateSystemBus &) = delete;
+    PrivateSystemBus &operator=(const PrivateSystemBus &) = delete;
+
+    bool Ready() const { return FError.empty(); }
+    const std::string &Error() const { return FError; }
+    const std::string &Address() const { return FAddress; }
+    pid_t ManagerPid() const { return FManager.pid; }
+    // An address in this bus's folder where no bus listens.
+    std::string DeadAddress() const { return "unix:path=" + FDir + "/no-bus"; }
+
+private:
+    static constexpr const char *kVariable = "DBUS_SYSTEM_BUS_ADDRESS";
+    static constexpr int kStartBoundMs = 10000;
+
+    struct TChild {
+        pid_t pid = -1;
+        int out = -1; // its standard output
+    };
+
+    bool Start(const std::string &aMockProgram, const std::vector<TMockUnit> &aUnits) {
+        // Our own config: no activatable services (nothing on the machine is started by name)
+        // and the system bus's default limits (128 pending replies per connection).
+        const std::string config = FDir + "/bus.conf";
+        std::ofstream(config)
+            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+               "1.0//EN\"\n"
+               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+               "<busconfig>\n"
+               "  <type>session</type>\n"
+               "  <listen>unix:dir="
+            << FDir
+            << "</listen>\n"
+               "  <auth>EXTERNAL</auth>\n"
+               "  <policy context=\"default\">\n"
+               "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+               "    <allow eavesdrop=\"true\"/>\n"
+               "    <allow own=\"*\"/>\n"
+               "  </policy>\n"
+               "</busconfig>\n";
+        // Its complaints (as root without CAP_SYS_RESOURCE it cannot raise its fd limit) go
+        // to a log, shown only when it does not start.
+        const std::string log = FDir + "/bus.log";
+        if (!Spawn({"dbus-daemon", "--config-file=" + config, "--print-address", "--nofork"},
+                   FDaemon, log)) {
+            FError = "cannot start dbus-daemon (is the dbus-daemon package installed?)";
+            return false;
+        }
+        std::string line;
+        if (!ReadLine(FDaemon, line) || line.empty()) {
+            std::ifstream in(log);
+            FError = "dbus-daemon gave no address: " +
+                     std::string(std::istreambuf_iterator<char>(in), {});
+            return false;
+        }
+        FAddress = line;
+        if (aMockProgram.empty()) return true;
+
+        const std::string units = FDir + "/units.txt";
+        {
+            std::ofstream out(units);
+            for (const TMockUnit &u : aUnits)
+                out << u.name << '\t' << u.description << '\t' << u.activeState << '\t' << u.mainPid
+                    << '\t' << u.flags << '\n';
+        }
+        if (!Spawn({aMockProgram, "--address", FAddress, "--units", units}, FManager)) {
+            FError = "cannot start " + aMockProgram;
+            return false;
+        }
+        if (!ReadLine(FManager, line) || line != "ready") {
+            FError = "the mock manager did not get ready";
+            return false;
+        }
+        return true;
+    }
+
+    // aErrorLog: a file for its standard error; empty to share ours.
+    static bool Spawn(std::vector<std::string> aArgs, TChild &aChild,
+                      const std::string &aErrorLog = {}) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        if (!aErrorLog.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, aErrorLog.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<char *> argv;
+        for (std::string &a : aArgs)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        const int r = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (r != 0) {
+            ::close(fds[0]);
+            return false;
+        }
+        aChild.pid = pid;
+        aChild.out = fds[0];
+        return true;
+    }
+
+    // One line of aChild's output, waiting at most the start bound.
+    static bool ReadLine(const TChild &aChild, std::string &aLine) {
+        aLine.clear();
+        timespec start{};
+        ::clock_gettime(CLOCK_MONOTONIC, &start);
+        for (;;) {
+            timespec now{};
+            ::clock_gettime(CLOCK_MONOTONIC, &now);
+            const long spent =
+                (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+            if (spent >= kStartBoundMs) return false;
+            pollfd p{aChild.out, POLLIN, 0};
+            const int r = ::poll(&p, 1, static_cast<int>(kStartBoundMs - spent));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) return false;
+            char c = 0;
+            const ssize_t n = ::read(aChild.out, &c, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false; // it ended
+            if (c == '\n') return true;
+            aLine += c;
+        }
+    }
+
+    // Our own children, with nothing of theirs to keep: ended at once.
+    static void Stop(TChild &aChild) {
+        if (aChild.pid > 0) {
+            ::kill(aChild.pid, SIGKILL);
+            while (::waitpid(aChild.pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+        if (aChild.out >= 0) ::close(aChild.out);
+        aChild = {};
+    }
+
+    std::string FDir;
+    std::string FAddress;
+    std::string FError;
+    std::string FOldAddress;
+    bool FHadOld = false;
+    TChild FDaemon;
+    TChild FManager;
+};
+
+} // namespace norva::test
