@@ -12,3 +12,9 @@ target_sources(process_tests PRIVATE
 target_sources(process_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/services_page_test.cpp
 )
+# The services tab against a mock service manager on a private bus: no display needed.
+target_sources(process_tests PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/services_system_test.cpp
+)
+target_compile_definitions(process_tests PRIVATE MOCK_SYSTEMD_EXE="$<TARGET_FILE:mock_systemd>")
+add_dependencies(process_tests mock_systemd)

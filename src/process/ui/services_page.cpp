@@ -59,7 +59,11 @@ TServicesPage::TServicesPage(std::unique_ptr<norva::platform::IServices> aServic
     advStrGridServices->setWordWrap(false);
     advStrGridServices->verticalHeader()->setVisible(false);
     advStrGridServices->verticalHeader()->setDefaultSectionSize(22);
-    advStrGridServices->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Stretched to the width; the short columns keep to their contents so the names show.
+    QHeaderView *header = advStrGridServices->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    for (int column : {scWhatToDo, scStatus, scPid, scSize})
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     layout->addWidget(advStrGridServices, 1);
     connect(advStrGridServices, &QTableView::doubleClicked, this,
             &TServicesPage::pidSummaryRequested);

@@ -1,0 +1,102 @@
+// The services tab against the real service-manager backend, talking to a mock manager on a
+// private bus of the test's own (never the machine's bus).
+#include "core/alert.h"
+#include "process/proc_grid_model.h"
+#include "process/ui/services_page.h"
+#include "support/private_system_bus.h"
+#include "support/wait.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using norva::test::PrivateSystemBus;
+using norva::test::TMockUnit;
+using norva::test::WaitFor;
+
+namespace {
+
+int Row(const TStringGridModel &aGrid, const char *aName) {
+    for (int r = 1; r < aGrid.RowCount(); ++r)
+        if (aGrid.Cell(r, scName) == QString::fromUtf8(aName))
+            return r;
+    return -1;
+}
+
+TEST(ServicesTabSystem, ListsStartsAndReportsARefusedStop) {
+    PrivateSystemBus bus(MOCK_SYSTEMD_EXE, {
+                                               {"cron.service", "Agendador", "active", 4242, ""},
+                                               {"backup.service", "Cópia", "inactive", 0, ""},
+                                               {"mail.service", "Correio", "activating", 0, ""},
+                                               {"locked.service", "Protegido", "active", 5151,
+                                                "refuse-stop"},
+                                           });
+    ASSERT_TRUE(bus.Ready()) << bus.Error();
+    QStringList alerts;
+    SetAlertSink([&](const QString &aText, TAlertTypes) { alerts << aText; });
+    {
+        TServicesPage page; // the system's backend, on the private bus
+        TWServiceMan &man = page.ServiceMan();
+        TStringGridModel &grid = *page.Model();
+        QSignalSpy passes(&man, &TWServiceMan::passDone);
+        page.Tick();
+        ASSERT_TRUE(WaitFor([&] { return passes.count() == 1; }));
+        EXPECT_TRUE(page.lblAdminInfo->isHidden());
+        struct Case {
+            const char *name, *status, *pid;
+        } cases[] = {{"cron.service", "Executando", "4242"},
+                     {"backup.service", "Parado", "0"},
+                     {"mail.service", "Pendente", "0"},
+                     {"locked.service", "Executando", "5151"}};
+        for (const Case &c : cases) {
+            const int row = Row(grid, c.name);
+            ASSERT_GT(row, 0) << c.name;
+            EXPECT_EQ(grid.Cell(row, scStatus), QString::fromUtf8(c.status)) << c.name;
+            EXPECT_EQ(grid.Cell(row, scPid), QString::fromUtf8(c.pid)) << c.name;
+        }
+
+        // "Iniciar" on the stopped service, chosen in the grid as a user would.
+        page.advStrGridServices->selectRow(Row(grid, "backup.service") - 1);
+        page.PreparePopup(Row(grid, "backup.service"));
+        ASSERT_TRUE(page.actIniciar->isEnabled());
+        QSignalSpy controlled(&man, &TWServiceMan::controlDone);
+        page.actIniciar->trigger();
+        ASSERT_TRUE(WaitFor([&] { return controlled.count() == 1; }, 10000));
+        EXPECT_TRUE(controlled[0][1].toBool());
+        EXPECT_TRUE(WaitFor([&] {
+            return grid.Cell(Row(grid, "backup.service"), scStatus) == QStringLiteral("Executando");
+        }));
+        EXPECT_EQ(grid.Cell(Row(grid, "backup.service"), scWhatToDo), QStringLiteral("New"));
+
+        // "Parar" refused by the manager: the failure alert and why.
+        alerts.clear();
+        page.advStrGridServices->selectRow(Row(grid, "locked.service") - 1);
+        page.PreparePopup(Row(grid, "locked.service"));
+        ASSERT_TRUE(page.actParar->isEnabled());
+        page.actParar->trigger();
+        ASSERT_TRUE(WaitFor([&] { return controlled.count() == 2; }, 10000));
+        EXPECT_FALSE(controlled[1][1].toBool());
+        ASSERT_GE(alerts.size(), 2);
+        EXPECT_EQ(alerts[0], QStringLiteral("Não foi possivel parar o serviço"));
+        EXPECT_TRUE(alerts[1].startsWith(
+            QStringLiteral("O gerenciador de serviços não permitiu a operação.")));
+    }
+    SetAlertSink(nullptr);
+}
+
+TEST(ServicesTabSystem, WithoutAManagerTheTabSaysSo) {
+    PrivateSystemBus bus(MOCK_SYSTEMD_EXE, {});
+    ASSERT_TRUE(bus.Ready()) << bus.Error();
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", QByteArray::fromStdString(bus.DeadAddress()));
+    TServicesPage page;
+    QSignalSpy passes(&page.ServiceMan(), &TWServiceMan::passDone);
+    page.Tick();
+    ASSERT_TRUE(WaitFor([&] { return passes.count() == 1; }));
+    EXPECT_FALSE(page.lblAdminInfo->isHidden());
+    EXPECT_EQ(page.Model()->RowCount(), 2);
+}
+
+} // namespace
