@@ -1,0 +1,497 @@
+// monitor-pass: one pass of the memory monitor's main list over 100 windows and 1,000
+// processes, median wall time (target at most 100 ms), and the program's CPU use while it
+// monitors at a one-second interval (target under 2% of one core).
+// The 100 windows come in two shapes: 20 programs with 5 windows each, and 100 programs with
+// one window each (every window its own list entry and grid row, the list's costly case). Every
+// program has 2 children.
+//  1. Over in-memory tables of 1,000 processes; each table read moves the programs' memory, so
+//     every pass rewrites the grid cells.
+//  2. Over the system's own tables: the programs as real processes (hard links of the helper
+//     program, so each has its own executable path) showing their windows on a private Xvfb
+//     with openbox, and sleeping helpers until the process table holds 1,000.
+// The list is filled as at start-up; each pass then runs as the timer starts it (StartPass,
+// from the event loop) and is timed to its passFinished. Passes are timed with the main list
+// open to new programs and frozen as it is after start-up.
+//  3. CPU: norva-tools with "Ativo" on and an interval of 1 s (fresh HOME holding its
+//     AppPrinc.iniEx), its utime+stime over a window of steady running, with 500 processes
+//     present (its read calls, from /proc/<pid>/io, show the table reads going on); once with the 100 one-window programs still showing, then without them, against
+//     itself with "Ativo" off and the Qt hello-world window.
+// Options: --smoke (or NORVA_BENCH_SMOKE): 5 passes of each kind, and only the CPU runs of ours
+// without the windows and of the peer, 5 s each; --rounds N (default 51); --cpu-seconds S
+// (default 30). Exits 1 when a part fails or a target is missed (the CPU target not in a smoke
+// run: its 5 s window at 10 ms ticks is too coarse to judge).
+
+#include "bench_monitor_pass.h"
+#include "bench_timing.h"
+#include "startup_display.h"
+
+#include "process/mem_proc_common.h"
+#include "process/mem_proc_man.h"
+#include "process/proc_grid_model.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace norva::platform;
+
+namespace {
+
+constexpr double kTargetMs = 100;
+constexpr int kWindows = 100;
+constexpr int kChildrenPerProgram = 2;
+constexpr int kProcesses = 1000;
+constexpr int kCpuProcesses = 500;
+constexpr double kPassTimeoutMs = 10000;
+constexpr double kWindowsTimeoutMs = 30000;
+
+struct TShape {
+    int programs;
+    int windowsPerProgram;
+};
+constexpr TShape kShapes[] = {{20, 5}, {100, 1}};
+
+std::string ShapeName(const TShape &aShape) {
+    return std::to_string(aShape.programs) + " programs x " +
+           std::to_string(aShape.windowsPerProgram) +
+           (aShape.windowsPerProgram == 1 ? " window" : " windows");
+}
+
+std::string ProgramName(int aProgram) {
+    char name[32];
+    std::snprintf(name, sizeof name, "programa-%03d", aProgram + 1);
+    return name;
+}
+
+std::string WindowPrefix(int aProgram) {
+    return "Documento - Programa " + std::to_string(aProgram + 1);
+}
+
+// ---- in-memory tables ---------------------------------------------------------------------
+
+constexpr long kFirstProgramPid = 2000;
+
+class TableProcesses final : public IProcesses {
+public:
+    std::vector<TProcessEntry> table;
+    int programs = 0;
+    bool Snapshot(bool, std::vector<TProcessEntry> &aOut) override {
+        // The programs' memory moves a page each read, as a busy desktop's does.
+        for (TProcessEntry &e : table)
+            if (e.pid >= kFirstProgramPid && e.pid < kFirstProgramPid + programs)
+                e.residentBytes += 4096;
+        aOut = table;
+        return true;
+    }
+    std::optional<std::int64_t> ResidentMemory(long) override { return std::nullopt; }
+    std::optional<TPhysicalMemory> PhysicalMemory() override { return std::nullopt; }
+    std::optional<std::string> ExecutablePath(long, int *) override { return std::nullopt; }
+    TTerminateResult Terminate(long, std::uint64_t) override { return TTerminateResult::Refused; }
+    void TrimOwnMemory() override {}
+};
+
+class TableDesktop final : public TDesktopWindows {
+public:
+    std::vector<TDesktopWindow> windows;
+    bool HasDisplay() const override { return true; }
+    std::vector<TDesktopWindow> TopLevelWindows() override { return windows; }
+    std::optional<TScreenPoint> PointerPosition() override { return std::nullopt; }
+    TWindowHandle WindowAt(TScreenPoint) override { return kNoWindow; }
+    bool IsWindow(TWindowHandle) override { return true; }
+    std::optional<std::string> WindowTitle(TWindowHandle) override { return std::nullopt; }
+    long WindowPid(TWindowHandle) override { return 0; }
+    bool CloseWindow(TWindowHandle) override { return false; }
+    bool MinimizeWindow(TWindowHandle) override { return false; }
+    bool RestoreWindow(TWindowHandle) override { return false; }
+    bool ActivateWindow(TWindowHandle) override { return false; }
+    std::optional<std::uint64_t> IdleMilliseconds() override { return std::nullopt; }
+    std::optional<TKeyStates> KeysDown() override { return std::nullopt; }
+};
+
+void FillTables(const TShape &aShape, TableProcesses &aProcs, TableDesktop &aDesk) {
+    constexpr std::int64_t MiB = 1024 * 1024;
+    aProcs.programs = aShape.programs;
+    aProcs.table.push_back({1, 0, "init", "/sbin/init", 1, 8 * MiB, false});
+    for (int p = 0; p < aShape.programs; ++p) {
+        const std::string name = ProgramName(p), folder = "/opt/" + name + "/";
+        aProcs.table.push_back(
+            {kFirstProgramPid + p, 1, name, folder + name, 1, (40 + p) * MiB, false});
+        for (int c = 0; c < kChildrenPerProgram; ++c)
+            aProcs.table.push_back({3000 + p * kChildrenPerProgram + c, kFirstProgramPid + p,
+                                    "auxiliar", folder + "auxiliar", 1, (5 + c) * MiB, false});
+    }
+    // The rest: services with paths and kernel threads without.
+    for (int i = 0; int(aProcs.table.size()) < kProcesses; ++i) {
+        const bool kernel = i % 4 == 0;
+        const std::string name = (kernel ? "kworker/" : "servico-") + std::to_string(i);
+        aProcs.table.push_back({5000 + i, kernel ? 2 : 1, name,
+                                kernel ? std::string() : "/usr/lib/servicos/" + name, 1,
+                                kernel ? 0 : (1 + i % 30) * MiB, kernel});
+    }
+    // Topmost first, the programs' windows interleaved as a desktop stacks them.
+    for (int w = 0; w < aShape.windowsPerProgram; ++w)
+        for (int p = 0; p < aShape.programs; ++p)
+            aDesk.windows.push_back({static_cast<TWindowHandle>(0x400000 + w * 256 + p),
+                                     WindowPrefix(p) + " " + std::to_string(w + 1),
+                                     kFirstProgramPid + p, "normal", false});
+}
+
+// ---- the passes ---------------------------------------------------------------------------
+
+struct TPassTimes {
+    double fillMs = 0;
+    std::vector<double> open, frozen;
+    std::vector<double> processRead, windowRead; // the system's tables alone
+    int entries = 0;
+    std::size_t windows = 0;
+    int rows = 0;
+};
+
+// The main list filled as the monitor page fills it at start-up.
+double StartupFill(TMemProcessCommon &aCommon, TMemProcMan &aList, TProcGridModel &aGrid) {
+    const double start = NowMs();
+    aList.Zera();
+    aCommon.setMemTotal(0);
+    aList.setMemAcu(-1);
+    aList.setMemByPid(-1);
+    if (!aCommon.GetWindowsList(aList))
+        return -1;
+    aGrid.BeginUpdate();
+    for (int i = 0; i < aList.p_Count(); ++i)
+        if (aList.findByProcPid(aList.p_Procs()[i]->FProcessPid) >= 0)
+            aList.addInGrid();
+    aGrid.EndUpdate();
+    return NowMs() - start;
+}
+
+// One pass as the main timer starts it, to its end; < 0 when it did not end in time.
+double OnePass(TMemProcMan &aList) {
+    QEventLoop loop;
+    bool done = false;
+    QObject::connect(&aList, &TMemProcMan::passFinished, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    QTimer::singleShot(int(kPassTimeoutMs), &loop, &QEventLoop::quit);
+    const double start = NowMs();
+    if (!aList.StartPass())
+        return -1;
+    loop.exec();
+    const double elapsed = NowMs() - start;
+    // The finished pass object is deleted later: let that happen outside the next timing.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return done ? elapsed : -1;
+}
+
+bool RunPasses(IProcesses &aProcs, TDesktopWindows &aDesk, int aRounds, TPassTimes &aOut) {
+    TMemProcessCommon common(aProcs, aDesk);
+    TProcGridModel grid;
+    TMemProcMan list(&grid, &common);
+    common.p_MainList = &list;
+    list.setAtivo(true);
+    list.setIsMain(true);
+    aOut.fillMs = StartupFill(common, list, grid);
+    if (aOut.fillMs < 0)
+        return false;
+    aOut.entries = list.p_Count();
+    aOut.windows = 0;
+    for (const auto &w : common.Tables().Windows())
+        aOut.windows += !w.title.empty();
+    for (bool frozen : {false, true}) {
+        list.setBlocked(frozen);
+        std::vector<double> &times = frozen ? aOut.frozen : aOut.open;
+        if (OnePass(list) < 0) // warm-up
+            return false;
+        for (int r = 0; r < aRounds; ++r) {
+            const double ms = OnePass(list);
+            if (ms < 0)
+                return false;
+            times.push_back(ms);
+        }
+    }
+    aOut.rows = grid.RowCount();
+    return true;
+}
+
+// The two table reads a pass makes, timed alone.
+void TimeTableReads(IProcesses &aProcs, TDesktopWindows &aDesk, int aRounds, TPassTimes &aOut) {
+    std::vector<TProcessEntry> table;
+    for (int r = 0; r < aRounds; ++r) {
+        double start = NowMs();
+        aProcs.Snapshot(true, table);
+        aOut.processRead.push_back(NowMs() - start);
+        start = NowMs();
+        aDesk.TopLevelWindows();
+        aOut.windowRead.push_back(NowMs() - start);
+    }
+}
+
+// Prints one run's figures; false when a median is over the target.
+bool Report(const std::string &aSide, const TPassTimes &aTimes, std::size_t aProcesses,
+            int aRounds) {
+    std::printf("monitor-pass (%s): %zu windows, %zu processes, %d list entries, %d grid rows; "
+                "start-up fill %.3f ms\n",
+                aSide.c_str(), aTimes.windows, aProcesses, aTimes.entries, aTimes.rows - 2,
+                aTimes.fillMs);
+    bool met = true;
+    for (bool frozen : {false, true}) {
+        std::vector<double> t = frozen ? aTimes.frozen : aTimes.open;
+        std::sort(t.begin(), t.end());
+        const double median = MedianOf(t);
+        std::printf("  %-38s median %8.3f ms per pass (min %.3f, max %.3f) over %d passes "
+                    "(target <= %.0f ms): %s\n",
+                    frozen ? "main list frozen as after start-up:" : "main list open to new programs:",
+                    median, t.front(), t.back(), aRounds, kTargetMs,
+                    median <= kTargetMs ? "OK" : "TOO SLOW");
+        met = met && median <= kTargetMs;
+    }
+    if (!aTimes.processRead.empty())
+        std::printf("  %-38s median %8.3f ms process table (with paths), %.3f ms window table\n",
+                    "the table reads alone:", MedianOf(aTimes.processRead),
+                    MedianOf(aTimes.windowRead));
+    return met;
+}
+
+// ---- the system's tables ------------------------------------------------------------------
+
+// The programs of one shape, showing their windows on a display.
+class TShownPrograms {
+public:
+    TShownPrograms(const std::string &aWorkDir, const std::string &aDisplay)
+        : FDir(aWorkDir + "/programs"), FDisplay(aDisplay) {}
+    ~TShownPrograms() { End(); }
+
+    // Starts them and waits until the window table lists all their windows.
+    bool Show(const TShape &aShape, TDesktopWindows &aDesk) {
+        const std::vector<std::string> env = CleanEnvironment({"DISPLAY=" + FDisplay});
+        const std::string parent = std::to_string(::getpid());
+        std::set<long> pids;
+        for (int p = 0; p < aShape.programs; ++p) {
+            std::string path;
+            if (!PlaceProgram(p, path)) {
+                std::fprintf(stderr, "monitor-pass: could not place %s in %s\n",
+                             ProgramName(p).c_str(), FDir.c_str());
+                return false;
+            }
+            const pid_t pid = SpawnTied({path, "--parent", parent, "--windows",
+                                         std::to_string(aShape.windowsPerProgram), "--title",
+                                         WindowPrefix(p), "--children",
+                                         std::to_string(kChildrenPerProgram)},
+                                        env, FDir + "/programs.log");
+            if (pid <= 0) {
+                std::fprintf(stderr, "monitor-pass: could not start %s\n", path.c_str());
+                return false;
+            }
+            FPids.push_back(pid);
+            pids.insert(pid);
+        }
+        const int wanted = aShape.programs * aShape.windowsPerProgram;
+        const double until = NowMs() + kWindowsTimeoutMs;
+        int shown = 0;
+        while ((shown = TitledWindowsOf(aDesk, pids)) < wanted && NowMs() < until)
+            ::usleep(20000);
+        if (shown < wanted)
+            std::fprintf(stderr, "monitor-pass: %d of %d windows shown on %s\n", shown, wanted,
+                         FDisplay.c_str());
+        return shown >= wanted;
+    }
+    // Ends the programs with their windows and children, and reaps all of them (the children
+    // come to us, the subreaper), so that a count of the table right after is exact.
+    void End() {
+        std::vector<pid_t> children = ChildrenOf(FPids);
+        EndTied(FPids);
+        const double until = NowMs() + kPassTimeoutMs;
+        for (pid_t child : children) {
+            ::kill(child, SIGKILL); // not yet reaped by anyone: still ours to signal
+            while (::waitpid(child, nullptr, WNOHANG) != child && NowMs() < until)
+                ::usleep(1000); // until it has been handed to us
+        }
+    }
+
+private:
+    // A hard link of the helper (a copy across file systems): an executable path of its own.
+    bool PlaceProgram(int aProgram, std::string &aPath) {
+        const std::string folder = FDir + "/" + ProgramName(aProgram);
+        aPath = folder + "/" + ProgramName(aProgram);
+        std::error_code ec;
+        if (std::filesystem::exists(aPath, ec))
+            return true;
+        std::filesystem::create_directories(folder, ec);
+        return ::link(MONITOR_PASS_HELPER_EXE, aPath.c_str()) == 0 ||
+               std::filesystem::copy_file(MONITOR_PASS_HELPER_EXE, aPath, ec);
+    }
+
+    static std::vector<pid_t> ChildrenOf(const std::vector<pid_t> &aParents) {
+        const std::set<long> parents(aParents.begin(), aParents.end());
+        std::vector<pid_t> children;
+        std::error_code ec;
+        for (const auto &e : std::filesystem::directory_iterator("/proc", ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            std::ifstream in(e.path() / "stat");
+            std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::size_t close = stat.rfind(')');
+            char state = 0;
+            long parent = 0;
+            if (close != std::string::npos &&
+                std::sscanf(stat.c_str() + close + 1, " %c %ld", &state, &parent) == 2 &&
+                parents.count(parent) > 0)
+                children.push_back(static_cast<pid_t>(std::stol(name)));
+        }
+        return children;
+    }
+
+    static int TitledWindowsOf(TDesktopWindows &aDesk, const std::set<long> &aPids) {
+        int n = 0;
+        for (const auto &w : aDesk.TopLevelWindows())
+            n += !w.title.empty() && aPids.count(w.pid) > 0;
+        return n;
+    }
+
+    std::string FDir;
+    std::string FDisplay;
+    std::vector<pid_t> FPids;
+};
+
+// The passes of each shape over the system's tables, then the CPU runs on the same display.
+// Prints the figures; false when a part failed. aMet: every target met.
+bool SystemPart(const TMonitorBenchOptions &aOptions, bool &aMet) {
+    const std::string work = MakeTempDir("norva-monitor-pass-");
+    bool ok = true;
+    std::vector<pid_t> sleepers;
+    {
+        TPrivateDisplay display;
+        std::string error;
+        if (!display.Start(work, error)) {
+            std::fprintf(stderr, "monitor-pass: %s\n", error.c_str());
+            return false; // the work folder is kept for its logs
+        }
+        auto desktop = OpenDesktopWindows(display.Name().c_str());
+        TShownPrograms programs(work, display.Name());
+        for (const TShape &shape : kShapes) {
+            programs.End();
+            ok = desktop->HasDisplay() && programs.Show(shape, *desktop);
+            // A few over, as other processes come and go.
+            if (ok && !HoldProcessTable(kProcesses + 10, sleepers)) {
+                std::fprintf(stderr, "monitor-pass: could not fill the process table to %d\n",
+                             kProcesses);
+                ok = false;
+            }
+            if (!ok)
+                break;
+            std::vector<TProcessEntry> table;
+            SystemProcesses().Snapshot(false, table);
+            TPassTimes times;
+            if (!RunPasses(SystemProcesses(), *desktop, aOptions.rounds, times)) {
+                std::fprintf(stderr, "monitor-pass: a pass over the system's tables failed\n");
+                ok = false;
+                break;
+            }
+            TimeTableReads(SystemProcesses(), *desktop, aOptions.rounds, times);
+            aMet = Report("system tables, " + ShapeName(shape), times, table.size(),
+                          aOptions.rounds) && aMet;
+            std::fflush(stdout);
+            if (times.entries < shape.programs || times.windows < std::size_t(kWindows) ||
+                table.size() < std::size_t(kProcesses)) {
+                std::fprintf(stderr, "monitor-pass: expected at least %d entries, %d windows and "
+                                     "%d processes\n", shape.programs, kWindows, kProcesses);
+                ok = false;
+                break;
+            }
+        }
+        if (ok) {
+            bool cpuMet = false;
+            const std::string note = std::to_string(kWindows) + " windows of " +
+                                     ShapeName(kShapes[std::size(kShapes) - 1]);
+            ok = RunCpuPart(aOptions, display.Name(), note, sleepers,
+                            [&] {
+                                programs.End();
+                                return true;
+                            },
+                            cpuMet);
+            aMet = aMet && cpuMet;
+        }
+        programs.End();
+        EndTied(sleepers);
+    }
+    RemoveTree(work);
+    return ok;
+}
+
+bool ParseArgs(int argc, char **argv, TMonitorBenchOptions &aOptions) {
+    aOptions.smoke = std::getenv("NORVA_BENCH_SMOKE") != nullptr;
+    bool rounds = false, cpu = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--smoke") == 0) {
+            aOptions.smoke = true;
+        } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+            aOptions.rounds = std::max(1, std::atoi(argv[++i]));
+            rounds = true;
+        } else if (std::strcmp(argv[i], "--cpu-seconds") == 0 && i + 1 < argc) {
+            aOptions.cpuSeconds = std::max(1.0, std::atof(argv[++i]));
+            cpu = true;
+        } else {
+            return false;
+        }
+    }
+    if (aOptions.smoke && !rounds)
+        aOptions.rounds = 5;
+    if (aOptions.smoke && !cpu)
+        aOptions.cpuSeconds = 5;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    TMonitorBenchOptions options;
+    if (!ParseArgs(argc, argv, options)) {
+        std::fprintf(stderr, "usage: %s [--smoke] [--rounds N] [--cpu-seconds S]\n", argv[0]);
+        return 2;
+    }
+    KillChildrenOnSignals();
+    // Output piped into a reader that ended (| head) must not end us before the display and the
+    // children are stopped.
+    ::signal(SIGPIPE, SIG_IGN);
+    // The window programs' children come to us when their parents end, to be reaped.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    QCoreApplication app(argc, argv);
+    qRegisterMetaType<TPassFigures>();
+
+    bool met = true;
+    for (const TShape &shape : kShapes) {
+        TableProcesses procs;
+        TableDesktop desk;
+        FillTables(shape, procs, desk);
+        TPassTimes times;
+        if (!RunPasses(procs, desk, options.rounds, times)) {
+            std::fprintf(stderr, "monitor-pass: a pass over the in-memory tables failed\n");
+            return 1;
+        }
+        met = Report("in-memory tables, " + ShapeName(shape), times, procs.table.size(),
+                     options.rounds) && met;
+        if (times.entries != shape.programs || times.windows != std::size_t(kWindows)) {
+            std::fprintf(stderr, "monitor-pass: expected %d entries over %d windows\n",
+                         shape.programs, kWindows);
+            return 1;
+        }
+    }
+    std::fflush(stdout);
+    const bool ran = SystemPart(options, met);
+    return ran && met ? 0 : 1;
+}

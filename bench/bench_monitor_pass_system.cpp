@@ -1,0 +1,329 @@
+// The monitor-pass benchmark's dealings with the system: the helper children that fill the
+// process table, and the CPU runs of the real program.
+
+#include "bench_monitor_pass.h"
+#include "bench_timing.h"
+#include "startup_display.h"
+
+#include "core/settings_document.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+constexpr double kCpuTarget = 2.0; // % of one core
+constexpr int kCpuProcesses = 500;
+constexpr double kWindowTimeoutMs = 60000;
+constexpr double kSettleMs = 3000;
+constexpr double kStopGraceMs = 10000;
+constexpr double kExecTimeoutMs = 20000;
+
+// User + system CPU time of all threads from /proc/<pid>/stat, in ms; < 0 when unreadable.
+double CpuMs(pid_t aPid) {
+    std::ifstream in("/proc/" + std::to_string(aPid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = stat.rfind(')'); // the name may hold spaces and parentheses
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string skip;
+    for (int i = 0; i < 11; ++i) // state .. cmajflt
+        fields >> skip;
+    double utime = -1, stime = -1;
+    fields >> utime >> stime;
+    if (!fields)
+        return -1;
+    return (utime + stime) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
+}
+
+// Read calls of aPid so far (/proc/<pid>/io syscr): a pass over the process table makes one or
+// more per process. < 0 when unreadable.
+double ReadCalls(pid_t aPid) {
+    std::ifstream in("/proc/" + std::to_string(aPid) + "/io");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("syscr:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr);
+    return -1;
+}
+
+bool RunsHelper(pid_t aPid, const std::filesystem::path &aHelper) {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/" + std::to_string(aPid) + "/exe", ec) == aHelper;
+}
+
+struct TCpuProgram {
+    const char *name;
+    std::string exe;
+    std::string title;   // of the window that ends the start-up
+    bool ours = false;
+    bool ativo = false;  // ours: the main switch in its settings
+};
+
+struct TCpuSample {
+    double cpuMs = 0;
+    double wallMs = 0;
+    double readCalls = 0;
+    int processes = 0;
+    double Percent() const { return wallMs > 0 ? cpuMs * 100 / wallMs : 0; }
+};
+
+// Fresh per-user folders under aDir, as for a new account.
+std::vector<std::string> FreshEnvironment(const std::string &aDir, const std::string &aDisplay) {
+    std::vector<std::string> extra = {"DISPLAY=" + aDisplay, "QT_QPA_PLATFORM=xcb"};
+    const std::pair<const char *, const char *> folders[] = {
+        {"HOME", "home"},           {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
+        {"XDG_CACHE_HOME", "cache"}, {"XDG_STATE_HOME", "state"},  {"XDG_RUNTIME_DIR", "runtime"}};
+    for (const auto &[name, sub] : folders) {
+        const std::string path = aDir + "/" + sub;
+        ::mkdir(path.c_str(), 0700);
+        extra.push_back(std::string(name) + "=" + path);
+    }
+    return CleanEnvironment(extra);
+}
+
+const QString kSection = QStringLiteral("ProgSet");
+const QString kHeader = QStringLiteral("Settings");
+
+// The program's main settings ("AppPrinc.iniEx" in its settings folder under Documents).
+QString SettingsFolder(const std::string &aDir) {
+    return QString::fromStdString(aDir) + QStringLiteral("/home/Documents/Norva/Apps/Norva Tools/");
+}
+
+bool WriteSettings(const std::string &aDir, bool aAtivo) {
+    const QString folder = SettingsFolder(aDir);
+    std::error_code ec;
+    std::filesystem::create_directories(folder.toStdString(), ec);
+    TIniManager doc(folder, QStringLiteral("AppPrinc"), QStringLiteral(".iniEx"));
+    doc.WriteKey(kSection, QStringLiteral("Ativo"), aAtivo, ktBool, kHeader);
+    doc.WriteKey(kSection, QStringLiteral("SempreVisivel"), false, ktBool, kHeader);
+    doc.WriteKey(kSection, QStringLiteral("IntervalAuto"), false, ktBool, kHeader);
+    doc.WriteKey(kSection, QStringLiteral("Intervalo"), 1, ktInt, kHeader);
+    return doc.Save(QStringLiteral("Settings principal"));
+}
+
+// The settings the program saved when it ended: what it ran with.
+bool SettingsKept(const std::string &aDir, bool aAtivo) {
+    TIniManager doc(SettingsFolder(aDir), QStringLiteral("AppPrinc"), QStringLiteral(".iniEx"));
+    const bool ativo =
+        doc.ReadKey(kSection, QStringLiteral("Ativo"), kHeader, QStringLiteral("?"), ktBool).AsBool();
+    const qint64 interval =
+        doc.ReadKey(kSection, QStringLiteral("Intervalo"), kHeader, QStringLiteral("0"), ktInt).AsInt();
+    return ativo == aAtivo && interval == 1;
+}
+
+std::string LastLines(const std::string &aFile, std::size_t aCount) {
+    std::ifstream in(aFile);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::string out;
+    for (std::size_t i = lines.size() > aCount ? lines.size() - aCount : 0; i < lines.size(); ++i)
+        out += "  | " + lines[i] + "\n";
+    return out;
+}
+
+// One run of aProgram: shown, settled, then its CPU time over aSeconds. nullopt (reason printed)
+// when it failed.
+std::optional<TCpuSample> MeasureCpu(const TCpuProgram &aProgram, const std::string &aDisplay,
+                                     TWindowWatch &aWatch, double aSeconds, double aSettleMs) {
+    const std::string dir = MakeTempDir("norva-monitor-cpu-");
+    const std::string log = dir + "/output.log";
+    const std::vector<std::string> env = FreshEnvironment(dir, aDisplay);
+    const char *failure = nullptr;
+    TCpuSample sample;
+    TChild child;
+    if (aProgram.ours && !WriteSettings(dir, aProgram.ativo)) {
+        failure = "settings could not be written";
+    } else {
+        const double start = NowMs();
+        child = SpawnChild({aProgram.exe}, env, log);
+        if (child.pid <= 0) {
+            failure = "could not be started";
+        } else if (aWatch.WaitShown(child, aProgram.title, start + kWindowTimeoutMs) < 0) {
+            failure = "showed no window in time";
+        } else if (WaitChild(child, aSettleMs)) {
+            failure = "ended while settling";
+        } else {
+            const double cpuBefore = CpuMs(child.pid);
+            const double readsBefore = ReadCalls(child.pid);
+            const double wallBefore = NowMs();
+            sample.processes = CountProcesses();
+            if (WaitChild(child, aSeconds * 1000)) {
+                failure = "ended while measured";
+            } else {
+                const double cpuAfter = CpuMs(child.pid);
+                sample.wallMs = NowMs() - wallBefore;
+                sample.cpuMs = cpuAfter - cpuBefore;
+                sample.readCalls = ReadCalls(child.pid) - readsBefore;
+                if (cpuBefore < 0 || cpuAfter < 0 || readsBefore < 0)
+                    failure = "CPU time unreadable";
+            }
+        }
+    }
+    if (child.pid > 0 && !StopChild(child, kStopGraceMs))
+        std::fprintf(stderr, "monitor-pass: warning: %s did not end within %.0f s of SIGTERM; "
+                             "killed\n", aProgram.name, kStopGraceMs / 1000);
+    else if (!failure && aProgram.ours && !SettingsKept(dir, aProgram.ativo))
+        failure = "did not keep \"Ativo\" and the 1 s interval it was started with";
+    if (failure)
+        std::fprintf(stderr, "monitor-pass: %s (%s) %s; its output:\n%s", aProgram.name,
+                     aProgram.exe.c_str(), failure, LastLines(log, 20).c_str());
+    RemoveTree(dir);
+    if (failure)
+        return std::nullopt;
+    return sample;
+}
+
+} // namespace
+
+pid_t SpawnTied(std::vector<std::string> aArgs, const std::vector<std::string> &aEnv,
+                const std::string &aLog) {
+    std::vector<char *> argv, envp;
+    for (std::string &a : aArgs)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = aEnv;
+    for (std::string &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, aLog.empty() ? "/dev/null" : aLog.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : 0;
+}
+
+void EndTied(std::vector<pid_t> &aPids, std::size_t aKeep) {
+    for (std::size_t i = aPids.size(); i > aKeep; --i)
+        ::kill(aPids[i - 1], SIGKILL);
+    for (std::size_t i = aPids.size(); i > aKeep; --i)
+        ::waitpid(aPids[i - 1], nullptr, 0);
+    if (aPids.size() > aKeep)
+        aPids.resize(aKeep);
+}
+
+int CountProcesses() {
+    int n = 0;
+    std::error_code ec;
+    for (const auto &e : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = e.path().filename().string();
+        n += !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
+    }
+    return n;
+}
+
+bool FillProcessTable(int aTotal, std::vector<pid_t> &aSleepers) {
+    std::error_code ec;
+    const std::filesystem::path helper =
+        std::filesystem::canonical(MONITOR_PASS_HELPER_EXE, ec);
+    const std::vector<std::string> env = CleanEnvironment({});
+    const std::string parent = std::to_string(::getpid());
+    // Others may end meanwhile: a few rounds.
+    for (int round = 0; round < 3; ++round) {
+        const int missing = aTotal - CountProcesses();
+        if (missing <= 0)
+            return true;
+        const std::size_t first = aSleepers.size();
+        for (int i = 0; i < missing; ++i) {
+            const pid_t pid = SpawnTied({MONITOR_PASS_HELPER_EXE, "--parent", parent, "--sleep"},
+                                        env);
+            if (pid <= 0)
+                return false;
+            aSleepers.push_back(pid);
+        }
+        // Until each runs the helper: a table read earlier would see half-started copies of us.
+        const double until = NowMs() + kExecTimeoutMs;
+        for (std::size_t i = first; i < aSleepers.size(); ++i)
+            while (!RunsHelper(aSleepers[i], helper))
+                if (NowMs() > until)
+                    return false;
+                else
+                    ::usleep(1000);
+    }
+    return CountProcesses() >= aTotal;
+}
+
+bool HoldProcessTable(int aTotal, std::vector<pid_t> &aSleepers) {
+    const int excess = CountProcesses() - aTotal;
+    if (excess <= 0)
+        return FillProcessTable(aTotal, aSleepers);
+    EndTied(aSleepers, aSleepers.size() - std::min(aSleepers.size(), std::size_t(excess)));
+    return true;
+}
+
+bool RunCpuPart(const TMonitorBenchOptions &aOptions, const std::string &aDisplay,
+                const std::string &aWindowsNote, std::vector<pid_t> &aSleepers,
+                const std::function<bool()> &aDropWindows, bool &aTargetMet) {
+    aTargetMet = false;
+    TWindowWatch watch(aDisplay);
+    if (!watch.Usable()) {
+        std::fprintf(stderr, "monitor-pass: cannot read the windows of %s\n", aDisplay.c_str());
+        return false;
+    }
+    const std::string withWindows = "ours, \"Ativo\" on, + " + aWindowsNote;
+    // The short run keeps the target's run and the peer.
+    struct TRun {
+        TCpuProgram program;
+        bool inSmoke;
+        std::optional<TCpuSample> sample;
+    } runs[] = {
+        {{withWindows.c_str(), NORVA_TOOLS_EXE, "Norva Tools", true, true}, false, {}},
+        {{"ours, \"Ativo\" on", NORVA_TOOLS_EXE, "Norva Tools", true, true}, true, {}},
+        {{"ours, \"Ativo\" off", NORVA_TOOLS_EXE, "Norva Tools", true, false}, false, {}},
+        {{"hello-world", HELLO_WINDOW_EXE, "Hello", false, false}, true, {}},
+    };
+    TRun &target = runs[1], &peer = runs[3];
+    for (TRun &run : runs) {
+        if (&run == &target && !aDropWindows())
+            return false;
+        if (aOptions.smoke && !run.inSmoke)
+            continue;
+        // The program under test is the 500th.
+        if (!HoldProcessTable(kCpuProcesses - 1, aSleepers)) {
+            std::fprintf(stderr, "monitor-pass: could not hold the process table at %d\n",
+                         kCpuProcesses);
+            return false;
+        }
+        run.sample = MeasureCpu(run.program, aDisplay, watch, aOptions.cpuSeconds, kSettleMs);
+        if (!run.sample)
+            return false;
+    }
+    const bool met = target.sample->Percent() < kCpuTarget;
+    // A few seconds at 10 ms ticks on a shared machine judge nothing: a short run only shows.
+    aTargetMet = met || aOptions.smoke;
+    std::printf("monitor-cpu: interval 1 s, CPU time (utime+stime) over %g s after a %g s "
+                "settle\n", aOptions.cpuSeconds, kSettleMs / 1000);
+    for (const TRun &run : runs) {
+        if (!run.sample)
+            continue;
+        const TCpuSample &s = *run.sample;
+        std::printf("  %-58s %4d processes: %6.0f ms in %.1f s = %5.2f%% of one core, "
+                    "%6.0f read calls/s%s\n",
+                    (std::string(run.program.name) + ":").c_str(), s.processes, s.cpuMs,
+                    s.wallMs / 1000, s.Percent(), s.readCalls * 1000 / s.wallMs,
+                    &run != &target ? ""
+                    : met           ? " (target < 2%): OK"
+                    : aOptions.smoke ? " (target < 2%): TOO MUCH (not judged in a short run)"
+                                     : " (target < 2%): TOO MUCH");
+    }
+    std::printf("monitor-cpu: ours=%.2f%% peer=hello-world %.2f%%\n", target.sample->Percent(),
+                peer.sample->Percent());
+    return true;
+}
