@@ -12,7 +12,6 @@ TMemProcessCommon::TMemProcessCommon(norva::platform::IProcesses &aProcesses,
 void TMemProcessCommon::setMemTotal(qint64 aValue) {
     FMemTotal = aValue == -1 ? 0 : aValue;
     FMaxMemAcu = aValue;
-    FMemTotalStr = FormatSize(FMemTotal);
 }
 
 QString TMemProcessCommon::MemTotalStr() const { return FormatSize(FMemTotal); }

@@ -20,7 +20,6 @@ public:
         norva::platform::TDesktopWindows &aDesktop = norva::platform::SessionDesktop());
 
     qint64 FMemTotal = 0;
-    QString FMemTotalStr = QStringLiteral("0,0 bytes");
     QStringList FListAtivos;  // titles of the last enumeration
     QStringList FListCompare; // titles of the main list, taken at the first enumeration
     int FCount = 0;           // updates made since creation
@@ -30,6 +29,7 @@ public:
 
     // -1 sets the total to 0 (the maximum takes the value as given).
     void setMemTotal(qint64 aValue);
+    // The total's size text, made when asked for (the total changes many times per pass).
     QString MemTotalStr() const;
 
     // Reads the window and process tables that the lookups below answer from.

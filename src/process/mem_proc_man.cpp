@@ -290,7 +290,8 @@ void TMemProcMan::addInGrid() {
     setInatives();
     notePidTitle(entry, itemMemory, entry.FAtivo, false);
     pidListClean(entry);
-    FGrid->SetCell(row, pgcAtivo, FGrid->Cell(row, pgcAtivo) + QStringLiteral(" - ") + modified);
+    const QString state = FGrid->Cell(row, pgcAtivo).section(QStringLiteral(" - "), 0, 0);
+    FGrid->SetCell(row, pgcAtivo, state + QStringLiteral(" - ") + modified);
     if (isNew || row == FGrid->RowCount() - 1)
         FGrid->AddRow();
 }
@@ -326,7 +327,11 @@ void TMemProcMan::setInatives() {
         if (FCountActive == 0)
             ++FCountInative;
         entry->FAtivo = open > 0;
-        FGrid->SetCell(row, pgcAtivo, entry->FAtivo ? kAtivo : kInativo);
+        // Each row keeps the modified text its own showing gave it.
+        const QString old = FGrid->Cell(row, pgcAtivo);
+        const qsizetype dash = old.indexOf(QStringLiteral(" - "));
+        FGrid->SetCell(row, pgcAtivo,
+                       (entry->FAtivo ? kAtivo : kInativo) + (dash >= 0 ? old.mid(dash) : QString()));
         if (entry->FAtivo)
             ++FCountActive;
         else

@@ -17,6 +17,7 @@ bool TMonitorTables::Read(norva::platform::TDesktopWindows &aDesktop,
     FByPid.clear();
     FChildren.clear();
     FProgramKeys.clear();
+    FRunsAsked.clear();
     if (!aProcesses.Snapshot(true, FProcesses))
         return false;
     FByPid.reserve(int(FProcesses.size()));
@@ -54,5 +55,11 @@ QList<const norva::platform::TProcessEntry *> TMonitorTables::Children(long aPid
 }
 
 bool TMonitorTables::ProgramRuns(const QString &aExeName) const {
-    return FProgramKeys.contains(aExeName.toUpper());
+    // Asked for every row at every entry of a pass: answer each name once per pass.
+    const auto it = FRunsAsked.constFind(aExeName);
+    if (it != FRunsAsked.cend())
+        return *it;
+    const bool runs = FProgramKeys.contains(aExeName.toUpper());
+    FRunsAsked.insert(aExeName, runs);
+    return runs;
 }

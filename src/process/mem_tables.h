@@ -40,4 +40,5 @@ private:
     QHash<long, int> FByPid;
     QHash<long, QList<int>> FChildren;
     QSet<QString> FProgramKeys; // upper-cased file names and paths
+    mutable QHash<QString, bool> FRunsAsked; // answers of this pass, by the name as asked
 };

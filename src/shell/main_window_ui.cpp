@@ -290,12 +290,12 @@ QWidget *TfrmPrincNew::BuildAberturaPage() {
 void TfrmPrincNew::BuildPages() {
     const char *pending[kMainPageCount] = {
         nullptr,
-        "Gerenciador principal",
         nullptr,
-        "Monitoramento de marca e serviços",
+        nullptr,
+        nullptr,
         "Informações do sistema",
         nullptr,
-        "Área de cancelamento, lista de proteção e Kill List",
+        nullptr,
         "Media player",
         "Norva Launcher",
         "Estilos",

@@ -225,6 +225,9 @@ TEST_F(MonitorFixture, GridRowsKeepASpareRowAndShowActivity) {
     ShowAll();
     EXPECT_EQ(grid.RowCount(), 4);
     EXPECT_EQ(grid.Cell(viewer, pgcAtivo), QStringLiteral("Ativo - Não Modificado"));
+    // Showing a later row re-judges the earlier ones without losing their modified text.
+    EXPECT_EQ(grid.Cell(RowOf(QStringLiteral("Editor - a.txt")), pgcAtivo),
+              QStringLiteral("Ativo - Não Modificado"));
 
     // Its window closes: the row turns inactive.
     desk.windows.erase(desk.windows.begin()); // "Viewer" was added last, topmost

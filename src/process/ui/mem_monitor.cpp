@@ -333,7 +333,7 @@ void TMemMonitor::CreateMark() {
     FMarkList->Zera();
     TMemProcessCommon &common = FMarkList->p_Commont();
     common.setMemTotal(0);
-    lblWinMarkPidMemTotal->setText(common.FMemTotalStr);
+    lblWinMarkPidMemTotal->setText(common.MemTotalStr());
     lblWinMarkMemAcuTotal->setText(FormatSize(FMarkList->GetMemTotal()));
 }
 
