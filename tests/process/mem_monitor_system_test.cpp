@@ -119,7 +119,8 @@ TEST_F(MonitorSystem, AParentsMemoryIncludesItsChild) {
         if (e->FProcessPid == helper.Pid() || e->FProcessName.startsWith(title))
             entry = e.get();
     ASSERT_NE(entry, nullptr);
-    EXPECT_GE(entry->FMemAtu, 64 * MiB); // 32 MiB each
+    // 32 MiB touched by each; the kernel's resident counts lag a little, so well over one.
+    EXPECT_GE(entry->FMemAtu, 56 * MiB);
     ASSERT_FALSE(entry->FProcessChildsList.isEmpty());
     EXPECT_EQ(ItemField(entry->FProcessChildsList.first(), 3), QStringLiteral("x11_helper_window"));
 }
