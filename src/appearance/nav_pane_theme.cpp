@@ -1,0 +1,109 @@
+#include "appearance/nav_pane_theme.h"
+
+#include <array>
+#include <initializer_list>
+
+namespace {
+
+struct TWordGroup {
+    std::initializer_list<const char *> words;
+    TNavPaneTheme theme;
+    const char *listText;
+};
+
+// Tested in this order; the odd spellings are the stored rule and stay as they are.
+const std::array<TWordGroup, 4> kWordGroups = {{
+    {{"Dark", "Gray", "Silver", "gray", "silver", "dark", "Valantine", "valantine", "Pink", "pink",
+      "Coffee", "coffee", "Foggy", "foggy", "Pump", "pump", "Sharp", "shar"},
+     TNavPaneTheme::XPSilver,
+     "Silver"},
+    {{"Blue", "blue", "Ocean", "Seven", "seven", "Stardust", "stardutst", "Summer", "summer",
+      "vs2010", "Vs2010", "Xmas200", "xmas200"},
+     TNavPaneTheme::XPBlue,
+     "Blue"},
+    {{"Olive", "olive", "Spring", "spring"}, TNavPaneTheme::XPOlive, "Olive"},
+    {{"Alpha", "alpha", "White", "white"}, TNavPaneTheme::Standard, "Standard"},
+}};
+
+struct TThemeSheet {
+    const char *tabTop;
+    const char *tabBottom;
+    const char *border;
+    const char *text;
+};
+
+// Office-2003-like headers; the open page's header is amber in every XP theme.
+QString XPSheet(const TThemeSheet &aSheet) {
+    return QStringLiteral(
+               "QToolBox::tab{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 %1,"
+               "stop:1 %2);border:1px solid %3;border-radius:3px;color:%4;font-weight:bold;"
+               "padding-left:6px;}"
+               "QToolBox::tab:hover{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,"
+               "stop:0 #fff6d8,stop:1 #ffd98c);color:#2a1d00;}"
+               "QToolBox::tab:selected{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,"
+               "stop:0 #ffe6a0,stop:1 #f8b84e);border-color:#c08a2a;color:#2a1d00;}")
+        .arg(QLatin1String(aSheet.tabTop), QLatin1String(aSheet.tabBottom),
+             QLatin1String(aSheet.border), QLatin1String(aSheet.text));
+}
+
+} // namespace
+
+const QStringList &NavPaneStyleNames() {
+    static const QStringList names = {QStringLiteral("Standard"), QStringLiteral("XPBlue"),
+                                      QStringLiteral("XPSilver"), QStringLiteral("XPOlive"),
+                                      QStringLiteral("Custom")};
+    return names;
+}
+
+std::optional<TNavPaneTheme> NavPaneThemeOfName(QStringView aName) {
+    const qsizetype i = NavPaneStyleNames().indexOf(aName.toString());
+    if (i < 0)
+        return std::nullopt;
+    return static_cast<TNavPaneTheme>(i);
+}
+
+QString NavPaneThemeName(TNavPaneTheme aTheme) {
+    return NavPaneStyleNames().at(static_cast<int>(aTheme));
+}
+
+std::optional<TSkinNavPane> NavPaneOfSkin(QStringView aSkin) {
+    std::optional<TSkinNavPane> found;
+    for (const TWordGroup &group : kWordGroups)
+        for (const char *word : group.words)
+            if (aSkin.contains(QLatin1String(word), Qt::CaseSensitive)) {
+                found = TSkinNavPane{group.theme, QString::fromLatin1(group.listText)};
+                break;
+            }
+    return found;
+}
+
+QString NavPaneStyleSheet(const QString &aTheme) {
+    const auto theme = NavPaneThemeOfName(aTheme);
+    return theme ? NavPaneStyleSheet(*theme) : QString();
+}
+
+QString NavPaneStyleSheet(TNavPaneTheme aTheme) {
+    switch (aTheme) {
+    case TNavPaneTheme::Standard:
+        // Follows the skin's own colours.
+        return QStringLiteral(
+            "QToolBox::tab{background:palette(button);color:palette(button-text);"
+            "border:1px solid palette(mid);border-radius:2px;padding-left:6px;}"
+            "QToolBox::tab:selected{font-weight:bold;}");
+    case TNavPaneTheme::XPBlue:
+        return XPSheet({"#e3ecfc", "#a9c4ef", "#7b9bd1", "#0f2d66"});
+    case TNavPaneTheme::XPSilver:
+        return XPSheet({"#f7f8fb", "#c9ccd8", "#9a9fb0", "#262a35"});
+    case TNavPaneTheme::XPOlive:
+        return XPSheet({"#f2f6df", "#c4d197", "#8f9f58", "#2c3a0c"});
+    case TNavPaneTheme::Custom:
+        // The skin's accent on the headers.
+        return QStringLiteral(
+            "QToolBox::tab{background:palette(button);color:palette(button-text);"
+            "border:1px solid palette(mid);border-left:5px solid palette(highlight);"
+            "border-radius:2px;padding-left:6px;}"
+            "QToolBox::tab:selected{background:palette(highlight);"
+            "color:palette(highlighted-text);font-weight:bold;}");
+    }
+    return QString();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "appearance/nav_pane_theme.h"
+#include "shell/form_basic.h"
+
+#include <QComboBox>
+
+#include <memory>
+
+class QCheckBox;
+class QPushButton;
+class TIniManager;
+
+// The navigation-pane style list; it tells when its drop-down opens and closes.
+class TNavPaneCombo : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override;
+    void hidePopup() override;
+
+signals:
+    void popupOpened();
+    void popupClosed();
+};
+
+// "Definição de Estilos": the skin, the navigation-pane theme, the scroll-bar mode and the
+// look-and-feel kind of every window. Created hidden at start-up and kept for the whole run; its
+// choices restyle all open windows at once and are kept in "Estilos.iniEx".
+class TfrmStyle : public TformBasic {
+    Q_OBJECT
+public:
+    // aFolder holds "Estilos.iniEx" (DataManagerFolder in the program). Reading it applies the
+    // stored skin to the whole application.
+    explicit TfrmStyle(const QString &aFolder, QWidget *aParent = nullptr);
+    ~TfrmStyle() override;
+
+    // Applies the current style to the window aComp: the scroll-bar mode again, the edit style
+    // for its combo boxes, lists and group boxes, and the navigation-pane theme for a pane named
+    // "nvpnlMain". Nothing for no window. Every window gets it when it is shown.
+    void aplicarStilo(QWidget *aComp);
+    // Restyles the application with the current skin name.
+    void setStyle();
+    using QWidget::setStyle;
+    // Sets the navigation-pane theme by name ("Standard", "XPBlue", "XPSilver", "XPOlive",
+    // "Custom"); other names change nothing.
+    void setNavPaneStyle(const QString &aNavStyle);
+    // Writes the five keys and saves the document; false when the file could not be written.
+    bool SalvarEstilos();
+
+    TNavPaneTheme NavPaneTheme() const { return FNavTheme; }
+    TIniManager &Registro() const { return *FRegistro; }
+
+    QCheckBox *chkNative = nullptr;
+    QComboBox *cbbSkin = nullptr;
+    TNavPaneCombo *cbbNavPane = nullptr;
+    QComboBox *cbbScroll = nullptr;
+    QComboBox *cbbOffice = nullptr;
+    QPushButton *btnAplicar = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *aEvent) override;
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+
+private:
+    void OnSkinChanged(const QString &aName);
+    void OnNavPaneTextChanged(const QString &aText);
+    void OnAplicar();
+    // The scroll-bar list, the kind list and the native box into the application style.
+    void ApplyModes();
+    // The theme's sheet on every pane named "nvpnlMain" of the top-level windows.
+    void ApplyNavPaneToAllWindows();
+    void ApplyNavPane(QWidget *aPane) const;
+
+    std::unique_ptr<TIniManager> FRegistro;
+    bool FSentinelChangePopUp = false;
+    TNavPaneTheme FNavTheme = TNavPaneTheme::Standard;
+};

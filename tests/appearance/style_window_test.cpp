@@ -1,0 +1,419 @@
+#include "appearance/current_style.h"
+#include "appearance/style_settings.h"
+#include "appearance/ui/skin_style.h"
+#include "appearance/ui/style_window.h"
+#include "core/settings_document.h"
+#include "support/test_env.h"
+#include "support/wait.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHash>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QTest>
+#include <QToolBox>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString StyleFile(const QString &aDir) { return aDir + QStringLiteral("/Estilos.iniEx"); }
+
+QColor WindowColour(const QWidget &aWidget) { return aWidget.palette().color(QPalette::Window); }
+
+QColor SkinWindow(const char *aSkin) {
+    return SkinPalette(QString::fromLatin1(aSkin)).color(QPalette::Window);
+}
+
+// A window like the program's: a navigation pane named "nvpnlMain", lists, fields and buttons.
+std::unique_ptr<QWidget> SampleWindow() {
+    auto window = std::make_unique<QWidget>();
+    window->resize(560, 360);
+    auto *layout = new QHBoxLayout(window.get());
+    auto *pane = new QToolBox(window.get());
+    pane->setObjectName(QStringLiteral("nvpnlMain"));
+    auto *nav = new QWidget(pane);
+    auto *navLayout = new QVBoxLayout(nav);
+    navLayout->addWidget(new QPushButton(QStringLiteral("Abertura"), nav));
+    navLayout->addWidget(new QPushButton(QStringLiteral("Estilos"), nav));
+    navLayout->addStretch(1);
+    pane->addItem(nav, QStringLiteral("Navegação"));
+    pane->addItem(new QLabel(QStringLiteral("Sobre"), pane), QStringLiteral("Sobre"));
+    layout->addWidget(pane);
+    auto *right = new QWidget(window.get());
+    auto *rightLayout = new QVBoxLayout(right);
+    auto *list = new QListWidget(right);
+    for (int i = 0; i < 30; ++i)
+        list->addItem(QStringLiteral("Processo %1").arg(i));
+    list->setCurrentRow(2);
+    rightLayout->addWidget(list);
+    auto *group = new QGroupBox(QStringLiteral("Opções"), right);
+    auto *groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(new QCheckBox(QStringLiteral("Ativo"), group));
+    groupLayout->addWidget(new QLineEdit(QStringLiteral("texto"), group));
+    rightLayout->addWidget(group);
+    auto *bar = new QProgressBar(right);
+    bar->setValue(60);
+    rightLayout->addWidget(bar);
+    rightLayout->addWidget(new QPushButton(QStringLiteral("Fechar"), right));
+    layout->addWidget(right, 1);
+    return window;
+}
+
+QImage Shot(QWidget &aWidget) { return aWidget.grab().toImage(); }
+
+double MeanLightness(const QImage &aImage) {
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < aImage.height(); y += 4)
+        for (int x = 0; x < aImage.width(); x += 4, ++count)
+            sum += QColor(aImage.pixel(x, y)).lightnessF();
+    return count ? sum / count : 0;
+}
+
+class StyleWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FDir = norva::test::NewTestDir(QStringLiteral("style-window"));
+    }
+    std::unique_ptr<TfrmStyle> NewStyleWindow() { return std::make_unique<TfrmStyle>(FDir); }
+    QString FDir;
+};
+
+TEST_F(StyleWindow, FirstStartWithoutTheFileUsesTheDefaultsAndDoesNotWriteIt) {
+    auto frm = NewStyleWindow();
+    EXPECT_EQ(frm->frameTopBasic->FrameTopTitle(), "Definição de Estilos");
+    EXPECT_TRUE(frm->chkNative->isChecked());
+    EXPECT_EQ(frm->chkNative->text(), "Look and fil Native");
+    EXPECT_EQ(frm->cbbSkin->currentText(), "LiquidSky");
+    EXPECT_EQ(frm->cbbSkin->count(), 40);
+    EXPECT_EQ(frm->cbbSkin->toolTip(), "Estilos disponíveis");
+    EXPECT_EQ(frm->cbbNavPane->currentText(), "Standard");
+    EXPECT_EQ(frm->cbbNavPane->toolTip(), "Nav Pane Style");
+    EXPECT_EQ(frm->cbbScroll->currentText(), "Classic");
+    EXPECT_EQ(frm->cbbScroll->toolTip(), "ScrollBar");
+    EXPECT_EQ(frm->cbbOffice->currentText(), "Standard");
+    EXPECT_EQ(frm->cbbOffice->toolTip(), "Office style");
+    EXPECT_EQ(frm->btnAplicar->text(), "Aplicar");
+    EXPECT_EQ(CurrentSkinName(), "LiquidSky");
+    EXPECT_EQ(CurrentNavPaneStyleName(), "Standard");
+    EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::Standard);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), SkinWindow("LiquidSky"));
+    TSkinStyle *style = ApplicationSkinStyle();
+    EXPECT_EQ(QApplication::style(), style);
+    EXPECT_EQ(style->scrollMode(), TScrollMode::Classic);
+    EXPECT_EQ(style->lookKind(), TLookKind::Standard);
+    EXPECT_TRUE(style->nativeEdits());
+    EXPECT_FALSE(QFile::exists(StyleFile(FDir)));
+}
+
+TEST_F(StyleWindow, AplicarAndClosingSaveTheFiveKeysThatTheNextStartReads) {
+    {
+        auto frm = NewStyleWindow();
+        frm->cbbSkin->setCurrentText(QStringLiteral("Office2007Blue"));
+        frm->chkNative->setChecked(false);
+        frm->cbbScroll->setCurrentText(QStringLiteral("Touch"));
+        frm->cbbOffice->setCurrentText(QStringLiteral("UltraFlat"));
+        frm->btnAplicar->click();
+        ASSERT_TRUE(QFile::exists(StyleFile(FDir)));
+        TIniManager doc(FDir, kStyleFileName, kStyleFileExt);
+        EXPECT_EQ(ReadStyleSettings(doc),
+                  (TStyleSettings{false, QStringLiteral("Office2007Blue"), QStringLiteral("Blue"),
+                                  QStringLiteral("Touch"), QStringLiteral("UltraFlat")}));
+        // Closing saves as well.
+        frm->cbbSkin->setCurrentText(QStringLiteral("Pumpkin"));
+        frm->close();
+    }
+    SetCurrentSkinName(QStringLiteral("LiquidSky"));
+    auto frm = NewStyleWindow();
+    EXPECT_FALSE(frm->chkNative->isChecked());
+    EXPECT_EQ(frm->cbbSkin->currentText(), "Pumpkin");
+    EXPECT_EQ(CurrentSkinName(), "Pumpkin");
+    EXPECT_EQ(frm->cbbNavPane->currentText(), "Silver");
+    EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::XPSilver);
+    EXPECT_EQ(frm->cbbScroll->currentText(), "Touch");
+    EXPECT_EQ(frm->cbbOffice->currentText(), "UltraFlat");
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), SkinWindow("Pumpkin"));
+    EXPECT_EQ(ApplicationSkinStyle()->scrollMode(), TScrollMode::Touch);
+    EXPECT_EQ(ApplicationSkinStyle()->lookKind(), TLookKind::UltraFlat);
+    EXPECT_FALSE(ApplicationSkinStyle()->nativeEdits());
+}
+
+TEST_F(StyleWindow, AThemePickedFromTheDropDownComesBackAtTheNextStart) {
+    {
+        TIniManager doc(FDir, kStyleFileName, kStyleFileExt);
+        TStyleSettings s;
+        s.EstiloJV = QStringLiteral("XPOlive");
+        ASSERT_TRUE(SaveStyleSettings(doc, s));
+    }
+    auto frm = NewStyleWindow();
+    EXPECT_EQ(frm->cbbNavPane->currentText(), "XPOlive");
+    EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::XPOlive);
+}
+
+TEST_F(StyleWindow, StoredNamesOutsideTheListsFallBack) {
+    {
+        TIniManager doc(FDir, kStyleFileName, kStyleFileExt);
+        ASSERT_TRUE(SaveStyleSettings(doc, TStyleSettings{true, QStringLiteral("NoSuchSkin"),
+                                                          QStringLiteral("Standard"),
+                                                          QStringLiteral("Wide"),
+                                                          QStringLiteral("Office2003")}));
+    }
+    auto frm = NewStyleWindow();
+    EXPECT_EQ(frm->cbbSkin->currentText(), "LiquidSky");
+    EXPECT_EQ(CurrentSkinName(), "LiquidSky");
+    EXPECT_EQ(frm->cbbScroll->currentText(), "Classic");
+    EXPECT_EQ(frm->cbbOffice->currentText(), "Standard");
+}
+
+TEST_F(StyleWindow, ChoosingASkinRestylesEveryOpenWindowAtOnce) {
+    auto frm = NewStyleWindow();
+    QWidget first;
+    auto *button = new QPushButton(QStringLiteral("Fechar"), &first);
+    QWidget second;
+    auto *list = new QListWidget(&second);
+    first.show();
+    second.show();
+    ASSERT_EQ(WindowColour(first), SkinWindow("LiquidSky"));
+
+    frm->cbbSkin->setCurrentText(QStringLiteral("Black"));
+    EXPECT_EQ(CurrentSkinName(), "Black");
+    const QPalette black = SkinPalette(QStringLiteral("Black"));
+    EXPECT_EQ(WindowColour(first), black.color(QPalette::Window));
+    EXPECT_EQ(WindowColour(second), black.color(QPalette::Window));
+    EXPECT_EQ(button->palette().color(QPalette::Button), black.color(QPalette::Button));
+    EXPECT_EQ(list->palette().color(QPalette::Base), black.color(QPalette::Base));
+    EXPECT_LT(WindowColour(second).lightnessF(), 0.3);
+}
+
+// The colour most pixels of a rendered label have besides its background.
+QRgb TextColour(QLabel &aLabel) {
+    const QImage image = Shot(aLabel);
+    const QRgb back = image.pixel(0, 0);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != back)
+                ++counts[image.pixel(x, y)];
+    QRgb best = back;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return best;
+}
+
+TEST_F(StyleWindow, LinksMadeUnderTheOldSkinTakeTheNewLinkColour) {
+    auto frm = NewStyleWindow();
+    QLabel label(QStringLiteral("<a href=\"ajuda\">Ajuda do programa</a>"));
+    label.resize(220, 40);
+    label.show();
+    EXPECT_EQ(TextColour(label), SkinPalette(QStringLiteral("LiquidSky")).color(QPalette::Link).rgb());
+    frm->cbbSkin->setCurrentText(QStringLiteral("Black"));
+    EXPECT_EQ(TextColour(label), SkinPalette(QStringLiteral("Black")).color(QPalette::Link).rgb());
+    EXPECT_EQ(label.text(), "<a href=\"ajuda\">Ajuda do programa</a>");
+}
+
+TEST_F(StyleWindow, TheSkinNameSetsThePaneThemeAndANameWithoutWordsKeepsIt) {
+    auto frm = NewStyleWindow();
+    auto window = SampleWindow();
+    window->show();
+    auto *pane = window->findChild<QToolBox *>(QStringLiteral("nvpnlMain"));
+    EXPECT_EQ(pane->styleSheet(), NavPaneStyleSheet(QStringLiteral("Standard")));
+
+    struct TStep {
+        const char *skin;
+        TNavPaneTheme theme;
+        const char *listText;
+    };
+    const TStep steps[] = {
+        {"Office2007Blue", TNavPaneTheme::XPBlue, "Blue"},
+        {"Black", TNavPaneTheme::XPBlue, "Blue"}, // no word: as it was
+        {"Springtime", TNavPaneTheme::XPOlive, "Olive"},
+        {"Coffee", TNavPaneTheme::XPSilver, "Silver"},
+        {"Whiteprint", TNavPaneTheme::Standard, "Standard"},
+    };
+    for (const TStep &step : steps) {
+        SCOPED_TRACE(step.skin);
+        frm->cbbSkin->setCurrentText(QString::fromLatin1(step.skin));
+        EXPECT_EQ(frm->NavPaneTheme(), step.theme);
+        EXPECT_EQ(frm->cbbNavPane->currentText(), QLatin1String(step.listText));
+        EXPECT_EQ(CurrentNavPaneStyleName(), QLatin1String(step.listText));
+        EXPECT_EQ(pane->styleSheet(), NavPaneStyleSheet(step.theme));
+    }
+}
+
+TEST_F(StyleWindow, SetNavPaneStyleTakesOnlyTheFiveNames) {
+    auto frm = NewStyleWindow();
+    auto window = SampleWindow();
+    auto *pane = window->findChild<QToolBox *>(QStringLiteral("nvpnlMain"));
+    frm->setNavPaneStyle(QStringLiteral("XPSilver"));
+    EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::XPSilver);
+    EXPECT_EQ(pane->styleSheet(), NavPaneStyleSheet(QStringLiteral("XPSilver")));
+    for (const char *other : {"Silver", "xpolive", ""}) {
+        frm->setNavPaneStyle(QString::fromLatin1(other));
+        EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::XPSilver) << other;
+        EXPECT_EQ(pane->styleSheet(), NavPaneStyleSheet(QStringLiteral("XPSilver"))) << other;
+    }
+}
+
+TEST_F(StyleWindow, OnlyAChoiceInTheOpenDropDownChangesThePaneTheme) {
+    auto frm = NewStyleWindow();
+    frm->show();
+    auto window = SampleWindow();
+    window->show();
+    auto *pane = window->findChild<QToolBox *>(QStringLiteral("nvpnlMain"));
+
+    // A change by program leaves the theme and the current name.
+    frm->cbbNavPane->setCurrentText(QStringLiteral("XPOlive"));
+    EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::Standard);
+    EXPECT_EQ(CurrentNavPaneStyleName(), "Standard");
+    EXPECT_EQ(pane->styleSheet(), NavPaneStyleSheet(QStringLiteral("Standard")));
+
+    // A click on an item of the open list.
+    frm->cbbNavPane->showPopup();
+    QAbstractItemView *view = frm->cbbNavPane->view();
+    ASSERT_TRUE(norva::test::WaitFor([&] { return view->isVisible(); }));
+    const QModelIndex custom = view->model()->index(4, 0);
+    const QPoint at = view->visualRect(custom).center();
+    QTest::mouseMove(view->viewport(), at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(norva::test::WaitFor([&] { return !view->isVisible(); }));
+    EXPECT_EQ(frm->cbbNavPane->currentText(), "Custom");
+    EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::Custom);
+    EXPECT_EQ(CurrentNavPaneStyleName(), "Custom");
+    EXPECT_EQ(pane->styleSheet(), NavPaneStyleSheet(QStringLiteral("Custom")));
+
+    // Closed again: program changes are ignored once more.
+    QCoreApplication::processEvents();
+    frm->cbbNavPane->setCurrentText(QStringLiteral("XPBlue"));
+    EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::Custom);
+    EXPECT_EQ(CurrentNavPaneStyleName(), "Custom");
+}
+
+TEST_F(StyleWindow, AplicarStiloGivesTheEditStyleAndThePaneThemeToOneWindow) {
+    auto frm = NewStyleWindow();
+    frm->setNavPaneStyle(QStringLiteral("XPOlive"));
+    frm->aplicarStilo(nullptr);
+
+    auto window = SampleWindow(); // never shown: only the explicit call reaches it
+    auto *pane = window->findChild<QToolBox *>(QStringLiteral("nvpnlMain"));
+    pane->setStyleSheet(QString());
+    auto *list = window->findChild<QListWidget *>();
+    auto *group = window->findChild<QGroupBox *>();
+    auto *edit = window->findChild<QLineEdit *>();
+    EXPECT_FALSE(list->property(kEditStyleProperty).toBool());
+
+    frm->aplicarStilo(window.get());
+    EXPECT_EQ(pane->styleSheet(), NavPaneStyleSheet(QStringLiteral("XPOlive")));
+    EXPECT_TRUE(list->property(kEditStyleProperty).toBool());
+    EXPECT_TRUE(group->property(kEditStyleProperty).toBool());
+    EXPECT_FALSE(edit->property(kEditStyleProperty).toBool());
+
+    // A window being shown gets it by itself.
+    QWidget shown;
+    auto *combo = new QComboBox(&shown);
+    shown.show();
+    EXPECT_TRUE(combo->property(kEditStyleProperty).toBool());
+}
+
+TEST_F(StyleWindow, TheScrollBarListSetsTheModeOfEveryScrollBarAndKeepsTheSkin) {
+    auto frm = NewStyleWindow();
+    frm->cbbSkin->setCurrentText(QStringLiteral("Caramel"));
+    QScrollArea area;
+    auto *content = new QWidget;
+    content->setMinimumSize(800, 2000);
+    area.setWidget(content);
+    area.resize(300, 200);
+    area.show();
+    const int fusion =
+        std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")))
+            ->pixelMetric(QStyle::PM_ScrollBarExtent);
+
+    struct TMode {
+        const char *name;
+        int extent;
+        bool transient;
+    };
+    const TMode modes[] = {
+        {"Touch", 26, false}, {"Hybrid", fusion, true}, {"Default", fusion, false},
+        {"Classic", 17, false},
+    };
+    for (const TMode &mode : modes) {
+        SCOPED_TRACE(mode.name);
+        frm->cbbScroll->setCurrentText(QString::fromLatin1(mode.name));
+        QStyle *style = QApplication::style();
+        EXPECT_EQ(style->pixelMetric(QStyle::PM_ScrollBarExtent), mode.extent);
+        EXPECT_EQ(style->styleHint(QStyle::SH_ScrollBar_Transient) != 0, mode.transient);
+        EXPECT_EQ(area.verticalScrollBar()->sizeHint().width(), mode.extent);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), SkinWindow("Caramel"));
+        EXPECT_EQ(WindowColour(area), SkinWindow("Caramel"));
+    }
+}
+
+TEST_F(StyleWindow, EachKindDrawsButtonsItsOwnWayAndNativeKeepsEditFrames) {
+    auto frm = NewStyleWindow();
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *button = new QPushButton(QStringLiteral("Aplicar"), &window);
+    auto *list = new QListWidget(&window);
+    layout->addWidget(button);
+    layout->addWidget(list);
+    window.resize(200, 160);
+    window.show(); // marks the list with the edit style
+
+    QList<QImage> buttons;
+    for (const QString &kind : LookKindNames()) {
+        frm->cbbOffice->setCurrentText(kind);
+        const QImage shot = Shot(*button);
+        EXPECT_FALSE(buttons.contains(shot)) << kind.toStdString();
+        buttons << shot;
+    }
+
+    frm->cbbOffice->setCurrentText(QStringLiteral("Flat"));
+    frm->chkNative->setChecked(true);
+    const QImage native = Shot(*list);
+    frm->chkNative->setChecked(false);
+    const QImage flat = Shot(*list);
+    EXPECT_NE(native, flat);
+    // Nothing outside the edit controls depends on the box.
+    frm->chkNative->setChecked(true);
+    const QImage buttonNative = Shot(*button);
+    frm->chkNative->setChecked(false);
+    EXPECT_EQ(Shot(*button), buttonNative);
+}
+
+TEST_F(StyleWindow, ARepresentativeWindowRendersDifferentlyInThreeSkins) {
+    auto frm = NewStyleWindow();
+    auto window = SampleWindow();
+    window->show();
+    QMap<QString, QImage> shots;
+    for (const char *skin : {"LiquidSky", "Black", "Office2007Blue"}) {
+        frm->cbbSkin->setCurrentText(QString::fromLatin1(skin));
+        shots.insert(QString::fromLatin1(skin), Shot(*window));
+    }
+    EXPECT_NE(shots["LiquidSky"], shots["Black"]);
+    EXPECT_NE(shots["LiquidSky"], shots["Office2007Blue"]);
+    EXPECT_NE(shots["Black"], shots["Office2007Blue"]);
+    EXPECT_LT(MeanLightness(shots["Black"]) + 0.3, MeanLightness(shots["LiquidSky"]));
+    EXPECT_GT(MeanLightness(shots["Office2007Blue"]), 0.6);
+}
+
+} // namespace
