@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+
+#include <optional>
+
+class TRollImage;
+
+// A 12 x 12 picture button linked to a window; a click acts on that window.
+class TLinkedImage : public QLabel {
+    Q_OBJECT
+public:
+    static constexpr int kSize = 12;
+
+    explicit TLinkedImage(QWidget *aParent = nullptr);
+
+    // The linked window: the one set, else the window of the strip the button sits on.
+    QWidget *LinkedForm() const;
+    void setLinkedForm(QWidget *aForm) { FForm = aForm; }
+    // The strip the button sits on, when any.
+    TRollImage *Strip() const;
+
+    // Redraws the picture for the current state (also after a palette change).
+    virtual void UpdatePicture() = 0;
+
+signals:
+    void clicked();
+
+protected:
+    virtual void Act() = 0;
+    void mouseReleaseEvent(QMouseEvent *aEvent) override;
+    void changeEvent(QEvent *aEvent) override;
+
+    QPointer<QWidget> FForm;
+};
+
+// Closes the linked window.
+class TCLOSEIMAGE : public TLinkedImage {
+    Q_OBJECT
+public:
+    explicit TCLOSEIMAGE(QWidget *aParent = nullptr);
+    void UpdatePicture() override;
+
+protected:
+    void Act() override;
+};
+
+// Minimises the application.
+class TMINIMIZEIMAGE : public TLinkedImage {
+    Q_OBJECT
+public:
+    explicit TMINIMIZEIMAGE(QWidget *aParent = nullptr);
+    void UpdatePicture() override;
+
+protected:
+    void Act() override;
+};
+
+// Fixes the window in place or lets the strip drag it again; mirrors the strip's
+// RollAutoMoveForm.
+class TFIXIMAGE : public TLinkedImage {
+    Q_OBJECT
+public:
+    explicit TFIXIMAGE(QWidget *aParent = nullptr);
+    bool MovePermited() const { return FMove; }
+    void setMovePermited(bool aValue);
+    void UpdatePicture() override;
+
+protected:
+    void Act() override;
+
+private:
+    bool FMove = true;
+};
+
+// Makes the window stay on top, or gives it back the style it had before.
+class TSTAYONTOPIMAGE : public TLinkedImage {
+    Q_OBJECT
+public:
+    explicit TSTAYONTOPIMAGE(QWidget *aParent = nullptr);
+    void UpdatePicture() override;
+
+protected:
+    void Act() override;
+
+private:
+    std::optional<Qt::WindowFlags> FFormStyle;
+};
+
+// Minimises every shown top-level window of the program.
+void MinimizeApplication();
