@@ -1,0 +1,153 @@
+// The information page's reads on Linux: /proc, cpufreq in /sys, os-release, the password
+// database and the XDG folders.
+
+#include "core/system_info.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+// Small text files of the kernel report a size of 0, so they are read to their end.
+QString ReadText(const QString &aPath) {
+    QFile file(aPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// The first folder of aType that is not the user's own (the machine-wide one).
+QString SystemLocation(QStandardPaths::StandardLocation aType) {
+    const QString own = QStandardPaths::writableLocation(aType);
+    const QStringList all = QStandardPaths::standardLocations(aType);
+    for (const QString &path : all)
+        if (path != own) return path;
+    return {};
+}
+
+QString Sub(const QString &aFolder, const QString &aName) {
+    return aFolder.isEmpty() ? QString() : QDir(aFolder).filePath(aName);
+}
+
+class TLinuxSystemInfoSource : public ISystemInfoSource {
+public:
+    TLinuxSystemInfoSource(std::function<QString()> aOpenGLVersion, const QString &aRoot)
+        : FOpenGLVersion(std::move(aOpenGLVersion)), FRoot(aRoot) {}
+
+    QString CpuInfo() const override { return ReadText(Path(QStringLiteral("proc/cpuinfo"))); }
+
+    std::optional<qint64> CpuFreqKHz(const QString &aName) const override {
+        bool ok = false;
+        const qint64 value =
+            ReadText(Path(QStringLiteral("sys/devices/system/cpu/cpu0/cpufreq/") + aName))
+                .trimmed()
+                .toLongLong(&ok);
+        return ok && value > 0 ? std::optional<qint64>(value) : std::nullopt;
+    }
+
+    QString MachineType() const override { return QSysInfo::currentCpuArchitecture(); }
+
+    QString UserName() const override {
+        // The account of the process, whatever $USER says.
+        long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+        std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+        passwd entry{};
+        passwd *found = nullptr;
+        if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+            return QString::fromLocal8Bit(found->pw_name);
+        return qEnvironmentVariable("USER");
+    }
+
+    QString HostName() const override { return QSysInfo::machineHostName(); }
+
+    std::optional<qint64> UptimeSeconds() const override {
+        // "22847.77 11087.62": seconds up, then idle seconds.
+        const QString text = ReadText(Path(QStringLiteral("proc/uptime")));
+        bool ok = false;
+        const double seconds = text.section(QLatin1Char(' '), 0, 0).toDouble(&ok);
+        return ok ? std::optional<qint64>(static_cast<qint64>(seconds)) : std::nullopt;
+    }
+
+    QString OsRelease() const override {
+        const QString text = ReadText(Path(QStringLiteral("etc/os-release")));
+        return text.isEmpty() ? ReadText(Path(QStringLiteral("usr/lib/os-release"))) : text;
+    }
+
+    QString OpenGLVersion() const override { return FOpenGLVersion ? FOpenGLVersion() : QString(); }
+
+    QString Folder(TSysFolder aFolder) const override {
+        using SP = QStandardPaths;
+        switch (aFolder) {
+        case sfCurrent:
+            return QDir::currentPath();
+        case sfFonts:
+            return SP::writableLocation(SP::FontsLocation);
+        case sfDesktop:
+        case sfDesktopDirectory:
+            return SP::writableLocation(SP::DesktopLocation);
+        case sfTemp:
+            return QDir::tempPath();
+        case sfPersonal:
+            return SP::writableLocation(SP::DocumentsLocation);
+        case sfProfile:
+            return SP::writableLocation(SP::HomeLocation);
+        case sfCommonAppData:
+            return SystemLocation(SP::GenericDataLocation);
+        case sfAppData:
+            return SP::writableLocation(SP::GenericDataLocation);
+        case sfTemplates:
+            return SP::writableLocation(SP::TemplatesLocation);
+        case sfPrograms:
+        case sfStartMenu:
+            return SP::writableLocation(SP::ApplicationsLocation);
+        case sfStartup:
+            // XDG autostart: the session starts what is listed here.
+            return Sub(SP::writableLocation(SP::GenericConfigLocation),
+                       QStringLiteral("autostart"));
+        case sfCommonStartMenu:
+        case sfCommonPrograms:
+            return SystemLocation(SP::ApplicationsLocation);
+        case sfCommonStartup:
+            return Sub(SystemLocation(SP::GenericConfigLocation), QStringLiteral("autostart"));
+        case sfInternetCache:
+            return SP::writableLocation(SP::GenericCacheLocation);
+        // Windows' own folders, program files, shell links and browser stores have no
+        // counterpart here.
+        case sfWindows:
+        case sfProgramFiles:
+        case sfCommonFiles:
+        case sfSystem:
+        case sfFavorites:
+        case sfCommonDesktopDirectory:
+        case sfCommonFavorites:
+        case sfPrintHood:
+        case sfRecent:
+        case sfSendTo:
+        case sfNetHood:
+        case sfCookies:
+        case sfHistory:
+        case kSysFolderCount:
+            break;
+        }
+        return {};
+    }
+
+private:
+    QString Path(const QString &aRelative) const { return QDir(FRoot).filePath(aRelative); }
+
+    std::function<QString()> FOpenGLVersion;
+    QString FRoot;
+};
+
+} // namespace
+
+std::unique_ptr<ISystemInfoSource> MakeSystemInfoSource(std::function<QString()> aOpenGLVersion,
+                                                        const QString &aRoot) {
+    return std::make_unique<TLinuxSystemInfoSource>(std::move(aOpenGLVersion), aRoot);
+}

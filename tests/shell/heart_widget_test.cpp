@@ -1,0 +1,208 @@
+// The desktop heart: its border toggled by a double click and close refused while it has one,
+// monitor numbers that name no attached monitor, the picture's click, the advice window's
+// lifetime and the menu driven by hooks.
+
+#include "shell/heart_widget.h"
+
+#include "shell/advice_window.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A point on the heart's left lobe, away from the picture.
+const QPoint kOnShape(30, 28);
+
+QScreen *Primary() {
+    return QGuiApplication::primaryScreen();
+}
+
+TEST(HeartWidget, DoubleClickTogglesTheBorderAndCloseIsRefusedWhileBordered) {
+    TfrmCorason heart;
+    heart.ShowCorason(QStringLiteral("No ponto"));
+    ASSERT_TRUE(heart.isVisible());
+    // A fresh heart has its border: it can be dragged to its place, and not closed.
+    EXPECT_TRUE(heart.Bordered());
+    EXPECT_FALSE(heart.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(heart.mask().isEmpty());
+    EXPECT_FALSE(heart.close());
+    EXPECT_TRUE(heart.isVisible());
+
+    QTest::mouseDClick(&heart, Qt::LeftButton, {}, kOnShape);
+    EXPECT_FALSE(heart.Bordered());
+    EXPECT_TRUE(heart.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(heart.isVisible()) << "changing the border keeps the heart on screen";
+    EXPECT_EQ(heart.toolTip(), "O coração está ativo");
+    // Only the heart itself is left of the window.
+    EXPECT_TRUE(heart.mask().contains(QPoint(65, 60)));
+    EXPECT_TRUE(heart.mask().contains(kOnShape));
+    EXPECT_FALSE(heart.mask().contains(QPoint(2, 2)));
+    EXPECT_FALSE(heart.mask().contains(QPoint(126, 112)));
+    EXPECT_FALSE(heart.mask().contains(QPoint(65, 4))) << "the dip between the lobes";
+    EXPECT_TRUE(heart.close());
+    EXPECT_FALSE(heart.isVisible());
+
+    heart.ShowCorason(QStringLiteral("No ponto"));
+    QTest::mouseDClick(&heart, Qt::LeftButton, {}, kOnShape);
+    EXPECT_TRUE(heart.Bordered());
+    EXPECT_EQ(heart.toolTip(), "Duplo clique para ativar o coração");
+    EXPECT_FALSE(heart.close());
+
+    // The main window's restore hides it whatever its state.
+    heart.CloseCorason();
+    EXPECT_FALSE(heart.isVisible());
+}
+
+TEST(HeartWidget, MonitorNumbersThatNameNoMonitorMeanThePrimary) {
+    const int primary = static_cast<int>(QGuiApplication::screens().indexOf(Primary()));
+    const QRect screen = Primary()->geometry();
+    TfrmCorason heart;
+    heart.tmrCloseAdvice.stop();
+    // A monitor unplugged since the position was taken, and a place far off every screen.
+    heart.FMonitor = 4;
+    heart.FTop = 100000;
+    heart.FLeft = -100000;
+    heart.ShowCorason(QStringLiteral("No monitor"));
+    EXPECT_EQ(heart.p_Monitor(), primary);
+    EXPECT_TRUE(screen.contains(heart.frameGeometry())) << "frame and all";
+    ASSERT_NE(heart.Advice(), nullptr);
+    EXPECT_TRUE(screen.contains(heart.Advice()->frameGeometry().center()));
+
+    // The main window hiding on the primary monitor counts as the heart's monitor.
+    TfrmCorason second;
+    second.tmrCloseAdvice.stop();
+    second.FMonitor = 9;
+    QWidget main;
+    main.setGeometry(200, 150, 300, 200);
+    main.show();
+    ASSERT_TRUE(second.HideInto(&main));
+    EXPECT_EQ(second.p_Mess(), "No ponto");
+    EXPECT_EQ(second.p_Monitor(), primary);
+    EXPECT_EQ(second.p_Top(), main.y());
+    EXPECT_EQ(second.p_Left(), main.x());
+    EXPECT_EQ(second.pos(), main.pos());
+}
+
+TEST(HeartWidget, LaterHidesShowTheHeartWhereItWasLeft) {
+    TfrmCorason heart;
+    heart.tmrCloseAdvice.stop();
+    QWidget main;
+    main.setGeometry(200, 150, 300, 200);
+    main.show();
+    ASSERT_TRUE(heart.HideInto(&main));
+    heart.CloseCorason();
+    heart.FTop = 40;
+    heart.FLeft = 60;
+    main.move(400, 300);
+    // Not left hidden with nothing on screen to bring the window back.
+    ASSERT_TRUE(heart.HideInto(&main));
+    EXPECT_TRUE(heart.isVisible());
+    EXPECT_EQ(heart.pos(), QPoint(60, 40));
+    EXPECT_EQ(heart.CorasonCount(), 2);
+}
+
+TEST(HeartWidget, ClickOnThePictureRestoresTheMainWindow) {
+    TfrmCorason heart;
+    heart.tmrCloseAdvice.stop();
+    int restores = 0;
+    heart.p_RestoreMain = [&restores] { ++restores; };
+    heart.ShowCorason(QStringLiteral("No ponto"));
+    QTest::mouseDClick(&heart, Qt::LeftButton, {}, kOnShape);
+    ASSERT_FALSE(heart.Bordered());
+
+    QTest::mouseClick(&heart, Qt::LeftButton, {}, kOnShape);
+    EXPECT_EQ(restores, 0);
+    QTest::mouseClick(heart.img1, Qt::LeftButton, {}, QPoint(26, 25));
+    EXPECT_EQ(restores, 1);
+    EXPECT_EQ(heart.p_Top(), heart.y());
+    EXPECT_EQ(heart.p_Left(), heart.x());
+}
+
+TEST(HeartWidget, AdviceShowsOnceAndClosesOnTheEighthTick) {
+    TfrmCorason heart;
+    heart.tmrCloseAdvice.stop(); // its ticks are given by hand
+    heart.ShowCorason(QStringLiteral("No ponto"));
+    TfrmAdvice *advice = heart.Advice();
+    ASSERT_NE(advice, nullptr);
+    EXPECT_TRUE(advice->isVisible());
+    EXPECT_EQ(advice->size(), QSize(291, 274));
+    EXPECT_EQ(heart.size(), QSize(130, 117));
+
+    advice->close();
+    heart.CloseCorason();
+    heart.ShowCorason(QStringLiteral("No ponto"));
+    EXPECT_EQ(heart.Advice(), advice);
+    EXPECT_FALSE(advice->isVisible()) << "once per run";
+
+    advice->show();
+    for (int tick = 1; tick < 8; ++tick)
+        heart.OnCloseAdviceTick();
+    EXPECT_TRUE(advice->isVisible());
+    heart.tmrCloseAdvice.start();
+    heart.OnCloseAdviceTick();
+    EXPECT_FALSE(advice->isVisible());
+    EXPECT_FALSE(heart.tmrCloseAdvice.isActive());
+}
+
+TEST(HeartWidget, MenuEntriesFollowTheirHooks) {
+    TfrmCorason heart;
+    heart.tmrCloseAdvice.stop();
+    heart.PrepareMenu();
+    for (QMenu *menu : {heart.mnuPlayer, heart.mnuLauncher, heart.mnuWorkGroups,
+                        heart.mnuScreenRest, heart.mnuRemote})
+        EXPECT_FALSE(menu->menuAction()->isEnabled()) << menu->title().toStdString();
+    EXPECT_FALSE(heart.actEndProgram->isEnabled());
+    ASSERT_EQ(heart.mnuLauncher->actions().size(), 2);
+    EXPECT_EQ(heart.mnuLauncher->actions().at(0)->text(), "Atual");
+    EXPECT_TRUE(heart.mnuLauncher->actions().at(1)->isSeparator());
+
+    QStringList calls;
+    QMenu utilities;
+    utilities.addSeparator();
+    utilities.addAction(QStringLiteral("Editor"));
+    utilities.addAction(QStringLiteral("Terminal"));
+    heart.p_UtilitiesMenu = [&utilities] { return &utilities; };
+    heart.p_OpenLauncherEntry = [&calls](int aTag) {
+        calls << QStringLiteral("entry %1").arg(aTag);
+    };
+    heart.p_ShowShortcutsTree = [&calls](int aTop, int aLeft) {
+        calls << QStringLiteral("tree %1,%2").arg(aTop).arg(aLeft);
+    };
+    heart.p_PlayerPlay = [&calls] { calls << QStringLiteral("play"); };
+    heart.p_SetShortcutsDisabled = [&calls](bool aOff) {
+        calls << QStringLiteral("keys off %1").arg(aOff);
+    };
+    heart.FTop = 400;
+    heart.FLeft = 120;
+    heart.PrepareMenu();
+    heart.PrepareMenu(); // rebuilt, not added to
+
+    const QList<QAction *> launcher = heart.mnuLauncher->actions();
+    ASSERT_EQ(launcher.size(), 5);
+    EXPECT_EQ(launcher.at(0)->data().toInt(), 666);
+    EXPECT_EQ(launcher.at(1)->data().toInt(), 666);
+    EXPECT_TRUE(launcher.at(2)->isSeparator());
+    EXPECT_EQ(launcher.at(2)->data().toInt(), -1);
+    EXPECT_EQ(launcher.at(3)->text(), "Editor");
+    EXPECT_EQ(launcher.at(3)->statusTip(), "Norva Tools");
+    EXPECT_EQ(launcher.at(4)->text(), "Terminal");
+    EXPECT_TRUE(heart.mnuPlayer->menuAction()->isEnabled());
+    EXPECT_TRUE(heart.actPlay->isEnabled());
+    EXPECT_FALSE(heart.actPause->isEnabled());
+    EXPECT_FALSE(heart.mnuWorkGroups->menuAction()->isEnabled());
+
+    launcher.at(0)->trigger();
+    launcher.at(4)->trigger();
+    heart.actPlay->trigger();
+    heart.actDisableKeys->trigger();
+    heart.actEnableKeys->trigger();
+    EXPECT_EQ(calls, QStringList({"tree 700,70", "entry 1", "play", "keys off 1", "keys off 0"}));
+}
+
+} // namespace

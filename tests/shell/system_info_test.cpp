@@ -1,0 +1,150 @@
+// The information page over a fake source: labels and the thirty folder lines, refilled without
+// doubling, and the double click that opens a folder through the desktop (caught here).
+
+#include "shell/system_info_page.h"
+
+#include "support/test_env.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TFakeSource : public ISystemInfoSource {
+public:
+    QStringList folders = QStringList(kSysFolderCount, QString());
+    qint64 uptime = 61;
+
+    QString CpuInfo() const override {
+        return QStringLiteral("vendor_id\t: AuthenticAMD\nmodel name\t: AMD EPYC\n"
+                              "cpu MHz\t\t: 2096.024\nflags\t: fpu lm\n");
+    }
+    std::optional<qint64> CpuFreqKHz(const QString &) const override { return std::nullopt; }
+    QString MachineType() const override { return QStringLiteral("x86_64"); }
+    QString UserName() const override { return QStringLiteral("<b>ana</b>"); }
+    QString HostName() const override { return QStringLiteral("estacao-7"); }
+    std::optional<qint64> UptimeSeconds() const override { return uptime; }
+    QString OsRelease() const override {
+        return QStringLiteral("PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+    }
+    QString OpenGLVersion() const override { return QString(); }
+    QString Folder(TSysFolder aFolder) const override { return folders.value(aFolder); }
+};
+
+class TUrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &aUrl) { urls.append(aUrl); }
+};
+
+QStringList Lines(const QListWidget *aList) {
+    QStringList lines;
+    for (int i = 0; i < aList->count(); ++i)
+        lines << aList->item(i)->text();
+    return lines;
+}
+
+TEST(SystemInfoPage, FillsThirtyFolderLinesOnceEachTime) {
+    auto source = std::make_unique<TFakeSource>();
+    TFakeSource *fake = source.get();
+    fake->folders[sfCurrent] = QStringLiteral("/srv/trabalho");
+    fake->folders[sfProfile] = QStringLiteral("/home/ana");
+    fake->folders[sfHistory] = QStringLiteral("/home/ana/historico");
+    TSystemInfoPage page(std::move(source));
+
+    page.Fill();
+    const QStringList first = Lines(page.lstSysFolders);
+    ASSERT_EQ(first.size(), 30);
+    EXPECT_EQ(first.at(sfCurrent), "/srv/trabalho");
+    EXPECT_EQ(first.at(sfProfile), "/home/ana");
+    EXPECT_EQ(first.at(29), "/home/ana/historico");
+    // Folders Linux does not have keep their place.
+    EXPECT_EQ(first.at(sfWindows), "Desconhecido");
+    EXPECT_EQ(first.at(sfCookies), "Desconhecido");
+    EXPECT_EQ(page.lblPCType->text(), "AMD");
+    EXPECT_EQ(page.lblFrequencia->text(), "2.096,0");
+    EXPECT_EQ(page.lblWinName->text(), "Debian GNU/Linux 12 (bookworm)");
+    EXPECT_EQ(page.lblOpenGL->text(), "Versão do OpenGL Desconhecido");
+    EXPECT_EQ(page.lblTimeRun->text(), "1m 1s");
+    EXPECT_EQ(page.lblIDUser->textFormat(), Qt::PlainText);
+
+    // Pressing "Informações" again: the same thirty lines, the changing facts renewed.
+    fake->uptime = 125;
+    page.Fill();
+    EXPECT_EQ(Lines(page.lstSysFolders), first);
+    EXPECT_EQ(page.lblTimeRun->text(), "2m 5s");
+}
+
+class SystemInfoPageOpen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &FCatcher, "open");
+        FHome = norva::test::NewTestDir(QStringLiteral("info-folders"));
+        auto source = std::make_unique<TFakeSource>();
+        for (int i : {int(sfCurrent), int(sfFonts), int(sfProfile)}) {
+            source->folders[i] = FHome + QStringLiteral("/pasta %1").arg(i);
+            QDir().mkpath(source->folders[i]);
+        }
+        FFolders = source->folders;
+        FPage = std::make_unique<TSystemInfoPage>(std::move(source));
+        FPage->resize(700, 1000); // room below the thirty lines
+        FPage->cxPgcPCInfo->setCurrentIndex(1);
+        FPage->show();
+        FPage->Fill();
+    }
+    void TearDown() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    QPoint LineCentre(int aRow) {
+        return FPage->lstSysFolders->visualItemRect(FPage->lstSysFolders->item(aRow)).center();
+    }
+    void DoubleClick(const QPoint &aAt) {
+        // The first click of a double click selects the line under the pointer.
+        QTest::mouseClick(FPage->lstSysFolders->viewport(), Qt::LeftButton, {}, aAt);
+        QTest::mouseDClick(FPage->lstSysFolders->viewport(), Qt::LeftButton, {}, aAt);
+    }
+
+    TUrlCatcher FCatcher;
+    QString FHome;
+    QStringList FFolders;
+    std::unique_ptr<TSystemInfoPage> FPage;
+};
+
+TEST_F(SystemInfoPageOpen, DoubleClickOpensTheSelectedFolder) {
+    QListWidget *list = FPage->lstSysFolders;
+    // Nothing selected, a double click below the last line: nothing starts.
+    list->clearSelection();
+    list->setCurrentItem(nullptr);
+    DoubleClick(QPoint(20, list->viewport()->height() - 2));
+    EXPECT_TRUE(FCatcher.urls.isEmpty());
+
+    DoubleClick(LineCentre(sfFonts));
+    ASSERT_EQ(FCatcher.urls.size(), 1);
+    EXPECT_EQ(FCatcher.urls.at(0), QUrl::fromLocalFile(FFolders.at(sfFonts)));
+
+    // Several lines selected: the one selected last opens.
+    FCatcher.urls.clear();
+    list->clearSelection();
+    list->item(sfProfile)->setSelected(true);
+    list->setCurrentItem(list->item(sfCurrent), QItemSelectionModel::Select);
+    FPage->OpenSelectedFolder();
+    ASSERT_EQ(FCatcher.urls.size(), 1);
+    EXPECT_EQ(FCatcher.urls.at(0), QUrl::fromLocalFile(FFolders.at(sfCurrent)));
+
+    // A "Desconhecido" line has no folder behind it.
+    FCatcher.urls.clear();
+    DoubleClick(LineCentre(sfWindows));
+    EXPECT_TRUE(list->item(sfWindows)->isSelected());
+    EXPECT_TRUE(FCatcher.urls.isEmpty());
+}
+
+} // namespace
+
+#include "system_info_test.moc"
