@@ -13,4 +13,5 @@ target_sources(norva_shell PRIVATE
   termination_signals.h termination_signals.cpp
 )
 find_package(Qt6 REQUIRED COMPONENTS Network)
-target_link_libraries(norva_shell PUBLIC norva_connectivity_ui norva_process_ui PRIVATE Qt6::Network)
+target_link_libraries(norva_shell PUBLIC norva_connectivity_ui norva_process_ui norva_appearance_ui
+  PRIVATE Qt6::Network)

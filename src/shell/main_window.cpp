@@ -6,6 +6,7 @@
 #include "core/text_roll.h"
 #include "process/kill_man.h"
 #include "process/ui/drag_killer.h"
+#include "appearance/ui/style_window.h"
 #include "process/ui/mem_monitor.h"
 #include "process/ui/services_page.h"
 #include "platform/desktop_windows.h"
@@ -63,6 +64,8 @@ TfrmPrincNew::~TfrmPrincNew() {
     // Left by a shutdown that stopped waiting, or by a window that never shut down.
     delete FDragKiller;
     delete FKillMan;
+    if (frmStyle && !frmStyle->parentWidget())
+        delete frmStyle.data();
     if (FShortcuts)
         qApp->removeEventFilter(FShortcuts);
 }

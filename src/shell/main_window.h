@@ -35,6 +35,7 @@ class TfrmKillerCancel;
 class TDragKiller;
 class TMemMonitor;
 class TServicesPage;
+class TfrmStyle;
 
 // Indexes of the page area (its tabs are hidden; pages are chosen by code).
 enum TMainPage {
@@ -161,6 +162,8 @@ public:
     TfrmKillerCancel *frmKillerCancel = nullptr;
     TfrmAlert *frmAlert = nullptr;
     QPointer<TfrmCrashReport> frmCrashReport;
+    // The style window: hidden until "Estilos" docks it into its page.
+    QPointer<TfrmStyle> frmStyle;
 
     QTimer tmrMemPrinc, tmrWindow, tmrWindowThread, tmrMatador, tmrServices, tmrWinMark,
         tmrWinMarkThread, tmrIDLE, tmrHideForm, tmrScroll;

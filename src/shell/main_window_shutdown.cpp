@@ -2,6 +2,8 @@
 // settings and the log, and keep a journal of the steps.
 #include "shell/main_window.h"
 
+#include "appearance/ui/style_window.h"
+
 #include "core/atomic_file.h"
 #include "core/crash_marker.h"
 #include "core/exception.h"
@@ -144,6 +146,12 @@ void TfrmPrincNew::ShutdownSteps() {
     try {
         if (frmCrashReport)
             delete frmCrashReport.data();
+        // Closing the style window saves its settings; docked, its page frees it.
+        if (frmStyle) {
+            frmStyle->close();
+            if (!frmStyle->parentWidget())
+                delete frmStyle.data();
+        }
         Journal(QStringLiteral("FechaForms OK"));
     } catch (...) {
         const QString text = QStringLiteral("frmAlert failure: ") + ErrorText(std::current_exception());

@@ -12,6 +12,7 @@
 #include "process/ui/cancel_pages.h"
 #include "process/ui/drag_killer.h"
 #include "process/ui/mem_monitor.h"
+#include "appearance/ui/style_window.h"
 #include "shell/about_window.h"
 #include "shell/alert_window.h"
 #include "shell/app_icons.h"
@@ -65,6 +66,9 @@ bool TfrmPrincNew::Inicializar() {
     // The kill list, then the monitors' workers (the shutdown waits for them in that order).
     CreateKillMan();
     RegisterMonitorWorkers();
+    // The style window, hidden; reading its settings gives every window the stored skin.
+    frmStyle = new TfrmStyle(FFolders.DataManagerFolder);
+    frmStyle->aplicarStilo(this);
     FIniPrinc = std::make_unique<TIniManager>(FFolders.SettingsFolder, QStringLiteral("AppPrinc"),
                                               QStringLiteral(".iniEx"));
 

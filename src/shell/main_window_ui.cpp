@@ -5,6 +5,7 @@
 #include "core/text_roll.h"
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
+#include "appearance/ui/style_window.h"
 #include "process/ui/cancel_pages.h"
 #include "process/ui/lasso_icon.h"
 #include "process/ui/mem_monitor.h"
@@ -176,6 +177,8 @@ QWidget *TfrmPrincNew::BuildNavigationPane() {
     })->setVisible(false);
     addButton(QStringLiteral("Estilos"), [this] {
         NavButton(QStringLiteral("Estilos disponíveis"), pgEstilos, kRestore, kLassoKeep);
+        if (frmStyle && frmStyle->parentWidget() != FPages[pgEstilos])
+            DockControl(frmStyle, FPages[pgEstilos]);
     });
     // The renamer window comes with its own tool; until then the button stays disabled.
     btnRenomeador = addButton(QStringLiteral("Renomeador de arquivos"), [this] {
@@ -298,7 +301,7 @@ void TfrmPrincNew::BuildPages() {
         nullptr,
         "Media player",
         "Norva Launcher",
-        "Estilos",
+        nullptr,
         "Descanso de tela",
     };
     for (int i = 0; i < kMainPageCount; ++i) {
@@ -312,7 +315,7 @@ void TfrmPrincNew::BuildPages() {
             frmKillerCancel = new TfrmKillerCancel;
             DockControl(frmKillerCancel, page);
         }
-        else if (i == pgWindow || i == pgResume)
+        else if (i == pgWindow || i == pgResume || i == pgEstilos)
             page = new QWidget;
         else if (i == pgHistory) {
             // The mark monitor and the services share the history page.

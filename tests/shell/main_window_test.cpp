@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "appearance/ui/style_window.h"
 #include "core/ini_file.h"
 #include "core/log.h"
 #include "core/settings_document.h"
@@ -300,6 +301,39 @@ TEST_F(MainWindowTest, MonitorsStartWithAtivoAndShareTheWorkRunGate) {
     EXPECT_TRUE(w->Journal().contains(QStringLiteral("FechaThread ok")));
     EXPECT_EQ(monitor->MainList(), nullptr);
     EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(MainWindowTest, ChoosingASkinRestylesTheMainWindow) {
+    auto w = Start();
+    ASSERT_TRUE(w->frmStyle);
+    w->resize(900, 600);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    // "Estilos" docks the style window into its page.
+    QPushButton *estilos = nullptr;
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("Estilos"))
+            estilos = b;
+    ASSERT_NE(estilos, nullptr);
+    estilos->click();
+    EXPECT_EQ(w->frmStyle->parentWidget(), w->FPages[pgEstilos]);
+    EXPECT_TRUE(w->frmStyle->isVisible());
+    std::vector<QImage> shots;
+    for (const char *skin : {"LiquidSky", "Black", "Pumpkin"}) {
+        w->frmStyle->cbbSkin->setCurrentText(QString::fromUtf8(skin));
+        QCoreApplication::processEvents();
+        shots.push_back(w->grab().toImage());
+    }
+    EXPECT_NE(shots[0], shots[1]);
+    EXPECT_NE(shots[0], shots[2]);
+    EXPECT_NE(shots[1], shots[2]);
+    // A dark skin gives a dark window.
+    w->frmStyle->cbbSkin->setCurrentText(QStringLiteral("Black"));
+    EXPECT_LT(w->palette().color(QPalette::Window).lightness(), 100);
+    w->frmStyle->cbbSkin->setCurrentText(QStringLiteral("LiquidSky"));
+    EXPECT_GT(w->palette().color(QPalette::Window).lightness(), 150);
+    w->RequestOrderlyExit();
+    EXPECT_TRUE(QFile::exists(QDir(w->Folders().DataManagerFolder).filePath("Estilos.iniEx")));
 }
 
 TEST_F(MainWindowTest, KillListAndProtectionListAreReadWithTheSettings) {
