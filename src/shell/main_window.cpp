@@ -9,6 +9,7 @@
 #include "appearance/ui/style_window.h"
 #include "process/ui/mem_monitor.h"
 #include "process/ui/services_page.h"
+#include "shell/heart_widget.h"
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
 #include "shell/crash_report_window.h"
@@ -46,6 +47,7 @@ TfrmPrincNew::TfrmPrincNew(TOptions aOptions, QWidget *aParent)
     setObjectName(QStringLiteral("frmPrincNew"));
     FFolders = BuildAppFolders(FOptions.roots, kTitle);
     BuildUi();
+    BindHeart();
 
     tmrMemPrinc.setInterval(1000);
     connect(&tmrMemPrinc, &QTimer::timeout, this, &TfrmPrincNew::OnMemTick);
@@ -212,6 +214,33 @@ void TfrmPrincNew::OnMemTick() {
 }
 
 // ---- window state -------------------------------------------------------------------------
+
+void TfrmPrincNew::BindHeart() {
+    p_HideIntoWidget = [this] {
+        if (!FCorason) {
+            FCorason = std::make_unique<TfrmCorason>();
+            FCorason->p_RestoreMain = [this] {
+                // The hide timer shows the window; it must not come back minimised.
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                FHideForm = false;
+                FHideFormCount = 1;
+                tmrHideForm.start();
+            };
+            FCorason->p_SetShortcutsDisabled = [this](bool aOff) {
+                chkDesabilitarTeclas->setChecked(aOff);
+            };
+            FCorason->p_EndProgram = [this] {
+                show();
+                RequestOrderlyExit();
+            };
+        }
+        return FCorason->HideInto(this);
+    };
+    p_CloseWidget = [this] {
+        if (FCorason)
+            FCorason->CloseCorason();
+    };
+}
 
 void TfrmPrincNew::changeEvent(QEvent *aEvent) {
     QMainWindow::changeEvent(aEvent);

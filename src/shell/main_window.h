@@ -36,6 +36,8 @@ class TDragKiller;
 class TMemMonitor;
 class TServicesPage;
 class TfrmStyle;
+class TfrmCorason;
+class TSystemInfoPage;
 
 // Indexes of the page area (its tabs are hidden; pages are chosen by code).
 enum TMainPage {
@@ -164,6 +166,9 @@ public:
     QPointer<TfrmCrashReport> frmCrashReport;
     // The style window: hidden until "Estilos" docks it into its page.
     QPointer<TfrmStyle> frmStyle;
+    // The desktop heart the minimised window hides into; made on the first minimise.
+    std::unique_ptr<TfrmCorason> FCorason;
+    TSystemInfoPage *FSystemInfoPage = nullptr;
 
     QTimer tmrMemPrinc, tmrWindow, tmrWindowThread, tmrMatador, tmrServices, tmrWinMark,
         tmrWinMarkThread, tmrIDLE, tmrHideForm, tmrScroll;
@@ -197,6 +202,7 @@ private:
     void OnServicesTick();
     void CreateKillMan();
     void CreateMemMonitor();
+    void BindHeart();
     void RegisterMonitorWorkers();
     void OnHideTick();
     void OnShortcut(TShortcutFilter::TShortcut aShortcut);

@@ -3,6 +3,7 @@
 #include "shell/main_window.h"
 
 #include "appearance/ui/style_window.h"
+#include "shell/heart_widget.h"
 
 #include "core/atomic_file.h"
 #include "core/crash_marker.h"
@@ -99,8 +100,10 @@ void TfrmPrincNew::ShutdownSteps() {
     }
     FCanClose = QStringLiteral("Can");
 
+    // The desktop heart (its timer and its advice card go with it).
     if (p_CloseWidget)
         p_CloseWidget();
+    FCorason.reset();
     trayIcon->hide();
     Journal(QStringLiteral("DoClose ok"));
 

@@ -13,6 +13,7 @@
 #include "shell/app_icons.h"
 #include "shell/form_basic.h"
 #include "shell/shell_open.h"
+#include "shell/system_info_page.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -166,6 +167,7 @@ QWidget *TfrmPrincNew::BuildNavigationPane() {
     });
     addButton(QStringLiteral("Informações"), [this] {
         NavButton(QStringLiteral("Informações"), pgInfo, kRestore, kLassoHide);
+        FSystemInfoPage->Fill();
     });
     addButton(QStringLiteral("Gerenciador principal"), [this] {
         NavButton(QStringLiteral("Gerenciador principal"), pgWindow, kRestore, kLassoShow);
@@ -296,7 +298,7 @@ void TfrmPrincNew::BuildPages() {
         nullptr,
         nullptr,
         nullptr,
-        "Informações do sistema",
+        nullptr,
         nullptr,
         nullptr,
         "Media player",
@@ -315,6 +317,8 @@ void TfrmPrincNew::BuildPages() {
             frmKillerCancel = new TfrmKillerCancel;
             DockControl(frmKillerCancel, page);
         }
+        else if (i == pgInfo)
+            page = FSystemInfoPage = new TSystemInfoPage;
         else if (i == pgWindow || i == pgResume || i == pgEstilos)
             page = new QWidget;
         else if (i == pgHistory) {

@@ -12,6 +12,8 @@
 #include "shell/alert_window.h"
 #include "shell/control_panel.h"
 #include "shell/crash_report_window.h"
+#include "shell/heart_widget.h"
+#include "shell/system_info_page.h"
 #include "support/test_env.h"
 #include "support/wait.h"
 
@@ -394,8 +396,38 @@ TEST_F(MainWindowTest, MinimiseHidesIntoTheWidgetOnTheSecondTickAndRestoreBrings
     EXPECT_TRUE(w->isVisible());
 }
 
-TEST_F(MainWindowTest, WithoutWidgetOrNotificationIconMinimiseKeepsTheWindowReachable) {
+TEST_F(MainWindowTest, MinimiseHidesIntoTheHeartAndItsClickBringsTheWindowBack) {
     configure = [](TfrmPrincNew &w) { w.tmrHideForm.setInterval(10); };
+    auto w = Start();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->showMinimized();
+    ASSERT_TRUE(norva::test::WaitFor([&] { return !w->isVisible(); }));
+    ASSERT_TRUE(w->FCorason);
+    EXPECT_TRUE(w->FCorason->isVisible());
+    w->FCorason->p_RestoreMain();
+    ASSERT_TRUE(norva::test::WaitFor([&] { return w->isVisible() && !w->isMinimized(); }));
+    EXPECT_TRUE(norva::test::WaitFor([&] { return !w->FCorason->isVisible(); }));
+    w->RequestOrderlyExit();
+    EXPECT_FALSE(w->FCorason);
+}
+
+TEST_F(MainWindowTest, InformacoesFillsTheSystemInformationPage) {
+    auto w = Start();
+    for (int round = 0; round < 2; ++round) {
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("Informações"))
+                b->click();
+        EXPECT_EQ(w->cxpgcntrlMain->currentIndex(), int(pgInfo));
+        EXPECT_EQ(w->FSystemInfoPage->lstSysFolders->count(), 30); // never doubled by a refill
+    }
+}
+
+TEST_F(MainWindowTest, WithoutWidgetOrNotificationIconMinimiseKeepsTheWindowReachable) {
+    configure = [](TfrmPrincNew &w) {
+        w.tmrHideForm.setInterval(10);
+        w.p_HideIntoWidget = nullptr; // no desktop heart
+    };
     auto w = Start();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
