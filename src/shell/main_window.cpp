@@ -9,7 +9,9 @@
 #include "appearance/ui/style_window.h"
 #include "process/ui/mem_monitor.h"
 #include "process/ui/services_page.h"
+#include "shell/form_placement.h"
 #include "shell/heart_widget.h"
+#include "shell/roll_image.h"
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
 #include "shell/crash_report_window.h"
@@ -48,6 +50,7 @@ TfrmPrincNew::TfrmPrincNew(TOptions aOptions, QWidget *aParent)
     FFolders = BuildAppFolders(FOptions.roots, kTitle);
     BuildUi();
     BindHeart();
+    BuildRollStrips();
 
     tmrMemPrinc.setInterval(1000);
     connect(&tmrMemPrinc, &QTimer::timeout, this, &TfrmPrincNew::OnMemTick);
@@ -214,6 +217,45 @@ void TfrmPrincNew::OnMemTick() {
 }
 
 // ---- window state -------------------------------------------------------------------------
+
+void TfrmPrincNew::BuildRollStrips() {
+    FMonitorI = MonitorIndexOf(this);
+    FRollTop = y();
+    FRollLeft = x();
+    TMainRollSites sites;
+    sites.Vert = centralWidget();
+    sites.DragKiller = nvpnlMain->widget(4);
+    sites.Player = nvpnlMain->widget(1);
+    sites.Launcher = nvpnlMain->widget(2);
+    FRolls = CreateMainRollStrips(this, sites);
+    pmRoll = CreateRollPopup(this, [this] { SalvarFormato(); }, [this] { DefinirMonitor(); });
+    for (TRollImage *strip : FRolls.All()) {
+        strip->setPopupMenu(pmRoll);
+        // After a roll the window goes back to its place on its monitor.
+        connect(strip, &TRollImage::p_OnAfterRoll, this,
+                [this] { PlaceFormAt(this, FRollTop, FRollLeft, FMonitorI); });
+        connect(strip, &TRollImage::OnAfterRollMove, this, [this] {
+            FMonitorI = MonitorIndexOf(this);
+            FRollTop = y();
+            FRollLeft = x();
+        });
+    }
+    for (TRollImage *strip : FRolls.All())
+        strip->inicialize();
+}
+
+void TfrmPrincNew::SalvarFormato() {
+    if (FRollDoc && !FRollDoc->SalvarFormato(FRolls))
+        ShowAlert(QStringLiteral("Não foi possível gravar ") + FRollDoc->FileName(), talWarning);
+}
+
+void TfrmPrincNew::DefinirMonitor() {
+    FMonitorI = MonitorIndexOf(this);
+    FRollTop = y();
+    FRollLeft = x();
+    if (FRollDoc && !FRollDoc->WriteMonitor(FMonitorI))
+        ShowAlert(QStringLiteral("Não foi possível gravar ") + FRollDoc->FileName(), talWarning);
+}
 
 void TfrmPrincNew::BindHeart() {
     p_HideIntoWidget = [this] {

@@ -2,6 +2,7 @@
 
 #include "core/app_folders.h"
 #include "shell/main_settings.h"
+#include "shell/roll_document.h"
 #include "shell/shortcut_filter.h"
 #include "shell/shutdown_workers.h"
 
@@ -169,6 +170,9 @@ public:
     // The desktop heart the minimised window hides into; made on the first minimise.
     std::unique_ptr<TfrmCorason> FCorason;
     TSystemInfoPage *FSystemInfoPage = nullptr;
+    // The roll-up strips of the window's left edge and of three navigation pages.
+    TMainRollStrips FRolls;
+    QMenu *pmRoll = nullptr;
 
     QTimer tmrMemPrinc, tmrWindow, tmrWindowThread, tmrMatador, tmrServices, tmrWinMark,
         tmrWinMarkThread, tmrIDLE, tmrHideForm, tmrScroll;
@@ -203,6 +207,9 @@ private:
     void CreateKillMan();
     void CreateMemMonitor();
     void BindHeart();
+    void BuildRollStrips();
+    void SalvarFormato();
+    void DefinirMonitor();
     void RegisterMonitorWorkers();
     void OnHideTick();
     void OnShortcut(TShortcutFilter::TShortcut aShortcut);
@@ -222,6 +229,7 @@ private:
     QString FVersion;
     std::unique_ptr<TIniManager> FIniPrinc;
     std::unique_ptr<TIniManager> FProtectionList;
+    std::unique_ptr<TRollDocument> FRollDoc;
     TKillMan *FKillMan = nullptr; // freed by the shutdown once its runs have ended
     TDragKiller *FDragKiller = nullptr;
     TMemMonitor *FMemMonitor = nullptr; // a child of the window

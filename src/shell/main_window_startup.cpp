@@ -19,6 +19,7 @@
 #include "shell/control_panel.h"
 #include "shell/crash_report_window.h"
 #include "shell/form_placement.h"
+#include "shell/roll_image.h"
 #include "shell/splash_window.h"
 
 #include <QApplication>
@@ -166,6 +167,11 @@ bool TfrmPrincNew::Inicializar() {
         FSplash = nullptr;
     }
 
+    // The roll document and the stored states of the strips.
+    FRollDoc = std::make_unique<TRollDocument>(FFolders.SettingsFolder);
+    if (const TRollStates states = FRollDoc->Apply(FRolls); states.Monitor)
+        FMonitorI = *states.Monitor;
+
     // The keyboard shortcuts.
     FShortcuts = new TShortcutFilter(this, [this] { return ShortcutsDisabled(); }, this);
     connect(FShortcuts, &TShortcutFilter::shortcut, this, &TfrmPrincNew::OnShortcut);
@@ -177,6 +183,7 @@ bool TfrmPrincNew::Inicializar() {
     // A crash report stays in front; the main window steps aside.
     if (frmCrashReport) {
         frmCrashReport->raise();
+        FRolls.Vert->RollForm(RollIn);
         move(20, 20);
     }
     // The monitors' states, for pausing and resuming them around idleness.
