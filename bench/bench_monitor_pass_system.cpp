@@ -30,24 +30,6 @@ constexpr double kSettleMs = 3000;
 constexpr double kStopGraceMs = 10000;
 constexpr double kExecTimeoutMs = 20000;
 
-// User + system CPU time of all threads from /proc/<pid>/stat, in ms; < 0 when unreadable.
-double CpuMs(pid_t aPid) {
-    std::ifstream in("/proc/" + std::to_string(aPid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t close = stat.rfind(')'); // the name may hold spaces and parentheses
-    if (close == std::string::npos)
-        return -1;
-    std::istringstream fields(stat.substr(close + 1));
-    std::string skip;
-    for (int i = 0; i < 11; ++i) // state .. cmajflt
-        fields >> skip;
-    double utime = -1, stime = -1;
-    fields >> utime >> stime;
-    if (!fields)
-        return -1;
-    return (utime + stime) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
-}
-
 // Read calls of aPid so far (/proc/<pid>/io syscr): a pass over the process table makes one or
 // more per process. < 0 when unreadable.
 double ReadCalls(pid_t aPid) {

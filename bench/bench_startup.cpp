@@ -52,24 +52,6 @@ double RssMb(pid_t aPid) {
     return -1;
 }
 
-// User + system CPU time of all threads from /proc/<pid>/stat, in ms; < 0 when unreadable.
-double CpuMs(pid_t aPid) {
-    std::ifstream in("/proc/" + std::to_string(aPid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t close = stat.rfind(')'); // the name may hold spaces and parentheses
-    if (close == std::string::npos)
-        return -1;
-    std::istringstream fields(stat.substr(close + 1));
-    std::string skip;
-    for (int i = 0; i < 11; ++i) // state .. cmajflt
-        fields >> skip;
-    double utime = -1, stime = -1;
-    fields >> utime >> stime;
-    if (!fields)
-        return -1;
-    return (utime + stime) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
-}
-
 // Times any thread of aPid went to sleep of its own accord: a timer firing every second costs
 // about one per second. < 0 when unreadable.
 double Wakeups(pid_t aPid) {

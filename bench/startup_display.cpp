@@ -17,6 +17,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 #include <string_view>
 
 extern char **environ;
@@ -274,4 +278,21 @@ void TWindowWatch::DrainEvents() {
     xcb_flush(FConn);
     while (xcb_generic_event_t *e = xcb_poll_for_event(FConn))
         std::free(e);
+}
+
+double CpuMs(pid_t aPid) {
+    std::ifstream in("/proc/" + std::to_string(aPid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = stat.rfind(')'); // the name may hold spaces and parentheses
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string skip;
+    for (int i = 0; i < 11; ++i) // state .. cmajflt
+        fields >> skip;
+    double utime = -1, stime = -1;
+    fields >> utime >> stime;
+    if (!fields)
+        return -1;
+    return (utime + stime) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
 }

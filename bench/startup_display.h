@@ -31,6 +31,10 @@ bool StopChild(TChild &aChild, double aGraceMs, int *aStatus = nullptr);
 // Children still running are killed when this program is interrupted or terminated.
 void KillChildrenOnSignals();
 
+// User + system CPU time of all threads of aPid from /proc/<pid>/stat, in ms; < 0 when
+// unreadable.
+double CpuMs(pid_t aPid);
+
 // This process's environment without the session's display, D-Bus session, home and XDG user
 // folders, then aExtra ("NAME=value") added.
 std::vector<std::string> CleanEnvironment(const std::vector<std::string> &aExtra);
