@@ -48,6 +48,9 @@ TfrmPrincNew::TfrmPrincNew(TOptions aOptions, QWidget *aParent)
     : QMainWindow(aParent), FOptions(std::move(aOptions)) {
     setObjectName(QStringLiteral("frmPrincNew"));
     FFolders = BuildAppFolders(FOptions.roots, kTitle);
+    // The style window first: reading its settings sets the application's skin, and widgets
+    // built after it are polished once, in that skin.
+    frmStyle = new TfrmStyle(FFolders.DataManagerFolder);
     BuildUi();
     BindHeart();
     BuildRollStrips();

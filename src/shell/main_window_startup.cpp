@@ -67,8 +67,8 @@ bool TfrmPrincNew::Inicializar() {
     // The kill list, then the monitors' workers (the shutdown waits for them in that order).
     CreateKillMan();
     RegisterMonitorWorkers();
-    // The style window, hidden; reading its settings gives every window the stored skin.
-    frmStyle = new TfrmStyle(FFolders.DataManagerFolder);
+    // The style window (made with the window, so its skin was there before any widget was
+    // polished) applies its style to the main window.
     frmStyle->aplicarStilo(this);
     FIniPrinc = std::make_unique<TIniManager>(FFolders.SettingsFolder, QStringLiteral("AppPrinc"),
                                               QStringLiteral(".iniEx"));
