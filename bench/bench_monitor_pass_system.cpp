@@ -61,20 +61,6 @@ struct TCpuSample {
     double Percent() const { return wallMs > 0 ? cpuMs * 100 / wallMs : 0; }
 };
 
-// Fresh per-user folders under aDir, as for a new account.
-std::vector<std::string> FreshEnvironment(const std::string &aDir, const std::string &aDisplay) {
-    std::vector<std::string> extra = {"DISPLAY=" + aDisplay, "QT_QPA_PLATFORM=xcb"};
-    const std::pair<const char *, const char *> folders[] = {
-        {"HOME", "home"},           {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
-        {"XDG_CACHE_HOME", "cache"}, {"XDG_STATE_HOME", "state"},  {"XDG_RUNTIME_DIR", "runtime"}};
-    for (const auto &[name, sub] : folders) {
-        const std::string path = aDir + "/" + sub;
-        ::mkdir(path.c_str(), 0700);
-        extra.push_back(std::string(name) + "=" + path);
-    }
-    return CleanEnvironment(extra);
-}
-
 const QString kSection = QStringLiteral("ProgSet");
 const QString kHeader = QStringLiteral("Settings");
 
@@ -122,7 +108,7 @@ std::optional<TCpuSample> MeasureCpu(const TCpuProgram &aProgram, const std::str
                                      TWindowWatch &aWatch, double aSeconds, double aSettleMs) {
     const std::string dir = MakeTempDir("norva-monitor-cpu-");
     const std::string log = dir + "/output.log";
-    const std::vector<std::string> env = FreshEnvironment(dir, aDisplay);
+    const std::vector<std::string> env = FirstRunEnvironment(dir, aDisplay);
     const char *failure = nullptr;
     TCpuSample sample;
     TChild child;

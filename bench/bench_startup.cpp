@@ -78,20 +78,6 @@ std::string LastLines(const std::string &aFile, std::size_t aCount) {
     return out;
 }
 
-// Fresh per-user folders under aDir, as a first run on a new account sees them.
-std::vector<std::string> FirstRunEnvironment(const std::string &aDir, const std::string &aDisplay) {
-    std::vector<std::string> extra = {"DISPLAY=" + aDisplay, "QT_QPA_PLATFORM=xcb"};
-    const std::pair<const char *, const char *> folders[] = {
-        {"HOME", "home"},           {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
-        {"XDG_CACHE_HOME", "cache"}, {"XDG_STATE_HOME", "state"},  {"XDG_RUNTIME_DIR", "runtime"}};
-    for (const auto &[name, sub] : folders) {
-        const std::string path = aDir + "/" + sub;
-        ::mkdir(path.c_str(), 0700);
-        extra.push_back(std::string(name) + "=" + path);
-    }
-    return CleanEnvironment(extra);
-}
-
 void WarnAboutEnd(const TProgram &aProgram, int aStatus) {
     if (WIFSIGNALED(aStatus) && WTERMSIG(aStatus) != SIGTERM)
         std::fprintf(stderr, "startup: warning: %s ended by signal %d after SIGTERM\n",

@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 extern char **environ;
 
@@ -295,4 +296,17 @@ double CpuMs(pid_t aPid) {
     if (!fields)
         return -1;
     return (utime + stime) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
+}
+
+std::vector<std::string> FirstRunEnvironment(const std::string &aDir, const std::string &aDisplay) {
+    std::vector<std::string> extra = {"DISPLAY=" + aDisplay, "QT_QPA_PLATFORM=xcb"};
+    const std::pair<const char *, const char *> folders[] = {
+        {"HOME", "home"},           {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
+        {"XDG_CACHE_HOME", "cache"}, {"XDG_STATE_HOME", "state"},  {"XDG_RUNTIME_DIR", "runtime"}};
+    for (const auto &[name, sub] : folders) {
+        const std::string path = aDir + "/" + sub;
+        ::mkdir(path.c_str(), 0700);
+        extra.push_back(std::string(name) + "=" + path);
+    }
+    return CleanEnvironment(extra);
 }

@@ -35,6 +35,10 @@ void KillChildrenOnSignals();
 // unreadable.
 double CpuMs(pid_t aPid);
 
+// A clean environment on aDisplay with fresh per-user folders under aDir, as a first run on a
+// new account sees them.
+std::vector<std::string> FirstRunEnvironment(const std::string &aDir, const std::string &aDisplay);
+
 // This process's environment without the session's display, D-Bus session, home and XDG user
 // folders, then aExtra ("NAME=value") added.
 std::vector<std::string> CleanEnvironment(const std::vector<std::string> &aExtra);
