@@ -1,15 +1,32 @@
 #include "app/norva_application.h"
 #include "core/log.h"
+#include "platform/display.h"
 #include "shell/main_window.h"
 #include "shell/single_instance.h"
 #include "shell/termination_signals.h"
 
 #include <QSessionManager>
 
+#include <cstdio>
 #include <cstdlib>
+
+namespace {
+// Qt aborts with a message of its own when it finds no display. A platform the user chose
+// (offscreen, wayland, ...) is theirs to judge; a Wayland session with XWayland has DISPLAY.
+bool HasGraphicalSession() {
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    if (!chosen.isEmpty() && !chosen.startsWith("xcb"))
+        return true;
+    return norva::platform::CanOpenDisplay();
+}
+} // namespace
 
 int main(int argc, char **argv) {
     InstallTerminateHandler();
+    if (!HasGraphicalSession()) {
+        std::fputs("Norva Tools precisa de uma sessão gráfica (X11).\n", stderr);
+        return 1;
+    }
     TNorvaApplication app(argc, argv);
     const QString title = QStringLiteral("Norva Tools");
     QApplication::setApplicationName(title);

@@ -1,0 +1,20 @@
+#include "platform/display.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace norva::platform {
+
+bool CanOpenDisplay(const char *aDisplay) {
+    const char *display = aDisplay ? aDisplay : std::getenv("DISPLAY");
+    if (!display || !*display)
+        return false;
+    xcb_connection_t *conn = xcb_connect(display, nullptr);
+    const bool ok = conn && !xcb_connection_has_error(conn);
+    if (conn)
+        xcb_disconnect(conn);
+    return ok;
+}
+
+} // namespace norva::platform

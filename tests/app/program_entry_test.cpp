@@ -1,0 +1,98 @@
+// The real program's entry where no X display is needed: the display check, and failures of the
+// start-up said on stderr with an exit code that says so.
+#include "support/test_env.h"
+#include "support/wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString kNoSession = QStringLiteral("Norva Tools precisa de uma sessão gráfica (X11).\n");
+
+// The program under a home of its own, without a display unless a test gives one.
+class ProgramEntryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = norva::test::NewTestDir(QStringLiteral("entry-home"));
+        run = home + QStringLiteral("/run");
+        QDir().mkpath(run);
+        ::chmod(QFile::encodeName(run).constData(), 0700);
+        QDir().mkpath(home + QStringLiteral("/tmp"));
+        env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+        env.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
+    }
+
+    void TearDown() override {
+        if (program && program->state() != QProcess::NotRunning) {
+            program->kill();
+            program->waitForFinished(5000);
+        }
+    }
+
+    QProcess &Launch() {
+        program = std::make_unique<QProcess>();
+        program->setProcessEnvironment(env);
+        program->setProgram(QStringLiteral(NORVA_TOOLS_EXE));
+        program->start();
+        EXPECT_TRUE(program->waitForStarted(10000));
+        return *program;
+    }
+
+    // Everything the program wrote on stderr so far.
+    QString Stderr() {
+        errors += program->readAllStandardError();
+        return QString::fromUtf8(errors);
+    }
+
+    bool SaysOnStderr(const QString &aText, int aTimeoutMs = 30000) {
+        return norva::test::WaitFor([&] { return Stderr().contains(aText); }, aTimeoutMs);
+    }
+
+    QString home;
+    QString run;
+    QProcessEnvironment env;
+    std::unique_ptr<QProcess> program;
+    QByteArray errors;
+};
+
+TEST_F(ProgramEntryTest, WithoutADisplayItEndsWithCode1AndSaysWhy) {
+    struct Case {
+        const char *name;
+        const char *display;  // nullptr: unset
+        const char *platform; // nullptr: unset
+    };
+    // ":987" has no server behind it; "xcb" chosen by hand still needs one.
+    for (const Case &c :
+         {Case{"no DISPLAY", nullptr, nullptr}, Case{"dead DISPLAY", ":987", nullptr},
+          Case{"xcb chosen", nullptr, "xcb"}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.display) env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+        if (c.platform)
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
+        QProcess &p = Launch();
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_EQ(Stderr(), kNoSession);
+        errors.clear();
+    }
+}
+
+} // namespace
