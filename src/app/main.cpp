@@ -5,6 +5,7 @@
 #include "shell/single_instance.h"
 #include "shell/termination_signals.h"
 
+#include <QMessageBox>
 #include <QSessionManager>
 
 #include <cstdio>
@@ -18,6 +19,14 @@ bool HasGraphicalSession() {
     if (!chosen.isEmpty() && !chosen.startsWith("xcb"))
         return true;
     return norva::platform::CanOpenDisplay();
+}
+
+// On stderr for a terminal and in a message box for the desktop, where someone can see one.
+void ReportStartFailure(const QString &aText) {
+    std::fprintf(stderr, "%s\n", aText.toLocal8Bit().constData());
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        QMessageBox::critical(nullptr, QStringLiteral("Norva Tools"), aText);
 }
 } // namespace
 
@@ -35,10 +44,20 @@ int main(int argc, char **argv) {
     // exit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // A second start brings the running instance to the front and ends.
+    // A second start brings the running instance to the front and ends; only a lock held by
+    // that instance means one runs, any other failure is said and ends with an error.
     TSingleInstance instance(QStringLiteral("norva-tools"));
-    if (!instance.Start())
+    switch (instance.Start()) {
+    case TSingleInstance::siOtherRunning:
         return 0;
+    case TSingleInstance::siFailed:
+        ReportStartFailure(instance.ErrorText());
+        return 1;
+    case TSingleInstance::siFirst:
+        break;
+    }
+    if (!instance.WarningText().isEmpty())
+        std::fprintf(stderr, "%s\n", instance.WarningText().toLocal8Bit().constData());
 
     TfrmPrincNew::TOptions options;
     int exitCode = 0;

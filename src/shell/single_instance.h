@@ -8,20 +8,39 @@
 
 class QLocalServer;
 
-// At most one instance per user. The first start listens on a per-user local socket; a later
-// start finds it, asks it to come to the front and ends.
+// At most one instance per desktop session. The first start holds a lock file and listens on a
+// local socket, both in the session's runtime folder (XDG_RUNTIME_DIR), so no other user can
+// reach them and two sessions of one user never touch each other's. A later start finds the lock
+// held, asks the running instance to come to the front and ends.
 class TSingleInstance : public QObject {
     Q_OBJECT
 public:
-    // aKey names the instance; the user id is added so users never see each other's instance.
+    enum TStart {
+        siFirst,        // this process is the running instance
+        siOtherRunning, // the lock is held: the running one was asked to come to the front
+        siFailed        // the lock could not be taken for another reason; see ErrorText()
+    };
+
+    // aKey names the lock and the socket inside the runtime folder.
     explicit TSingleInstance(const QString &aKey, QObject *aParent = nullptr);
     ~TSingleInstance() override;
 
-    // True when this process is the running instance. False when another one answered (it was
-    // told to come to the front) — this process should end.
-    bool Start();
+    TStart Start();
 
+    // Why Start() failed, in words for the user.
+    QString ErrorText() const { return FError; }
+    // Set when the instance runs but a later start cannot reach it (the socket failed).
+    QString WarningText() const { return FWarning; }
+
+    // The folder of the lock and the socket, and the socket's full path; known after Start().
+    QString Folder() const { return FFolder; }
     QString ServerName() const { return FServerName; }
+
+    // The session's runtime folder when XDG_RUNTIME_DIR names one that belongs to this user and
+    // that no one else can write; otherwise a folder of this user only (mode 0700) in the
+    // temporary folder, made when missing. Empty, with aError set, when that folder exists but
+    // is not safe (another owner, open to others, a link).
+    static QString RuntimeFolder(const QString &aKey, QString *aError);
 
 signals:
     // Another start asked the running instance to come to the front.
@@ -29,8 +48,13 @@ signals:
 
 private:
     bool AskRunningInstance();
+    QString LockFailureText() const;
 
+    QString FKey;
+    QString FFolder;
     QString FServerName;
+    QString FError;
+    QString FWarning;
     std::unique_ptr<QLockFile> FLock;
     QLocalServer *FServer = nullptr;
 };

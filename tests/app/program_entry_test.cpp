@@ -95,4 +95,33 @@ TEST_F(ProgramEntryTest, WithoutADisplayItEndsWithCode1AndSaysWhy) {
     }
 }
 
+TEST_F(ProgramEntryTest, APlatformTheUserChoseIsLeftToQt) {
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess &p = Launch();
+    // Past the display check and the single-instance lock: its socket is there.
+    EXPECT_TRUE(norva::test::WaitFor(
+        [&] { return QFile::exists(run + QStringLiteral("/norva-tools.socket")); }, 30000));
+    EXPECT_EQ(p.state(), QProcess::Running);
+    EXPECT_FALSE(Stderr().contains(QStringLiteral("sessão gráfica")));
+}
+
+// Only a lock held by a running instance ends a start quietly; a runtime folder that cannot
+// hold the lock is said, with a failure code.
+TEST_F(ProgramEntryTest, ARuntimeFolderThatCannotBeWrittenIsAnErrorNotAnotherInstance) {
+    const QString file = home + QStringLiteral("/runtime-file");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), file);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess &p = Launch();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString said = Stderr();
+    EXPECT_TRUE(said.contains(QStringLiteral("O Norva Tools não pode iniciar")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(file)) << said.toStdString();
+}
+
 } // namespace

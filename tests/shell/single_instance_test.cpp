@@ -1,0 +1,273 @@
+#include "shell/single_instance.h"
+
+#include "support/read_only_folder.h"
+#include "support/test_env.h"
+#include "support/wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using norva::test::NewTestDir;
+using norva::test::WaitFor;
+
+namespace {
+
+const QString kKey = QStringLiteral("norva-tools");
+constexpr uid_t kNobody = 65534;
+
+// Sets environment variables for one test and puts the old values back.
+class EnvScope {
+public:
+    ~EnvScope() {
+        for (const auto &[name, value] : FSaved) {
+            if (value)
+                qputenv(name.constData(), *value);
+            else
+                qunsetenv(name.constData());
+        }
+    }
+    void Set(const char *aName, const QString &aValue) {
+        Save(aName);
+        qputenv(aName, QFile::encodeName(aValue));
+    }
+    void Unset(const char *aName) {
+        Save(aName);
+        qunsetenv(aName);
+    }
+
+private:
+    void Save(const char *aName) {
+        FSaved.emplace_back(aName, qEnvironmentVariableIsSet(aName)
+                                       ? std::optional<QByteArray>(qgetenv(aName))
+                                       : std::nullopt);
+    }
+    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> FSaved;
+};
+
+QString PrivateFolder(const QString &aName) {
+    const QString folder = NewTestDir(aName);
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    return folder;
+}
+
+struct stat Stat(const QString &aPath) {
+    struct stat st {};
+    ::lstat(QFile::encodeName(aPath).constData(), &st);
+    return st;
+}
+
+// Sends the activation request to aServer as a later start would.
+bool Activate(const QString &aServer) {
+    QLocalSocket socket;
+    socket.connectToServer(aServer);
+    if (!socket.waitForConnected(2000)) return false;
+    socket.write("ativar\n");
+    return socket.waitForBytesWritten(2000);
+}
+
+TEST(SingleInstance, ListensOnASocketInsideTheSessionRuntimeFolder) {
+    EnvScope env;
+    const QString run = PrivateFolder(QStringLiteral("run"));
+    const QString temp = NewTestDir(QStringLiteral("tmp-shared"));
+    env.Set("XDG_RUNTIME_DIR", run);
+    env.Set("TMPDIR", temp);
+
+    TSingleInstance instance(kKey);
+    ASSERT_EQ(instance.Start(), TSingleInstance::siFirst) << instance.ErrorText().toStdString();
+    EXPECT_EQ(instance.ServerName(), run + QStringLiteral("/norva-tools.socket"));
+    const struct stat socket = Stat(instance.ServerName());
+    EXPECT_TRUE(S_ISSOCK(socket.st_mode));
+    EXPECT_EQ(socket.st_uid, geteuid());
+    // Nothing of ours in the shared temporary folder.
+    EXPECT_TRUE(
+        QDir(temp).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    QSignalSpy activated(&instance, &TSingleInstance::activationRequested);
+    ASSERT_TRUE(Activate(instance.ServerName()));
+    EXPECT_TRUE(WaitFor([&] { return activated.count() == 1; }));
+}
+
+TEST(SingleInstance, TwoSessionsWithTheirOwnRuntimeFoldersKeepTheirOwnSockets) {
+    EnvScope env;
+    const QString runA = PrivateFolder(QStringLiteral("run-a"));
+    const QString runB = PrivateFolder(QStringLiteral("run-b"));
+    env.Set("XDG_RUNTIME_DIR", runA);
+    TSingleInstance a(kKey);
+    ASSERT_EQ(a.Start(), TSingleInstance::siFirst);
+    env.Set("XDG_RUNTIME_DIR", runB);
+    TSingleInstance b(kKey);
+    ASSERT_EQ(b.Start(), TSingleInstance::siFirst);
+
+    // The second session's start left the first one's socket alone, and each reaches its own.
+    QSignalSpy activatedA(&a, &TSingleInstance::activationRequested);
+    QSignalSpy activatedB(&b, &TSingleInstance::activationRequested);
+    ASSERT_TRUE(QFile::exists(a.ServerName()));
+    ASSERT_TRUE(Activate(a.ServerName()));
+    EXPECT_TRUE(WaitFor([&] { return activatedA.count() == 1; }));
+    EXPECT_EQ(activatedB.count(), 0);
+}
+
+TEST(SingleInstance, OnlyAHeldLockMeansAnotherInstance) {
+    EnvScope env;
+    const QString run = PrivateFolder(QStringLiteral("run-held"));
+    env.Set("XDG_RUNTIME_DIR", run);
+    TSingleInstance first(kKey);
+    ASSERT_EQ(first.Start(), TSingleInstance::siFirst);
+    QSignalSpy activated(&first, &TSingleInstance::activationRequested);
+
+    TSingleInstance second(kKey);
+    EXPECT_EQ(second.Start(), TSingleInstance::siOtherRunning);
+    EXPECT_TRUE(second.ErrorText().isEmpty());
+    EXPECT_TRUE(WaitFor([&] { return activated.count() == 1; }));
+}
+
+// A runtime folder in which the lock cannot be made is an error to report, never taken for a
+// running instance.
+TEST(SingleInstance, AnUnwritableRuntimeFolderFailsWithItsReason) {
+    struct Case {
+        const char *name;
+        std::function<QString()> make; // the runtime folder
+        bool readOnly = false;
+    };
+    const std::vector<Case> cases = {
+        {"a regular file",
+         [] {
+             const QString file = NewTestDir(QStringLiteral("run-file")) + QStringLiteral("/rt");
+             QFile f(file);
+             return f.open(QIODevice::WriteOnly) ? file : QString();
+         }},
+        {"missing",
+         [] { return NewTestDir(QStringLiteral("run-missing")) + QStringLiteral("/gone"); }},
+        {"read-only", [] { return PrivateFolder(QStringLiteral("run-ro")); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvScope env;
+        const QString run = c.make();
+        ASSERT_FALSE(run.isEmpty());
+        std::unique_ptr<norva::test::ReadOnlyFolder> readOnly;
+        if (c.readOnly) {
+            readOnly = std::make_unique<norva::test::ReadOnlyFolder>(run);
+            if (!readOnly->Made())
+                continue; // neither a mount nor a mode can make it refuse writes here
+        }
+        env.Set("XDG_RUNTIME_DIR", run);
+        TSingleInstance instance(kKey);
+        EXPECT_EQ(instance.Start(), TSingleInstance::siFailed);
+        EXPECT_TRUE(
+            instance.ErrorText().startsWith(QStringLiteral("O Norva Tools não pode iniciar")));
+        EXPECT_TRUE(instance.ErrorText().contains(run)) << instance.ErrorText().toStdString();
+    }
+}
+
+// Without a usable session folder: a folder of this user alone in the temporary folder.
+TEST(SingleInstance, FallsBackToAPrivateFolderOfTheUser) {
+    struct Case {
+        const char *name;
+        std::function<bool(EnvScope &)> runtime; // false to skip (needs root)
+    };
+    const std::vector<Case> cases = {
+        {"unset",
+         [](EnvScope &e) {
+             e.Unset("XDG_RUNTIME_DIR");
+             return true;
+         }},
+        {"relative",
+         [](EnvScope &e) {
+             e.Set("XDG_RUNTIME_DIR", QStringLiteral("run"));
+             return true;
+         }},
+        {"open to others",
+         [](EnvScope &e) {
+             const QString run = NewTestDir(QStringLiteral("run-open"));
+             ::chmod(QFile::encodeName(run).constData(), 01777);
+             e.Set("XDG_RUNTIME_DIR", run);
+             return true;
+         }},
+        {"another user's",
+         [](EnvScope &e) {
+             const QString run = PrivateFolder(QStringLiteral("run-other"));
+             if (geteuid() != 0 ||
+                 ::chown(QFile::encodeName(run).constData(), kNobody, kNobody) != 0)
+                 return false;
+             e.Set("XDG_RUNTIME_DIR", run);
+             return true;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvScope env;
+        const QString temp = NewTestDir(QStringLiteral("tmp"));
+        env.Set("TMPDIR", temp);
+        if (!c.runtime(env)) continue;
+        TSingleInstance instance(kKey);
+        ASSERT_EQ(instance.Start(), TSingleInstance::siFirst) << instance.ErrorText().toStdString();
+        const QString folder = temp + QStringLiteral("/norva-tools-%1").arg(geteuid());
+        EXPECT_EQ(instance.Folder(), folder);
+        const struct stat st = Stat(folder);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_uid, geteuid());
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        EXPECT_TRUE(S_ISSOCK(Stat(folder + QStringLiteral("/norva-tools.socket")).st_mode));
+    }
+}
+
+// A fallback folder someone else could have prepared is refused, not used.
+TEST(SingleInstance, AnUnsafeFallbackFolderIsRefused) {
+    struct Case {
+        const char *name;
+        const char *reason;
+        std::function<bool(const QString &)> make; // false to skip (needs root)
+    };
+    const std::vector<Case> cases = {
+        {"open to others", "aberta a outros",
+         [](const QString &f) {
+             return QDir().mkpath(f) && ::chmod(QFile::encodeName(f).constData(), 0755) == 0;
+         }},
+        {"a link", "link",
+         [](const QString &f) {
+             const QString target = PrivateFolder(QStringLiteral("link-target"));
+             return QFile::link(target, f);
+         }},
+        {"a file", "não é uma pasta",
+         [](const QString &f) {
+             QFile file(f);
+             return file.open(QIODevice::WriteOnly);
+         }},
+        {"another user's", "outro usuário",
+         [](const QString &f) {
+             return geteuid() == 0 && QDir().mkpath(f) &&
+                    ::chmod(QFile::encodeName(f).constData(), 0700) == 0 &&
+                    ::chown(QFile::encodeName(f).constData(), kNobody, kNobody) == 0;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvScope env;
+        const QString temp = NewTestDir(QStringLiteral("tmp-unsafe"));
+        env.Set("TMPDIR", temp);
+        env.Unset("XDG_RUNTIME_DIR");
+        const QString folder = temp + QStringLiteral("/norva-tools-%1").arg(geteuid());
+        if (!c.make(folder)) continue;
+        TSingleInstance instance(kKey);
+        EXPECT_EQ(instance.Start(), TSingleInstance::siFailed);
+        EXPECT_TRUE(instance.ErrorText().contains(folder)) << instance.ErrorText().toStdString();
+        EXPECT_TRUE(instance.ErrorText().contains(QString::fromUtf8(c.reason)))
+            << instance.ErrorText().toStdString();
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/norva-tools.socket")));
+    }
+}
+
+} // namespace
