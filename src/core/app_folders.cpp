@@ -2,11 +2,14 @@
 
 #include "core/util_paths.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryFile>
 
 namespace {
 QString Join(const QString &aBase, const QString &aRest) {
@@ -56,6 +59,30 @@ QStringList CreateAppFolders(const TAppFolders &aFolders) {
             failed << folder;
     }
     return failed;
+}
+
+bool CanWriteFolder(const QString &aFolder) {
+    if (aFolder.isEmpty())
+        return false;
+    // The way every save starts: a new file beside the target. Root passes permission checks,
+    // so only a real file tells a read-only file system apart.
+    QTemporaryFile probe(QDir(aFolder).filePath(QStringLiteral(".norva-gravacao-XXXXXX")));
+    return probe.open();
+}
+
+QStringList UnwritableSettingsFolders(const TAppFolders &aFolders) {
+    QStringList unwritable;
+    for (const QString &folder :
+         {aFolders.SettingsFolder, aFolders.DataFolder, aFolders.DataManagerFolder,
+          aFolders.DataManagerAppFolder, aFolders.AppDataFolder}) {
+        const QString clean = QDir::toNativeSeparators(QDir::cleanPath(folder));
+        const bool inListed =
+            std::any_of(unwritable.cbegin(), unwritable.cend(),
+                        [&](const QString &u) { return clean.startsWith(IncludeTrailing(u)); });
+        if (!inListed && !CanWriteFolder(folder))
+            unwritable << clean;
+    }
+    return unwritable;
 }
 
 const TAppFolders &AppFolders() { return Current(); }

@@ -34,6 +34,13 @@ TAppFolders BuildAppFolders(const TFolderRoots &aRoots, const QString &aTitle);
 // could not be created.
 QStringList CreateAppFolders(const TAppFolders &aFolders);
 
+// True when a file can be made in aFolder: it exists, is a folder and takes writes.
+bool CanWriteFolder(const QString &aFolder);
+
+// The folders that keep settings (settings, data, launcher and per-user data) in which nothing
+// can be written, without a final separator; one inside a folder already listed is left out.
+QStringList UnwritableSettingsFolders(const TAppFolders &aFolders);
+
 // The folders of this run, set once by the start-up.
 const TAppFolders &AppFolders();
 void SetAppFolders(const TAppFolders &aFolders);

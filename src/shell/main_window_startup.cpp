@@ -3,6 +3,8 @@
 
 #include "connectivity/ui/smtp_config_window.h"
 #include "connectivity/ui/suggestions_window.h"
+#include "core/alert.h"
+#include "core/app_folders.h"
 #include "core/crash_marker.h"
 #include "core/exception.h"
 #include "core/log.h"
@@ -32,6 +34,8 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QToolBox>
+
+#include <cstdio>
 
 namespace {
 const QString kTitle = QStringLiteral("Norva Tools");
@@ -64,6 +68,8 @@ bool TfrmPrincNew::Inicializar() {
     SetAppFolders(FFolders);
     for (const QString &failed : CreateAppFolders(FFolders))
         AddLog(QStringLiteral("Não foi possível criar a pasta ") + failed);
+    // Every save there would fail, and the log with them: said once, when alerts can show.
+    const QStringList unwritable = UnwritableSettingsFolders(FFolders);
     // The kill list, then the monitors' workers (the shutdown waits for them in that order).
     CreateKillMan();
     RegisterMonitorWorkers();
@@ -101,6 +107,14 @@ bool TfrmPrincNew::Inicializar() {
 
     // The control panel and its windows.
     BuildControlPanel();
+    if (!unwritable.isEmpty()) {
+        const QString text = QStringLiteral("Não é possível gravar em %1. As configurações não "
+                                            "serão salvas.")
+                                 .arg(unwritable.join(QStringLiteral(", ")));
+        AddLog(text);
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        ShowAlert(text, talWarning);
+    }
     Splash(QStringLiteral("Forms básicos criados..."), 10);
     Splash(QStringLiteral("Criação do log concluida"), 15);
 

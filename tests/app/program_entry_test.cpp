@@ -124,4 +124,18 @@ TEST_F(ProgramEntryTest, ARuntimeFolderThatCannotBeWrittenIsAnErrorNotAnotherIns
     EXPECT_TRUE(said.contains(file)) << said.toStdString();
 }
 
+TEST_F(ProgramEntryTest, ASettingsFolderThatCannotBeWrittenIsSaidAtStartUp) {
+    // "Documents" is a file: no settings folder can be made under it.
+    QFile documents(home + QStringLiteral("/Documents"));
+    ASSERT_TRUE(documents.open(QIODevice::WriteOnly));
+    documents.close();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess &p = Launch();
+    const QString settings = home + QStringLiteral("/Documents/Norva/Apps/Norva Tools");
+    EXPECT_TRUE(SaysOnStderr(QStringLiteral("Não é possível gravar em ") + settings))
+        << Stderr().toStdString();
+    EXPECT_TRUE(Stderr().contains(QStringLiteral("As configurações não serão salvas.")));
+    EXPECT_EQ(p.state(), QProcess::Running);
+}
+
 } // namespace

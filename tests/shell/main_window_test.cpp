@@ -14,6 +14,7 @@
 #include "shell/crash_report_window.h"
 #include "shell/heart_widget.h"
 #include "shell/system_info_page.h"
+#include "support/read_only_folder.h"
 #include "support/test_env.h"
 #include "support/wait.h"
 
@@ -35,7 +36,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 using norva::test::NewTestDir;
 using norva::test::TestDataDir;
@@ -121,6 +125,64 @@ TEST_F(MainWindowTest, FirstRunCreatesTheFoldersAndMarksTheRun) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Norva Tools"));
     EXPECT_FALSE(w->FSentinelInit);
     EXPECT_FALSE(exitCode.has_value());
+}
+
+// Settings that cannot be saved are said once, at start-up, instead of failing save after save.
+TEST_F(MainWindowTest, AnUnwritableSettingsFolderIsSaidOnceAtStartUp) {
+    const QString tail = QStringLiteral(". As configurações não serão salvas.");
+    struct Case {
+        const char *name;
+        // Prepares the roots and lists the folders the message names (none: no message).
+        std::function<bool(QStringList &)> make;
+    };
+    const auto clean = [](const QString &aPath) { return QDir::cleanPath(aPath); };
+    const std::vector<Case> cases = {
+        {"writable", [](QStringList &) { return true; }},
+        {"Documents is a file",
+         [&](QStringList &named) {
+             named << clean(settings) << clean(roots.documents + "/Norva/Norva Tools");
+             return WriteFile(roots.documents, "not a folder");
+         }},
+        {"Documents where nothing can be made",
+         [&](QStringList &named) {
+             roots.documents = QStringLiteral("/proc/self/Documents");
+             settings = roots.documents + QStringLiteral("/Norva/Apps/Norva Tools/");
+             named << clean(settings) << clean(roots.documents + "/Norva/Norva Tools");
+             return true;
+         }},
+        {"read-only settings folder",
+         [&](QStringList &named) {
+             named << clean(settings);
+             return QDir().mkpath(settings);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        QStringList named;
+        ASSERT_TRUE(c.make(named));
+        std::unique_ptr<norva::test::ReadOnlyFolder> readOnly;
+        if (QByteArray(c.name) == "read-only settings folder") {
+            readOnly = std::make_unique<norva::test::ReadOnlyFolder>(settings);
+            if (!readOnly->Made())
+                continue; // neither a mount nor a mode can make it refuse writes here
+        }
+        auto w = Start();
+        ASSERT_TRUE(started);
+        QCoreApplication::processEvents();
+        QStringList said;
+        for (const QString &text : Alerts())
+            if (text.startsWith(QStringLiteral("Não é possível gravar em ")))
+                said << text;
+        if (named.isEmpty()) {
+            EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+        } else {
+            EXPECT_EQ(said, QStringList{QStringLiteral("Não é possível gravar em ") +
+                                        named.join(QStringLiteral(", ")) + tail});
+        }
+        w.reset();
+        CloseAlerts();
+    }
 }
 
 TEST_F(MainWindowTest, OrderlyExitJournalsTheStepsAndSavesTheSettings) {
