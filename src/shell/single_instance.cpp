@@ -53,12 +53,14 @@ QString TSingleInstance::RuntimeFolder(const QString &aKey, QString *aError) {
         if (!foreign)
             return QFile::decodeName(session);
     }
+    // Not "<key>-<uid>": earlier versions left their socket under that name.
     const QString folder =
-        QDir(QDir::tempPath()).filePath(QStringLiteral("%1-%2").arg(aKey).arg(geteuid()));
+        QDir(QDir::tempPath()).filePath(QStringLiteral("%1-run-%2").arg(aKey).arg(geteuid()));
     if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
         if (aError)
-            *aError = CannotStart(QStringLiteral("não é possível criar a pasta %1 (%2)")
-                                      .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+            *aError = CannotStart(
+                QStringLiteral("não é possível criar a pasta %1 (%2)").arg(folder, why));
         return QString();
     }
     // Someone else may have made it first: only a folder of ours, closed to others, will do.

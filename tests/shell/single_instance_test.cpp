@@ -214,7 +214,7 @@ TEST(SingleInstance, FallsBackToAPrivateFolderOfTheUser) {
         if (!c.runtime(env)) continue;
         TSingleInstance instance(kKey);
         ASSERT_EQ(instance.Start(), TSingleInstance::siFirst) << instance.ErrorText().toStdString();
-        const QString folder = temp + QStringLiteral("/norva-tools-%1").arg(geteuid());
+        const QString folder = temp + QStringLiteral("/norva-tools-run-%1").arg(geteuid());
         EXPECT_EQ(instance.Folder(), folder);
         const struct stat st = Stat(folder);
         EXPECT_TRUE(S_ISDIR(st.st_mode));
@@ -259,7 +259,7 @@ TEST(SingleInstance, AnUnsafeFallbackFolderIsRefused) {
         const QString temp = NewTestDir(QStringLiteral("tmp-unsafe"));
         env.Set("TMPDIR", temp);
         env.Unset("XDG_RUNTIME_DIR");
-        const QString folder = temp + QStringLiteral("/norva-tools-%1").arg(geteuid());
+        const QString folder = temp + QStringLiteral("/norva-tools-run-%1").arg(geteuid());
         if (!c.make(folder)) continue;
         TSingleInstance instance(kKey);
         EXPECT_EQ(instance.Start(), TSingleInstance::siFailed);
