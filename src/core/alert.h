@@ -14,3 +14,9 @@ using TAlertSink = std::function<void(const QString &aMess, TAlertTypes aTipo)>;
 void SetAlertSink(TAlertSink aSink);
 // Shows aMess at level aTipo through the sink. Call from the UI thread.
 void ShowAlert(const QString &aMess, TAlertTypes aTipo);
+
+// Between these two calls alerts raised while there is no sink wait instead of being dropped;
+// the second hands them to the sink then in place. The start-up reads documents before the alert
+// window exists, and what it finds wrong must still reach the user.
+void StartCollectingAlerts();
+void StopCollectingAlerts();

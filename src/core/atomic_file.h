@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-// Replaces aFileName with aBytes atomically: the old file stays intact when anything fails.
-// On failure aError (when given) receives the reason.
+// Replaces aFileName with aBytes atomically: every write is checked and the bytes reach the disk
+// before the new file takes the old one's place, so the old file stays intact when anything fails
+// (a full disk included). On failure aError (when given) receives the reason, for the user.
 bool WriteFileAtomically(const QString &aFileName, const QByteArray &aBytes,
                          QString *aError = nullptr);

@@ -23,9 +23,11 @@ TCrashMarker::TStartState TCrashMarker::MarkStart() {
     if (!state.existed) {
         ini.WriteBool(kSection, kFirst, true);
     } else {
+        // Only a run that marked itself running and never cleared the mark crashed: a file that
+        // holds no "Crashed" key (empty, damaged) tells nothing of the last run.
+        state.crashed = ini.ValueExists(kSection, kCrashed) &&
+                        ini.ReadBool(kSection, kCrashed, false);
         ini.WriteBool(kSection, kFirst, false);
-        state.crashed = ini.ReadBool(kSection, kCrashed, true) &&
-                        !ini.ReadBool(kSection, kFirst, false);
     }
     ini.WriteBool(kSection, kCrashed, true);
     state.written = ini.UpdateFile();

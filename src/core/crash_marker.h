@@ -13,7 +13,7 @@ public:
     bool Exists() const;
 
     // What start-up found. When the file is missing it is created with First=1; otherwise First
-    // becomes 0 and the previous run crashed when Crashed reads 1 (default 1). In both cases
+    // becomes 0 and the previous run crashed when it holds Crashed and that reads 1. In both cases
     // Crashed is then set to 1. False in p_Written when the file could not be written.
     struct TStartState {
         bool existed = false;

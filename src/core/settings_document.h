@@ -276,11 +276,27 @@ struct TSkippedKey {
     QString reason;
 };
 
+// What opening a document's file found.
+enum TLoadState {
+    lsMissing,    // no file (or a document built from lines): the first Save creates it
+    lsRead,       // the file was read and holds a document
+    lsDamaged,    // the file was read but holds no document (empty, random bytes)
+    lsUnreadable, // the file exists but could not be read (permissions, I/O error, too large)
+};
+
+// What opening does with a damaged file: the program keeps it aside under a new name (and tells
+// the user) so that a fresh document can be saved; a tool that only looks leaves it where it is,
+// and the document then refuses to save over it.
+enum class TDamagedFile { KeepAside, Leave };
+
 class TIniManager {
 public:
-    // Opens aPath + aFileName + aExt ("/" added to a non-empty path without one). A missing or
-    // empty file gives an empty document.
-    TIniManager(const QString &aPath, const QString &aFileName, const QString &aExt);
+    // Opens aPath + aFileName + aExt ("/" added to a non-empty path without one). A missing file
+    // gives an empty document. A file that could not be read gives an empty document that is
+    // never saved over the file; a damaged one an empty document (see TDamagedFile). Either is
+    // said once, as an alert.
+    TIniManager(const QString &aPath, const QString &aFileName, const QString &aExt,
+                TDamagedFile aDamaged = TDamagedFile::KeepAside);
     // Builds the document from aStrings; the name parts are kept for a later Save.
     TIniManager(const QString &aPath, const QStringList &aStrings, const QString &aFileName,
                 const QString &aExt);
@@ -317,10 +333,20 @@ public:
 
     // Renders the document; p_Body then holds its lines.
     void GetBody(const QString &aDesc, TTagOrd aSecOrd, TTagOrd aHeadOrd);
-    // Renders and replaces the file atomically; false (logged, file untouched) on failure.
+    // Renders and replaces the file atomically; false (logged, file untouched) on failure, and
+    // the user is told the first time a file fails. Refused (false) while the file could not be
+    // read or a damaged file is still in place: what it holds is never replaced by defaults.
     bool Save(const QString &aDesc, TTagOrd aSecOrd = toNone, TTagOrd aHeadOrd = toNone);
-    // Writes today's dated copy to FPath + FFileName + ".iniBKP".
+    // Writes today's dated copy to FPath + FFileName + ".iniBKP"; refused as Save is.
     bool Backup(const QString &aDesc);
+
+    TLoadState p_LoadState() const { return FLoadState; }
+    // Where a damaged file was kept aside (empty when it was not).
+    const QString &p_KeptAsideAs() const { return FKeptAsideAs; }
+    // Why the file could not be read (empty when it was).
+    const QString &p_LoadError() const { return FLoadError; }
+    // False while saving would replace a file that was not read.
+    bool MayWrite() const;
 
     // The rendered text (CR LF after each line) of the last GetBody/Save, or the file's text
     // after loading.
@@ -349,6 +375,8 @@ private:
     int sectionIndexOf(QStringView aName) const { return FSectionNames.find(FSections, aName); }
     TIniSection *sectionFor(const QString &aName);
     bool writeRendered(const QString &aFileName, const QString &aText, const char *aStep);
+    void unreadable(const QString &aWhy);
+    void damaged();
 
     QString FPath;
     QString FFileName;
@@ -367,6 +395,11 @@ private:
     TTagOrd FTagOrd = toNone;
     TTextEncoding FEncoding = TTextEncoding::Utf8;
     QList<TSkippedKey> FSkipped;
+    TDamagedFile FDamaged = TDamagedFile::KeepAside;
+    TLoadState FLoadState = lsMissing;
+    QString FKeptAsideAs;
+    QString FLoadError;
+    bool FStructured = false; // the reader met a manager or section line
 };
 
 // TNameIndex: positions of names, hashed once the list is long enough.
@@ -374,12 +407,10 @@ template <typename List> int TNameIndex::find(const List &aList, QStringView aNa
     constexpr size_t kLinearLimit = 12;
     if (aList.size() <= kLinearLimit) {
         for (size_t i = 0; i < aList.size(); ++i)
-            if (SameName(aList[i]->FNome, aName))
-                return static_cast<int>(i);
+            if (SameName(aList[i]->FNome, aName)) return static_cast<int>(i);
         return -1;
     }
-    if (!FBuilt)
-        build(aList);
+    if (!FBuilt) build(aList);
     const auto it = FHash.constFind(Folded{QString::fromRawData(aName.data(), aName.size())});
     return it == FHash.constEnd() ? -1 : it.value();
 }

@@ -1,13 +1,17 @@
 #include "core/settings_document.h"
 
+#include "core/alert.h"
 #include "core/atomic_file.h"
 #include "core/exception.h"
 #include "core/trace_context.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 
 namespace {
 const QString kUnitManager = QStringLiteral("uManager");
@@ -20,6 +24,19 @@ QString withSeparator(const QString &aPath) {
         return aPath;
     return aPath + QDir::separator();
 }
+
+QString shortName(const QString &aFileName) { return QFileInfo(aFileName).fileName(); }
+
+// Files the user was already told about in this run: an unreadable file is said once however
+// often it is opened, and a file that cannot be written once until a save of it succeeds again.
+QSet<QString> &toldUnreadable() {
+    static QSet<QString> files;
+    return files;
+}
+QSet<QString> &toldUnwritable() {
+    static QSet<QString> files;
+    return files;
+}
 } // namespace
 
 // Implemented in settings_reader.cpp and settings_writer.cpp.
@@ -30,8 +47,10 @@ QString RenderDocument(TIniManager &aDoc, const QString &aDesc, TTagOrd aSecOrd,
 TIniManager::TIniManager(const QString &aPath, const QString &aFileName, const QString &aExt, int)
     : FPath(aPath), FFileName(aFileName), FFileExt(aExt), FArena(std::make_unique<TKeyArena>()) {}
 
-TIniManager::TIniManager(const QString &aPath, const QString &aFileName, const QString &aExt)
+TIniManager::TIniManager(const QString &aPath, const QString &aFileName, const QString &aExt,
+                         TDamagedFile aDamaged)
     : TIniManager(aPath, aFileName, aExt, 0) {
+    FDamaged = aDamaged;
     BuildStructure(false);
 }
 
@@ -61,32 +80,105 @@ bool TIniManager::Load() {
     FLoaded.clear();
     FText.clear();
     FRendered = false;
-    QFile file(FullFileName());
-    if (!file.exists())
+    FLoadState = lsMissing;
+    FKeptAsideAs.clear();
+    FLoadError.clear();
+    const QString name = FullFileName();
+    const QFileInfo info(name);
+    if (!info.exists())
         return false;
-    if (file.size() > kMaxDocumentBytes) {
-        ReportError(QStringLiteral("arquivo grande demais (%1 bytes)").arg(file.size()));
+    if (!info.isFile()) {
+        unreadable(QStringLiteral("não é um arquivo"));
         return false;
     }
+    if (info.size() > kMaxDocumentBytes) {
+        unreadable(QStringLiteral("grande demais: %1 bytes").arg(info.size()));
+        return false;
+    }
+    QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
-        ReportError(file.errorString());
+        unreadable(file.error() == QFileDevice::PermissionsError
+                       ? QStringLiteral("sem permissão de leitura")
+                       : QStringLiteral("erro de leitura: ") + file.errorString());
         return false;
     }
     FLoaded = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        FLoaded.clear();
+        unreadable(QStringLiteral("erro de leitura: ") + file.errorString());
+        return false;
+    }
+    FLoadState = lsRead;
     return FLoaded.size() > MarkSize(DetectEncoding(FLoaded));
 }
 
-void TIniManager::BuildStructure(bool aNoLoad) {
-    if (!aNoLoad && !Load())
+void TIniManager::unreadable(const QString &aWhy) {
+    FLoadState = lsUnreadable;
+    FLoadError = aWhy;
+    const QString name = FullFileName();
+    ReportError(QStringLiteral("não foi possível ler %1 (%2); o arquivo não será gravado")
+                    .arg(name, aWhy));
+    if (toldUnreadable().contains(name))
         return;
-    FEncoding = DetectEncoding(FLoaded);
+    toldUnreadable().insert(name);
+    ShowAlert(QStringLiteral("Não foi possível ler o arquivo %1 (%2). Valores padrão foram usados "
+                             "e o arquivo não será alterado.")
+                  .arg(shortName(name), aWhy),
+              talWarning);
+}
+
+// A file that holds no document: kept aside under a new name, so that nothing the user had is
+// lost when a fresh document is saved in its place.
+void TIniManager::damaged() {
+    FLoadState = lsDamaged;
+    FLoaded.clear();
+    const QString name = FullFileName();
+    if (FDamaged == TDamagedFile::Leave) {
+        ReportError(QStringLiteral("%1 não contém um documento; não será gravado").arg(name));
+        return;
+    }
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = name + QStringLiteral(".danificado-") + stamp;
+    for (int n = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++n)
+        aside = name + QStringLiteral(".danificado-") + stamp + u'-' + QString::number(n);
+    if (!QFile::rename(name, aside)) {
+        unreadable(QStringLiteral("danificado, e não pôde ser guardado à parte"));
+        return;
+    }
+    FKeptAsideAs = aside;
+    ReportError(QStringLiteral("%1 estava danificado; guardado como %2").arg(name, aside));
+    ShowAlert(QStringLiteral("O arquivo %1 estava danificado e foi guardado como %2. Valores "
+                             "padrão foram usados.")
+                  .arg(shortName(name), shortName(aside)),
+              talWarning);
+}
+
+bool TIniManager::MayWrite() const {
+    return FLoadState != lsUnreadable && (FLoadState != lsDamaged || !FKeptAsideAs.isEmpty());
+}
+
+void TIniManager::BuildStructure(bool aNoLoad) {
+    FStructured = false;
+    if (!aNoLoad && !Load()) {
+        if (FLoadState == lsRead) // an empty file
+            damaged();
+        return;
+    }
+    bool mixed = false;
+    FEncoding = DetectEncoding(FLoaded, &mixed);
     const QByteArrayView body = QByteArrayView(FLoaded).sliced(MarkSize(FEncoding));
     if (FEncoding == TTextEncoding::Utf16LE || FEncoding == TTextEncoding::Utf16BE) {
         const QByteArray utf8 = DecodeText(FLoaded).text.toUtf8();
         ParseDocument(*this, utf8, false);
+    } else if (mixed) {
+        // UTF-8 with stray Windows-1252 bytes: each read as what it is, saved as UTF-8.
+        const QByteArray utf8 = DecodeMixed(body).toUtf8();
+        ParseDocument(*this, utf8, false);
     } else {
         ParseDocument(*this, body, FEncoding == TTextEncoding::Windows1252);
     }
+    if (!aNoLoad && !FStructured)
+        damaged();
 }
 
 QString TIniManager::p_Text() const { return FRendered ? FText : DecodeText(FLoaded).text; }
@@ -186,13 +278,25 @@ void TIniManager::GetBody(const QString &aDesc, TTagOrd aSecOrd, TTagOrd aHeadOr
 bool TIniManager::writeRendered(const QString &aFileName, const QString &aText,
                                 const char *aStep) {
     SetTraceStep(QString::fromLatin1(aStep));
+    if (!MayWrite()) {
+        ReportError(QStringLiteral("%1 não foi lido; não será gravado").arg(FullFileName()));
+        return false;
+    }
     TTextEncoding encoding = FEncoding;
     const QByteArray bytes = EncodeText(aText, encoding);
     QString error;
     if (!WriteFileAtomically(aFileName, bytes, &error)) {
         ReportError(QStringLiteral("não foi possível gravar %1: %2").arg(aFileName, error));
+        if (!toldUnwritable().contains(aFileName)) {
+            toldUnwritable().insert(aFileName);
+            ShowAlert(QStringLiteral("Não foi possível gravar o arquivo %1 (%2). O arquivo "
+                                     "anterior foi mantido.")
+                          .arg(shortName(aFileName), error),
+                      talWarning);
+        }
         return false;
     }
+    toldUnwritable().remove(aFileName);
     FEncoding = encoding;
     return true;
 }

@@ -34,6 +34,7 @@ public:
             line = following;
         }
         reportSkipped();
+        FDoc.FStructured = FSawStructure;
         if (!FSawStructure && !FBytes.trimmed().isEmpty()) {
             // Not a settings document at all (binary or foreign text): say so once.
             ReportError(QStringLiteral("nenhuma seção reconhecida em \"%1\"").arg(FDoc.FullFileName()));

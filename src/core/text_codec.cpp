@@ -54,12 +54,40 @@ QString Decode1252(QByteArrayView aBytes) {
 
 namespace {
 
-
-bool isAscii(QByteArrayView aBytes) {
-    for (char c : aBytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
+// Length (2 to 4) of the valid UTF-8 sequence starting at aBytes[aAt], or 0: no overlong forms,
+// no surrogates, nothing past U+10FFFF.
+int utf8SequenceAt(QByteArrayView aBytes, qsizetype aAt) {
+    const auto lead = static_cast<unsigned char>(aBytes[aAt]);
+    int length = 0;
+    unsigned char low = 0x80, high = 0xBF; // range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (aAt + length > aBytes.size())
+        return 0;
+    const auto second = static_cast<unsigned char>(aBytes[aAt + 1]);
+    if (second < low || second > high)
+        return 0;
+    for (int k = 2; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(aBytes[aAt + k]);
+        if (next < 0x80 || next > 0xBF)
+            return 0;
+    }
+    return length;
 }
 
 QString decodeUtf16(QByteArrayView aBytes, bool aBigEndian) {
@@ -72,15 +100,62 @@ QString decodeUtf16(QByteArrayView aBytes, bool aBigEndian) {
 
 } // namespace
 
-TTextEncoding DetectEncoding(QByteArrayView aBytes) {
+QString DecodeMixed(QByteArrayView aBytes) {
+    QString out;
+    out.reserve(aBytes.size());
+    for (qsizetype i = 0; i < aBytes.size();) {
+        const auto b = static_cast<unsigned char>(aBytes[i]);
+        if (b < 0x80) {
+            out.append(QChar(b));
+            ++i;
+            continue;
+        }
+        const int length = utf8SequenceAt(aBytes, i);
+        if (length == 0) {
+            out.append(QChar((b < 0xA0) ? k1252High[b - 0x80] : char16_t(b)));
+            ++i;
+            continue;
+        }
+        char32_t code = b & (0xFF >> (length + 1));
+        for (int k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(aBytes[i + k]) & 0x3F);
+        if (QChar::requiresSurrogates(code)) {
+            out.append(QChar(QChar::highSurrogate(code)));
+            out.append(QChar(QChar::lowSurrogate(code)));
+        } else {
+            out.append(QChar(char16_t(code)));
+        }
+        i += length;
+    }
+    return out;
+}
+
+bool HoldsUtf8Sequences(QByteArrayView aBytes) {
+    for (qsizetype i = 0; i < aBytes.size(); ++i)
+        if (static_cast<unsigned char>(aBytes[i]) >= 0xC2 && utf8SequenceAt(aBytes, i) > 0)
+            return true;
+    return false;
+}
+
+TTextEncoding DetectEncoding(QByteArrayView aBytes, bool *aMixed) {
+    if (aMixed)
+        *aMixed = false;
     if (startsWith(aBytes, {0xEF, 0xBB, 0xBF}))
         return TTextEncoding::Utf8Bom;
     if (startsWith(aBytes, {0xFF, 0xFE}))
         return TTextEncoding::Utf16LE;
     if (startsWith(aBytes, {0xFE, 0xFF}))
         return TTextEncoding::Utf16BE;
-    return aBytes.isValidUtf8() ? TTextEncoding::Utf8 : TTextEncoding::Windows1252;
+    if (aBytes.isValidUtf8())
+        return TTextEncoding::Utf8;
+    if (!HoldsUtf8Sequences(aBytes))
+        return TTextEncoding::Windows1252;
+    if (aMixed)
+        *aMixed = true;
+    return TTextEncoding::Utf8;
 }
+
+TTextEncoding DetectEncoding(QByteArrayView aBytes) { return DetectEncoding(aBytes, nullptr); }
 
 qsizetype MarkSize(TTextEncoding aEncoding) {
     switch (aEncoding) {
@@ -92,7 +167,10 @@ qsizetype MarkSize(TTextEncoding aEncoding) {
 }
 
 TDecodedText DecodeText(QByteArrayView aBytes) {
-    const TTextEncoding encoding = DetectEncoding(aBytes);
+    bool mixed = false;
+    const TTextEncoding encoding = DetectEncoding(aBytes, &mixed);
+    if (mixed)
+        return {DecodeMixed(aBytes), encoding};
     const QByteArrayView body = aBytes.sliced(MarkSize(encoding));
     switch (encoding) {
     case TTextEncoding::Utf16LE: return {decodeUtf16(body, false), encoding};
@@ -134,9 +212,9 @@ QByteArray EncodeText(QStringView aText, TTextEncoding &aEncoding) {
             }
             out[i] = static_cast<char>(b);
         }
-        // Bytes that happen to form valid UTF-8 would read back as UTF-8, as other text: such a
-        // file is written as UTF-8, which reads back as written.
-        if (!isAscii(out) && out.isValidUtf8()) {
+        // Bytes that happen to form UTF-8 sequences would read back as UTF-8, as other text:
+        // such a file is written as UTF-8, which reads back as written.
+        if (HoldsUtf8Sequences(out)) {
             aEncoding = TTextEncoding::Utf8;
             return aText.toUtf8();
         }

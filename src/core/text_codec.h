@@ -7,7 +7,9 @@
 #include <QStringView>
 
 // Text files of the program: a byte-order mark selects UTF-8 or UTF-16; without one the bytes are
-// UTF-8 when valid, otherwise Windows-1252 (the Windows "ANSI" page the files come from).
+// UTF-8 when valid, otherwise Windows-1252 (the Windows "ANSI" page the files come from). A file
+// that mixes both (UTF-8 text with a few stray Windows-1252 bytes) reads its valid UTF-8 as UTF-8
+// and only the invalid bytes as Windows-1252; it counts as UTF-8, and is written back so.
 enum class TTextEncoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Windows1252 };
 
 struct TDecodedText {
@@ -17,6 +19,9 @@ struct TDecodedText {
 
 TDecodedText DecodeText(QByteArrayView aBytes);
 TTextEncoding DetectEncoding(QByteArrayView aBytes);
+// As above; aMixed tells whether the bytes, without a mark, mix UTF-8 and Windows-1252 (they are
+// then Utf8, to be decoded with DecodeMixed).
+TTextEncoding DetectEncoding(QByteArrayView aBytes, bool *aMixed);
 // Length of the byte-order mark of aEncoding.
 qsizetype MarkSize(TTextEncoding aEncoding);
 
@@ -26,9 +31,14 @@ QString DecodeUtf8(QByteArrayView aBytes);
 // Windows-1252 bytes to text (every byte maps to one character and back).
 QString Decode1252(QByteArrayView aBytes);
 
+// Valid UTF-8 sequences as UTF-8, every other byte as Windows-1252.
+QString DecodeMixed(QByteArrayView aBytes);
+// True when aBytes hold at least one valid multi-byte UTF-8 sequence.
+bool HoldsUtf8Sequences(QByteArrayView aBytes);
+
 // Encodes aText in aEncoding with its byte-order mark. Windows-1252 cannot hold every character,
-// and its bytes can happen to form valid UTF-8: then the text is written as UTF-8 (which reads
-// back as written) and aEncoding becomes Utf8.
+// and its bytes can happen to form UTF-8 sequences (which would read as UTF-8): then the text is
+// written as UTF-8 (which reads back as written) and aEncoding becomes Utf8.
 QByteArray EncodeText(QStringView aText, TTextEncoding &aEncoding);
 
 bool IsRepresentableIn1252(QStringView aText);

@@ -48,6 +48,8 @@ TfrmPrincNew::TfrmPrincNew(TOptions aOptions, QWidget *aParent)
     : QMainWindow(aParent), FOptions(std::move(aOptions)) {
     setObjectName(QStringLiteral("frmPrincNew"));
     FFolders = BuildAppFolders(FOptions.roots, kTitle);
+    // Documents are read before the alert window exists; what they report waits for it.
+    StartCollectingAlerts();
     // The style window first: reading its settings sets the application's skin, and widgets
     // built after it are polished once, in that skin.
     frmStyle = new TfrmStyle(FFolders.DataManagerFolder);
@@ -67,6 +69,7 @@ TfrmPrincNew::TfrmPrincNew(TOptions aOptions, QWidget *aParent)
 }
 
 TfrmPrincNew::~TfrmPrincNew() {
+    StopCollectingAlerts();
     // The reporter outlives the window; it must not call back into it.
     TMyException::instance().p_OnException = nullptr;
     // Left by a shutdown that stopped waiting, or by a window that never shut down.

@@ -278,6 +278,7 @@ void TfrmPrincNew::BuildControlPanel() {
     frmAlert = new TfrmAlert;
     frmAlert->Inicializar(FFolders.SettingsFolder);
     frmAlert->HoldAlerts(true);
+    StopCollectingAlerts();
     frmControlPanel->AddPage(frmAlert, QStringLiteral("Alertas"));
     connect(frmAlert, &TfrmAlert::focusEntered, this, &TfrmPrincNew::ForceShortcutsOff);
     connect(frmAlert, &TfrmAlert::focusLeft, this, &TfrmPrincNew::RestoreShortcuts);

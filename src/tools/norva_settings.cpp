@@ -16,9 +16,11 @@ const char kUsage[] =
     "  norva-settings get FILE SECTION HEADER KEY                 print a value (exit 1: absent)\n"
     "  norva-settings set FILE SECTION HEADER KEY TYPE VALUE      write a key and save\n"
     "                 TYPE: Integer, String, Boolean, Float\n"
+    "                 (exit 1: not saved, FILE left unchanged)\n"
     "  norva-settings check FILE                                  list keys the reader skipped\n"
     "                                                             (exit 1 when there were any)\n"
-    "HEADER \"None\" addresses keys that stand directly in the section.\n";
+    "HEADER \"None\" addresses keys that stand directly in the section.\n"
+    "A FILE that cannot be read, or holds no document, is never changed: exit 1.\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -31,15 +33,24 @@ void printLine(const QString &aText) { writeOut((aText + u'\n').toUtf8()); }
 
 void printError(const QString &aText) { std::fputs(qPrintable(aText + u'\n'), stderr); }
 
+// A damaged file is left where it is: a tool run from a script does not move the user's files.
 std::unique_ptr<TIniManager> open(const QString &aFile) {
     const QFileInfo info(aFile);
     const QString suffix = info.suffix();
-    return std::make_unique<TIniManager>(info.absolutePath(), info.completeBaseName(),
-                                         suffix.isEmpty() ? QString() : u'.' + suffix);
+    auto doc = std::make_unique<TIniManager>(info.absolutePath(), info.completeBaseName(),
+                                             suffix.isEmpty() ? QString() : u'.' + suffix,
+                                             TDamagedFile::Leave);
+    if (doc->p_LoadState() == lsUnreadable)
+        printError(QStringLiteral("cannot read %1 (%2)").arg(aFile, doc->p_LoadError()));
+    else if (doc->p_LoadState() == lsDamaged)
+        printError(QStringLiteral("%1 holds no settings document").arg(aFile));
+    return doc;
 }
 
 int render(const QString &aFile) {
     auto doc = open(aFile);
+    if (!doc->MayWrite())
+        return 1;
     doc->GetBody(doc->p_Desc(), toNone, toNone);
     TTextEncoding encoding = doc->p_Encoding();
     writeOut(EncodeText(doc->p_Text(), encoding));
@@ -48,7 +59,7 @@ int render(const QString &aFile) {
 
 int get(const QStringList &a) {
     auto doc = open(a[0]);
-    if (!doc->GetSection(a[1]) || !doc->p_Section()->ReadKey(a[3], a[2]))
+    if (!doc->MayWrite() || !doc->GetSection(a[1]) || !doc->p_Section()->ReadKey(a[3], a[2]))
         return 1;
     const TIniKey key = doc->ReadKey(a[1], a[3], a[2], QString(), ktString);
     if (key.p_Type() == ktMult) {
@@ -75,9 +86,12 @@ int set(const QStringList &a) {
         return 2;
     }
     auto doc = open(a[0]);
+    if (!doc->MayWrite())
+        return 1;
     doc->WriteKey(a[1], a[3], value, type, a[2]);
     if (!doc->Save(doc->p_Desc())) {
-        printError(QStringLiteral("could not save %1").arg(doc->FullFileName()));
+        printError(
+            QStringLiteral("could not save %1; it was left unchanged").arg(doc->FullFileName()));
         return 1;
     }
     return 0;
@@ -85,6 +99,8 @@ int set(const QStringList &a) {
 
 int check(const QString &aFile) {
     auto doc = open(aFile);
+    if (!doc->MayWrite())
+        return 1;
     for (const TSkippedKey &s : doc->p_Skipped())
         printLine(QStringLiteral("line %1: section \"%2\" header \"%3\" key \"%4\": %5")
                       .arg(s.line)

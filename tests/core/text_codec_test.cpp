@@ -61,6 +61,32 @@ TEST(TextCodec, AnsiTextThatWouldReadAsUtf8IsWrittenAsUtf8) {
     EXPECT_EQ(plain, TTextEncoding::Windows1252);
 }
 
+TEST(TextCodec, MixedUtf8And1252ReadsEachAsWhatItIsAndIsWrittenAsUtf8) {
+    const struct Case {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {QByteArray("A\xC3\xA7\xC3\xA3o\r\nCaf\xE9\r\n"), "Ação\r\nCafé\r\n"},
+        {QByteArray("\xF0\x9F\x98\x80 \x80"), "😀 €"},
+        // Not UTF-8: overlong forms, surrogates, cut sequences are Windows-1252 bytes.
+        {QByteArray("\xC0\x80 \xED\xA0\x80 \xE2\x82 \xC3\xA9"), "À€ í\u00A0€ â‚ é"},
+    };
+    for (const Case &c : cases) {
+        const TDecodedText d = DecodeText(c.bytes);
+        EXPECT_EQ(d.text, c.text) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(d.encoding, TTextEncoding::Utf8);
+        TTextEncoding enc = d.encoding;
+        EXPECT_EQ(EncodeText(d.text, enc), c.text.toUtf8());
+    }
+    // Windows-1252 text whose bytes would form a UTF-8 sequence next to other bytes is written
+    // as UTF-8, so that it reads back as written.
+    const QString text = QStringLiteral("CafÃ© ç");
+    TTextEncoding enc = TTextEncoding::Windows1252;
+    const QByteArray bytes = EncodeText(text, enc);
+    EXPECT_EQ(enc, TTextEncoding::Utf8);
+    EXPECT_EQ(DecodeText(bytes).text, text);
+}
+
 TEST(TextCodec, LinesAndTrimming) {
     EXPECT_EQ(SplitLines(u"a\r\nb\nc\rd"), QStringList({"a", "b", "c", "d"}));
     EXPECT_EQ(SplitLines(u"a\r\n\r\n"), QStringList({"a", ""}));

@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "appearance/ui/style_window.h"
+#include "core/app_folders.h"
 #include "core/ini_file.h"
 #include "core/log.h"
 #include "core/settings_document.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -40,6 +42,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <sys/stat.h>
 
 using norva::test::NewTestDir;
 using norva::test::TestDataDir;
@@ -636,13 +640,138 @@ TEST_F(MainWindowTest, PlayerKeysFireOnlyWhenShortcutsAreOn) {
 
 TEST_F(MainWindowTest, ProtectionListTemplateIsCopiedOnlyWhenTheUserHasNone) {
     const QString programFolder = QFileInfo(roots.executable).absolutePath() + QStringLiteral("/");
-    ASSERT_TRUE(WriteFile(programFolder + QStringLiteral("ProtectList.iniEx"), "modelo"));
+    // Two documents told apart by their description.
+    const QByteArray modelo = "\r\n<Manager Norva Tools Desc=\"modelo\">\r\n</Manager>\r\n";
+    const QByteArray usuario = "\r\n<Manager Norva Tools Desc=\"do usuario\">\r\n</Manager>\r\n";
+    ASSERT_TRUE(WriteFile(programFolder + QStringLiteral("ProtectList.iniEx"), modelo));
     Start()->RequestOrderlyExit();
-    EXPECT_EQ(ReadFile(settings + QStringLiteral("ProtectList.iniEx")), QByteArray("modelo"));
+    EXPECT_EQ(ReadFile(settings + QStringLiteral("ProtectList.iniEx")), modelo);
 
-    ASSERT_TRUE(WriteFile(settings + QStringLiteral("ProtectList.iniEx"), "do usuario"));
+    ASSERT_TRUE(WriteFile(settings + QStringLiteral("ProtectList.iniEx"), usuario));
     Start()->RequestOrderlyExit();
-    EXPECT_EQ(ReadFile(settings + QStringLiteral("ProtectList.iniEx")), QByteArray("do usuario"));
+    EXPECT_EQ(ReadFile(settings + QStringLiteral("ProtectList.iniEx")), usuario);
+}
+
+// The documents the start-up reads, with the folder each lives in.
+QStringList StoredDocuments(const TFolderRoots &aRoots) {
+    const TAppFolders f = BuildAppFolders(aRoots, QStringLiteral("Norva Tools"));
+    const QString data = f.DataFolder + u'/';
+    const QString settings = f.SettingsFolder;
+    return {data + QStringLiteral("ProcessToKill.iniEx"),
+            settings + QStringLiteral("AppPrinc.iniEx"),
+            settings + QStringLiteral("ProtectList.iniEx"),
+            settings + QStringLiteral("RollImage.iniEx"),
+            QDir(f.DataManagerFolder).filePath(QStringLiteral("Estilos.iniEx"))};
+}
+
+struct FileIdentity {
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec changed{};
+    QByteArray head;
+    bool operator==(const FileIdentity &o) const {
+        return inode == o.inode && size == o.size && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec && head == o.head;
+    }
+};
+
+FileIdentity IdentityOf(const QString &aFile) {
+    FileIdentity id;
+    struct stat st {};
+    if (::stat(QFile::encodeName(aFile).constData(), &st) != 0)
+        return id;
+    id.inode = st.st_ino;
+    id.size = st.st_size;
+    id.changed = st.st_mtim;
+    QFile f(aFile);
+    if (QFileInfo(aFile).isFile() && f.open(QIODevice::ReadOnly))
+        id.head = f.read(64);
+    return id;
+}
+
+TEST_F(MainWindowTest, DocumentsThatCannotBeReadSurviveAStartAndAShutdown) {
+    // As root no permission stops a read: a folder in the file's place, or a file over the size
+    // limit, are read failures a test can make.
+    const struct Variant {
+        const char *name;
+        std::function<bool(const QString &)> make;
+    } variants[] = {
+        {"over the size limit",
+         [](const QString &f) {
+             QDir().mkpath(QFileInfo(f).absolutePath());
+             QFile file(f);
+             return file.open(QIODevice::WriteOnly) &&
+                    file.write("\r\n<Manager Norva Tools Desc=\"guardado\">\r\n") > 0 &&
+                    file.resize((qint64(512) << 20) + 1); // sparse
+         }},
+        {"a folder", [](const QString &f) { return QDir().mkpath(f); }},
+    };
+    for (const Variant &v : variants) {
+        SCOPED_TRACE(v.name);
+        SetUp(); // fresh folders: an unreadable file is said once per run of the program
+        std::vector<FileIdentity> before;
+        for (const QString &file : StoredDocuments(roots)) {
+            ASSERT_TRUE(v.make(file)) << file.toStdString();
+            before.push_back(IdentityOf(file));
+        }
+        {
+            auto w = Start();
+            ASSERT_TRUE(started);
+            EXPECT_EQ(w->KillMan()->p_Count(), 0) << "the program runs on defaults";
+            const QString killList = QStringLiteral("Não foi possível ler o arquivo "
+                                                    "ProcessToKill.iniEx (");
+            EXPECT_TRUE(norva::test::WaitFor([&] {
+                return Alerts().filter(killList).size() == 1;
+            })) << Alerts().join(u'\n').toStdString();
+            w->RequestOrderlyExit();
+            EXPECT_EQ(exitCode, 0);
+        }
+        const QStringList files = StoredDocuments(roots);
+        for (int i = 0; i < files.size(); ++i) {
+            EXPECT_TRUE(IdentityOf(files[i]) == before[size_t(i)])
+                << files[i].toStdString() << " was changed";
+            const QStringList aside = QFileInfo(files[i]).dir().entryList(
+                {QFileInfo(files[i]).fileName() + QStringLiteral(".*")}, QDir::AllEntries);
+            EXPECT_TRUE(aside.isEmpty()) << "not moved: " << aside.join(u' ').toStdString();
+        }
+        CloseAlerts();
+    }
+}
+
+TEST_F(MainWindowTest, DamagedDocumentsAreKeptAsideWithAnAlertAndWrittenAfresh) {
+    QByteArray random(2048, Qt::Uninitialized);
+    QRandomGenerator rng(8);
+    for (char &b : random)
+        b = char(rng.bounded(256));
+    const QStringList files = StoredDocuments(roots);
+    const QByteArray damage[] = {random, QByteArray(), QByteArray(100, '\0'), "lixo\r\n",
+                                 random.left(10)};
+    for (int i = 0; i < files.size(); ++i)
+        ASSERT_TRUE(WriteFile(files[i], damage[i]));
+
+    auto w = Start();
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(norva::test::WaitFor([&] { return Alerts().size() >= files.size(); }));
+    const QStringList alerts = Alerts();
+    for (int i = 0; i < files.size(); ++i) {
+        const QFileInfo info(files[i]);
+        const QStringList aside =
+            info.dir().entryList({info.fileName() + QStringLiteral(".danificado-*")});
+        ASSERT_EQ(aside.size(), 1) << info.fileName().toStdString();
+        EXPECT_EQ(ReadFile(info.dir().filePath(aside[0])), damage[i]) << "kept byte for byte";
+        EXPECT_EQ(alerts.count(QStringLiteral("O arquivo %1 estava danificado e foi guardado como "
+                                              "%2. Valores padrão foram usados.")
+                                   .arg(info.fileName(), aside[0])),
+                  1)
+            << alerts.join(u'\n').toStdString();
+    }
+    // The kill list is saved at every start: a fresh document is in its place already.
+    TIniManager killList(QFileInfo(files[0]).absolutePath(), QStringLiteral("ProcessToKill"),
+                         QStringLiteral(".iniEx"));
+    EXPECT_EQ(killList.p_LoadState(), lsRead);
+    w->RequestOrderlyExit();
+    // The main settings are saved at the shutdown, as a first run saves them.
+    EXPECT_EQ(ReadFile(files[1]), ReadFile(TestDataDir() + QStringLiteral("/AppPrinc.iniEx")));
 }
 
 TEST_F(MainWindowTest, AccessPromptRunsAtEveryStartAndARefusalEndsAtOnce) {

@@ -1,8 +1,15 @@
 #include "core/settings_document.h"
+#include "support/small_disk.h"
 #include "support/test_env.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -15,8 +22,9 @@ struct ToolRun {
     QByteArray out;
 };
 
-ToolRun run(const QStringList &aArgs) {
+ToolRun run(const QStringList &aArgs, std::function<void()> aInChild = {}) {
     QProcess p;
+    if (aInChild) p.setChildProcessModifier(aInChild);
     // The child reads the locale from the environment: pin the same one as the tests.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LC_ALL", "pt_BR.UTF-8");
@@ -30,6 +38,11 @@ ToolRun run(const QStringList &aArgs) {
 QByteArray readAll(const QString &aFile) {
     QFile f(aFile);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteFileBytes(const QString &aFile, const QByteArray &aBytes) {
+    QFile f(aFile);
+    return f.open(QIODevice::WriteOnly) && f.write(aBytes) == aBytes.size();
 }
 
 TEST(NorvaSettings, RenderGetSetCheck) {
@@ -53,6 +66,60 @@ TEST(NorvaSettings, RenderGetSetCheck) {
     EXPECT_EQ(run({"render", "/nonexistent/x.iniEx"}).out,
               "\r\n<Manager Norva Tools Desc=\"\">\r\n</Manager>\r\n");
     EXPECT_EQ(run({"bogus"}).code, 2);
+}
+
+// A document of a few hundred bytes (below any write buffer) with the value "antes".
+QByteArray SmallDocument() {
+    return "\r\n<Manager Norva Tools Desc=\"d\">\r\n<Section Nome=\"S\">\r\n"
+           "    <Key Nome=\"k\" Tipo=\"String\">\r\n      antes\r\n    </key>\r\n"
+           "</Section>\r\n</Manager>\r\n";
+}
+
+TEST(NorvaSettings, SetOnAFullDiskFailsAndKeepsTheFile) {
+    const QString value(3000, u'v'); // the new document outgrows what is free
+    TSmallDisk disk(200);
+    if (disk.Mounted()) {
+        const QString file = disk.Path() + "/Doc.iniEx";
+        ASSERT_TRUE(WriteFileBytes(file, SmallDocument()));
+        ASSERT_TRUE(disk.Fill());
+        EXPECT_EQ(run({"set", file, "S", "None", "k", "String", value}).code, 1);
+        EXPECT_EQ(readAll(file), SmallDocument());
+        EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({"Doc.iniEx", "enchimento"}));
+    } else {
+        RecordProperty("tmpfs", ("not mounted: " + disk.Why()).toStdString());
+    }
+    // The same through a file size limit, where no file system can be mounted.
+    const QString folder = NewTestDir("limite");
+    const QString file = folder + "/Doc.iniEx";
+    ASSERT_TRUE(WriteFileBytes(file, SmallDocument()));
+    const ToolRun limited = run({"set", file, "S", "None", "k", "String", value}, [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{2048, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(limited.code, 1);
+    EXPECT_EQ(readAll(file), SmallDocument());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"Doc.iniEx"}));
+}
+
+TEST(NorvaSettings, DocumentsThatCannotBeReadAreLeftUnchanged) {
+    const QString folder = NewTestDir("ruins");
+    const QString damaged = folder + "/Lixo.iniEx";
+    ASSERT_TRUE(WriteFileBytes(damaged, QByteArray("\x01\x02 nada aqui\xff", 14)));
+    const QString unreadable = folder + "/Pasta.iniEx";
+    ASSERT_TRUE(QDir().mkpath(unreadable));
+    for (const QString &file : {damaged, unreadable}) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(run({"set", file, "S", "None", "k", "String", "x"}).code, 1);
+        EXPECT_EQ(run({"check", file}).code, 1);
+        EXPECT_EQ(run({"render", file}).code, 1);
+    }
+    EXPECT_EQ(readAll(damaged), QByteArray("\x01\x02 nada aqui\xff", 14));
+    EXPECT_TRUE(QFileInfo(unreadable).isDir());
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({"Lixo.iniEx", "Pasta.iniEx"}))
+        << "a tool that only looks moves nothing aside";
 }
 
 TEST(NorvaSettings, CheckListsSkippedKeys) {

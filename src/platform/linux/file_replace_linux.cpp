@@ -1,0 +1,128 @@
+#include "platform/file_replace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+namespace norva::platform {
+
+namespace {
+
+TFileReplaceResult Failure(int aErrno) {
+    TFileReplaceResult r;
+    switch (aErrno) {
+    case ENOSPC:
+    case EDQUOT:
+        r.failure = TFileFailure::NoSpace;
+        break;
+    case EACCES:
+    case EPERM:
+        r.failure = TFileFailure::NoPermission;
+        break;
+    case EROFS:
+        r.failure = TFileFailure::ReadOnly;
+        break;
+    case EFBIG:
+        r.failure = TFileFailure::TooLarge;
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        r.failure = TFileFailure::NotFound;
+        break;
+    default:
+        r.failure = TFileFailure::Other;
+        break;
+    }
+    r.system = std::strerror(aErrno);
+    return r;
+}
+
+std::string FolderOf(const std::string &aPath) {
+    const auto slash = aPath.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : aPath.substr(0, slash);
+}
+
+// The file a link leads to, so the link itself stays a link.
+std::string Target(const std::string &aPath) {
+    struct stat st;
+    if (lstat(aPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return aPath;
+    char resolved[PATH_MAX];
+    if (realpath(aPath.c_str(), resolved)) return resolved;
+    // A dangling link: write where it points.
+    char link[PATH_MAX];
+    const ssize_t n = readlink(aPath.c_str(), link, sizeof link - 1);
+    if (n <= 0) return aPath;
+    link[n] = 0;
+    return link[0] == '/' ? std::string(link) : FolderOf(aPath) + '/' + link;
+}
+
+bool WriteAll(int aFd, const char *aData, std::size_t aSize) {
+    while (aSize > 0) {
+        const ssize_t n = ::write(aFd, aData, aSize);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        aData += n;
+        aSize -= std::size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+TFileReplaceResult ReplaceFile(const std::string &aPath, const char *aData, std::size_t aSize) {
+    const std::string target = Target(aPath);
+    const std::string folder = FolderOf(target);
+
+    struct stat old;
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+    if (existed && S_ISDIR(old.st_mode)) return Failure(EISDIR);
+
+    // A new name beside the target, created only by us (the mode is narrowed by the umask, as
+    // for any new file).
+    std::random_device seed;
+    std::mt19937 rng(seed());
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = target + ".tmp-" + std::to_string(rng() % 1000000000u);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return Failure(errno);
+    }
+    if (fd < 0) return Failure(EEXIST);
+
+    auto fail = [&](int aErrno) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        return Failure(aErrno);
+    };
+    if (existed && fchmod(fd, old.st_mode & 07777) != 0 && errno != EPERM) return fail(errno);
+    if (!WriteAll(fd, aData, aSize)) return fail(errno);
+    if (::fsync(fd) != 0) return fail(errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail(errno);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
+
+    // The rename itself reaches the disk with the folder; the new file is in place either way.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+} // namespace norva::platform

@@ -1,0 +1,111 @@
+#include "core/alert.h"
+#include "core/atomic_file.h"
+#include "core/settings_document.h"
+#include "support/small_disk.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace norva::test;
+
+namespace {
+
+QByteArray ReadBytes(const QString &aFile) {
+    QFile f(aFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList FilesIn(const QString &aFolder) {
+    return QDir(aFolder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The alerts shown while it lives.
+class AlertCatcher {
+public:
+    AlertCatcher() {
+        SetAlertSink([this](const QString &aMess, TAlertTypes) { FAlerts << aMess; });
+    }
+    ~AlertCatcher() { SetAlertSink({}); }
+    const QStringList &alerts() const { return FAlerts; }
+
+private:
+    QStringList FAlerts;
+};
+
+// A document of a few hundred bytes: a settings file is far below any write buffer.
+std::unique_ptr<TIniManager> SmallDocument(const QString &aFolder, const QString &aValue) {
+    auto doc =
+        std::make_unique<TIniManager>(aFolder, QStringLiteral("Lista"), QStringLiteral(".iniEx"));
+    doc->WriteKey(QStringLiteral("Matar processos"), QStringLiteral("KillBy"), aValue, ktString,
+                  QStringLiteral("Janela"));
+    return doc;
+}
+
+TEST(AtomicFile, FullDiskKeepsTheOldDocumentReturnsFalseAndTellsTheUserOnce) {
+    TSmallDisk disk(256);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.Why().toStdString()
+                     << "); FileSizeLimitKeepsTheOldFile covers the failed write";
+    auto first = SmallDocument(disk.Path(), QStringLiteral("Processo"));
+    ASSERT_TRUE(first->Save(QStringLiteral("To Kill")));
+    const QString file = first->FullFileName();
+    const QByteArray old = ReadBytes(file);
+    ASSERT_FALSE(old.isEmpty());
+    ASSERT_TRUE(disk.Fill());
+
+    AlertCatcher catcher;
+    auto doc = SmallDocument(disk.Path(), QStringLiteral("Programa"));
+    EXPECT_FALSE(doc->Save(QStringLiteral("To Kill")));
+    EXPECT_EQ(ReadBytes(file), old) << "the old file stays as it was";
+    EXPECT_FALSE(doc->Save(QStringLiteral("To Kill")));
+    EXPECT_EQ(ReadBytes(file), old);
+    ASSERT_EQ(catcher.alerts().size(), 1) << "said once, not at every save";
+    EXPECT_EQ(catcher.alerts()[0],
+              QStringLiteral("Não foi possível gravar o arquivo Lista.iniEx (não há espaço livre "
+                             "no disco). O arquivo anterior foi mantido."));
+    EXPECT_EQ(FilesIn(disk.Path()), QStringList({"Lista.iniEx", "enchimento"}))
+        << "nothing half-written is left behind";
+
+    // With room again the save goes through, and a later failure is said again.
+    disk.Unfill();
+    ASSERT_TRUE(doc->Save(QStringLiteral("To Kill")));
+    EXPECT_TRUE(ReadBytes(file).contains("Programa"));
+    ASSERT_TRUE(disk.Fill());
+    doc->WriteKey(QStringLiteral("Matar processos"), QStringLiteral("KillAll"), true, ktBool,
+                  QStringLiteral("Janela"));
+    EXPECT_FALSE(doc->Save(QStringLiteral("To Kill")));
+    EXPECT_EQ(catcher.alerts().size(), 2);
+}
+
+TEST(AtomicFile, FileSizeLimitKeepsTheOldFile) {
+    const QString folder = NewTestDir(QStringLiteral("limite"));
+    const QString file = folder + QStringLiteral("/Doc.iniEx");
+    ASSERT_TRUE(WriteFileAtomically(file, "antigo\r\n"));
+    // Larger than the limit, smaller than any write buffer.
+    const QByteArray bytes(10000, 'n');
+    QString error;
+    {
+        TFileSizeLimit limit(4096);
+        EXPECT_FALSE(WriteFileAtomically(file, bytes, &error));
+    }
+    EXPECT_EQ(error, QStringLiteral("arquivo grande demais"));
+    EXPECT_EQ(ReadBytes(file), "antigo\r\n");
+    EXPECT_EQ(FilesIn(folder), QStringList({"Doc.iniEx"}));
+    // Without the limit the same write replaces the file, keeping its permissions.
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QFileDevice::Permissions permissions = QFile::permissions(file);
+    EXPECT_TRUE(WriteFileAtomically(file, bytes, &error));
+    EXPECT_EQ(ReadBytes(file), bytes);
+    EXPECT_EQ(QFile::permissions(file), permissions);
+}
+
+TEST(AtomicFile, MissingFolderFailsWithItsReason) {
+    QString error;
+    EXPECT_FALSE(WriteFileAtomically(NewTestDir("x") + "/nao/existe.iniEx", "a", &error));
+    EXPECT_EQ(error, QStringLiteral("a pasta não existe"));
+}
+
+} // namespace

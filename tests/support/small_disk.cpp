@@ -1,0 +1,70 @@
+#include "support/small_disk.h"
+
+#include "support/test_env.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace norva::test {
+
+namespace {
+const char kFiller[] = "/enchimento";
+}
+
+TSmallDisk::TSmallDisk(int aKiloBytes) : FPath(NewTestDir(QStringLiteral("disco"))) {
+    const QByteArray options = "size=" + QByteArray::number(aKiloBytes) + "k,mode=0755";
+    if (::mount("tmpfs", QFile::encodeName(FPath).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                options.constData()) == 0)
+        FMounted = true;
+    else
+        FWhy = QString::fromLocal8Bit(std::strerror(errno));
+}
+
+TSmallDisk::~TSmallDisk() {
+    if (FMounted) ::umount2(QFile::encodeName(FPath).constData(), MNT_DETACH);
+}
+
+bool TSmallDisk::Fill() {
+    const QByteArray name = QFile::encodeName(FPath + QLatin1String(kFiller));
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    char block[4096];
+    std::memset(block, 'x', sizeof block);
+    for (size_t size = sizeof block; size > 0;) {
+        if (::write(fd, block, size) < 0) {
+            if (errno != ENOSPC) {
+                ::close(fd);
+                return false;
+            }
+            size /= 2; // the last pages, down to one byte
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
+void TSmallDisk::Unfill() {
+    QFile::remove(FPath + QLatin1String(kFiller));
+}
+
+TFileSizeLimit::TFileSizeLimit(rlim_t aBytes) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &FOldAction);
+    getrlimit(RLIMIT_FSIZE, &FOld);
+    rlimit limit = FOld;
+    limit.rlim_cur = aBytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TFileSizeLimit::~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &FOld);
+    sigaction(SIGXFSZ, &FOldAction, nullptr);
+}
+
+} // namespace norva::test
