@@ -97,13 +97,31 @@ template <typename View> unsigned tagFlags(View aLine) {
     return flags;
 }
 
+// Where the attribute name before each "=" of a line starts: right after the nearest blank before
+// it, or at the line start. Asked for the "=" of one line from left to right, it looks at each
+// character once: a run of many "=" with no blank must not be walked back at every one.
+template <typename View> class TNameStart {
+public:
+    explicit TNameStart(View aLine) : FLine(aLine) {}
+    qsizetype before(qsizetype aEq) {
+        for (; FScanned < aEq; ++FScanned)
+            if (unitAt(FLine, FScanned) == ' ')
+                FStart = FScanned + 1;
+        return FStart;
+    }
+
+private:
+    View FLine;
+    qsizetype FScanned = 0;
+    qsizetype FStart = 0;
+};
+
 // The attribute rule; found is false when the line has no such attribute ("None").
 template <typename View, typename Name> View attrOf(View aLine, Name aName, bool &aFound) {
     const View line = trimmed(aLine);
+    TNameStart<View> names(line);
     for (qsizetype eq = indexOf(line, '='); eq >= 0; eq = indexOf(line, '=', eq + 1)) {
-        qsizetype start = eq;
-        while (start > 0 && unitAt(line, start - 1) != ' ')
-            --start;
+        const qsizetype start = names.before(eq);
         if (!sameWord(line.sliced(start, eq - start), aName))
             continue;
         aFound = true;
@@ -129,6 +147,7 @@ template <typename View> struct TAttribute {
 template <typename View, size_t N>
 int attributesOf(View aLine, TAttribute<View> (&aOut)[N], bool &aMore) {
     const View line = trimmed(aLine);
+    TNameStart<View> names(line);
     int count = 0;
     aMore = false;
     for (qsizetype eq = indexOf(line, '='); eq >= 0; eq = indexOf(line, '=', eq + 1)) {
@@ -136,9 +155,7 @@ int attributesOf(View aLine, TAttribute<View> (&aOut)[N], bool &aMore) {
             aMore = true;
             break;
         }
-        qsizetype start = eq;
-        while (start > 0 && unitAt(line, start - 1) != ' ')
-            --start;
+        const qsizetype start = names.before(eq);
         const qsizetype from = eq + 2;
         View value = line.sliced(line.size(), 0);
         if (from < line.size()) {
