@@ -159,7 +159,7 @@ private:
         FHeaderName = name;
     }
 
-    // The key line's attributes in one pass; a line with many "=" falls back to the rule itself.
+    // The key line's attributes in one pass; a line with many "=" takes one more for the rest.
     struct KeyAttributes {
         bool escaped = false;
         bool hasName = false, hasType = false;
@@ -185,12 +185,21 @@ private:
             }
         }
         if (more) {
-            if (!k.hasName)
-                k.name = attrOf(aLine, "Nome", k.hasName);
-            if (!k.hasType)
-                k.type = attrOf(aLine, "Tipo", k.hasType);
+            // Many "=": what is still missing, in one more pass over the line.
+            static const char *const kNames[] = {"Nome", "Tipo", "Esc"};
+            QByteArrayView values[3];
+            bool found[3];
+            attrsOf(aLine, kNames, values, found);
+            if (!k.hasName) {
+                k.hasName = found[0];
+                k.name = values[0];
+            }
+            if (!k.hasType) {
+                k.hasType = found[1];
+                k.type = values[1];
+            }
             if (!hasEsc)
-                k.escaped = escaped(aLine);
+                k.escaped = found[2] && values[2] == "1";
         }
         return k;
     }

@@ -137,6 +137,39 @@ template <typename View, typename Name> View attrOf(View aLine, Name aName, bool
     return line.sliced(0, 0);
 }
 
+// Several attributes of one line in one pass, each as attrOf would find it: for lines with many
+// "=", where asking for each name in turn would walk the line once per name.
+template <typename View, size_t N>
+void attrsOf(View aLine, const char *const (&aNames)[N], View (&aValues)[N], bool (&aFound)[N]) {
+    const View line = trimmed(aLine);
+    TNameStart<View> names(line);
+    size_t missing = N;
+    for (size_t i = 0; i < N; ++i) {
+        aFound[i] = false;
+        aValues[i] = line.sliced(0, 0);
+    }
+    for (qsizetype eq = indexOf(line, '='); eq >= 0 && missing > 0;
+         eq = indexOf(line, '=', eq + 1)) {
+        const qsizetype start = names.before(eq);
+        const View name = line.sliced(start, eq - start);
+        for (size_t i = 0; i < N; ++i) {
+            if (aFound[i] || !sameWord(name, aNames[i]))
+                continue;
+            aFound[i] = true;
+            --missing;
+            const qsizetype from = eq + 2;
+            if (from >= line.size()) {
+                aValues[i] = line.sliced(line.size(), 0);
+            } else {
+                qsizetype to = indexOf(line, '"', from);
+                if (to < 0)
+                    to = line.size();
+                aValues[i] = line.sliced(from, to - from);
+            }
+        }
+    }
+}
+
 // Every attribute of a line at once, by the same rule (one candidate per "=", in order), for lines
 // that are asked for several: the first aMax candidates; aMore is true when the line has more.
 template <typename View> struct TAttribute {
