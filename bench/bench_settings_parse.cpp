@@ -1,5 +1,7 @@
 // settings-parse: the settings reader (TIniManager::FromBytes) against pugixml's load_buffer on
-// an XML file of the same tree, both from memory, warm, in one run.
+// an XML file of the same tree, both from memory, warm, in one run. Then the reader's time per MB
+// on two hostile shapes of the same size against the normal corpus (target: within 2x): key names
+// that are runs of 300,000 "=" (no blank to stop at), and the corpus with CR-only line ends.
 
 #include "settings_corpus.h"
 
@@ -23,8 +25,48 @@ const TSettingsCorpus &Corpus() {
     return corpus;
 }
 
-void BM_Ours(benchmark::State &state) {
-    const std::string &text = Corpus().document;
+// Keys whose names are runs of "=" with no blank, about as large as the corpus.
+std::string EqualsRunsDocument(std::size_t aTarget) {
+    constexpr std::size_t kRun = 300000;
+    std::string d =
+        "\r\n<Manager Norva Tools Desc=\"Sinais de igual\">\r\n<Section Nome=\"S\">\r\n";
+    for (std::size_t k = 0; d.size() < aTarget; ++k) {
+        // One "=" more each time: a repeated name would merge into one key.
+        d += "    <Key Nome=\"" + std::string(kRun + k, '=') + "\" Tipo=\"String\">\r\n";
+        d += "      valor\r\n    </key>\r\n";
+    }
+    return d + "</Section>\r\n</Manager>\r\n";
+}
+
+std::string CrOnlyDocument(const std::string &aDocument) {
+    std::string d;
+    d.reserve(aDocument.size());
+    for (std::size_t i = 0; i < aDocument.size(); ++i)
+        if (!(aDocument[i] == '\n' && i > 0 && aDocument[i - 1] == '\r')) d += aDocument[i];
+    return d;
+}
+
+struct TShape {
+    const char *name;  // benchmark name
+    const char *about; // what the document holds
+    std::string text;
+};
+
+const std::vector<TShape> &Shapes() {
+    static const std::vector<TShape> shapes = [] {
+        const std::string &normal = Corpus().document;
+        std::vector<TShape> s;
+        s.push_back({"ours/TIniManager::FromBytes", "normal corpus", normal});
+        s.push_back(
+            {"shape/equals-runs", "names of 300,000 \"=\"", EqualsRunsDocument(normal.size())});
+        s.push_back({"shape/cr-only", "corpus with CR-only line ends", CrOnlyDocument(normal)});
+        return s;
+    }();
+    return shapes;
+}
+
+void BM_Ours(benchmark::State &state, const TShape *aShape) {
+    const std::string &text = aShape->text;
     // Built once: FromBytes takes the array by reference and does not copy it.
     const QByteArray bytes(text.data(), qsizetype(text.size()));
     std::size_t sections = 0;
@@ -56,10 +98,13 @@ public:
     void ReportRuns(const std::vector<Run> &aRuns) override {
         ConsoleReporter::ReportRuns(aRuns);
         for (const Run &run : aRuns)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+                cpuTimes[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+            }
     }
-    std::map<std::string, std::vector<double>> times; // milliseconds
+    std::map<std::string, std::vector<double>> times;    // milliseconds
+    std::map<std::string, std::vector<double>> cpuTimes; // milliseconds, this thread's CPU
 };
 
 double Median(std::vector<double> v) {
@@ -73,7 +118,8 @@ double Median(std::vector<double> v) {
 int main(int argc, char **argv) {
     const bool smoke = BenchSmoke();
     const int repetitions = smoke ? 2 : 15;
-    benchmark::RegisterBenchmark("ours/TIniManager::FromBytes", BM_Ours)
+    const std::vector<TShape> &shapes = Shapes();
+    benchmark::RegisterBenchmark(shapes[0].name, BM_Ours, &shapes[0])
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(repetitions)
         ->MinTime(smoke ? 0.01 : 0.2);
@@ -81,6 +127,11 @@ int main(int argc, char **argv) {
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(repetitions)
         ->MinTime(smoke ? 0.01 : 0.2);
+    for (std::size_t i = 1; i < shapes.size(); ++i)
+        benchmark::RegisterBenchmark(shapes[i].name, BM_Ours, &shapes[i])
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(repetitions)
+            ->MinTime(smoke ? 0.01 : 0.2);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
@@ -110,5 +161,32 @@ int main(int argc, char **argv) {
                 peerBest, corpus.xml.size() / 1e3 / peerMs);
     std::printf("settings-parse: ours=%.1fms peer=pugixml %.1fms ratio=%.2f\n", oursMs, peerMs,
                 peerMs / oursMs);
+
+    // Time per MB of each hostile shape against the normal corpus, median wall and CPU time. The
+    // target is judged on CPU time: the reader is single-threaded, and wall time on a shared
+    // machine moves more between runs than the shapes differ.
+    const auto perMb = [&](const std::map<std::string, std::vector<double>> &aTimes,
+                           const TShape &aShape) {
+        const auto found = aTimes.find(aShape.name);
+        return found == aTimes.end() ? -1.0 : Median(found->second) / (aShape.text.size() / 1e6);
+    };
+    const double normalWall = perMb(collector.times, shapes[0]);
+    const double normalCpu = perMb(collector.cpuTimes, shapes[0]);
+    bool met = true;
+    for (std::size_t i = 1; i < shapes.size(); ++i) {
+        const double wall = perMb(collector.times, shapes[i]);
+        const double cpu = perMb(collector.cpuTimes, shapes[i]);
+        if (wall < 0 || cpu < 0) {
+            std::printf("%s: not run\n", shapes[i].name);
+            continue;
+        }
+        const double ratio = cpu / normalCpu;
+        met = met && ratio <= 2.0;
+        std::printf("%s (%s, %.2f MB): wall %.2f ms/MB (normal %.2f, %.2fx), CPU %.2f ms/MB "
+                    "(normal %.2f), %.2fx (target <= 2x): %s\n",
+                    shapes[i].name, shapes[i].about, shapes[i].text.size() / 1e6, wall, normalWall,
+                    wall / normalWall, cpu, normalCpu, ratio, ratio <= 2.0 ? "met" : "NOT met");
+    }
+    std::printf("settings-parse shapes: %s\n", met ? "all within 2x" : "some over 2x");
     return 0;
 }

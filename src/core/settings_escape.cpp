@@ -12,14 +12,11 @@ bool matchesAt(QStringView aText, qsizetype aPos, QStringView aWord) {
 }
 
 // An attribute the reader looks up, written inside a name as " Tipo=" and the like: the run
-// before "=" back to a blank is one of them.
-bool isAttributeLookalike(QStringView aText, qsizetype aEq) {
-    qsizetype start = aEq;
-    while (start > 0 && aText[start - 1] != u' ')
-        --start;
-    if (start == 0)
+// before "=" back to the last blank (at aLastBlank, -1 for none) is one of them.
+bool isAttributeLookalike(QStringView aText, qsizetype aEq, qsizetype aLastBlank) {
+    if (aLastBlank < 0)
         return false; // the run reaches back into the attribute's own name
-    const QStringView word = aText.sliced(start, aEq - start);
+    const QStringView word = aText.sliced(aLastBlank + 1, aEq - aLastBlank - 1);
     for (QStringView attr : {u"Nome", u"Tipo", u"Desc", u"Esc"})
         if (SameName(word, attr))
             return true;
@@ -28,16 +25,18 @@ bool isAttributeLookalike(QStringView aText, qsizetype aEq) {
 
 enum class TPlace { Name, Value, Item };
 
-// One pass over the text: only '"', CR, LF, '<' and '=' can matter, and all of them sort at or
-// below '='.
+// One pass over the text: only blanks, '"', CR, LF, '<' and '=' can matter, and all of them sort at
+// or below '='.
 bool needsEscape(QStringView aText, TPlace aPlace) {
     const char16_t *p = aText.utf16();
     const qsizetype n = aText.size();
+    qsizetype lastBlank = -1; // kept as we go: looking back from every "=" would be quadratic
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i];
         if (c > u'=')
             continue;
         switch (c) {
+        case u' ': lastBlank = i; break;
         case u'\r':
         case u'\n': return true;
         case u'"':
@@ -45,7 +44,7 @@ bool needsEscape(QStringView aText, TPlace aPlace) {
                 return true;
             break;
         case u'=':
-            if (aPlace == TPlace::Name && isAttributeLookalike(aText, i))
+            if (aPlace == TPlace::Name && isAttributeLookalike(aText, i, lastBlank))
                 return true;
             break;
         case u'<': {

@@ -12,6 +12,7 @@
 #include "core/trace_context.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -49,21 +50,43 @@ private:
 
     // Lines end at CR LF, LF or CR.
     Line lineAt(qsizetype aPos) const {
-        if (aPos >= FBytes.size())
-            return {QByteArrayView(), FBytes.size()};
-        qsizetype lf = indexOf(FBytes, '\n', aPos);
-        if (lf < 0)
-            lf = FBytes.size();
-        const QByteArrayView upToLf = FBytes.sliced(aPos, lf - aPos);
-        const qsizetype cr = indexOf(upToLf, '\r');
-        if (cr < 0)
-            return {upToLf, lf + 1};
-        const qsizetype end = aPos + cr;
-        return {FBytes.sliced(aPos, cr), end + 1 < FBytes.size() && end + 1 == lf ? lf + 1 : end + 1};
+        const qsizetype size = FBytes.size();
+        if (aPos >= size)
+            return {QByteArrayView(), size};
+        const qsizetype end = lineEnd(aPos);
+        const QByteArrayView text = FBytes.sliced(aPos, end - aPos);
+        if (end + 1 < size && FBytes[end] == '\r' && FBytes[end + 1] == '\n')
+            return {text, end + 2};
+        return {text, end + 1};
+    }
+
+    // The first CR or LF at or after aFrom, or the end. Both are looked for in windows that grow
+    // as the line does: a file with only one kind of line end must not be searched to its end for
+    // the other kind at every line.
+    qsizetype lineEnd(qsizetype aFrom) const {
+        const char *data = FBytes.data();
+        const qsizetype size = FBytes.size();
+        for (qsizetype window = 256; aFrom < size; aFrom += window, window *= 2) {
+            const size_t length = size_t(std::min(window, size - aFrom));
+            const void *lf = std::memchr(data + aFrom, '\n', length);
+            const size_t beforeLf =
+                lf ? size_t(static_cast<const char *>(lf) - (data + aFrom)) : length;
+            if (const void *cr = std::memchr(data + aFrom, '\r', beforeLf))
+                return static_cast<const char *>(cr) - data;
+            if (lf)
+                return static_cast<const char *>(lf) - data;
+        }
+        return size;
     }
 
     QString decode(QByteArrayView aText) const {
         return F1252 ? Decode1252(aText) : DecodeUtf8(aText);
+    }
+
+    // A text of the file quoted in a reason for skipping a line, which goes to the log.
+    QString quoted(QByteArrayView aText) const {
+        constexpr qsizetype kQuoted = 200;
+        return CutLogText(decode(aText), kQuoted);
     }
 
     // Names and short values repeat throughout a document (the same keys in every header): they
@@ -137,7 +160,7 @@ private:
         FHeaderName = name;
     }
 
-    // The key line's attributes in one pass; a line with many "=" falls back to the rule itself.
+    // The key line's attributes in one pass; a line with many "=" takes one more for the rest.
     struct KeyAttributes {
         bool escaped = false;
         bool hasName = false, hasType = false;
@@ -163,12 +186,21 @@ private:
             }
         }
         if (more) {
-            if (!k.hasName)
-                k.name = attrOf(aLine, "Nome", k.hasName);
-            if (!k.hasType)
-                k.type = attrOf(aLine, "Tipo", k.hasType);
+            // Many "=": what is still missing, in one more pass over the line.
+            static const char *const kNames[] = {"Nome", "Tipo", "Esc"};
+            QByteArrayView values[3];
+            bool found[3];
+            attrsOf(aLine, kNames, values, found);
+            if (!k.hasName) {
+                k.hasName = found[0];
+                k.name = values[0];
+            }
+            if (!k.hasType) {
+                k.hasType = found[1];
+                k.type = values[1];
+            }
             if (!hasEsc)
-                k.escaped = escaped(aLine);
+                k.escaped = found[2] && values[2] == "1";
         }
         return k;
     }
@@ -187,7 +219,7 @@ private:
         if (type == ktUnknow) {
             skip(aNumber, FHeaderName, name,
                  QStringLiteral("tipo desconhecido \"%1\"")
-                     .arg(attrs.hasType ? decode(attrs.type) : kNoneName));
+                     .arg(attrs.hasType ? quoted(attrs.type) : kNoneName));
             return;
         }
         if (type == ktMult) {
@@ -213,7 +245,7 @@ private:
         if (!ok) {
             skip(aNumber, FHeaderName, name,
                  QStringLiteral("valor \"%1\" não é do tipo %2")
-                     .arg(decode(valueText), TypeWord(type)));
+                     .arg(quoted(valueText), TypeWord(type)));
             return;
         }
         FSection->WriteKey(name, value, type, FHeaderName);

@@ -97,13 +97,31 @@ template <typename View> unsigned tagFlags(View aLine) {
     return flags;
 }
 
+// Where the attribute name before each "=" of a line starts: right after the nearest blank before
+// it, or at the line start. Asked for the "=" of one line from left to right, it looks at each
+// character once: a run of many "=" with no blank must not be walked back at every one.
+template <typename View> class TNameStart {
+public:
+    explicit TNameStart(View aLine) : FLine(aLine) {}
+    qsizetype before(qsizetype aEq) {
+        for (; FScanned < aEq; ++FScanned)
+            if (unitAt(FLine, FScanned) == ' ')
+                FStart = FScanned + 1;
+        return FStart;
+    }
+
+private:
+    View FLine;
+    qsizetype FScanned = 0;
+    qsizetype FStart = 0;
+};
+
 // The attribute rule; found is false when the line has no such attribute ("None").
 template <typename View, typename Name> View attrOf(View aLine, Name aName, bool &aFound) {
     const View line = trimmed(aLine);
+    TNameStart<View> names(line);
     for (qsizetype eq = indexOf(line, '='); eq >= 0; eq = indexOf(line, '=', eq + 1)) {
-        qsizetype start = eq;
-        while (start > 0 && unitAt(line, start - 1) != ' ')
-            --start;
+        const qsizetype start = names.before(eq);
         if (!sameWord(line.sliced(start, eq - start), aName))
             continue;
         aFound = true;
@@ -119,6 +137,39 @@ template <typename View, typename Name> View attrOf(View aLine, Name aName, bool
     return line.sliced(0, 0);
 }
 
+// Several attributes of one line in one pass, each as attrOf would find it: for lines with many
+// "=", where asking for each name in turn would walk the line once per name.
+template <typename View, size_t N>
+void attrsOf(View aLine, const char *const (&aNames)[N], View (&aValues)[N], bool (&aFound)[N]) {
+    const View line = trimmed(aLine);
+    TNameStart<View> names(line);
+    size_t missing = N;
+    for (size_t i = 0; i < N; ++i) {
+        aFound[i] = false;
+        aValues[i] = line.sliced(0, 0);
+    }
+    for (qsizetype eq = indexOf(line, '='); eq >= 0 && missing > 0;
+         eq = indexOf(line, '=', eq + 1)) {
+        const qsizetype start = names.before(eq);
+        const View name = line.sliced(start, eq - start);
+        for (size_t i = 0; i < N; ++i) {
+            if (aFound[i] || !sameWord(name, aNames[i]))
+                continue;
+            aFound[i] = true;
+            --missing;
+            const qsizetype from = eq + 2;
+            if (from >= line.size()) {
+                aValues[i] = line.sliced(line.size(), 0);
+            } else {
+                qsizetype to = indexOf(line, '"', from);
+                if (to < 0)
+                    to = line.size();
+                aValues[i] = line.sliced(from, to - from);
+            }
+        }
+    }
+}
+
 // Every attribute of a line at once, by the same rule (one candidate per "=", in order), for lines
 // that are asked for several: the first aMax candidates; aMore is true when the line has more.
 template <typename View> struct TAttribute {
@@ -129,6 +180,7 @@ template <typename View> struct TAttribute {
 template <typename View, size_t N>
 int attributesOf(View aLine, TAttribute<View> (&aOut)[N], bool &aMore) {
     const View line = trimmed(aLine);
+    TNameStart<View> names(line);
     int count = 0;
     aMore = false;
     for (qsizetype eq = indexOf(line, '='); eq >= 0; eq = indexOf(line, '=', eq + 1)) {
@@ -136,9 +188,7 @@ int attributesOf(View aLine, TAttribute<View> (&aOut)[N], bool &aMore) {
             aMore = true;
             break;
         }
-        qsizetype start = eq;
-        while (start > 0 && unitAt(line, start - 1) != ' ')
-            --start;
+        const qsizetype start = names.before(eq);
         const qsizetype from = eq + 2;
         View value = line.sliced(line.size(), 0);
         if (from < line.size()) {

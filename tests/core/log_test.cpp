@@ -1,9 +1,15 @@
 #include "core/log.h"
+#include "core/text_codec.h"
 
 #include "support/test_env.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/resource.h>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +151,118 @@ TEST_F(LogTest, ClearLogFileEmptiesTheFileAndTheNextWriteStartsOver) {
     ASSERT_TRUE(Write(QStringLiteral("depois")));
     EXPECT_EQ(ReadAll(FFile),
               QByteArray("[LogNorva]\r\n[4/7/2025]\r\n09:05:03-OK=depois\r\n\r\n\r\n"));
+}
+
+// Lines under today's date line making a log of exactly aBytes bytes (all ASCII).
+QByteArray LogOfSize(qint64 aBytes) {
+    QByteArray log = "[LogNorva]\r\n[4/7/2025]\r\n";
+    const QByteArray tail = "\r\n";
+    for (int i = 0; log.size() + tail.size() < aBytes; ++i) {
+        const qint64 left = aBytes - log.size() - tail.size();
+        const qint64 line = left >= 200 ? 100 : left; // the last line takes what is left
+        log += "08:00:00-OK=" + QByteArray(std::max<qint64>(line - 14, 0), char('a' + i % 26)) +
+               "\r\n";
+    }
+    return log + tail;
+}
+
+bool WriteBytes(const QString &aFile, const QByteArray &aBytes) {
+    QFile file(aFile);
+    return file.open(QIODevice::WriteOnly) && file.write(aBytes) == aBytes.size();
+}
+
+qint64 PeakRssKb() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(LogTest, RotatesToTheSecondFileAtItsBound) {
+    const QString rotated = QFileInfo(FFile).dir().filePath(QStringLiteral("Log.1.log"));
+    EXPECT_EQ(RotatedLogFile(FFile), rotated);
+    // The entry "09:05:03-OK=x" and its line end take 15 bytes.
+    const QByteArray old = LogOfSize(kMaxLogFileBytes - 15);
+    ASSERT_EQ(old.size(), kMaxLogFileBytes - 15);
+    ASSERT_TRUE(WriteBytes(FFile, old));
+
+    ASSERT_TRUE(Write(QStringLiteral("x")));
+    const QByteArray full = ReadAll(FFile);
+    EXPECT_EQ(full.size(), kMaxLogFileBytes) << "an entry that reaches the bound stays";
+    EXPECT_TRUE(full.startsWith("[LogNorva]\r\n[4/7/2025]\r\n09:05:03-OK=x\r\n08:00:00-OK="));
+    EXPECT_FALSE(QFile::exists(rotated));
+
+    AddLog(QStringLiteral("pendente"));
+    ASSERT_TRUE(Write(QStringLiteral("y")));
+    EXPECT_EQ(ReadAll(rotated), full) << "the full log is moved aside whole";
+    EXPECT_EQ(ReadAll(FFile),
+              QByteArray("[LogNorva]\r\n[4/7/2025]\r\n09:05:03-OK=y\r\npendente\r\n\r\n\r\n"));
+    EXPECT_TRUE(PendingLogLines().isEmpty());
+
+    // The next rotation replaces the older second file.
+    ASSERT_TRUE(WriteBytes(FFile, old + old));
+    ASSERT_TRUE(Write(QStringLiteral("z")));
+    EXPECT_NE(ReadAll(rotated), full);
+    EXPECT_LE(QFileInfo(rotated).size(), kMaxLogFileBytes);
+}
+
+TEST_F(LogTest, LogOverTheBoundIsNotReadWholeAndKeepsItsNewestEntries) {
+    // A log grown to 64 MB by an older version: real entries at its head (the newest), then a
+    // sparse tail that a whole read would bring into memory.
+    const QByteArray head = LogOfSize(kMaxLogFileBytes + (1 << 20));
+    {
+        QFile file(FFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(head), head.size());
+        ASSERT_TRUE(file.resize(qint64(64) << 20));
+    }
+    const qint64 peakBefore = PeakRssKb();
+    ASSERT_TRUE(Write(QStringLiteral("novo")));
+    EXPECT_LT(PeakRssKb() - peakBefore, 40 * 1024) << "KB more at the peak";
+
+    const QByteArray kept = ReadAll(QFileInfo(FFile).dir().filePath(QStringLiteral("Log.1.log")));
+    EXPECT_LE(kept.size(), kMaxLogFileBytes);
+    EXPECT_GT(kept.size(), kMaxLogFileBytes - 200) << "whole lines up to the bound";
+    EXPECT_TRUE(head.startsWith(kept));
+    EXPECT_TRUE(kept.endsWith("\r\n"));
+    EXPECT_EQ(ReadAll(FFile),
+              QByteArray("[LogNorva]\r\n[4/7/2025]\r\n09:05:03-OK=novo\r\n\r\n\r\n"));
+}
+
+TEST_F(LogTest, LongLinesAreCutWithTheirLength) {
+    const QString value(1 << 20, u'v');
+    const QString cut =
+        value.left(kMaxLogLineLength - 22) + QStringLiteral("… (1048576 caracteres)");
+    AddLog(QStringLiteral("curta"));
+    AddLog(value);
+    EXPECT_EQ(PendingLogLines().last(), cut);
+    ASSERT_TRUE(Write(value));
+    const QString text = QString::fromUtf8(ReadAll(FFile));
+    EXPECT_EQ(SplitLines(text).mid(2, 3),
+              QStringList({QStringLiteral("09:05:03-OK=") + value.left(kMaxLogLineLength - 34) +
+                               QStringLiteral("… (1048588 caracteres)"),
+                           QStringLiteral("curta"), cut}));
+    EXPECT_LT(text.size(), 3 * kMaxLogLineLength);
+}
+
+TEST_F(LogTest, UnwritableLogGoesToStderrOnce) {
+    const QString bad = norva::test::NewTestDir(QStringLiteral("log-dir")); // a folder, not a file
+    AddLog(QStringLiteral("primeira"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(
+        WriteLog(QStringLiteral("m1"), PendingLogLines(), bad, QStringLiteral("Exception")));
+    AddLog(QStringLiteral("segunda"));
+    EXPECT_FALSE(
+        WriteLog(QStringLiteral("m2"), PendingLogLines(), bad, QStringLiteral("Exception")));
+    const QString err = QString::fromUtf8(testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(
+        err.startsWith(QStringLiteral("Norva Tools: não foi possível gravar o log \"") + bad))
+        << err.toStdString();
+    EXPECT_EQ(err.count(QStringLiteral("Norva Tools:")), 1) << "said once";
+    EXPECT_TRUE(err.endsWith("\n09:05:03-Exception=m1\nprimeira\n09:05:03-Exception=m2\nsegunda\n"))
+        << err.toStdString();
+    // Nothing is lost: the pending lines reach the file once it can be written.
+    ASSERT_TRUE(Write(QStringLiteral("depois")));
+    EXPECT_TRUE(ReadAll(FFile).contains("09:05:03-OK=depois\r\nprimeira\r\nsegunda\r\n"));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "core/settings_escape.h"
 #include "support/test_env.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 using namespace norva::test;
@@ -197,6 +199,97 @@ TEST(SettingsReader, DamagedFileWritesOneLogEntry) {
     EXPECT_EQ(text.count("-Exception="), 1);
     EXPECT_EQ(text.count("ignorada:"), 50);
     EXPECT_TRUE(text.contains("2000 linha(s) ignorada(s)"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SettingsReader, EveryKindOfLineEndReadsAlike) {
+    const QString crlf = doc(
+        CrLf({"<Section Nome=\"S\">", "  <Header Nome=\"H\">"}) + keyBlock("a", "Integer", "1") +
+        CrLf({"    <Key Nome=\"m\" Tipo=\"Mult\">", "um", "", "dois", "    </key>"}) +
+        CrLf({"  </Header>"}) + keyBlock("b", "String", "fim") + CrLf({"</Section>"}));
+    auto expected = ParseText(crlf);
+    const QString rendered = Render(*expected);
+    ASSERT_EQ(expected->ReadMult(u"S", u"m", u"H"), QStringList({"um", "", "dois"}));
+
+    const QStringList lines = SplitLines(crlf);
+    QString mixed;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        mixed += lines[i] + QLatin1String(i % 3 == 0 ? "\r" : i % 3 == 1 ? "\n" : "\r\n");
+    const QString cases[] = {QString(crlf).replace("\r\n", "\r"),
+                             QString(crlf).replace("\r\n", "\n"), mixed};
+    for (const QString &text : cases) {
+        SCOPED_TRACE(text.left(80).toStdString());
+        auto d = ParseText(text);
+        EXPECT_EQ(Render(*d), rendered);
+        EXPECT_TRUE(d->p_Skipped().isEmpty());
+    }
+    // "\r\r\n" is two line ends: the value line is empty, so the key takes "" and "5" is a
+    // line of its own.
+    auto e =
+        ParseText(doc("<Section Nome=\"S\">\r<Key Nome=\"s\" Tipo=\"String\">\r\r\n5\r</key>\r"));
+    EXPECT_EQ(e->ReadKey(u"S", u"s", kNoneName, "x", ktString).AsString(), "");
+}
+
+// Two shapes that once took time growing with the square of their size: a tag line with a long
+// run of "=" and no blank (each "=" looked back to the line start, in the reader and in the
+// writer's check for look-alike attributes), and CR-only line ends (each line's end was looked
+// for as an LF up to the end of the file). The bound is a guard only; the speed is measured by
+// bench settings-parse.
+TEST(SettingsReader, LongRunsOfEqualsAndCrOnlyLinesTakeLinearTime) {
+    constexpr qint64 kGenerousMs = 5000; // both took well over 10 s before
+    const QString equals(300000, u'=');
+    QString keys;
+    for (int i = 0; i < 100000; ++i)
+        keys += keyBlock(QStringLiteral("k%1").arg(i), "Integer", QString::number(i));
+    const QString crlf = doc(CrLf({"<Section Nome=\"S\">"}) + keys + CrLf({"</Section>"}));
+
+    struct Case {
+        const char *what;
+        QString text;
+        QString sameAs; // a document that must read the same
+    } cases[] = {
+        {"a name of 300,000 \"=\"",
+         doc(CrLf({"<Section Nome=\"S\">"}) + keyBlock(equals, "String", "valor") +
+             CrLf({"<Section Nome=\"" + equals + "\">"}) + keyBlock("k", "Integer", "7") +
+             CrLf({"</Section>"})),
+         QString()},
+        {"100,000 keys with CR-only line ends", QString(crlf).replace("\r\n", "\r"), crlf},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QElapsedTimer timer;
+        timer.start();
+        auto d = ParseText(c.text);
+        const QString rendered = Render(*d);
+        const qint64 ms = timer.elapsed();
+        EXPECT_LT(ms, kGenerousMs);
+        EXPECT_TRUE(d->p_Skipped().isEmpty());
+        if (!c.sameAs.isEmpty()) {
+            EXPECT_EQ(rendered, Render(*ParseText(c.sameAs)));
+            EXPECT_EQ(d->ReadKey(u"S", u"k99999", kNoneName, "", ktInt).AsInt(), 99999);
+        } else {
+            EXPECT_EQ(d->ReadKey(u"S", equals, kNoneName, "", ktString).AsString(), "valor");
+            EXPECT_EQ(d->ReadKey(equals, u"k", kNoneName, "", ktInt).AsInt(), 7);
+            EXPECT_EQ(Render(*ParseText(rendered)), rendered);
+        }
+    }
+}
+
+TEST(SettingsReader, LongBadValueIsCutInTheLog) {
+    ClearPendingLog();
+    const QString value(1 << 20, u'9');
+    auto d = ParseText(doc(CrLf({"<Section Nome=\"S\">"}) + keyBlock("n", "Boolean", value) +
+                           CrLf({"</Section>"})));
+    ASSERT_EQ(d->p_Skipped().size(), 1);
+    const QStringList pending = PendingLogLines();
+    ASSERT_FALSE(pending.isEmpty());
+    const QString expected = QStringLiteral("Linha 4 ignorada: valor \"") + value.left(178) +
+                             QStringLiteral("… (1048576 caracteres)\" não é do tipo Boolean");
+    EXPECT_EQ(pending.first(), expected);
+    ClearPendingLog();
 }
 
 } // namespace
