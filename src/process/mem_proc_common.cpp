@@ -5,6 +5,8 @@
 #include "core/util_paths.h"
 #include "process/mem_proc_man.h"
 
+#include <QCoreApplication>
+
 TMemProcessCommon::TMemProcessCommon(norva::platform::IProcesses &aProcesses,
                                      norva::platform::TDesktopWindows &aDesktop)
     : FProcesses(aProcesses), FDesktop(aDesktop) {}
@@ -88,6 +90,11 @@ bool TMemProcessCommon::GetWindowsList(TMemProcMan &aProcMan) {
             QStringLiteral("Erro no getWindowList - a tabela de processos não pôde ser lida"));
         return false;
     }
+    // Our own entry was made at start-up from the splash window, the only one we had; once the
+    // main window (titled as the application) is up, the entry takes its title, or it would
+    // read "Inativo" for the whole run.
+    if (aProcMan.p_ismain())
+        aProcMan.followTitle(p_OwnPid, QCoreApplication::applicationName());
     if (FIsFirst && p_MainList) {
         for (const auto &entry : p_MainList->p_Procs())
             FListCompare.append(entry->FProcessName);
@@ -100,7 +107,10 @@ bool TMemProcessCommon::GetWindowsList(TMemProcMan &aProcMan) {
         if (aProcMan.p_ismain()) {
             if (!aProcMan.p_isBlocked())
                 aProcMan.add(sample);
-        } else if (!p_MainList || p_MainList->findByExeName(sample.FullExeName()) < 0) {
+        } else if (!p_MainList ||
+                   (sample.FProcessPid > 0 ? p_MainList->findByExeName(sample.FullExeName())
+                                           : p_MainList->findByProcName(sample.FProcessName)) < 0) {
+            // A window of an unknown program is the main list's only by its own title.
             aProcMan.add(sample);
         }
         if (p_Progress && FCount < 300)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop_windows.h"
+#include "platform/process_identity.h"
 #include "platform/processes.h"
 #include "process/mem_process.h"
 #include "process/mem_tables.h"
@@ -59,6 +60,8 @@ public:
     std::function<void(int)> p_Progress;
     // The main list, for the mark's "already in the main list" test.
     TMemProcMan *p_MainList = nullptr;
+    // Our own process: its entry in the main list follows the main window's title.
+    long p_OwnPid = norva::platform::CurrentProcessId();
 
 private:
     norva::platform::IProcesses &FProcesses;
