@@ -5,8 +5,6 @@
 #include "core/util_paths.h"
 #include "process/mem_proc_man.h"
 
-#include <QCoreApplication>
-
 TMemProcessCommon::TMemProcessCommon(norva::platform::IProcesses &aProcesses,
                                      norva::platform::TDesktopWindows &aDesktop)
     : FProcesses(aProcesses), FDesktop(aDesktop) {}
@@ -91,10 +89,14 @@ bool TMemProcessCommon::GetWindowsList(TMemProcMan &aProcMan) {
         return false;
     }
     // Our own entry was made at start-up from the splash window, the only one we had; once the
-    // main window (titled as the application) is up, the entry takes its title, or it would
-    // read "Inativo" for the whole run.
-    if (aProcMan.p_ismain())
-        aProcMan.followTitle(p_OwnPid, QCoreApplication::applicationName());
+    // main window is up, the entry takes its title (which changes with the page shown), or it
+    // would read "Inativo" for the whole run.
+    if (aProcMan.p_ismain() && p_OwnWindow) {
+        const norva::platform::TWindowHandle own = p_OwnWindow();
+        for (const auto &window : FTables.Windows())
+            if (own != norva::platform::kNoWindow && window.handle == own && !window.title.empty())
+                aProcMan.followTitle(p_OwnPid, QString::fromStdString(window.title));
+    }
     if (FIsFirst && p_MainList) {
         for (const auto &entry : p_MainList->p_Procs())
             FListCompare.append(entry->FProcessName);

@@ -233,7 +233,7 @@ void TMemProcMan::update(TSearchBy aBy, TMemProcess &aSample) {
 }
 
 void TMemProcMan::followTitle(long aPid, const QString &aTitle) {
-    if (aPid <= 0 || aTitle.isEmpty() || FProcessCommon->GetPid(aTitle) != aPid)
+    if (aPid <= 0 || aTitle.isEmpty() || !FProcessCommon->TitleOpen(aTitle))
         return;
     const auto it = std::find_if(FProcs.begin(), FProcs.end(),
                                  [&](const auto &entry) { return entry->FProcessPid == aPid; });

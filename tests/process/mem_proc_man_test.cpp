@@ -7,7 +7,6 @@
 #include "support/fake_processes.h"
 #include "support/wait.h"
 
-#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -288,45 +287,44 @@ TEST_F(MonitorFixture, SummaryCountsWhatTheGridShows) {
 }
 
 TEST_F(MonitorFixture, OurOwnEntryTakesTheMainWindowsTitleOnceItIsShown) {
-    const QString appName = QCoreApplication::applicationName();
-    QCoreApplication::setApplicationName(QStringLiteral("Norva Tools"));
-    struct Restore {
-        QString name;
-        ~Restore() { QCoreApplication::setApplicationName(name); }
-    } restore{appName};
     common.p_OwnPid = 500;
+    norva::platform::TWindowHandle mainWindow = norva::platform::kNoWindow; // not made yet
+    common.p_OwnWindow = [&] { return mainWindow; };
     procs.Add(500, 1, "/opt/norva/norva-tools", 50 * MiB);
     // At start-up the splash is our only window.
     const auto splash = desk.Add("Iniciando o Norva Tools", 500);
     list.setIsMain(true);
     QSignalSpy done(&list, &TMemProcMan::passFinished);
-    ASSERT_TRUE(list.StartPass());
-    ASSERT_TRUE(WaitFor([&] { return done.count() == 1; }));
+    auto pass = [&] {
+        done.clear();
+        return list.StartPass() && WaitFor([&] { return done.count() == 1; });
+    };
+    ASSERT_TRUE(pass());
     list.setBlocked(true);
     const int own = RowOf(QStringLiteral("Iniciando o Norva Tools"));
     ASSERT_GT(own, 0);
 
-    // The splash goes; another program's window with our title is not ours.
+    // The splash goes; another program's window titled as ours is not ours.
     desk.CloseWindow(splash);
     desk.Add("Norva Tools", 100);
-    ASSERT_TRUE(list.StartPass());
-    ASSERT_TRUE(WaitFor([&] { return done.count() == 2; }));
+    ASSERT_TRUE(pass());
     EXPECT_EQ(grid.Cell(own, pgcProcName), QStringLiteral("Iniciando o Norva Tools"));
     EXPECT_TRUE(grid.Cell(own, pgcAtivo).startsWith(QStringLiteral("Inativo - ")));
 
-    // Our main window comes (on top).
-    desk.windows.erase(desk.windows.begin());
-    desk.Add("Norva Tools", 500);
-    ASSERT_TRUE(list.StartPass());
-    ASSERT_TRUE(WaitFor([&] { return done.count() == 3; }));
-    EXPECT_EQ(RowOf(QStringLiteral("Norva Tools")), own);
-    EXPECT_EQ(RowOf(QStringLiteral("Iniciando o Norva Tools")), -1);
-    EXPECT_TRUE(grid.Cell(own, pgcAtivo).startsWith(QStringLiteral("Ativo - ")));
-    EXPECT_EQ(grid.Cell(own, pgcPid), QStringLiteral("500"));
-    EXPECT_EQ(grid.RowCount(), 5); // editor, viewer, us and the spare row: no second own row
-    const auto figures = done.takeLast().at(0).value<TPassFigures>();
-    EXPECT_EQ(figures.countActive, 3);
-    EXPECT_EQ(figures.countInative, 0);
+    // Our main window is shown; its title follows the page it shows.
+    mainWindow = desk.Add("Norva Tools - Gerenciador principal", 500);
+    for (const char *title : {"Norva Tools - Gerenciador principal", "Norva Tools - Resumo"}) {
+        SCOPED_TRACE(title);
+        desk.windows.front().title = title;
+        ASSERT_TRUE(pass());
+        EXPECT_EQ(RowOf(QString::fromUtf8(title)), own);
+        EXPECT_TRUE(grid.Cell(own, pgcAtivo).startsWith(QStringLiteral("Ativo - ")));
+        EXPECT_EQ(grid.Cell(own, pgcPid), QStringLiteral("500"));
+        EXPECT_EQ(grid.RowCount(), 5); // editor, viewer, us and the spare row: no second own row
+        const auto figures = done.takeFirst().at(0).value<TPassFigures>();
+        EXPECT_EQ(figures.countActive, 3);
+        EXPECT_EQ(figures.countInative, 0);
+    }
 }
 
 TEST_F(MonitorFixture, WindowsWithoutAProcessKeepOneRowEach) {
