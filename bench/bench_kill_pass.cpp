@@ -6,6 +6,8 @@
 
 #include "process/kill_man.h"
 
+#include "platform/process_identity.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -73,7 +75,7 @@ int main(int argc, char **argv) {
         const int program = i < 600 ? i / 3 : i - 400;
         const std::string name = "programa" + std::to_string(program);
         procs.table.push_back({3000 + i, 1, name, "/opt/app" + std::to_string(program) + "/" + name,
-                               1, 0, false});
+                               1, 0, false, CurrentUserId()});
     }
 
     const std::string dir = MakeTempDir("norva-kill-pass");

@@ -9,6 +9,8 @@
 
 namespace norva::platform {
 
+inline constexpr long kUnknownUser = -1;
+
 // One running process as a snapshot saw it.
 struct TProcessEntry {
     long pid = 0;
@@ -24,6 +26,9 @@ struct TProcessEntry {
     std::uint64_t startTime = 0;
     std::int64_t residentBytes = 0;
     bool kernelThread = false;
+    // The user the process runs as (its effective user id, as `ps` shows it); kUnknownUser when
+    // it could not be read.
+    long uid = kUnknownUser;
 };
 
 struct TPhysicalMemory {

@@ -5,6 +5,6 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     linux/desktop_windows_x11.cpp
     linux/x11_virtual_keys.cpp)
   find_package(PkgConfig REQUIRED)
-  pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-ewmh xcb-screensaver)
+  pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-ewmh xcb-screensaver xcb-res)
   target_link_libraries(norva_platform PRIVATE PkgConfig::XCB)
 endif()

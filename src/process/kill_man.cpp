@@ -1,15 +1,19 @@
 #include "process/kill_man.h"
 
 #include "core/settings_document.h"
+#include "core/trace_context.h"
 #include "process/kill_names.h"
 #include "process/kill_pass_tables.h"
+
+#include "platform/process_identity.h"
 
 using norva::platform::TTerminateResult;
 
 TKillMan::TKillMan(const QString &aFullPath, norva::platform::IProcesses &aProcesses,
                    norva::platform::TDesktopWindows &aDesktop, QObject *aParent)
     : QObject(aParent), FProcesses(aProcesses), FDesktop(aDesktop),
-      FRegistro(std::make_unique<TIniManager>(aFullPath, FFileName, QStringLiteral(".iniEx"))) {}
+      FRegistro(std::make_unique<TIniManager>(aFullPath, FFileName, QStringLiteral(".iniEx"))),
+      FOwnUid(norva::platform::CurrentUserId()) {}
 
 TKillMan::~TKillMan() = default;
 
@@ -101,6 +105,8 @@ int TKillMan::killExeIn(TPassTables &aTables, const QString &aFullExeName, bool 
     // The first snapshot entry stands for the system idle process: an all-instances request for
     // the shell examines that entry alone.
     const bool firstOnly = aTodos && key == QLatin1String("EXPLORER.EXE");
+    // A kill-list entry names the program in its folder.
+    const QString folder = aEntry >= 0 ? FProcs[aEntry]->p_Path() : QString();
     std::optional<bool> listed; // looked up at the first success only
     int ended = 0;
     for (int index : aTables.ProcessesNamed(key)) {
@@ -109,7 +115,16 @@ int TKillMan::killExeIn(TPassTables &aTables, const QString &aFullExeName, bool 
         if (aTables.Ended(index))
             continue;
         const auto &process = aTables.Process(index);
-        if (FProcesses.Terminate(process.pid, process.startTime) != TTerminateResult::Sent)
+        if (!SameUser(process, FOwnUid) || !InProgramFolder(process, folder))
+            continue;
+        const TTerminateResult result = FProcesses.Terminate(process.pid, process.startTime);
+        if (result == TTerminateResult::Denied && !FRefusalsLogged.contains(aFullExeName)) {
+            FRefusalsLogged.insert(aFullExeName);
+            ReportError(QStringLiteral("Sem permissão para encerrar %1 (processo %2)")
+                            .arg(aFullExeName)
+                            .arg(process.pid));
+        }
+        if (result != TTerminateResult::Sent)
             continue; // refused or failed: the walk goes on
         aTables.SetEnded(index);
         ++ended;

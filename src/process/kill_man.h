@@ -4,6 +4,7 @@
 #include "platform/processes.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -117,8 +118,8 @@ public:
     // contains it); true only when a close was sent.
     bool killOne(const QString &aProcName, const QString &aPath, const QString &aExeName);
     // Ends running processes whose file name equals that of aFullExeName (ignoring case): all of
-    // them, or with aTodos false only the first when the list holds the program. Returns how many
-    // were ended.
+    // them, or with aTodos false only the first when the list holds the program. Only processes
+    // of the user the program runs as are touched. Returns how many were ended.
     int KillExe(const QString &aFullExeName, bool aTodos);
     // Minimise / restore the window titled aProcName (not our own main window). Always true.
     bool killMinimize(const QString &aProcName, const QString &aPath, const QString &aExeName);
@@ -131,7 +132,8 @@ public:
     bool save();
 
     // One kill pass: closes the windows of the title entries and ends the processes of the
-    // program entries, over one window table and one process table.
+    // program entries (our user's, in the stored folder), over one window table and one process
+    // table. A refusal of the system is logged once per program.
     void KillPass();
     // A kill run: counts a worker, runs the pass now and once more from the event loop, then
     // ThreadDone. The caller applies its own run gate first.
@@ -173,6 +175,9 @@ private:
     QString FFileName = QStringLiteral("ProcessToKill");
     std::unique_ptr<TIniManager> FRegistro;
     norva::platform::TWindowHandle FMHPrinc = norva::platform::kNoWindow;
+    long FOwnUid;
+    // Programs whose refusal is in the log already.
+    QSet<QString> FRefusalsLogged;
     int FThreadCount = 0;
     bool FCanceled = false;
 };

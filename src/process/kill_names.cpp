@@ -1,5 +1,7 @@
 #include "process/kill_names.h"
 
+#include "process/kill_man.h" // WithTrailingSeparator
+
 #include <QCoreApplication>
 
 using norva::platform::TDesktopWindow;
@@ -7,6 +9,16 @@ using norva::platform::TWindowHandle;
 
 QString ProcessFileKey(const std::string &aName) {
     return FileNamePart(QString::fromStdString(aName)).toUpper();
+}
+
+bool SameUser(const norva::platform::TProcessEntry &aProcess, long aOwnUid) {
+    return aProcess.uid != norva::platform::kUnknownUser && aProcess.uid == aOwnUid;
+}
+
+bool InProgramFolder(const norva::platform::TProcessEntry &aProcess, const QString &aFolder) {
+    if (aFolder.isEmpty() || aProcess.path.empty())
+        return true;
+    return FolderPart(QString::fromStdString(aProcess.path)) == WithTrailingSeparator(aFolder);
 }
 
 TWindowHandle WindowTitled(const std::vector<TDesktopWindow> &aWindows, const QString &aTitle,

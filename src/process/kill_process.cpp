@@ -2,6 +2,8 @@
 
 #include "process/kill_names.h"
 
+#include "platform/process_identity.h"
+
 using norva::platform::TTerminateResult;
 
 QString WithTrailingSeparator(const QString &aPath) {
@@ -68,9 +70,12 @@ bool TKillProcess::exeKill(norva::platform::IProcesses &aProcesses) {
         FStatus = kKillStatusFalha;
         return false;
     }
+    const long ownUid = norva::platform::CurrentUserId();
     bool done = false;
     for (const auto &entry : table) {
-        if (ProcessFileKey(entry.name) != target)
+        if (ProcessFileKey(entry.name) != target || !SameUser(entry, ownUid) ||
+            
+            !InProgramFolder(entry, FFullPath))
             continue;
         if (aProcesses.Terminate(entry.pid, entry.startTime) != TTerminateResult::Sent) {
             FStatus = kKillStatusFalha;

@@ -88,6 +88,15 @@ bool TMemProcessCommon::GetWindowsList(TMemProcMan &aProcMan) {
             QStringLiteral("Erro no getWindowList - a tabela de processos não pôde ser lida"));
         return false;
     }
+    // Our own entry was made at start-up from the splash window, the only one we had; once the
+    // main window is up, the entry takes its title (which changes with the page shown), or it
+    // would read "Inativo" for the whole run.
+    if (aProcMan.p_ismain() && p_OwnWindow) {
+        const norva::platform::TWindowHandle own = p_OwnWindow();
+        for (const auto &window : FTables.Windows())
+            if (own != norva::platform::kNoWindow && window.handle == own && !window.title.empty())
+                aProcMan.followTitle(p_OwnPid, QString::fromStdString(window.title));
+    }
     if (FIsFirst && p_MainList) {
         for (const auto &entry : p_MainList->p_Procs())
             FListCompare.append(entry->FProcessName);
@@ -100,7 +109,10 @@ bool TMemProcessCommon::GetWindowsList(TMemProcMan &aProcMan) {
         if (aProcMan.p_ismain()) {
             if (!aProcMan.p_isBlocked())
                 aProcMan.add(sample);
-        } else if (!p_MainList || p_MainList->findByExeName(sample.FullExeName()) < 0) {
+        } else if (!p_MainList ||
+                   (sample.FProcessPid > 0 ? p_MainList->findByExeName(sample.FullExeName())
+                                           : p_MainList->findByProcName(sample.FProcessName)) < 0) {
+            // A window of an unknown program is the main list's only by its own title.
             aProcMan.add(sample);
         }
         if (p_Progress && FCount < 300)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop_windows.h"
+#include "platform/process_identity.h"
 #include "platform/processes.h"
 #include "process/mem_process.h"
 #include "process/mem_tables.h"
@@ -59,6 +60,10 @@ public:
     std::function<void(int)> p_Progress;
     // The main list, for the mark's "already in the main list" test.
     TMemProcMan *p_MainList = nullptr;
+    // Our own process and main window: the process's entry in the main list follows the
+    // window's title (kNoWindow while the window does not exist).
+    long p_OwnPid = norva::platform::CurrentProcessId();
+    std::function<norva::platform::TWindowHandle()> p_OwnWindow;
 
 private:
     norva::platform::IProcesses &FProcesses;

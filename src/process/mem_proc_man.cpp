@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 const QString kAtivo = QStringLiteral("Ativo");
 const QString kInativo = QStringLiteral("Inativo");
@@ -171,9 +173,12 @@ void TMemProcMan::add(TMemProcess aSample) {
         return;
     // Children first: the entry takes the sample's memory with its children's.
     addChilds(aSample);
-    if (findByPath(aSample.FProcessPath, aSample.FExeName) >= 0)
+    // A window whose process is unknown shares no program or pid with the others: it is its own
+    // entry, by its title.
+    const bool known = aSample.FProcessPid > 0;
+    if (known && findByPath(aSample.FProcessPath, aSample.FExeName) >= 0)
         update(tsByPath, aSample);
-    else if (findByProcPid(aSample.FProcessPid) >= 0)
+    else if (known && findByProcPid(aSample.FProcessPid) >= 0)
         update(tsByPid, aSample);
     else if (findByProcName(aSample.FProcessName) < 0) {
         FProcs.push_back(std::make_unique<TMemProcess>());
@@ -225,6 +230,26 @@ void TMemProcMan::update(TSearchBy aBy, TMemProcess &aSample) {
     } else {
         FProcessCommon->FMemTotal = entry.FMemAtu;
     }
+}
+
+void TMemProcMan::followTitle(long aPid, const QString &aTitle) {
+    if (aPid <= 0 || aTitle.isEmpty() || !FProcessCommon->TitleOpen(aTitle))
+        return;
+    const auto it = std::find_if(FProcs.begin(), FProcs.end(),
+                                 [&](const auto &entry) { return entry->FProcessPid == aPid; });
+    if (it == FProcs.end())
+        return;
+    TMemProcess &entry = **it;
+    if (entry.FProcessName == aTitle || FProcessCommon->TitleOpen(entry.FProcessName))
+        return;
+    // The row is found by its title: it follows, or the next showing would add a second row.
+    if (FGrid)
+        for (int row = 1; row < FGrid->RowCount(); ++row)
+            if (FGrid->Cell(row, pgcProcName) == entry.FProcessName) {
+                FGrid->SetCell(row, pgcProcName, aTitle);
+                break;
+            }
+    entry.FProcessName = aTitle;
 }
 
 // ---- the grid -----------------------------------------------------------------------------
@@ -302,39 +327,46 @@ void TMemProcMan::setInatives() {
     if (!FGrid)
         return;
     QHash<long, TMemProcess *> byPid;
-    for (auto it = FProcs.rbegin(); it != FProcs.rend(); ++it)
+    QHash<QString, TMemProcess *> unknownByTitle; // entries without a process, one per window
+    for (auto it = FProcs.rbegin(); it != FProcs.rend(); ++it) {
         byPid.insert((*it)->FProcessPid, it->get()); // the first entry of a pid wins
+        if ((*it)->FProcessPid <= 0)
+            unknownByTitle.insert((*it)->FProcessName, it->get());
+    }
     TMemProcessCommon &common = *FProcessCommon;
     for (int row = 1; row < FGrid->RowCount(); ++row) {
         if (FGrid->Cell(row, pgcWhatToDo).isEmpty())
             continue;
-        TMemProcess *entry = byPid.value(FGrid->Cell(row, pgcPid).toLong());
+        const long pid = FGrid->Cell(row, pgcPid).toLong();
+        TMemProcess *entry = pid > 0 ? byPid.value(pid)
+                                     : unknownByTitle.value(FGrid->Cell(row, pgcProcName));
         if (!entry)
             continue;
         const bool alive = common.ProcessExists(entry->FullExeName()) ||
                            common.TitleOpen(entry->FProcessName);
-        if (alive) {
-            ++FCountActive;
+        if (alive)
             notePidTitle(*entry, entry->FMemAcu, true, true);
-        }
         int open = 0;
         for (const QString &item : entry->FListPid) {
             const QString title = ItemField(item, 2);
             if (title != QStringLiteral("G") && common.TitleOpen(title))
                 ++open;
         }
-        FCountActive += open - 1;
-        if (FCountActive == 0)
-            ++FCountInative;
         entry->FAtivo = open > 0;
         // Each row keeps the modified text its own showing gave it.
         const QString old = FGrid->Cell(row, pgcAtivo);
         const qsizetype dash = old.indexOf(QStringLiteral(" - "));
         FGrid->SetCell(row, pgcAtivo,
                        (entry->FAtivo ? kAtivo : kInativo) + (dash >= 0 ? old.mid(dash) : QString()));
-        if (entry->FAtivo)
+    }
+    // The summary counts what the grid shows, row by row.
+    for (int row = 1; row < FGrid->RowCount(); ++row) {
+        if (FGrid->Cell(row, pgcWhatToDo).isEmpty())
+            continue;
+        const QString state = FGrid->Cell(row, pgcAtivo).section(QStringLiteral(" - "), 0, 0);
+        if (state == kAtivo)
             ++FCountActive;
-        else
+        else if (state == kInativo)
             ++FCountInative;
     }
 }

@@ -60,6 +60,9 @@ public:
     void add(TMemProcess aSample);
     void update(TSearchBy aBy, TMemProcess &aSample);
     void addChilds(TMemProcess &aSample);
+    // The first entry of process aPid takes the title aTitle, with its grid row, when its own
+    // title has no open window any more and a window titled aTitle is open.
+    void followTitle(long aPid, const QString &aTitle);
     // Shows the current entry in its grid row (a new row when its title has none).
     void addInGrid();
     // Judges every row alive or not and counts them.

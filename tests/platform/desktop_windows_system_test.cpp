@@ -78,6 +78,25 @@ TEST_F(DesktopSystemTest, ListsHelperWindowsTopmostFirstWithTitleAndPid) {
               QStringLiteral(X11_HELPER_WINDOW_EXE));
 }
 
+TEST_F(DesktopSystemTest, AWindowWithoutPidPropertyIsTracedToItsProcessByTheServer) {
+    ASSERT_TRUE(desktop->HasDisplay());
+    Helper old(QStringLiteral("Janela Sem Pid"), {QStringLiteral("--no-pid")});
+    ASSERT_TRUE(old.Ready());
+    const TWindowHandle window = Shown("Janela Sem Pid");
+    ASSERT_NE(window, kNoWindow);
+    // The helper really left the property out: only the X server can answer.
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_PID")});
+    ASSERT_TRUE(xprop.waitForFinished(5000));
+    EXPECT_TRUE(xprop.readAllStandardOutput().contains("not found"));
+
+    EXPECT_EQ(Entry(window)->pid, old.Pid());
+    EXPECT_EQ(desktop->WindowPid(window), old.Pid());
+    EXPECT_EQ(ProcessPathOfWindowTitle(*desktop, "Janela Sem Pid"),
+              QStringLiteral(X11_HELPER_WINDOW_EXE));
+}
+
 TEST_F(DesktopSystemTest, CloseEndsTheHelperUnlessItIgnoresCloseRequests) {
     struct Case {
         const char *title;

@@ -17,10 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <pwd.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -293,6 +297,67 @@ TEST(SystemProcessesTest, TerminateEndsAChildPolitelyOrByForce) {
         EXPECT_LT(timer.elapsed(), 250) << c.what << ": the caller must not wait for the grace";
         ASSERT_TRUE(norva::test::WaitFor([&] { return child.Reaped(); })) << c.what;
         EXPECT_EQ(child.Signal(), c.expectedSignal) << c.what;
+    }
+}
+
+TEST(SystemProcessesTest, SnapshotSaysWhichUserEachProcessRunsAs) {
+    auto procs = norva::platform::MakeSystemProcesses();
+    TChild own({"sleep", "60"});
+    ASSERT_GT(own.pid(), 0);
+    // A child that made itself non-dumpable: the kernel hands its /proc folder to root.
+    const pid_t hidden = ::fork();
+    ASSERT_GE(hidden, 0);
+    if (hidden == 0) {
+        ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+        ::pause();
+        ::_exit(0);
+    }
+    struct Reap {
+        pid_t pid;
+        ~Reap() {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } reapHidden{hidden};
+    ASSERT_TRUE(norva::test::WaitFor([&] {
+        const std::string status = ProcText(hidden, "status");
+        return ChildReady(own.pid(), false) && status.find("State:\tS") != std::string::npos;
+    }));
+    ASSERT_TRUE(norva::test::WaitFor(
+        [&] { return QFileInfo(QStringLiteral("/proc/%1").arg(hidden)).ownerId() == 0; }));
+
+    struct TCase {
+        const char *what;
+        long pid;
+        long uid;
+    };
+    std::vector<TCase> cases = {{"own child", own.pid(), long(::geteuid())},
+                                {"non-dumpable child", hidden, long(::geteuid())},
+                                {"ourselves", ::getpid(), long(::geteuid())}};
+    // Another user's process, which only root can start.
+    std::unique_ptr<TChild> other;
+    const passwd *nobody = ::getpwnam("nobody");
+    if (::geteuid() == 0 && nobody) {
+        other = std::make_unique<TChild>(std::vector<std::string>{
+            "setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "sleep", "60"});
+        ASSERT_GT(other->pid(), 0);
+        ASSERT_TRUE(norva::test::WaitFor([&] { return ChildReady(other->pid(), false); }));
+        cases.push_back({"nobody's child", other->pid(), long(nobody->pw_uid)});
+    }
+    std::vector<TProcessEntry> all;
+    for (bool withPaths : {false, true}) {
+        ASSERT_TRUE(procs->Snapshot(withPaths, all));
+        for (const TCase &c : cases) {
+            const auto it = std::find_if(all.begin(), all.end(),
+                                         [&](const TProcessEntry &e) { return e.pid == c.pid; });
+            ASSERT_NE(it, all.end()) << c.what;
+            EXPECT_EQ(it->uid, c.uid) << c.what << (withPaths ? " with paths" : "");
+        }
+        for (const TProcessEntry &e : all) {
+            if (e.kernelThread) {
+                EXPECT_EQ(e.uid, 0) << e.pid;
+            }
+        }
     }
 }
 

@@ -221,6 +221,24 @@ TEST_F(DragKillerFixture, UnreadableTargetsEndTheDrop) {
     EXPECT_EQ(alerts[0].level, talWarning);
 }
 
+TEST_F(DragKillerFixture, AWindowWhoseProgramIsUnknownIsSaidSo) {
+    const QString editor = Program(QStringLiteral("editor"));
+    Window(QStringLiteral("Editor"), editor, 200, 0);
+    // An old X client: no pid from the window nor from the server.
+    const TWindowHandle old = desk.Add("xmessage", 0, {0, 0, 100, 100});
+    for (const auto &keys : {std::initializer_list<int>{}, kCtrl}) {
+        Keys(keys);
+        alerts.clear();
+        EXPECT_EQ(DropAt(50, 50), daNothing);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].text,
+                  QStringLiteral("Não foi possível identificar o programa desta janela."));
+        EXPECT_EQ(alerts[0].level, talWarning);
+    }
+    EXPECT_TRUE(desk.IsWindow(old));
+    EXPECT_TRUE(Ended().empty());
+}
+
 TEST_F(DragKillerFixture, ProtectionPageAddsTheTitleAndKillsNothing) {
     const QString editor = Program(QStringLiteral("editor"));
     const TWindowHandle w = Window(QStringLiteral("Planilha"), editor);

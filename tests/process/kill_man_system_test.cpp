@@ -4,12 +4,17 @@
 #include "support/wait.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <unistd.h>
 
 using norva::test::NewTestDir;
 using norva::test::WaitFor;
@@ -89,6 +94,49 @@ TEST(KillManSystem, ProgramEntryEndsItsCopies) {
     man.update();
     man.KillPass();
     EXPECT_TRUE(WaitFor([&] { return endedCount() == 3; }, kBoundMs));
+}
+
+TEST(KillManSystem, ProgramEntryEndsOnlyOurCopiesInItsFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting another user's process needs root";
+    // A folder every user may run from: the other user's copy runs the very same file.
+    QTemporaryDir shared(QDir::tempPath() + QStringLiteral("/norva-kill-owner-XXXXXX"));
+    ASSERT_TRUE(shared.isValid());
+    ASSERT_TRUE(QFile::setPermissions(
+        shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                           QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+    const QString elsewhere = NewTestDir(QStringLiteral("kill-owner-elsewhere"));
+    const QString name = QStringLiteral("nko%1").arg(QCoreApplication::applicationPid());
+    const QString program = shared.path() + QLatin1Char('/') + name;
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), elsewhere + QLatin1Char('/') + name));
+    TKillMan man(NewTestDir(QStringLiteral("kill-owner-list")));
+    man.add({}, shared.path(), name, true);
+    man.p_ProcAtu()->setKillAll(true);
+    man.update();
+
+    std::vector<std::unique_ptr<QProcess>> copies;
+    Stopper stop{copies};
+    copies.push_back(Start(QStringLiteral("setpriv"), {"--reuid=nobody", "--regid=nogroup",
+                                                       "--clear-groups", program, "300"}));
+    copies.push_back(Start(elsewhere + QLatin1Char('/') + name, {"300"}));
+    copies.push_back(Start(program, {"300"}));
+    QProcess &nobodys = *copies[0], &other = *copies[1], &ours = *copies[2];
+    // The other user's copy has become the program (setpriv execs it).
+    ASSERT_TRUE(WaitFor([&] {
+        return QFileInfo(QStringLiteral("/proc/%1/exe").arg(nobodys.processId())).symLinkTarget() ==
+               program;
+    }));
+
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            man.KillPass();
+            return Ended(ours);
+        },
+        kBoundMs));
+    for (int pass = 0; pass < 3; ++pass)
+        man.KillPass();
+    EXPECT_FALSE(WaitFor([&] { return Ended(nobodys) || Ended(other); }, 500));
 }
 
 } // namespace

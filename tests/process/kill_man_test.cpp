@@ -1,10 +1,13 @@
 // The kill list over fake processes and windows: lookups, program kills, the store and the pass.
+#include "core/log.h"
 #include "core/settings_document.h"
 #include "process/kill_man.h"
 #include "support/fake_desktop_windows.h"
 #include "support/fake_processes.h"
 #include "support/test_env.h"
 #include "support/wait.h"
+
+#include "platform/process_identity.h"
 
 #include <QFile>
 
@@ -264,6 +267,46 @@ TEST_F(KillManFixture, PassClosesTitlesEveryTimeAndEnforcesPrograms) {
     man->KillPass();
     EXPECT_EQ(desk.windows.size(), 2u);
     EXPECT_EQ(Ended(), (std::vector<long>{30, 31, 32, 33}));
+}
+
+TEST_F(KillManFixture, ProgramEntriesEndOnlyOurUsersCopiesInTheirFolder) {
+    const long us = norva::platform::CurrentUserId();
+    const long other = us == 65534 ? 1000 : 65534;
+    man->add({}, QStringLiteral("/opt/a"), QStringLiteral("prog"), true);
+    man->p_ProcAtu()->setKillAll(true);
+    man->update();
+    struct Case {
+        long pid;
+        const char *path;
+        long uid;
+        bool ended;
+    } cases[] = {
+        {40, "/opt/a/prog", us, true},
+        {41, "/opt/a/prog", other, false},                         // another user's copy
+        {42, "/opt/a/prog", norva::platform::kUnknownUser, false}, // owner unreadable
+        {43, "/home/x/bin/prog", us, false},                       // same name, other folder
+        {44, "prog", us, true},                                    // path unknown: the name decides
+        {45, "/opt/a/prog", us, false},                            // refused by the system
+    };
+    for (const Case &c : cases)
+        procs.Add(c.pid, 1, c.path, 0).uid = c.uid;
+    procs.table[4].path.clear();
+    procs.deniedPids = {45};
+
+    ClearPendingLog();
+    for (int pass = 0; pass < 3; ++pass)
+        man->KillPass();
+    std::vector<long> expected;
+    for (const Case &c : cases)
+        if (c.ended)
+            expected.push_back(c.pid);
+    EXPECT_EQ(Ended(), expected);
+    // The refusal is said once, not at every pass.
+    const QStringList refusals =
+        PendingLogLines().filter(QStringLiteral("Sem permissão para encerrar /opt/a/prog"));
+    ASSERT_EQ(refusals.size(), 1) << PendingLogLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(refusals[0].contains(QStringLiteral("processo 45")));
+    ClearPendingLog();
 }
 
 TEST_F(KillManFixture, RunsEndAndQueuedPassesStopOnceCancelled) {

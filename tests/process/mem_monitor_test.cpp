@@ -80,7 +80,8 @@ TEST_F(MemMonitorFixture, TheMainListIsFilledAtStartUpAndThenFrozen) {
     ASSERT_TRUE(Pass(true));
     EXPECT_EQ(grid.RowCount(), 3);                                   // "Late" is not added
     EXPECT_EQ(grid.Cell(1, pgcSize), QStringLiteral("64,00 MB"));  // nor the row re-measured
-    EXPECT_EQ(monitor.lblWinResPrincProcAtive->text(), QStringLiteral("2"));
+    // The summary counts the grid's one row, "Ativo".
+    EXPECT_EQ(monitor.lblWinResPrincProcAtive->text(), QStringLiteral("1"));
     EXPECT_EQ(monitor.lblWinResProcInative->text(), QStringLiteral("0"));
     EXPECT_EQ(monitor.lblWinResMemTotalStr->text(), monitor.lblWinTopTotal->text());
     EXPECT_EQ(runs, 1);

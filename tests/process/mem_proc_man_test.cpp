@@ -242,19 +242,127 @@ TEST_F(MonitorFixture, GridRowsKeepASpareRowAndShowActivity) {
     EXPECT_TRUE(grid.Cell(1, pgcProcName).isEmpty());
 }
 
-TEST_F(MonitorFixture, ActivityScanCountsAsWritten) {
-    list.add(common.MakeSample(QStringLiteral("Viewer")));
-    ShowAll();
-    list.setInatives();
-    // An alive row counts once for being alive and once for its open window.
-    EXPECT_EQ(list.p_CountAtivos(), 2);
-    EXPECT_EQ(list.p_CountInative(), 0);
+// Rows of the grid by their status column, as the user reads them.
+std::pair<int, int> GridCounts(const TProcGridModel &aGrid) {
+    int active = 0, inactive = 0;
+    for (int r = 1; r < aGrid.RowCount(); ++r) {
+        const QString state = aGrid.Cell(r, pgcAtivo);
+        active += state.startsWith(QStringLiteral("Ativo - "));
+        inactive += state.startsWith(QStringLiteral("Inativo - "));
+    }
+    return {active, inactive};
+}
 
-    desk.windows.erase(desk.windows.begin());
+TEST_F(MonitorFixture, SummaryCountsWhatTheGridShows) {
+    procs.Add(300, 1, "/usr/bin/player", 5 * MiB);
+    desk.Add("Player", 300);
     ASSERT_TRUE(common.RefreshTables());
-    list.setInatives();
-    EXPECT_EQ(list.p_CountAtivos(), -1); // shown as 0
-    EXPECT_EQ(list.p_CountInative(), 1);
+    list.setIsMain(true);
+    QSignalSpy done(&list, &TMemProcMan::passFinished);
+    // The windows of each step, the rows then shown "Ativo" and "Inativo".
+    struct Step {
+        std::vector<const char *> closed;
+        int active, inactive;
+    } steps[] = {
+        {{}, 3, 0},                             // editor (two windows), viewer, player
+        {{"Viewer"}, 2, 1},
+        {{"Viewer", "Editor - a.txt"}, 2, 1},   // the editor still has a window
+        {{"Viewer", "Editor - a.txt", "Editor - b.txt", "Player"}, 0, 3},
+    };
+    const auto all = desk.windows;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.closed.size());
+        desk.windows = all;
+        for (const char *title : step.closed)
+            std::erase_if(desk.windows, [&](const auto &w) { return w.title == title; });
+        ASSERT_TRUE(list.StartPass());
+        ASSERT_TRUE(WaitFor([&] { return done.count() == 1; }));
+        const auto figures = done.takeFirst().at(0).value<TPassFigures>();
+        list.setBlocked(true); // the start-up fill is over
+        EXPECT_EQ(grid.RowCount(), 5);
+        EXPECT_EQ(GridCounts(grid), std::make_pair(step.active, step.inactive));
+        EXPECT_EQ(figures.countActive, step.active);
+        EXPECT_EQ(figures.countInative, step.inactive);
+    }
+}
+
+TEST_F(MonitorFixture, OurOwnEntryTakesTheMainWindowsTitleOnceItIsShown) {
+    common.p_OwnPid = 500;
+    norva::platform::TWindowHandle mainWindow = norva::platform::kNoWindow; // not made yet
+    common.p_OwnWindow = [&] { return mainWindow; };
+    procs.Add(500, 1, "/opt/norva/norva-tools", 50 * MiB);
+    // At start-up the splash is our only window.
+    const auto splash = desk.Add("Iniciando o Norva Tools", 500);
+    list.setIsMain(true);
+    QSignalSpy done(&list, &TMemProcMan::passFinished);
+    auto pass = [&] {
+        done.clear();
+        return list.StartPass() && WaitFor([&] { return done.count() == 1; });
+    };
+    ASSERT_TRUE(pass());
+    list.setBlocked(true);
+    const int own = RowOf(QStringLiteral("Iniciando o Norva Tools"));
+    ASSERT_GT(own, 0);
+
+    // The splash goes; another program's window titled as ours is not ours.
+    desk.CloseWindow(splash);
+    desk.Add("Norva Tools", 100);
+    ASSERT_TRUE(pass());
+    EXPECT_EQ(grid.Cell(own, pgcProcName), QStringLiteral("Iniciando o Norva Tools"));
+    EXPECT_TRUE(grid.Cell(own, pgcAtivo).startsWith(QStringLiteral("Inativo - ")));
+
+    // Our main window is shown; its title follows the page it shows.
+    mainWindow = desk.Add("Norva Tools - Gerenciador principal", 500);
+    for (const char *title : {"Norva Tools - Gerenciador principal", "Norva Tools - Resumo"}) {
+        SCOPED_TRACE(title);
+        desk.windows.front().title = title;
+        ASSERT_TRUE(pass());
+        EXPECT_EQ(RowOf(QString::fromUtf8(title)), own);
+        EXPECT_TRUE(grid.Cell(own, pgcAtivo).startsWith(QStringLiteral("Ativo - ")));
+        EXPECT_EQ(grid.Cell(own, pgcPid), QStringLiteral("500"));
+        EXPECT_EQ(grid.RowCount(), 5); // editor, viewer, us and the spare row: no second own row
+        const auto figures = done.takeFirst().at(0).value<TPassFigures>();
+        EXPECT_EQ(figures.countActive, 3);
+        EXPECT_EQ(figures.countInative, 0);
+    }
+}
+
+TEST_F(MonitorFixture, WindowsWithoutAProcessKeepOneRowEach) {
+    desk.Add("xmessage", 0);
+    desk.Add("xeyes", 0);
+    desk.Add("Remote", 0);
+    ASSERT_TRUE(common.RefreshTables());
+    list.setIsMain(true);
+    QSignalSpy done(&list, &TMemProcMan::passFinished);
+    ASSERT_TRUE(list.StartPass());
+    ASSERT_TRUE(WaitFor([&] { return done.count() == 1; }));
+    list.setBlocked(true);
+    ASSERT_EQ(grid.RowCount(), 7); // editor, viewer, three unknown windows, the spare row
+    for (const char *title : {"xmessage", "xeyes", "Remote"}) {
+        const int row = RowOf(QString::fromUtf8(title));
+        ASSERT_GT(row, 0) << title;
+        EXPECT_EQ(grid.Cell(row, pgcFileName), QStringLiteral("Desconhecido.j"));
+        EXPECT_TRUE(grid.Cell(row, pgcAtivo).startsWith(QStringLiteral("Ativo - "))) << title;
+    }
+
+    // One of them closes: only its row turns inactive.
+    std::erase_if(desk.windows, [](const auto &w) { return w.title == "xeyes"; });
+    ASSERT_TRUE(list.StartPass());
+    ASSERT_TRUE(WaitFor([&] { return done.count() == 2; }));
+    EXPECT_TRUE(grid.Cell(RowOf(QStringLiteral("xeyes")), pgcAtivo).startsWith(QStringLiteral("Inativo - ")));
+    EXPECT_TRUE(grid.Cell(RowOf(QStringLiteral("xmessage")), pgcAtivo).startsWith(QStringLiteral("Ativo - ")));
+    EXPECT_TRUE(grid.Cell(RowOf(QStringLiteral("Remote")), pgcAtivo).startsWith(QStringLiteral("Ativo - ")));
+
+    // A mark takes a new unknown window by its own title.
+    TProcGridModel markGrid;
+    TMemProcessCommon markCommon{procs, desk};
+    markCommon.p_MainList = &list;
+    TMemProcMan mark{&markGrid, &markCommon};
+    mark.setAtivo(true);
+    desk.Add("xclock", 0);
+    ASSERT_TRUE(markCommon.GetWindowsList(mark));
+    ASSERT_EQ(mark.p_Count(), 1);
+    EXPECT_EQ(mark.p_Procs()[0]->FProcessName, QStringLiteral("xclock"));
 }
 
 TEST_F(MonitorFixture, APassRunsOnceFromTheEventLoopAndReportsItsFigures) {

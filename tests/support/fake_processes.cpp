@@ -1,5 +1,7 @@
 #include "support/fake_processes.h"
 
+#include "platform/process_identity.h"
+
 #include <algorithm>
 #include <cerrno>
 
@@ -18,6 +20,7 @@ TProcessEntry &TFakeProcesses::Add(long aPid, long aParentPid, const std::string
     entry.name = slash == std::string::npos ? aPath : aPath.substr(slash + 1);
     entry.residentBytes = aResidentBytes;
     entry.startTime = aStartTime;
+    entry.uid = norva::platform::CurrentUserId(); // the test's own user unless a test says else
     return entry;
 }
 

@@ -1,7 +1,7 @@
-// A plain X11 window for system tests: a given title, its pid, optional memory use and an
-// optional child doing the same. Prints "ready 0x<window>" once mapped; exits on a close request
-// unless told to ignore it, or when the display goes away.
-//   x11_helper_window --title T [--ignore-close] [--touch-mib N] [--child]
+// A plain X11 window for system tests: a given title, its pid (unless --no-pid, as old X clients
+// do), optional memory use and an optional child doing the same. Prints "ready 0x<window>" once
+// mapped; exits on a close request unless told to ignore it, or when the display goes away.
+//   x11_helper_window --title T [--ignore-close] [--no-pid] [--touch-mib N] [--child]
 #include <xcb/xcb.h>
 
 #include <signal.h>
@@ -30,7 +30,7 @@ void SetText(xcb_connection_t *aConn, xcb_window_t aWindow, xcb_atom_t aProperty
                         static_cast<uint32_t>(aText.size()), aText.data());
 }
 
-int RunWindow(const std::string &aTitle, bool aIgnoreClose, long aTouchMib) {
+int RunWindow(const std::string &aTitle, bool aIgnoreClose, bool aNoPid, long aTouchMib) {
     std::vector<char> memory;
     if (aTouchMib > 0) {
         memory.resize(static_cast<std::size_t>(aTouchMib) << 20);
@@ -58,9 +58,11 @@ int RunWindow(const std::string &aTitle, bool aIgnoreClose, long aTouchMib) {
     const xcb_atom_t deleteWindow = Atom(conn, "WM_DELETE_WINDOW");
     SetText(conn, window, XCB_ATOM_WM_NAME, utf8, aTitle);
     SetText(conn, window, Atom(conn, "_NET_WM_NAME"), utf8, aTitle);
-    const uint32_t pid = static_cast<uint32_t>(::getpid());
-    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, Atom(conn, "_NET_WM_PID"),
-                        XCB_ATOM_CARDINAL, 32, 1, &pid);
+    if (!aNoPid) {
+        const uint32_t pid = static_cast<uint32_t>(::getpid());
+        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, Atom(conn, "_NET_WM_PID"),
+                            XCB_ATOM_CARDINAL, 32, 1, &pid);
+    }
     xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, protocols, XCB_ATOM_ATOM, 32, 1,
                         &deleteWindow);
     xcb_map_window(conn, window);
@@ -94,6 +96,7 @@ int RunWindow(const std::string &aTitle, bool aIgnoreClose, long aTouchMib) {
 int main(int argc, char **argv) {
     std::string title = "x11_helper_window";
     bool ignoreClose = false;
+    bool noPid = false;
     bool child = false;
     long touchMib = 0;
     for (int i = 1; i < argc; ++i) {
@@ -102,6 +105,8 @@ int main(int argc, char **argv) {
             title = argv[++i];
         else if (arg == "--ignore-close")
             ignoreClose = true;
+        else if (arg == "--no-pid")
+            noPid = true;
         else if (arg == "--touch-mib" && i + 1 < argc)
             touchMib = std::strtol(argv[++i], nullptr, 10);
         else if (arg == "--child")
@@ -122,8 +127,8 @@ int main(int argc, char **argv) {
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             if (::getppid() != parent)
                 return 0;
-            return RunWindow(title + " - filho", ignoreClose, touchMib);
+            return RunWindow(title + " - filho", ignoreClose, noPid, touchMib);
         }
     }
-    return RunWindow(title, ignoreClose, touchMib);
+    return RunWindow(title, ignoreClose, noPid, touchMib);
 }

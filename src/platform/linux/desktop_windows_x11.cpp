@@ -1,6 +1,7 @@
 // Desktop windows on X11 through xcb and the EWMH hints; a tree walk when no window manager runs.
 #include "platform/desktop_windows.h"
 
+#include <xcb/res.h>
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
@@ -460,7 +461,53 @@ private:
             w.minimized = state && state->format == 32 && FirstValue(state.p, FWmState) == kIconicState;
             table.push_back(std::move(w));
         }
+        AskServerForPids(table);
         return table;
+    }
+
+    // Old clients (xmessage, xeyes) set no _NET_WM_PID: the X server itself knows the process of
+    // a local client through the X-Resource extension. One request per window, all in flight at
+    // once; a remote client or an older server leaves the pid 0.
+    void AskServerForPids(std::vector<TDesktopWindow> &aTable) {
+        std::vector<std::pair<std::size_t, xcb_res_query_client_ids_cookie_t>> asked;
+        for (std::size_t i = 0; i < aTable.size(); ++i) {
+            if (aTable[i].pid != 0 || !ServerKnowsPids())
+                continue;
+            const xcb_res_client_id_spec_t spec{aTable[i].handle,
+                                                XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            asked.emplace_back(i, xcb_res_query_client_ids(FConn, 1, &spec));
+        }
+        for (const auto &[i, cookie] : asked) {
+            xcb_generic_error_t *error = nullptr;
+            TReply<xcb_res_query_client_ids_reply_t> r(
+                xcb_res_query_client_ids_reply(FConn, cookie, &error));
+            std::free(error);
+            if (!r)
+                continue;
+            for (auto it = xcb_res_query_client_ids_ids_iterator(r.p); it.rem;
+                 xcb_res_client_id_value_next(&it)) {
+                if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
+                    xcb_res_client_id_value_value_length(it.data) == 1) {
+                    aTable[i].pid = static_cast<long>(*xcb_res_client_id_value_value(it.data));
+                    break;
+                }
+            }
+        }
+    }
+
+    // Client pids came with X-Resource 1.2; asked once per connection.
+    bool ServerKnowsPids() {
+        if (!FResourceAsked) {
+            FResourceAsked = true;
+            const xcb_query_extension_reply_t *ext = xcb_get_extension_data(FConn, &xcb_res_id);
+            if (ext && ext->present) {
+                TReply<xcb_res_query_version_reply_t> v(xcb_res_query_version_reply(
+                    FConn, xcb_res_query_version(FConn, 1, 2), nullptr));
+                FResourcePids =
+                    v && (v->server_major > 1 || (v->server_major == 1 && v->server_minor >= 2));
+            }
+        }
+        return FResourcePids;
     }
 
     xcb_connection_t *FConn;
@@ -472,6 +519,8 @@ private:
     xcb_atom_t FWmChangeState = XCB_ATOM_NONE;
     xcb_atom_t FWmDeleteWindow = XCB_ATOM_NONE;
     bool FHasScreenSaver = false;
+    bool FResourceAsked = false;
+    bool FResourcePids = false;
 };
 
 } // namespace

@@ -6,6 +6,8 @@ namespace norva::platform {
 
 long CurrentProcessId() { return static_cast<long>(::getpid()); }
 
+long CurrentUserId() { return static_cast<long>(::geteuid()); }
+
 bool IsElevatedProcess() { return ::geteuid() == 0; }
 
 } // namespace norva::platform

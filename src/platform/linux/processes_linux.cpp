@@ -7,6 +7,7 @@
 #include <malloc.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -234,6 +235,7 @@ public:
             }
             if (entry.name.empty())
                 entry.name = stat.comm;
+            entry.uid = ReadOwner(e->d_name, entry.kernelThread);
         }
         ::closedir(dir);
         if (aWithPaths)
@@ -338,6 +340,39 @@ private:
         std::uint64_t pass = 0;
         std::string path;
     };
+
+    // Effective user of a process: the owner of its /proc folder, one cheap call. The kernel gives
+    // the folder of a process that made itself non-dumpable to root, so a root-owned folder of a
+    // user process is read again from its status.
+    long ReadOwner(const char *aName, bool aKernelThread) {
+        struct stat st;
+        if (::fstatat(mProcFd, aName, &st, 0) != 0)
+            return kUnknownUser;
+        if (st.st_uid != 0 || aKernelThread)
+            return static_cast<long>(st.st_uid);
+        char name[48];
+        std::snprintf(name, sizeof name, "%s/status", aName);
+        char buf[4096];
+        const ssize_t got = ReadSmallFile(mProcFd, name, buf, sizeof buf);
+        if (got <= 0)
+            return kUnknownUser;
+        // "Uid:\treal\teffective\tsaved\tfs"
+        const std::string_view text(buf, std::size_t(got));
+        const auto at = text.find("\nUid:");
+        if (at == std::string_view::npos)
+            return kUnknownUser;
+        std::string_view rest = text.substr(at + 5);
+        long ids[2] = {kUnknownUser, kUnknownUser};
+        for (long &id : ids) {
+            while (!rest.empty() && (rest.front() == '\t' || rest.front() == ' '))
+                rest.remove_prefix(1);
+            const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), id);
+            if (ec != std::errc())
+                return kUnknownUser;
+            rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+        }
+        return ids[1];
+    }
 
     // Reads the stat of one process and, when the pass wants paths and the cache has none for
     // this pid and start time, its executable path. A lone stat is read by name: one file, one

@@ -62,6 +62,12 @@ TDropAction TDragKiller::Drop(TScreenPoint aAt) {
     if (in.code != kCodeCtrlAlt && FDesktop.HasDisplay()) {
         // The program of this very window, not of another window that carries the same title.
         const long pid = window == kNoWindow ? 0 : FDesktop.WindowPid(window);
+        if (window != kNoWindow && pid <= 0) {
+            // Neither the window nor the X server names its process: say so, not silence.
+            ShowAlert(QStringLiteral("Não foi possível identificar o programa desta janela."),
+                      talWarning);
+            return daNothing;
+        }
         const QString path = pid > 0 ? ProcessImagePath(pid, FProcesses) : QString();
         in.programFile = path.isEmpty() ? QStringLiteral("Falha") : path;
         in.programExists = QFileInfo(*in.programFile).isFile();

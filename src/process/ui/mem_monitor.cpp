@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -50,6 +51,11 @@ TMemMonitor::TMemMonitor(QWidget *aMainPage, QWidget *aMarkTab, QWidget *aResume
       FHistory(std::make_unique<TMemHistory>()) {
     qRegisterMetaType<TPassFigures>();
     FCommon->p_Closing = [this] { return p_Closing && p_Closing(); };
+    // The window the main page sits in is the main window; not created yet: none.
+    FCommon->p_OwnWindow = [page = QPointer<QWidget>(aMainPage)] {
+        return page ? static_cast<norva::platform::TWindowHandle>(page->window()->internalWinId())
+                    : norva::platform::kNoWindow;
+    };
     FMainModel = new TProcGridModel(this);
     FMarkModel = new TProcGridModel(this);
     BuildMainPage(aMainPage);
