@@ -1,0 +1,176 @@
+// Every skin on the main window's real pages: the text the user reads must stand out from what
+// is behind it, measured on the rendered pixels (palettes alone do not say what gets drawn).
+#include "shell/main_window.h"
+
+#include "appearance/ui/skin_style.h"
+#include "appearance/ui/style_window.h"
+#include "core/skin_names.h"
+#include "support/test_env.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// WCAG AA for body text.
+constexpr double kMinContrast = 4.5;
+
+struct TTextSpot {
+    QString what; // for the failure message
+    QRect rect;   // in window coordinates
+};
+
+// The text area of each enabled, visible widget of aPage that shows text.
+std::vector<TTextSpot> TextSpots(QWidget *aWindow, QWidget *aPage) {
+    std::vector<TTextSpot> spots;
+    auto add = [&](QWidget *aWidget, const QString &aText, QRect aRect) {
+        // Only what is on screen: a scrolled-away part shows nothing to measure.
+        aRect = aRect.intersected(aWidget->visibleRegion().boundingRect());
+        if (aText.trimmed().isEmpty() || aRect.width() < 4 || aRect.height() < 4) return;
+        spots.push_back({QStringLiteral("%1 \"%2\"")
+                             .arg(QString::fromLatin1(aWidget->metaObject()->className()), aText),
+                         QRect(aWidget->mapTo(aWindow, aRect.topLeft()), aRect.size())});
+    };
+    const QList<QWidget *> widgets = aPage->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (w->window() != aWindow || !w->isVisibleTo(aWindow) || !w->isEnabled()) continue;
+        QStyle *style = w->style();
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (label->pixmap().isNull()) add(w, label->text(), label->contentsRect());
+        } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+            auto *button = static_cast<QAbstractButton *>(w);
+            const bool check = qobject_cast<QCheckBox *>(w);
+            const int indicator = style->pixelMetric(check ? QStyle::PM_IndicatorWidth
+                                                           : QStyle::PM_ExclusiveIndicatorWidth,
+                                                     nullptr, w) +
+                                  style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing
+                                                           : QStyle::PM_RadioButtonLabelSpacing,
+                                                     nullptr, w);
+            add(w, button->text(), w->rect().adjusted(indicator, 0, 0, 0));
+        } else if (auto *button = qobject_cast<QPushButton *>(w)) {
+            add(w, button->text(), w->rect().adjusted(4, 4, -4, -4));
+        } else if (auto *box = qobject_cast<QGroupBox *>(w)) {
+            QStyleOptionGroupBox opt;
+            opt.initFrom(box);
+            opt.text = box->title();
+            opt.textAlignment = box->alignment();
+            opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            opt.lineWidth = 1;
+            add(w, box->title(),
+                style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box));
+        } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                add(w, tabs->tabText(i), tabs->tabRect(i).adjusted(4, 4, -4, -2));
+        }
+    }
+    return spots;
+}
+
+// The contrast of the text in aRect of aImage against its background: the background is the
+// colour most pixels have; the text is the few pixels that differ most from it (glyph cores,
+// not the blended edges).
+double SpotContrast(const QImage &aImage, const QRect &aRect, QColor *aText, QColor *aBack) {
+    const QRect rect = aRect.intersected(aImage.rect());
+    QHash<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ++counts[aImage.pixel(x, y) | 0xff000000u];
+    QRgb back = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            back = it.key();
+        }
+    std::vector<std::pair<double, QRgb>> ratios;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        ratios.insert(ratios.end(), it.value(),
+                      {ContrastRatio(QColor(it.key()), QColor(back)), it.key()});
+    // A glyph leaves more than a handful of pixels at its own colour.
+    constexpr size_t kCore = 6;
+    if (ratios.size() < kCore) return 1.0;
+    std::nth_element(ratios.begin(), ratios.begin() + (kCore - 1), ratios.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
+    *aText = QColor(ratios[kCore - 1].second);
+    *aBack = QColor(back);
+    return ratios[kCore - 1].first;
+}
+
+class SkinContrast : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString root = norva::test::NewTestDir(QStringLiteral("contrast"));
+        TfrmPrincNew::TOptions options;
+        options.roots.documents = root + QStringLiteral("/Documents");
+        options.roots.music = root + QStringLiteral("/Music");
+        options.roots.userData = root + QStringLiteral("/.local/share");
+        options.roots.executable = root + QStringLiteral("/bin/norva-tools");
+        options.version = QStringLiteral("1.2.3.4");
+        options.showSplash = false;
+        options.terminate = [](int) {};
+        window = std::make_unique<TfrmPrincNew>(options);
+        ASSERT_TRUE(window->Inicializar());
+        window->resize(1000, 560);
+        window->show();
+        // Painted once in the start-up skin, as the user sees it before choosing another.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->grab();
+    }
+
+    void TearDown() override {
+        window->frmStyle->cbbSkin->setCurrentText(QStringLiteral("LiquidSky"));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("TAlertNotification")) delete w;
+    }
+
+    std::unique_ptr<TfrmPrincNew> window;
+};
+
+TEST_F(SkinContrast, TextOnEveryPageReadsInEverySkin) {
+    const char *pages[] = {"Abertura", "Resumo", "Estilos", "Configurações"};
+    int measured = 0;
+    for (int i = 0; i < kSkinCount; ++i) {
+        const QString skin = SkinName(i);
+        window->frmStyle->cbbSkin->setCurrentText(skin);
+        ASSERT_EQ(window->frmStyle->cbbSkin->currentText(), skin);
+        for (const char *page : pages) {
+            auto *button =
+                window->findChild<QPushButton *>(QStringLiteral("btn") + QString::fromUtf8(page));
+            ASSERT_TRUE(button) << page;
+            button->click();
+            QApplication::processEvents();
+            QWidget *shown = window->cxpgcntrlMain->currentWidget();
+            const QImage image = window->grab().toImage();
+            const std::vector<TTextSpot> spots = TextSpots(window.get(), shown);
+            EXPECT_GE(spots.size(), 3u) << page;
+            for (const TTextSpot &spot : spots) {
+                QColor text, back;
+                const double ratio = SpotContrast(image, spot.rect, &text, &back);
+                ++measured;
+                EXPECT_GE(ratio, kMinContrast)
+                    << skin.toStdString() << " / " << page << ": " << spot.what.toStdString()
+                    << " text " << text.name().toStdString() << " on " << back.name().toStdString();
+            }
+        }
+    }
+    EXPECT_GT(measured, kSkinCount * 20);
+}
+
+} // namespace
