@@ -1,5 +1,6 @@
 #include "shell/form_placement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QList>
 #include <QScreen>
@@ -139,6 +140,45 @@ QSize FitSize(QWidget *aForm, const QRect &aArea) {
     return want + extra;
 }
 
+// A window placed before it is shown has no frame yet: once the window manager has framed it,
+// it is fitted again with the frame counted, so that its title bar and edges stay on the free part.
+class TFitWhenFramed : public QObject {
+public:
+    explicit TFitWhenFramed(QWidget *aForm) : QObject(aForm), FForm(aForm) {
+        setObjectName(QStringLiteral("fitWhenFramed"));
+        aForm->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override {
+        const QEvent::Type type = aEvent->type();
+        if (aWatched == FForm && (type == QEvent::Move || type == QEvent::Resize) &&
+            FForm->isVisible() && FForm->frameGeometry() != FForm->geometry()) {
+            FForm->removeEventFilter(this);
+            if (QScreen *screen = FForm->screen()) {
+                const QRect free = screen->availableGeometry();
+                const QRect frame(FForm->frameGeometry().topLeft(), FitSize(FForm, free));
+                if (!free.contains(frame)) {
+                    const TFormPos pos =
+                        FitOnMonitor(free, frame.size(), frame.top(), frame.left());
+                    FForm->move(pos.left, pos.top);
+                }
+            }
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *FForm;
+};
+
+void FitWhenFramed(QWidget *aForm) {
+    if (aForm->isWindow() && !aForm->isVisible() && aForm->frameGeometry() == aForm->geometry() &&
+        !aForm->findChild<QObject *>(QStringLiteral("fitWhenFramed"), Qt::FindDirectChildrenOnly))
+        new TFitWhenFramed(aForm);
+}
+
 } // namespace
 
 void PlaceForm(QWidget *aForm, int aCode, int aMonitor) {
@@ -149,6 +189,7 @@ void PlaceForm(QWidget *aForm, int aCode, int aMonitor) {
     if (!CellOnScreen(whole, free, {}, aCode)) return; // no such cell
     const auto pos = CellOnScreen(whole, free, FitSize(aForm, free), aCode);
     aForm->move(pos->left, pos->top);
+    FitWhenFramed(aForm);
 }
 
 void PlaceFormAt(QWidget *aForm, int aTop, int aLeft, int aMonitor) {
@@ -157,4 +198,5 @@ void PlaceFormAt(QWidget *aForm, int aTop, int aLeft, int aMonitor) {
     const QRect free = screen->availableGeometry();
     const TFormPos pos = FitOnMonitor(free, FitSize(aForm, free), aTop, aLeft);
     aForm->move(pos.left, pos.top);
+    FitWhenFramed(aForm);
 }

@@ -1,2 +1,2 @@
-list(APPEND NORVA_SHELL_TEST_SOURCES main_window_test.cpp skin_contrast_test.cpp)
+list(APPEND NORVA_SHELL_TEST_SOURCES main_window_test.cpp main_window_pages_test.cpp)
 list(APPEND NORVA_SHELL_TEST_LIBS norva_shell)

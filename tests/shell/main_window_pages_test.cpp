@@ -1,11 +1,12 @@
-// Every skin on the main window's real pages: the text the user reads must stand out from what
-// is behind it, measured on the rendered pixels (palettes alone do not say what gets drawn).
+// The main window's real pages: readable in every skin (measured on the rendered pixels, as
+// palettes alone do not say what gets drawn) and never larger than a small screen.
 #include "shell/main_window.h"
 
 #include "appearance/ui/skin_style.h"
 #include "appearance/ui/style_window.h"
 #include "core/skin_names.h"
 #include "support/test_env.h"
+#include "support/wait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTest>
+#include <QToolBox>
 
 #include <gtest/gtest.h>
 
@@ -113,7 +115,7 @@ double SpotContrast(const QImage &aImage, const QRect &aRect, QColor *aText, QCo
     return ratios[kCore - 1].first;
 }
 
-class SkinContrast : public ::testing::Test {
+class MainWindowPages : public ::testing::Test {
 protected:
     void SetUp() override {
         const QString root = norva::test::NewTestDir(QStringLiteral("contrast"));
@@ -143,7 +145,7 @@ protected:
     std::unique_ptr<TfrmPrincNew> window;
 };
 
-TEST_F(SkinContrast, TextOnEveryPageReadsInEverySkin) {
+TEST_F(MainWindowPages, TextOnEveryPageReadsInEverySkin) {
     const char *pages[] = {"Abertura", "Resumo", "Estilos", "Configurações"};
     int measured = 0;
     for (int i = 0; i < kSkinCount; ++i) {
@@ -171,6 +173,43 @@ TEST_F(SkinContrast, TextOnEveryPageReadsInEverySkin) {
         }
     }
     EXPECT_GT(measured, kSkinCount * 20);
+}
+
+// A 1024x600 screen less a desktop panel, and the frame the window manager puts around the window.
+constexpr QSize kSmallScreen(1024, 600);
+constexpr int kPanel = 32;
+constexpr QSize kFrame(10, 30);
+
+TEST_F(MainWindowPages, NoPageMakesTheWindowLargerThanASmallScreen) {
+    const QSize room = kSmallScreen - QSize(0, kPanel) - kFrame;
+    // The summary with real values, and more digits than this machine gives.
+    auto *hora = window->findChild<QLabel *>(QStringLiteral("lblHora"));
+    ASSERT_TRUE(hora);
+    ASSERT_TRUE(norva::test::WaitFor([&] { return hora->text() != u"Aguarde..."; }));
+    for (const char *name : {"lblWinResMemTotalStr", "lblWinResMarkMemTotal", "lblWinMemFisica",
+                             "lbl1WinMemDisponivel", "lblTotMeuUsada"})
+        window->findChild<QLabel *>(QString::fromLatin1(name))
+            ->setText(QStringLiteral("1.023,99 GB (100,00%)"));
+
+    QWidget *buttons = window->nvpnlMain->widget(0);
+    int pages = 0;
+    auto check = [&](const QString &aWhat) {
+        QApplication::processEvents();
+        const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+        EXPECT_LE(least.width(), room.width()) << aWhat.toStdString();
+        EXPECT_LE(least.height(), room.height()) << aWhat.toStdString();
+        ++pages;
+    };
+    for (QPushButton *button : buttons->findChildren<QPushButton *>()) {
+        if (!button->isVisibleTo(window.get()) || !button->isEnabled()) continue;
+        button->click();
+        check(button->text());
+    }
+    for (int i = 0; i < window->nvpnlMain->count(); ++i) {
+        window->nvpnlMain->setCurrentIndex(i);
+        check(window->nvpnlMain->itemText(i));
+    }
+    EXPECT_GE(pages, 13);
 }
 
 } // namespace
