@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,6 +33,8 @@
 #include <QTabWidget>
 #include <QToolBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,6 +71,10 @@ const THelpItem kHelpItems[] = {
     {"Descanso de tela", "ZUVScreenSaver.chm"},
     {"Grupos de trabalho", "ZUVWorkGroup.chm"},
 };
+
+// Room beside a navigation page's header text: the themes' padding and frame and the room the
+// style keeps for the header's shape (measured on the drawn headers).
+constexpr int kNavTabPadding = 56;
 
 // A page whose tool is not part of this version yet says so instead of staying blank.
 QWidget *PendingPage(const QString &aTitle, QWidget *aParent) {
@@ -235,14 +242,29 @@ QWidget *TfrmPrincNew::BuildNavigationPane() {
             [this](int aValue) { tmrScroll.setInterval(aValue); });
     tmrScroll.setInterval(spinScrollSpeed->value());
 
+    // The page's roll-up strip goes into its layout above the help, not over its first line.
+    auto *killerPage = new QWidget(nvpnlMain);
+    auto *killerLayout = new QVBoxLayout(killerPage);
+    killerLayout->setContentsMargins(0, 0, 0, 0);
     auto *killerHint = new QLabel(
         QStringLiteral("Arraste o ícone da área de cancelamento até a barra de título da janela "
                        "que deseja fechar. Ctrl encerra o programa da janela."),
-        nvpnlMain);
+        killerPage);
+    killerHint->setObjectName(QStringLiteral("lblKillerHint"));
     killerHint->setWordWrap(true);
     killerHint->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     killerHint->setMargin(8);
-    nvpnlMain->addItem(killerHint, QString::fromUtf8(kNavPages[4].caption));
+    killerLayout->addWidget(killerHint, 1);
+    nvpnlMain->addItem(killerPage, QString::fromUtf8(kNavPages[4].caption));
+    // The page headers are bold in the coloured themes; the pane is never narrower than the
+    // longest one, so that none is cut short.
+    QFont bold = nvpnlMain->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = 0;
+    for (int i = 0; i < nvpnlMain->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(nvpnlMain->itemText(i)));
+    nvpnlMain->setMinimumWidth(std::max(nvpnlMain->minimumWidth(), widest + kNavTabPadding));
     connect(nvpnlMain, &QToolBox::currentChanged, this, &TfrmPrincNew::SelectNavPage);
 
     // The pane's context menu.

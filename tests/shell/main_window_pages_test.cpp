@@ -5,6 +5,7 @@
 #include "appearance/ui/skin_style.h"
 #include "appearance/ui/style_window.h"
 #include "core/skin_names.h"
+#include "shell/roll_image.h"
 #include "support/test_env.h"
 #include "support/wait.h"
 
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -210,6 +212,47 @@ TEST_F(MainWindowPages, NoPageMakesTheWindowLargerThanASmallScreen) {
         check(window->nvpnlMain->itemText(i));
     }
     EXPECT_GE(pages, 13);
+}
+
+// At the window's smallest size and in a bold-headed theme: the navigation pane's page headers are
+// whole, and the drag killer's help starts below its roll-up strip.
+TEST_F(MainWindowPages, NavigationTextsAreWholeAtTheSmallestSize) {
+    window->frmStyle->setNavPaneStyle(QStringLiteral("XPSilver"));
+    window->resize(window->minimumSizeHint());
+    QApplication::processEvents();
+    QFont bold = window->nvpnlMain->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int headers = 0;
+    for (QAbstractButton *tab : window->nvpnlMain->findChildren<QAbstractButton *>(
+             QStringLiteral("qt_toolbox_toolboxbutton"))) {
+        // How wide the drawn text is: the columns, inside the header's frame, holding a pixel
+        // that stands out from the header's colour.
+        const QImage image = tab->grab().toImage();
+        const QColor back(image.pixel(image.width() / 2, 2));
+        int left = image.width(), right = -1;
+        for (int x = 4; x < image.width() - 4; ++x)
+            for (int y = 4; y < image.height() - 4; ++y)
+                if (ContrastRatio(QColor(image.pixel(x, y)), back) >= 3.0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_GE(right - left + 1, metrics.horizontalAdvance(tab->text()) - 4)
+            << tab->text().toStdString() << " in " << tab->width();
+        ++headers;
+    }
+    EXPECT_EQ(headers, window->nvpnlMain->count());
+
+    window->nvpnlMain->setCurrentIndex(4);
+    QApplication::processEvents();
+    QWidget *page = window->nvpnlMain->widget(4);
+    auto *hint = page->findChild<QLabel *>(QStringLiteral("lblKillerHint"));
+    auto *strip = page->findChild<TRollImage *>();
+    ASSERT_TRUE(hint && strip);
+    ASSERT_TRUE(hint->isVisible() && strip->isVisible());
+    const QRect hintRect(hint->mapTo(page, QPoint()), hint->size());
+    const QRect stripRect(strip->mapTo(page, QPoint()), strip->size());
+    EXPECT_FALSE(hintRect.intersects(stripRect));
 }
 
 } // namespace
