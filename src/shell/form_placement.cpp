@@ -152,7 +152,8 @@ public:
 protected:
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override {
         const QEvent::Type type = aEvent->type();
-        if (aWatched == FForm && (type == QEvent::Move || type == QEvent::Resize) &&
+        if (aWatched == FForm &&
+            (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
             FForm->isVisible() && FForm->frameGeometry() != FForm->geometry()) {
             FForm->removeEventFilter(this);
             if (QScreen *screen = FForm->screen()) {

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "support/wait.h"
+
 namespace {
 
 const QRect kFullHd(0, 0, 1920, 1080);
@@ -243,6 +245,24 @@ TEST(PlaceForm, ShrinksAWindowLargerThanTheScreenAndKeepsItInside) {
     form.resize(free.width() + 100, free.height() + 100);
     PlaceFormAt(&form, free.top() - 50, free.left() - 500, 0);
     EXPECT_EQ(form.frameGeometry(), free);
+}
+
+// Placed while hidden the window has no frame yet; shown, the frame must not push it off the
+// screen.
+TEST(PlaceForm, AWindowPlacedBeforeItIsShownStaysInsideWithItsFrame) {
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    for (int code : {1, 5, 9}) {
+        SCOPED_TRACE(code);
+        QWidget form;
+        form.resize(free.size());
+        PlaceForm(&form, code, 0);
+        form.show();
+        EXPECT_TRUE(norva::test::WaitFor([&] {
+            return form.frameGeometry() != form.geometry() && free.contains(form.frameGeometry());
+        })) << form.frameGeometry().x()
+            << "," << form.frameGeometry().y() << " " << form.frameGeometry().width() << "x"
+            << form.frameGeometry().height();
+    }
 }
 
 TEST(TTskBar, ReadsTheMonitorItWasGiven) {
