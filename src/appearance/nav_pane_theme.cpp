@@ -8,7 +8,7 @@ namespace {
 struct TWordGroup {
     std::initializer_list<const char *> words;
     TNavPaneTheme theme;
-    const char *listText;
+    const char *oldText; // what older versions stored for the group's theme
 };
 
 // Tested in this order; the odd spellings are the stored rule and stay as they are.
@@ -57,8 +57,7 @@ const QStringList &NavPaneStyleNames() {
 
 std::optional<TNavPaneTheme> NavPaneThemeOfName(QStringView aName) {
     const qsizetype i = NavPaneStyleNames().indexOf(aName.toString());
-    if (i < 0)
-        return std::nullopt;
+    if (i < 0) return std::nullopt;
     return static_cast<TNavPaneTheme>(i);
 }
 
@@ -66,12 +65,19 @@ QString NavPaneThemeName(TNavPaneTheme aTheme) {
     return NavPaneStyleNames().at(static_cast<int>(aTheme));
 }
 
+std::optional<TNavPaneTheme> NavPaneThemeOfStored(QStringView aText) {
+    if (const auto theme = NavPaneThemeOfName(aText)) return theme;
+    for (const TWordGroup &group : kWordGroups)
+        if (aText == QLatin1String(group.oldText)) return group.theme;
+    return std::nullopt;
+}
+
 std::optional<TSkinNavPane> NavPaneOfSkin(QStringView aSkin) {
     std::optional<TSkinNavPane> found;
     for (const TWordGroup &group : kWordGroups)
         for (const char *word : group.words)
             if (aSkin.contains(QLatin1String(word), Qt::CaseSensitive)) {
-                found = TSkinNavPane{group.theme, QString::fromLatin1(group.listText)};
+                found = TSkinNavPane{group.theme, NavPaneThemeName(group.theme)};
                 break;
             }
     return found;
@@ -86,10 +92,9 @@ QString NavPaneStyleSheet(TNavPaneTheme aTheme) {
     switch (aTheme) {
     case TNavPaneTheme::Standard:
         // Follows the skin's own colours.
-        return QStringLiteral(
-            "QToolBox::tab{background:palette(button);color:palette(button-text);"
-            "border:1px solid palette(mid);border-radius:2px;padding-left:6px;}"
-            "QToolBox::tab:selected{font-weight:bold;}");
+        return QStringLiteral("QToolBox::tab{background:palette(button);color:palette(button-text);"
+                              "border:1px solid palette(mid);border-radius:2px;padding-left:6px;}"
+                              "QToolBox::tab:selected{font-weight:bold;}");
     case TNavPaneTheme::XPBlue:
         return XPSheet({"#e3ecfc", "#a9c4ef", "#7b9bd1", "#0f2d66"});
     case TNavPaneTheme::XPSilver:

@@ -14,9 +14,12 @@ const QStringList &NavPaneStyleNames();
 // The theme of one of those names (exact, case-sensitive); none for any other text.
 std::optional<TNavPaneTheme> NavPaneThemeOfName(QStringView aName);
 QString NavPaneThemeName(TNavPaneTheme aTheme);
+// The theme a stored "EstiloJV" means: one of the five names, or "Silver", "Blue" or "Olive",
+// which older versions stored after a skin had chosen the theme. None for any other text.
+std::optional<TNavPaneTheme> NavPaneThemeOfStored(QStringView aText);
 
-// What a skin's name says about the navigation pane: its theme and the text the style list
-// shows ("Silver", "Blue", "Olive" or "Standard").
+// What a skin's name says about the navigation pane: its theme and the item of the style list
+// that shows it ("XPSilver", "XPBlue", "XPOlive" or "Standard").
 struct TSkinNavPane {
     TNavPaneTheme theme = TNavPaneTheme::Standard;
     QString listText;

@@ -29,9 +29,9 @@ TFrameTop::TFrameTop(QWidget *aParent) : QFrame(aParent) {
 
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("FrameTopTitle"));
-    panel->setStyleSheet(QStringLiteral(
-        "#FrameTopTitle{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,"
-        "stop:0 #008080,stop:1 #7fc4c4);}"));
+    panel->setStyleSheet(
+        QStringLiteral("#FrameTopTitle{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,"
+                       "stop:0 #008080,stop:1 #0b5c5c);}"));
     auto *panelLayout = new QHBoxLayout(panel);
     panelLayout->setContentsMargins(6, 0, 0, 0);
     panelLayout->setSpacing(0);
@@ -73,8 +73,7 @@ TformBasic::TformBasic(const QString &aCaption, QWidget *aParent) : QWidget(aPar
 }
 
 void DockControl(QWidget *aControl, QWidget *aSite) {
-    if (!aControl || !aSite)
-        return;
+    if (!aControl || !aSite) return;
     QLayout *layout = aSite->layout();
     if (!layout) {
         layout = new QVBoxLayout(aSite);
@@ -86,7 +85,6 @@ void DockControl(QWidget *aControl, QWidget *aSite) {
 }
 
 void FloatControl(QWidget *aControl) {
-    if (!aControl)
-        return;
+    if (!aControl) return;
     aControl->setParent(nullptr, Qt::Window);
 }

@@ -1,5 +1,6 @@
 #include "shell/form_placement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QList>
 #include <QScreen>
@@ -103,6 +104,16 @@ TFormPos FitOnMonitor(const QRect &aMonitor, const QSize &aWindow, int aTop, int
     return pos;
 }
 
+std::optional<TFormPos> CellOnScreen(const QRect &aScreen, const QRect &aAvailable,
+                                     const QSize &aWindow, int aCode) {
+    const auto pos =
+        GridPlacement(aScreen, TaskbarFromGeometry(aScreen, aAvailable), aWindow, aCode);
+    if (!pos) return std::nullopt;
+    // The cell is worked out on the whole monitor; the window then stays inside the part the
+    // desktop's panels leave free, as small screens need.
+    return FitOnMonitor(aAvailable.isEmpty() ? aScreen : aAvailable, aWindow, pos->top, pos->left);
+}
+
 TTskBar::TTskBar(int aMonitor) : FMonitor(aMonitor) {
     Refresh();
 }
@@ -116,19 +127,77 @@ void TTskBar::Refresh() {
     FSide = TaskbarSideOf(FRect, screen->geometry());
 }
 
+namespace {
+
+// Shrinks aForm when its frame is larger than aArea (never below its minimum size) and returns
+// the frame size it will have.
+QSize FitSize(QWidget *aForm, const QRect &aArea) {
+    const QSize frame = aForm->frameGeometry().size();
+    const QSize extra = frame - aForm->size();
+    const QSize room = aArea.size() - extra;
+    const QSize want = aForm->size().boundedTo(room).expandedTo(aForm->minimumSize());
+    if (want != aForm->size()) aForm->resize(want);
+    return want + extra;
+}
+
+// A window placed before it is shown has no frame yet: once the window manager has framed it,
+// it is fitted again with the frame counted, so that its title bar and edges stay on the free part.
+class TFitWhenFramed : public QObject {
+public:
+    explicit TFitWhenFramed(QWidget *aForm) : QObject(aForm), FForm(aForm) {
+        setObjectName(QStringLiteral("fitWhenFramed"));
+        aForm->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override {
+        const QEvent::Type type = aEvent->type();
+        if (aWatched == FForm &&
+            (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
+            FForm->isVisible() && FForm->frameGeometry() != FForm->geometry()) {
+            FForm->removeEventFilter(this);
+            if (QScreen *screen = FForm->screen()) {
+                const QRect free = screen->availableGeometry();
+                const QRect frame(FForm->frameGeometry().topLeft(), FitSize(FForm, free));
+                if (!free.contains(frame)) {
+                    const TFormPos pos =
+                        FitOnMonitor(free, frame.size(), frame.top(), frame.left());
+                    FForm->move(pos.left, pos.top);
+                }
+            }
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *FForm;
+};
+
+void FitWhenFramed(QWidget *aForm) {
+    if (aForm->isWindow() && !aForm->isVisible() && aForm->frameGeometry() == aForm->geometry() &&
+        !aForm->findChild<QObject *>(QStringLiteral("fitWhenFramed"), Qt::FindDirectChildrenOnly))
+        new TFitWhenFramed(aForm);
+}
+
+} // namespace
+
 void PlaceForm(QWidget *aForm, int aCode, int aMonitor) {
     QScreen *screen = MonitorScreen(aMonitor);
     if (!aForm || !screen) return;
-    const TTskBar bar(aMonitor);
-    const auto pos =
-        GridPlacement(screen->geometry(), bar.p_Rect(), aForm->frameGeometry().size(), aCode);
-    if (pos) aForm->move(pos->left, pos->top);
+    const QRect whole = screen->geometry();
+    const QRect free = screen->availableGeometry();
+    if (!CellOnScreen(whole, free, {}, aCode)) return; // no such cell
+    const auto pos = CellOnScreen(whole, free, FitSize(aForm, free), aCode);
+    aForm->move(pos->left, pos->top);
+    FitWhenFramed(aForm);
 }
 
 void PlaceFormAt(QWidget *aForm, int aTop, int aLeft, int aMonitor) {
     QScreen *screen = MonitorScreen(aMonitor);
     if (!aForm || !screen) return;
-    const TFormPos pos =
-        FitOnMonitor(screen->geometry(), aForm->frameGeometry().size(), aTop, aLeft);
+    const QRect free = screen->availableGeometry();
+    const TFormPos pos = FitOnMonitor(free, FitSize(aForm, free), aTop, aLeft);
     aForm->move(pos.left, pos.top);
+    FitWhenFramed(aForm);
 }

@@ -27,6 +27,11 @@ std::optional<TFormPos> GridPlacement(const QRect &aMonitor, const QRect &aBar,
                                       const QSize &aWindow, int aCode);
 // aTop/aLeft moved the least distance needed for the whole window to lie on aMonitor.
 TFormPos FitOnMonitor(const QRect &aMonitor, const QSize &aWindow, int aTop, int aLeft);
+// The top/left of a window of size aWindow in grid cell aCode of the monitor aScreen whose
+// panels leave aAvailable free, moved the least needed to lie inside aAvailable; no position for
+// an unknown code.
+std::optional<TFormPos> CellOnScreen(const QRect &aScreen, const QRect &aAvailable,
+                                     const QSize &aWindow, int aCode);
 
 // The taskbar of one monitor (an index in the screen list; out of range means the primary one),
 // probed on creation and again on Refresh.
@@ -49,7 +54,10 @@ private:
     int FHeight = 0;
 };
 
-// Moves aForm (its frame) into grid cell aCode of monitor aMonitor; size and visibility untouched.
+// Moves aForm (its frame) into grid cell aCode of monitor aMonitor, kept inside the part of the
+// monitor the desktop's panels leave free (shrunk to it, down to its minimum size, when larger);
+// visibility untouched.
 void PlaceForm(QWidget *aForm, int aCode, int aMonitor);
-// Moves aForm to aTop/aLeft, then as little as needed to lie wholly on monitor aMonitor.
+// Moves aForm to aTop/aLeft, then as little as needed to lie wholly on the free part of monitor
+// aMonitor (shrunk to it like PlaceForm when larger).
 void PlaceFormAt(QWidget *aForm, int aTop, int aLeft, int aMonitor);

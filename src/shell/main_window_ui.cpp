@@ -2,10 +2,10 @@
 // notification-area icon.
 #include "shell/main_window.h"
 
+#include "appearance/ui/style_window.h"
 #include "core/text_roll.h"
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
-#include "appearance/ui/style_window.h"
 #include "process/ui/cancel_pages.h"
 #include "process/ui/lasso_icon.h"
 #include "process/ui/mem_monitor.h"
@@ -18,12 +18,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -31,6 +33,8 @@
 #include <QTabWidget>
 #include <QToolBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,6 +72,10 @@ const THelpItem kHelpItems[] = {
     {"Grupos de trabalho", "ZUVWorkGroup.chm"},
 };
 
+// Room beside a navigation page's header text: the themes' padding and frame and the room the
+// style keeps for the header's shape (measured on the drawn headers).
+constexpr int kNavTabPadding = 56;
+
 // A page whose tool is not part of this version yet says so instead of staying blank.
 QWidget *PendingPage(const QString &aTitle, QWidget *aParent) {
     auto *page = new QWidget(aParent);
@@ -81,6 +89,16 @@ QWidget *PendingPage(const QString &aTitle, QWidget *aParent) {
     label->setEnabled(false);
     layout->addWidget(label);
     return page;
+}
+
+// Holds a page of the page area: content wider or taller than the window scrolls, so that no page
+// makes the main window larger than a small screen.
+QWidget *PageHolder(QWidget *aPage) {
+    auto *holder = new QScrollArea;
+    holder->setFrameShape(QFrame::NoFrame);
+    holder->setWidgetResizable(true);
+    holder->setWidget(aPage);
+    return holder;
 }
 
 } // namespace
@@ -104,10 +122,10 @@ void TfrmPrincNew::BuildUi() {
     rightLayout->setSpacing(0);
     auto *pnlMainTop = new QFrame(right);
     pnlMainTop->setObjectName(QStringLiteral("pnlMainTop"));
-    pnlMainTop->setFixedHeight(34);
-    pnlMainTop->setStyleSheet(QStringLiteral(
-        "#pnlMainTop{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #0b4f4f,"
-        "stop:1 #2f8f8f);} #pnlMainTop QLabel{color:white;}"));
+    pnlMainTop->setMinimumHeight(34);
+    pnlMainTop->setStyleSheet(
+        QStringLiteral("#pnlMainTop{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #0b4f4f,"
+                       "stop:1 #2f8f8f);} #pnlMainTop QLabel{color:white;}"));
     auto *topLayout = new QHBoxLayout(pnlMainTop);
     topLayout->setContentsMargins(10, 0, 10, 0);
     lblHeader = new QLabel(pnlMainTop);
@@ -117,6 +135,8 @@ void TfrmPrincNew::BuildUi() {
     headerFont.setPointSize(headerFont.pointSize() + 3);
     headerFont.setBold(true);
     lblHeader->setFont(headerFont);
+    // A long header wraps rather than widening the window past a small screen.
+    lblHeader->setWordWrap(true);
     topLayout->addWidget(lblHeader, 1);
     auto *lasso = new TLassoIcon(FFolders.ProgramFolder, pnlMainTop);
     lasso->setPixmap(LassoIcon().pixmap(24, 24));
@@ -183,9 +203,8 @@ QWidget *TfrmPrincNew::BuildNavigationPane() {
             DockControl(frmStyle, FPages[pgEstilos]);
     });
     // The renamer window comes with its own tool; until then the button stays disabled.
-    btnRenomeador = addButton(QStringLiteral("Renomeador de arquivos"), [this] {
-        ForceShortcutsOff();
-    });
+    btnRenomeador =
+        addButton(QStringLiteral("Renomeador de arquivos"), [this] { ForceShortcutsOff(); });
     btnRenomeador->setEnabled(false);
     addButton(QStringLiteral("Descanso de tela"), [this] {
         NavButton(QStringLiteral("Descanso de tela"), pgMatrix, kRestore, kLassoKeep);
@@ -223,14 +242,29 @@ QWidget *TfrmPrincNew::BuildNavigationPane() {
             [this](int aValue) { tmrScroll.setInterval(aValue); });
     tmrScroll.setInterval(spinScrollSpeed->value());
 
+    // The page's roll-up strip goes into its layout above the help, not over its first line.
+    auto *killerPage = new QWidget(nvpnlMain);
+    auto *killerLayout = new QVBoxLayout(killerPage);
+    killerLayout->setContentsMargins(0, 0, 0, 0);
     auto *killerHint = new QLabel(
         QStringLiteral("Arraste o ícone da área de cancelamento até a barra de título da janela "
                        "que deseja fechar. Ctrl encerra o programa da janela."),
-        nvpnlMain);
+        killerPage);
+    killerHint->setObjectName(QStringLiteral("lblKillerHint"));
     killerHint->setWordWrap(true);
     killerHint->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     killerHint->setMargin(8);
-    nvpnlMain->addItem(killerHint, QString::fromUtf8(kNavPages[4].caption));
+    killerLayout->addWidget(killerHint, 1);
+    nvpnlMain->addItem(killerPage, QString::fromUtf8(kNavPages[4].caption));
+    // The page headers are bold in the coloured themes; the pane is never narrower than the
+    // longest one, so that none is cut short.
+    QFont bold = nvpnlMain->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = 0;
+    for (int i = 0; i < nvpnlMain->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(nvpnlMain->itemText(i)));
+    nvpnlMain->setMinimumWidth(std::max(nvpnlMain->minimumWidth(), widest + kNavTabPadding));
     connect(nvpnlMain, &QToolBox::currentChanged, this, &TfrmPrincNew::SelectNavPage);
 
     // The pane's context menu.
@@ -316,8 +350,7 @@ void TfrmPrincNew::BuildPages() {
             page = new QWidget;
             frmKillerCancel = new TfrmKillerCancel;
             DockControl(frmKillerCancel, page);
-        }
-        else if (i == pgInfo)
+        } else if (i == pgInfo)
             page = FSystemInfoPage = new TSystemInfoPage;
         else if (i == pgWindow || i == pgResume || i == pgEstilos)
             page = new QWidget;
@@ -334,7 +367,7 @@ void TfrmPrincNew::BuildPages() {
         } else
             page = PendingPage(QString::fromUtf8(pending[i]), cxpgcntrlMain);
         FPages[i] = page;
-        cxpgcntrlMain->addWidget(page);
+        cxpgcntrlMain->addWidget(PageHolder(page));
     }
     CreateMemMonitor();
 }
@@ -342,13 +375,11 @@ void TfrmPrincNew::BuildPages() {
 void TfrmPrincNew::CreateMemMonitor() {
     auto *history = static_cast<QTabWidget *>(FPages[pgHistory]);
     FMemMonitor = new TMemMonitor(FPages[pgWindow], history->widget(0), FPages[pgResume],
-                                  tmrWinMark, tmrWinMarkThread,
-                                  norva::platform::SystemProcesses(),
+                                  tmrWinMark, tmrWinMarkThread, norva::platform::SystemProcesses(),
                                   norva::platform::SessionDesktop(), this);
     // The work-run gate: the main pass while at most 1, the mark while at most 2.
     FMemMonitor->p_TakeRun = [this](int aLimit) {
-        if (FRestart > aLimit)
-            return false;
+        if (FRestart > aLimit) return false;
         ++FRestart;
         return true;
     };
@@ -388,13 +419,13 @@ void TfrmPrincNew::BuildTray() {
     auto *menu = new QMenu(this);
     actAtivar = menu->addAction(QStringLiteral("Desativar"), this,
                                 [this] { chkAtivo->setChecked(!chkAtivo->isChecked()); });
-    actRestaurar = menu->addAction(QStringLiteral("Restaurar"), this, &TfrmPrincNew::ToggleFromTray);
+    actRestaurar =
+        menu->addAction(QStringLiteral("Restaurar"), this, &TfrmPrincNew::ToggleFromTray);
     actFechar = menu->addAction(QStringLiteral("Fechar"), this, &TfrmPrincNew::RequestOrderlyExit);
     trayIcon->setContextMenu(menu);
     connect(trayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason aReason) {
-                if (aReason == QSystemTrayIcon::Trigger ||
-                    aReason == QSystemTrayIcon::DoubleClick)
+                if (aReason == QSystemTrayIcon::Trigger || aReason == QSystemTrayIcon::DoubleClick)
                     ToggleFromTray();
             });
 }
@@ -402,6 +433,5 @@ void TfrmPrincNew::BuildTray() {
 void TfrmPrincNew::OpenHelp(const QString &aFile) {
     const QString path = FFolders.ProgramFolder + aFile;
     // A missing help file simply does not open.
-    if (QFileInfo::exists(path))
-        ShellOpenItem(this, path, QString(), FFolders.ProgramFolder);
+    if (QFileInfo::exists(path)) ShellOpenItem(this, path, QString(), FFolders.ProgramFolder);
 }

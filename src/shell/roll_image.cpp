@@ -61,8 +61,17 @@ bool LayoutHolds(const QLayout *aLayout, const QWidget *aWidget) {
     return false;
 }
 
+// The room the free part of the window's screen leaves for its client area.
+QSize FreeRoom(const QWidget *aForm) {
+    const QScreen *screen = aForm->screen();
+    if (!screen) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    return screen->availableGeometry().size() - (aForm->frameGeometry().size() - aForm->size());
+}
+
 // Sizes below the window's minimum are allowed on purpose: a rolled window clips its content.
+// An unrolled window never grows past its screen (a small screen keeps the window whole).
 void SetFormWidth(QWidget *aForm, int aWidth) {
+    aWidth = std::min(aWidth, FreeRoom(aForm).width());
     if (aWidth <= 0) return;
     if (aForm->minimumWidth() > aWidth) aForm->setMinimumWidth(aWidth);
     if (aForm->maximumWidth() < aWidth) aForm->setMaximumWidth(aWidth);
@@ -70,6 +79,7 @@ void SetFormWidth(QWidget *aForm, int aWidth) {
 }
 
 void SetFormHeight(QWidget *aForm, int aHeight) {
+    aHeight = std::min(aHeight, FreeRoom(aForm).height());
     if (aHeight <= 0) return;
     if (aForm->minimumHeight() > aHeight) aForm->setMinimumHeight(aHeight);
     if (aForm->maximumHeight() < aHeight) aForm->setMaximumHeight(aHeight);

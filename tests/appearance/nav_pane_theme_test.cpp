@@ -13,23 +13,23 @@ struct TSkinCase {
 TEST(NavPaneTheme, SkinWordsGiveTheThemeAndTheLaterGroupWins) {
     using enum TNavPaneTheme;
     const TSkinCase cases[] = {
-        {"Office2007Silver", XPSilver, "Silver"},
-        {"DarkSide", XPSilver, "Silver"},
-        {"Pumpkin", XPSilver, "Silver"},
-        {"Coffee", XPSilver, "Silver"},
-        {"sharpie", XPSilver, "Silver"},
-        {"Office2010Blue", XPBlue, "Blue"},
-        {"GlassOceans", XPBlue, "Blue"},
-        {"Summer2008", XPBlue, "Blue"},
-        {"Xmas2008Blue", XPBlue, "Blue"},
-        {"Vs2010", XPBlue, "Blue"},
-        {"Springtime", XPOlive, "Olive"},
+        {"Office2007Silver", XPSilver, "XPSilver"},
+        {"DarkSide", XPSilver, "XPSilver"},
+        {"Pumpkin", XPSilver, "XPSilver"},
+        {"Coffee", XPSilver, "XPSilver"},
+        {"sharpie", XPSilver, "XPSilver"},
+        {"Office2010Blue", XPBlue, "XPBlue"},
+        {"GlassOceans", XPBlue, "XPBlue"},
+        {"Summer2008", XPBlue, "XPBlue"},
+        {"Xmas2008Blue", XPBlue, "XPBlue"},
+        {"Vs2010", XPBlue, "XPBlue"},
+        {"Springtime", XPOlive, "XPOlive"},
         {"Whiteprint", Standard, "Standard"},
         // Later groups override earlier ones wherever the words stand in the name.
         {"BlueWhite", Standard, "Standard"},
         {"WhiteBlue", Standard, "Standard"},
-        {"DarkBlue", XPBlue, "Blue"},
-        {"OliveGray", XPOlive, "Olive"},
+        {"DarkBlue", XPBlue, "XPBlue"},
+        {"OliveGray", XPOlive, "XPOlive"},
         // No word: the theme stays as it was. The tests are case-sensitive and use the words
         // exactly as listed.
         {"LiquidSky", std::nullopt, ""},
@@ -48,6 +48,26 @@ TEST(NavPaneTheme, SkinWordsGiveTheThemeAndTheLaterGroupWins) {
             EXPECT_EQ(found->listText, QLatin1String(c.listText));
         }
     }
+}
+
+TEST(NavPaneTheme, StoredTextsReadAsTheItemTheyMeant) {
+    using enum TNavPaneTheme;
+    const std::pair<const char *, std::optional<TNavPaneTheme>> cases[] = {
+        {"Standard", Standard},
+        {"XPBlue", XPBlue},
+        {"XPSilver", XPSilver},
+        {"XPOlive", XPOlive},
+        {"Custom", Custom},
+        // What older versions stored after a skin chose the theme.
+        {"Blue", XPBlue},
+        {"Silver", XPSilver},
+        {"Olive", XPOlive},
+        {"blue", std::nullopt},
+        {"XP Blue", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &[text, theme] : cases)
+        EXPECT_EQ(NavPaneThemeOfStored(QString::fromLatin1(text)), theme) << text;
 }
 
 TEST(NavPaneTheme, OnlyTheFiveNamesAreThemes) {

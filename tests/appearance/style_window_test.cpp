@@ -11,8 +11,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,9 +32,13 @@
 
 namespace {
 
-QString StyleFile(const QString &aDir) { return aDir + QStringLiteral("/Estilos.iniEx"); }
+QString StyleFile(const QString &aDir) {
+    return aDir + QStringLiteral("/Estilos.iniEx");
+}
 
-QColor WindowColour(const QWidget &aWidget) { return aWidget.palette().color(QPalette::Window); }
+QColor WindowColour(const QWidget &aWidget) {
+    return aWidget.palette().color(QPalette::Window);
+}
 
 QColor SkinWindow(const char *aSkin) {
     return SkinPalette(QString::fromLatin1(aSkin)).color(QPalette::Window);
@@ -75,7 +79,9 @@ std::unique_ptr<QWidget> SampleWindow() {
     return window;
 }
 
-QImage Shot(QWidget &aWidget) { return aWidget.grab().toImage(); }
+QImage Shot(QWidget &aWidget) {
+    return aWidget.grab().toImage();
+}
 
 double MeanLightness(const QImage &aImage) {
     double sum = 0;
@@ -88,9 +94,7 @@ double MeanLightness(const QImage &aImage) {
 
 class StyleWindow : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FDir = norva::test::NewTestDir(QStringLiteral("style-window"));
-    }
+    void SetUp() override { FDir = norva::test::NewTestDir(QStringLiteral("style-window")); }
     std::unique_ptr<TfrmStyle> NewStyleWindow() { return std::make_unique<TfrmStyle>(FDir); }
     QString FDir;
 };
@@ -133,7 +137,7 @@ TEST_F(StyleWindow, AplicarAndClosingSaveTheFiveKeysThatTheNextStartReads) {
         ASSERT_TRUE(QFile::exists(StyleFile(FDir)));
         TIniManager doc(FDir, kStyleFileName, kStyleFileExt);
         EXPECT_EQ(ReadStyleSettings(doc),
-                  (TStyleSettings{false, QStringLiteral("Office2007Blue"), QStringLiteral("Blue"),
+                  (TStyleSettings{false, QStringLiteral("Office2007Blue"), QStringLiteral("XPBlue"),
                                   QStringLiteral("Touch"), QStringLiteral("UltraFlat")}));
         // Closing saves as well.
         frm->cbbSkin->setCurrentText(QStringLiteral("Pumpkin"));
@@ -144,7 +148,7 @@ TEST_F(StyleWindow, AplicarAndClosingSaveTheFiveKeysThatTheNextStartReads) {
     EXPECT_FALSE(frm->chkNative->isChecked());
     EXPECT_EQ(frm->cbbSkin->currentText(), "Pumpkin");
     EXPECT_EQ(CurrentSkinName(), "Pumpkin");
-    EXPECT_EQ(frm->cbbNavPane->currentText(), "Silver");
+    EXPECT_EQ(frm->cbbNavPane->currentText(), "XPSilver");
     EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::XPSilver);
     EXPECT_EQ(frm->cbbScroll->currentText(), "Touch");
     EXPECT_EQ(frm->cbbOffice->currentText(), "UltraFlat");
@@ -166,13 +170,62 @@ TEST_F(StyleWindow, AThemePickedFromTheDropDownComesBackAtTheNextStart) {
     EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::XPOlive);
 }
 
+// The theme a skin chose is kept even when the next skin has no word for one.
+TEST_F(StyleWindow, TheThemeRoundTripsAndOldFilesReadAsTheItemTheyMeant) {
+    auto window = SampleWindow();
+    auto *pane = window->findChild<QToolBox *>(QStringLiteral("nvpnlMain"));
+    {
+        auto frm = NewStyleWindow();
+        frm->cbbSkin->setCurrentText(QStringLiteral("Office2007Blue"));
+        frm->cbbSkin->setCurrentText(QStringLiteral("Black"));
+        ASSERT_EQ(frm->NavPaneTheme(), TNavPaneTheme::XPBlue);
+        ASSERT_TRUE(frm->SalvarEstilos());
+    }
+    struct TCase {
+        const char *stored; // nullptr: what the window above saved
+        const char *item;
+        TNavPaneTheme theme;
+    };
+    const TCase cases[] = {
+        {nullptr, "XPBlue", TNavPaneTheme::XPBlue},
+        {"Blue", "XPBlue", TNavPaneTheme::XPBlue},
+        {"Silver", "XPSilver", TNavPaneTheme::XPSilver},
+        {"Olive", "XPOlive", TNavPaneTheme::XPOlive},
+        {"Custom", "Custom", TNavPaneTheme::Custom},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "saved");
+        if (c.stored) {
+            TIniManager doc(FDir, kStyleFileName, kStyleFileExt);
+            TStyleSettings s;
+            s.Estilo = QStringLiteral("Black");
+            s.EstiloJV = QString::fromLatin1(c.stored);
+            ASSERT_TRUE(SaveStyleSettings(doc, s));
+        }
+        SetCurrentNavPaneStyleName(QStringLiteral("Standard"));
+        auto frm = NewStyleWindow();
+        EXPECT_EQ(frm->cbbSkin->currentText(), "Black");
+        EXPECT_EQ(frm->cbbNavPane->currentText(), QLatin1String(c.item));
+        EXPECT_EQ(frm->cbbNavPane->findText(frm->cbbNavPane->currentText()),
+                  frm->cbbNavPane->currentIndex()); // an item of the list
+        EXPECT_EQ(frm->NavPaneTheme(), c.theme);
+        EXPECT_EQ(CurrentNavPaneStyleName(), QLatin1String(c.item));
+        window->show();
+        EXPECT_EQ(pane->styleSheet(), NavPaneStyleSheet(c.theme));
+        window->hide();
+        // Saved again, it stays the item.
+        ASSERT_TRUE(frm->SalvarEstilos());
+        TIniManager doc(FDir, kStyleFileName, kStyleFileExt);
+        EXPECT_EQ(ReadStyleSettings(doc).EstiloJV, QLatin1String(c.item));
+    }
+}
+
 TEST_F(StyleWindow, StoredNamesOutsideTheListsFallBack) {
     {
         TIniManager doc(FDir, kStyleFileName, kStyleFileExt);
-        ASSERT_TRUE(SaveStyleSettings(doc, TStyleSettings{true, QStringLiteral("NoSuchSkin"),
-                                                          QStringLiteral("Standard"),
-                                                          QStringLiteral("Wide"),
-                                                          QStringLiteral("Office2003")}));
+        ASSERT_TRUE(SaveStyleSettings(
+            doc, TStyleSettings{true, QStringLiteral("NoSuchSkin"), QStringLiteral("Standard"),
+                                QStringLiteral("Wide"), QStringLiteral("Office2003")}));
     }
     auto frm = NewStyleWindow();
     EXPECT_EQ(frm->cbbSkin->currentText(), "LiquidSky");
@@ -208,8 +261,7 @@ QRgb TextColour(QLabel &aLabel) {
     QHash<QRgb, int> counts;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != back)
-                ++counts[image.pixel(x, y)];
+            if (image.pixel(x, y) != back) ++counts[image.pixel(x, y)];
     QRgb best = back;
     int most = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
@@ -225,7 +277,8 @@ TEST_F(StyleWindow, LinksMadeUnderTheOldSkinTakeTheNewLinkColour) {
     QLabel label(QStringLiteral("<a href=\"ajuda\">Ajuda do programa</a>"));
     label.resize(220, 40);
     label.show();
-    EXPECT_EQ(TextColour(label), SkinPalette(QStringLiteral("LiquidSky")).color(QPalette::Link).rgb());
+    EXPECT_EQ(TextColour(label),
+              SkinPalette(QStringLiteral("LiquidSky")).color(QPalette::Link).rgb());
     frm->cbbSkin->setCurrentText(QStringLiteral("Black"));
     EXPECT_EQ(TextColour(label), SkinPalette(QStringLiteral("Black")).color(QPalette::Link).rgb());
     EXPECT_EQ(label.text(), "<a href=\"ajuda\">Ajuda do programa</a>");
@@ -244,10 +297,10 @@ TEST_F(StyleWindow, TheSkinNameSetsThePaneThemeAndANameWithoutWordsKeepsIt) {
         const char *listText;
     };
     const TStep steps[] = {
-        {"Office2007Blue", TNavPaneTheme::XPBlue, "Blue"},
-        {"Black", TNavPaneTheme::XPBlue, "Blue"}, // no word: as it was
-        {"Springtime", TNavPaneTheme::XPOlive, "Olive"},
-        {"Coffee", TNavPaneTheme::XPSilver, "Silver"},
+        {"Office2007Blue", TNavPaneTheme::XPBlue, "XPBlue"},
+        {"Black", TNavPaneTheme::XPBlue, "XPBlue"}, // no word: as it was
+        {"Springtime", TNavPaneTheme::XPOlive, "XPOlive"},
+        {"Coffee", TNavPaneTheme::XPSilver, "XPSilver"},
         {"Whiteprint", TNavPaneTheme::Standard, "Standard"},
     };
     for (const TStep &step : steps) {
@@ -343,9 +396,8 @@ TEST_F(StyleWindow, TheScrollBarListSetsTheModeOfEveryScrollBarAndKeepsTheSkin) 
     area.setWidget(content);
     area.resize(300, 200);
     area.show();
-    const int fusion =
-        std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")))
-            ->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int fusion = std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")))
+                           ->pixelMetric(QStyle::PM_ScrollBarExtent);
 
     struct TMode {
         const char *name;
@@ -353,7 +405,9 @@ TEST_F(StyleWindow, TheScrollBarListSetsTheModeOfEveryScrollBarAndKeepsTheSkin) 
         bool transient;
     };
     const TMode modes[] = {
-        {"Touch", 26, false}, {"Hybrid", fusion, true}, {"Default", fusion, false},
+        {"Touch", 26, false},
+        {"Hybrid", fusion, true},
+        {"Default", fusion, false},
         {"Classic", 17, false},
     };
     for (const TMode &mode : modes) {

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "support/wait.h"
+
 namespace {
 
 const QRect kFullHd(0, 0, 1920, 1080);
@@ -182,6 +184,85 @@ TEST(PlaceFormAt, KeepsAStoredPlaceOrBringsTheWindowBack) {
     PlaceFormAt(&form, 100000, -100000, 7);
     EXPECT_EQ(form.pos(), QPoint(screen.left(), screen.bottom() + 1 - 200));
     EXPECT_EQ(form.size(), QSize(300, 200));
+}
+
+// A 1024x600 screen with the panels desktops put on it: every cell keeps a window inside the
+// free part, also one larger than it (placed from the free part's corner once shrunk).
+TEST(CellOnScreen, KeepsEveryWindowInsideASmallScreen) {
+    const QRect screen(0, 0, 1024, 600);
+    const QRect frees[] = {
+        screen,
+        {0, 0, 1024, 570},  // bottom panel
+        {0, 24, 1024, 576}, // top panel
+        {0, 24, 1024, 546}, // top and bottom panels
+        {48, 0, 976, 600},  // left dock
+        {0, 0, 976, 600},   // right dock
+    };
+    const QSize windows[] = {{400, 300}, {1002, 560}, {1024, 600}, {1185, 607}};
+    for (const QRect &free : frees)
+        for (const QSize &window : windows)
+            for (int code : {1, 2, 3, 5, 7, 9}) {
+                SCOPED_TRACE(testing::Message()
+                             << "free " << free.x() << "," << free.y() << " " << free.width() << "x"
+                             << free.height() << " window " << window.width() << "x"
+                             << window.height() << " code " << code);
+                const QSize fitted = window.boundedTo(free.size());
+                const auto pos = CellOnScreen(screen, free, fitted, code);
+                ASSERT_TRUE(pos.has_value());
+                EXPECT_TRUE(free.contains(QRect(QPoint(pos->left, pos->top), fitted)));
+                // Too large to fit: the corner of the free part.
+                const auto big = CellOnScreen(screen, free, window, code);
+                if (window.width() > free.width()) {
+                    EXPECT_EQ(big->left, free.left());
+                }
+                if (window.height() > free.height()) {
+                    EXPECT_EQ(big->top, free.top());
+                }
+            }
+}
+
+// The main window of the report: 1185x607 centred on a smaller screen went to x = -80.
+TEST(PlaceForm, ShrinksAWindowLargerThanTheScreenAndKeepsItInside) {
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect free = screen->availableGeometry();
+    for (int code : {1, 2, 3, 5, 7, 9}) {
+        SCOPED_TRACE(code);
+        QWidget form;
+        form.resize(free.width() + 161, free.height() + 7);
+        PlaceForm(&form, code, 0);
+        EXPECT_TRUE(free.contains(form.frameGeometry())) << form.x() << "," << form.y();
+        EXPECT_EQ(form.size(), free.size());
+
+        // A window that cannot get smaller keeps its size, at the free part's corner.
+        QWidget wide;
+        wide.setMinimumSize(free.width() + 40, 100);
+        wide.resize(free.width() + 80, 200);
+        PlaceForm(&wide, code, 0);
+        EXPECT_EQ(wide.size(), QSize(free.width() + 40, 200));
+        EXPECT_EQ(wide.x(), free.left());
+    }
+    QWidget form;
+    form.resize(free.width() + 100, free.height() + 100);
+    PlaceFormAt(&form, free.top() - 50, free.left() - 500, 0);
+    EXPECT_EQ(form.frameGeometry(), free);
+}
+
+// Placed while hidden the window has no frame yet; shown, the frame must not push it off the
+// screen.
+TEST(PlaceForm, AWindowPlacedBeforeItIsShownStaysInsideWithItsFrame) {
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    for (int code : {1, 5, 9}) {
+        SCOPED_TRACE(code);
+        QWidget form;
+        form.resize(free.size());
+        PlaceForm(&form, code, 0);
+        form.show();
+        EXPECT_TRUE(norva::test::WaitFor([&] {
+            return form.frameGeometry() != form.geometry() && free.contains(form.frameGeometry());
+        })) << form.frameGeometry().x()
+            << "," << form.frameGeometry().y() << " " << form.frameGeometry().width() << "x"
+            << form.frameGeometry().height();
+    }
 }
 
 TEST(TTskBar, ReadsTheMonitorItWasGiven) {

@@ -9,8 +9,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -96,6 +98,35 @@ TEST_P(RollEdgeTest, RollsInToTheStripAndBackOut) {
 
 INSTANTIATE_TEST_SUITE_P(Edges, RollEdgeTest, ::testing::ValuesIn(kEdges),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The main window's unrolled size (1185x607) on a smaller screen: rolled out, the window takes
+// what the screen has, not more.
+TEST(TRollImage, RollingOutNeverGrowsPastTheScreen) {
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    for (TSentido edge : {sLeftToRight, sUpToDown}) {
+        SCOPED_TRACE(int(edge));
+        QWidget form;
+        form.resize(kFull);
+        form.move(free.topLeft());
+        form.show();
+        auto *strip = new TRollImage(&form);
+        strip->setRollSentido(edge);
+        strip->setFrmWidthMin(kWidthMin);
+        strip->setFrmWidthMax(free.width() + 385);
+        strip->setFrmHeightMin(kHeightMin);
+        strip->setFrmHeightMax(free.height() + 7);
+        strip->inicialize();
+        strip->Click();
+        ASSERT_TRUE(strip->RolledIn());
+        strip->Click();
+        ASSERT_FALSE(strip->RolledIn());
+        const QSize room = free.size() - (form.frameGeometry().size() - form.size());
+        const QSize full = edge == sLeftToRight ? QSize(room.width(), kFull.height())
+                                                : QSize(kFull.width(), room.height());
+        EXPECT_TRUE(WaitFor([&] { return form.size() == full; }, 2000))
+            << form.width() << "x" << form.height();
+    }
+}
 
 void Send(QWidget *aTarget, QEvent::Type aType, QPoint aGlobal, Qt::MouseButtons aButtons) {
     const QPointF local = aTarget->mapFromGlobal(QPointF(aGlobal));

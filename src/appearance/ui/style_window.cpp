@@ -13,7 +13,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -68,19 +67,16 @@ TfrmStyle::TfrmStyle(const QString &aFolder, QWidget *aParent)
     QStringList skins;
     for (int i = 0; i < kSkinCount; ++i)
         skins << SkinName(i);
-    cbbSkin = ListCombo(panel, QStringLiteral("cbbSkin"), QStringLiteral("Estilos disponíveis"),
-                        skins);
+    cbbSkin =
+        ListCombo(panel, QStringLiteral("cbbSkin"), QStringLiteral("Estilos disponíveis"), skins);
     cbbSkin->setMaxVisibleItems(20);
     form->addRow(QStringLiteral("Estilo:"), cbbSkin);
 
-    // Editable so that it can show the text a skin gives ("Silver", "Blue"...), but only the
+    // Shows the item of the theme in use, whether a skin or the user chose it; only the
     // drop-down chooses a theme.
     cbbNavPane = new TNavPaneCombo(panel);
     cbbNavPane->setObjectName(QStringLiteral("cbbNavPane"));
     cbbNavPane->setToolTip(QStringLiteral("Nav Pane Style"));
-    cbbNavPane->setEditable(true);
-    cbbNavPane->setInsertPolicy(QComboBox::NoInsert);
-    cbbNavPane->lineEdit()->setReadOnly(true);
     cbbNavPane->addItems(NavPaneStyleNames());
     form->addRow(QStringLiteral("Painel de navegação:"), cbbNavPane);
 
@@ -112,11 +108,14 @@ TfrmStyle::TfrmStyle(const QString &aFolder, QWidget *aParent)
         cbbSkin->setCurrentText(skin);
     }
     OnSkinChanged(skin);
-    cbbNavPane->setCurrentText(stored.EstiloJV);
-    SetCurrentNavPaneStyleName(stored.EstiloJV);
-    // A theme picked from the drop-down last time comes back; the skin words' texts are no
-    // theme names and leave the skin's theme.
-    setNavPaneStyle(stored.EstiloJV);
+    // The theme of last time comes back, also from files that stored a skin's "Silver", "Blue"
+    // or "Olive"; any other text leaves the skin's theme.
+    if (const auto theme = NavPaneThemeOfStored(stored.EstiloJV)) {
+        const QString item = NavPaneThemeName(*theme);
+        cbbNavPane->setCurrentText(item);
+        SetCurrentNavPaneStyleName(item);
+        setNavPaneStyle(item);
+    }
     if (const qsizetype i = ScrollModeNames().indexOf(stored.Scroll); i >= 0)
         cbbScroll->setCurrentIndex(int(i));
     const qsizetype kind = LookKindNames().indexOf(stored.Office);
@@ -126,8 +125,9 @@ TfrmStyle::TfrmStyle(const QString &aFolder, QWidget *aParent)
     connect(cbbSkin, &QComboBox::currentTextChanged, this, &TfrmStyle::OnSkinChanged);
     connect(cbbNavPane, &TNavPaneCombo::popupOpened, this, [this] { FSentinelChangePopUp = true; });
     // The choice is made after the list hides, within the same event; clear the mark after it.
-    connect(cbbNavPane, &TNavPaneCombo::popupClosed, this,
-            [this] { FSentinelChangePopUp = false; }, Qt::QueuedConnection);
+    connect(
+        cbbNavPane, &TNavPaneCombo::popupClosed, this, [this] { FSentinelChangePopUp = false; },
+        Qt::QueuedConnection);
     connect(cbbNavPane, &QComboBox::currentTextChanged, this, &TfrmStyle::OnNavPaneTextChanged);
     connect(cbbScroll, &QComboBox::currentIndexChanged, this, &TfrmStyle::ApplyModes);
     connect(cbbOffice, &QComboBox::currentIndexChanged, this, &TfrmStyle::ApplyModes);
@@ -138,7 +138,9 @@ TfrmStyle::TfrmStyle(const QString &aFolder, QWidget *aParent)
     qApp->installEventFilter(this);
 }
 
-TfrmStyle::~TfrmStyle() { qApp->removeEventFilter(this); }
+TfrmStyle::~TfrmStyle() {
+    qApp->removeEventFilter(this);
+}
 
 void TfrmStyle::OnSkinChanged(const QString &aName) {
     SetCurrentSkinName(aName);
@@ -151,8 +153,7 @@ void TfrmStyle::OnSkinChanged(const QString &aName) {
 }
 
 void TfrmStyle::OnNavPaneTextChanged(const QString &aText) {
-    if (!FSentinelChangePopUp)
-        return;
+    if (!FSentinelChangePopUp) return;
     SetCurrentNavPaneStyleName(aText);
     setNavPaneStyle(aText);
 }
@@ -165,8 +166,7 @@ void TfrmStyle::setStyle() {
 
 void TfrmStyle::setNavPaneStyle(const QString &aNavStyle) {
     const auto theme = NavPaneThemeOfName(aNavStyle);
-    if (!theme)
-        return;
+    if (!theme) return;
     FNavTheme = *theme;
     ApplyNavPaneToAllWindows();
 }
@@ -178,8 +178,7 @@ void TfrmStyle::ApplyNavPane(QWidget *aPane) const {
 void TfrmStyle::ApplyNavPaneToAllWindows() {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
-        if (window->objectName() == kNavPaneName)
-            ApplyNavPane(window);
+        if (window->objectName() == kNavPaneName) ApplyNavPane(window);
         const QList<QWidget *> panes = window->findChildren<QWidget *>(kNavPaneName);
         for (QWidget *pane : panes)
             ApplyNavPane(pane);
@@ -193,8 +192,7 @@ void TfrmStyle::ApplyModes() {
 }
 
 void TfrmStyle::aplicarStilo(QWidget *aComp) {
-    if (!aComp)
-        return;
+    if (!aComp) return;
     try {
         ApplyModes();
         const QString sheet = NavPaneStyleSheet(FNavTheme);
@@ -246,8 +244,7 @@ bool TfrmStyle::eventFilter(QObject *aWatched, QEvent *aEvent) {
         const Qt::WindowType type = widget->windowType();
         const bool window =
             widget->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool);
-        if (window || qobject_cast<TformBasic *>(widget))
-            aplicarStilo(widget);
+        if (window || qobject_cast<TformBasic *>(widget)) aplicarStilo(widget);
     }
     return TformBasic::eventFilter(aWatched, aEvent);
 }
