@@ -355,26 +355,37 @@ void TfrmPrincNew::RestoreFromOtherInstance() {
 }
 
 void TfrmPrincNew::closeEvent(QCloseEvent *aEvent) {
+    if (FShutdownDone) {
+        aEvent->accept();
+        return;
+    }
+    aEvent->ignore();
     if (FCanClose != QStringLiteral("Can")) {
         // The title-bar close only minimises; "Fechar" ends the program.
-        aEvent->ignore();
         showMinimized();
         return;
     }
-    if (!FShutdownDone)
-        OrderlyShutdown();
-    aEvent->accept();
+    // A close may come from a strip's menu on this window: the shutdown waits for it to return.
+    RequestOrderlyExit();
 }
 
 void TfrmPrincNew::RequestOrderlyExit() {
-    if (FShuttingDown || FShutdownDone)
-        return;
+    if (FShuttingDown || FShutdownDone || FExitQueued) return;
     if (FSentinelInit) {
         // Asked while starting up: end as soon as the start-up is through.
         FExitPending = true;
         return;
     }
     FCanClose = QStringLiteral("Can");
+    // The exit is asked from menus, buttons and timers of windows the shutdown frees (the
+    // heart's menu, "Fechar", the notification menu): that handler must be over before anything
+    // is freed, so the shutdown starts from the event loop.
+    FExitQueued = true;
+    QMetaObject::invokeMethod(this, &TfrmPrincNew::RunOrderlyExit, Qt::QueuedConnection);
+}
+
+void TfrmPrincNew::RunOrderlyExit() {
+    FExitQueued = false;
     // The shutdown runs here rather than from the close event: a hidden window may get none.
     OrderlyShutdown();
     close();

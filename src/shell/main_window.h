@@ -104,7 +104,7 @@ public:
     void RestoreFromOtherInstance();
     // The notification icon's click and "Restaurar".
     void ToggleFromTray();
-    // "Fechar": the orderly exit.
+    // "Fechar": the orderly exit. It starts once the caller's handler has returned.
     void RequestOrderlyExit();
 
     const TAppFolders &Folders() const { return FFolders; }
@@ -218,6 +218,7 @@ private:
     void HandleCrashMarker();
     void ShowCrashReport();
 
+    void RunOrderlyExit();
     void OrderlyShutdown();
     void ShutdownSteps();
     void Journal(const QString &aLine) { FJournal << aLine; }
@@ -247,6 +248,7 @@ private:
     bool FShortcutsForced = false;
     bool FShutdownDone = false;
     bool FExitPending = false;
+    bool FExitQueued = false;
     bool FPanelFilled = false;
     bool FShuttingDown = false;
     qint64 FSecondsRunning = 0;

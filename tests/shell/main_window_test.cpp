@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -79,6 +81,12 @@ protected:
         return window;
     }
 
+    // The exit starts once the caller's handler has returned; true when the shutdown has run.
+    static bool ExitAndWait(TfrmPrincNew &aWindow) {
+        aWindow.RequestOrderlyExit();
+        return norva::test::WaitFor([&] { return aWindow.ShutdownDone(); });
+    }
+
     // The messages of the alert notifications on screen.
     QStringList Alerts() const {
         QStringList texts;
@@ -126,6 +134,7 @@ TEST_F(MainWindowTest, FirstRunCreatesTheFoldersAndMarksTheRun) {
 TEST_F(MainWindowTest, OrderlyExitJournalsTheStepsAndSavesTheSettings) {
     auto w = Start();
     w->btnFechar->click();
+    ASSERT_TRUE(norva::test::WaitFor([&] { return w->ShutdownDone(); }));
 
     const QStringList expected = {
         "DoClose ok",      "FechaThread ok",  "Alert iNetConnection OK", "FechaForms OK",
@@ -164,7 +173,7 @@ TEST_F(MainWindowTest, PreviousCrashShowsTheReportAndEmptiesTheLog) {
 }
 
 TEST_F(MainWindowTest, AfterAnOrderlyExitTheNextStartReportsNoCrash) {
-    Start()->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*Start()));
     auto second = Start();
     EXPECT_FALSE(second->frmCrashReport);
     EXPECT_EQ(TIniFile(settings + QStringLiteral("Crash.ini")).ReadString("Crash", "Crashed", ""),
@@ -235,7 +244,7 @@ TEST_F(MainWindowTest, NotificationIconClickAlwaysEndsWithTheWindowShown) {
 TEST_F(MainWindowTest, StoredAutomaticIntervalStaysAutomatic) {
     auto w = Start();
     w->chkAutomatico->setChecked(true);
-    w->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*w));
     auto again = Start();
     EXPECT_TRUE(again->chkAutomatico->isChecked());
     EXPECT_EQ(again->spinIntervalo->value(), again->AutoInterval());
@@ -299,7 +308,7 @@ TEST_F(MainWindowTest, MonitorsStartWithAtivoAndShareTheWorkRunGate) {
     w->chkAtivo->setChecked(true);
     tick(w->tmrWindowThread);
     EXPECT_EQ(monitor->MainThreads(), 1);
-    w->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*w));
     EXPECT_TRUE(w->Journal().contains(QStringLiteral("FechaThread ok")));
     EXPECT_EQ(monitor->MainList(), nullptr);
     EXPECT_EQ(exitCode, 0);
@@ -334,7 +343,7 @@ TEST_F(MainWindowTest, ChoosingASkinRestylesTheMainWindow) {
     EXPECT_LT(w->palette().color(QPalette::Window).lightness(), 100);
     w->frmStyle->cbbSkin->setCurrentText(QStringLiteral("LiquidSky"));
     EXPECT_GT(w->palette().color(QPalette::Window).lightness(), 150);
-    w->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*w));
     EXPECT_TRUE(QFile::exists(QDir(w->Folders().DataManagerFolder).filePath("Estilos.iniEx")));
 }
 
@@ -408,8 +417,40 @@ TEST_F(MainWindowTest, MinimiseHidesIntoTheHeartAndItsClickBringsTheWindowBack) 
     w->FCorason->p_RestoreMain();
     ASSERT_TRUE(norva::test::WaitFor([&] { return w->isVisible() && !w->isMinimized(); }));
     EXPECT_TRUE(norva::test::WaitFor([&] { return !w->FCorason->isVisible(); }));
-    w->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*w));
     EXPECT_FALSE(w->FCorason);
+}
+
+// The user's path: minimise, right-click the heart, click "Finalizar Aplicativo" in its menu. The
+// menu is still handling the click when the exit starts, so nothing it belongs to may be freed
+// under it (the sanitizer build reports it at once; a plain build corrupts the heap).
+TEST_F(MainWindowTest, FinalizarAplicativoInTheHeartMenuEndsTheProgramCleanly) {
+    configure = [](TfrmPrincNew &w) { w.tmrHideForm.setInterval(10); };
+    auto w = Start();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->showMinimized();
+    ASSERT_TRUE(norva::test::WaitFor([&] { return !w->isVisible(); }));
+    ASSERT_TRUE(w->FCorason && w->FCorason->isVisible());
+
+    QPointer<QMenu> menu = w->FCorason->pmUtils;
+    menu->popup(w->FCorason->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction *end = w->FCorason->actEndProgram;
+    ASSERT_EQ(end->text(), QStringLiteral("Finalizar Aplicativo"));
+    ASSERT_TRUE(end->isEnabled());
+    const QPoint at = menu->actionGeometry(end).center();
+    QTest::mouseMove(menu, at);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+
+    ASSERT_TRUE(norva::test::WaitFor([&] { return w->ShutdownDone(); }));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(w->FCorason);
+    EXPECT_TRUE(menu.isNull());
+    EXPECT_EQ(w->Journal().value(0), QStringLiteral("DoClose ok"));
+    EXPECT_EQ(w->Journal().value(w->Journal().size() - 1), QStringLiteral("Descanso free OK"));
+    EXPECT_EQ(TIniFile(settings + QStringLiteral("Crash.ini")).ReadString("Crash", "Crashed", ""),
+              QStringLiteral("0"));
 }
 
 TEST_F(MainWindowTest, InformacoesFillsTheSystemInformationPage) {
@@ -482,7 +523,7 @@ TEST_F(MainWindowTest, ProcessOptionsGoThroughTheControlPanelAndAreSaved) {
     EXPECT_EQ(w->frmControlPanel->spinTimeToKillG->value(), 9);
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     w->frmControlPanel->chkAskToKillG->setChecked(false);
-    w->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*w));
 
     auto again = Start();
     EXPECT_FALSE(again->FAskToKill);
@@ -575,11 +616,11 @@ TEST_F(MainWindowTest, PlayerKeysFireOnlyWhenShortcutsAreOn) {
 TEST_F(MainWindowTest, ProtectionListTemplateIsCopiedOnlyWhenTheUserHasNone) {
     const QString programFolder = QFileInfo(roots.executable).absolutePath() + QStringLiteral("/");
     ASSERT_TRUE(WriteFile(programFolder + QStringLiteral("ProtectList.iniEx"), "modelo"));
-    Start()->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*Start()));
     EXPECT_EQ(ReadFile(settings + QStringLiteral("ProtectList.iniEx")), QByteArray("modelo"));
 
     ASSERT_TRUE(WriteFile(settings + QStringLiteral("ProtectList.iniEx"), "do usuario"));
-    Start()->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*Start()));
     EXPECT_EQ(ReadFile(settings + QStringLiteral("ProtectList.iniEx")), QByteArray("do usuario"));
 }
 
@@ -601,7 +642,7 @@ TEST_F(MainWindowTest, AccessPromptRunsAtEveryStartAndARefusalEndsAtOnce) {
 TEST_F(MainWindowTest, AnErrorEscapingTheShutdownEndsWithAFailureCode) {
     auto w = Start();
     w->p_CloseWidget = [] { throw std::runtime_error("falha ao fechar o widget"); };
-    w->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*w));
     EXPECT_EQ(exitCode, 1);
     ASSERT_FALSE(w->Journal().isEmpty());
     EXPECT_TRUE(w->Journal().last().startsWith(QStringLiteral("Shutdown failure: ")));
@@ -666,7 +707,7 @@ TEST_F(MainWindowTest, ShutdownWaitsForRegisteredWorkBeforeFreeingIt) {
     QTimer rounds;
     QObject::connect(&rounds, &QTimer::timeout, [&] { worker.Round(); });
     rounds.start(5);
-    w->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*w));
     EXPECT_TRUE(worker.cancelled);
     EXPECT_TRUE(freed);
     EXPECT_TRUE(w->Journal().contains(QStringLiteral("FechaThread ok")));
