@@ -4,10 +4,14 @@
 #include "core/ini_file.h"
 #include "core/log.h"
 #include "core/settings_document.h"
+#include "platform/desktop_windows.h"
+#include "platform/processes.h"
 #include "process/kill_man.h"
 #include "process/mem_proc_man.h"
+#include "process/mem_process.h"
 #include "process/ui/cancel_pages.h"
 #include "process/ui/mem_monitor.h"
+#include "process/ui/pid_resume_window.h"
 #include "shell/alert_notification.h"
 #include "shell/alert_window.h"
 #include "shell/control_panel.h"
@@ -495,17 +499,44 @@ TEST_F(MainWindowTest, KeysInAModalDialogDoNotRaiseTheMainWindowOverIt) {
     EXPECT_EQ(edit->text(), QStringLiteral("abc"));
 }
 
-TEST_F(MainWindowTest, KeysInAnotherOfOurWindowsBringTheMainWindowToTheFront) {
+// Keys typed in another of our windows stay there, except the player keys the main window acts
+// on: those bring it to the front.
+TEST_F(MainWindowTest, KeysInThePidSummaryStayThereAndOnlyPlayerKeysBringTheMainWindow) {
     auto w = Start();
     w->show();
-    QWidget other;
-    auto *edit = new QLineEdit(&other);
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    TMemProcess program;
+    program.FProcessName = QStringLiteral("Editor");
+    program.FListPid = {PidListItem(1000, QStringLiteral("Editor")),
+                        PidListItem(2000, QStringLiteral("Editor - outro"))};
+    TfrmPidResumeI summary(*w->KillMan(), norva::platform::SessionDesktop(),
+                           norva::platform::SystemProcesses());
+    QListWidget *list = summary.cxLstBoxPidList;
+    const auto bringUp = [&] {
+        summary.ShowFor(program, true);
+        summary.activateWindow();
+        if (!QTest::qWaitForWindowActive(&summary)) return false;
+        list->setFocus();
+        list->setCurrentRow(0);
+        return true;
+    };
+    ASSERT_TRUE(bringUp());
+
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_A, Qt::Key_Up}) {
+        QTest::keyClick(list, key);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &summary) << "key " << key;
+    }
+    EXPECT_EQ(list->currentRow(), 0); // Down, then Up: the list got both
+
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_TRUE(norva::test::WaitFor([&] { return !summary.isVisible(); }));
+
+    ASSERT_TRUE(bringUp());
+    QTest::keyClick(list, Qt::Key_G);
     EXPECT_TRUE(norva::test::WaitFor([&] { return QApplication::activeWindow() == w.get(); }));
+    summary.close();
 }
 
 TEST_F(MainWindowTest, ProcessOptionsGoThroughTheControlPanelAndAreSaved) {
