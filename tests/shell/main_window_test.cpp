@@ -12,6 +12,7 @@
 #include "process/ui/cancel_pages.h"
 #include "process/ui/mem_monitor.h"
 #include "process/ui/pid_resume_window.h"
+#include "process/ui/services_page.h"
 #include "shell/alert_notification.h"
 #include "shell/alert_window.h"
 #include "shell/control_panel.h"
@@ -58,6 +59,23 @@ bool WriteFile(const QString &aFile, const QByteArray &aBytes) {
     QFile f(aFile);
     return f.open(QIODevice::WriteOnly) && f.write(aBytes) == aBytes.size();
 }
+
+// Sets an environment variable for one test and puts the old value back.
+struct TScopedEnv {
+    TScopedEnv(const char *aName, const QByteArray &aValue)
+        : name(aName), had(qEnvironmentVariableIsSet(aName)), old(qgetenv(aName)) {
+        qputenv(aName, aValue);
+    }
+    ~TScopedEnv() {
+        if (had)
+            qputenv(name, old);
+        else
+            qunsetenv(name);
+    }
+    const char *name;
+    bool had;
+    QByteArray old;
+};
 
 // A main window over a fresh set of folders; its exit code is recorded instead of quitting.
 class MainWindowTest : public ::testing::Test {
@@ -455,6 +473,21 @@ TEST_F(MainWindowTest, FinalizarAplicativoInTheHeartMenuEndsTheProgramCleanly) {
     EXPECT_EQ(w->Journal().value(w->Journal().size() - 1), QStringLiteral("Descanso free OK"));
     EXPECT_EQ(TIniFile(settings + QStringLiteral("Crash.ini")).ReadString("Crash", "Crashed", ""),
               QStringLiteral("0"));
+}
+
+// With no service manager on the bus, the services page says so as soon as the window is up,
+// not after the first services tick (Intervalo x 4 s).
+TEST_F(MainWindowTest, ServicesPageAnswersAtStartUpOnADeadBus) {
+    const TScopedEnv deadBus("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/norva-test-bus");
+    auto w = Start();
+    ASSERT_GE(w->tmrServices.interval(), 4000);
+    QLabel *label = w->ServicesPage()->lblAdminInfo;
+    EXPECT_TRUE(label->isHidden());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_TRUE(norva::test::WaitFor([&] { return !label->isHidden(); }, 3000));
+    EXPECT_TRUE(
+        label->text().startsWith(QStringLiteral("Nenhum gerenciador de serviços respondeu")));
 }
 
 TEST_F(MainWindowTest, InformacoesFillsTheSystemInformationPage) {
