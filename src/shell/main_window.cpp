@@ -208,10 +208,29 @@ void TfrmPrincNew::OnServicesTick() {
 }
 
 void TfrmPrincNew::OnSempreVisivelChanged(bool aOn) {
+    // Through the window manager: changing Qt's window flags would make a new window (it blinks
+    // and loses its place in the taskbar).
+    if (KeepAboveThroughManager(aOn)) return;
+    // No window manager to ask.
+    FKeepAboveByManager = false;
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == aOn) return;
     const bool shown = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, aOn);
     if (shown)
         show(); // changing the flags hides the window
+}
+
+bool TfrmPrincNew::KeepAboveThroughManager(bool aOn) {
+    // Our window must be an X window of the desktop the platform layer talks to.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+        (windowFlags() & Qt::WindowStaysOnTopHint))
+        return false;
+    auto &desktop = norva::platform::SessionDesktop();
+    if (!desktop.HasDisplay()) return false;
+    const auto window = static_cast<norva::platform::TWindowHandle>(winId());
+    if (!desktop.SetKeepAbove(window, aOn)) return false;
+    FKeepAboveByManager = true;
+    return true;
 }
 
 void TfrmPrincNew::OnMemTick() {
@@ -324,6 +343,8 @@ void TfrmPrincNew::OnHideTick() {
 
 void TfrmPrincNew::showEvent(QShowEvent *aEvent) {
     QMainWindow::showEvent(aEvent);
+    // The manager forgets a window's state when it is hidden; it reads it again as it maps.
+    if (FKeepAboveByManager && chkSempreVisivel->isChecked()) KeepAboveThroughManager(true);
     if (frmCrashReport)
         frmCrashReport->raise();
     FRollTop = y();

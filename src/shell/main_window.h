@@ -200,6 +200,8 @@ private:
     void OnAtivoChanged(bool aOn);
     void OnAutomaticoChanged(bool aOn);
     void OnSempreVisivelChanged(bool aOn);
+    // Stay-on-top set or cleared by the window manager; false when there is none to ask.
+    bool KeepAboveThroughManager(bool aOn);
     void UpdateTimerIntervals();
     void OnMemTick();
     void OnKillTick();
@@ -249,6 +251,7 @@ private:
     bool FShutdownDone = false;
     bool FExitPending = false;
     bool FExitQueued = false;
+    bool FKeepAboveByManager = false; // "Sempre visível" is kept by the window manager
     bool FPanelFilled = false;
     bool FShuttingDown = false;
     qint64 FSecondsRunning = 0;
