@@ -22,6 +22,8 @@
 #include "support/test_env.h"
 #include "support/wait.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -594,6 +596,30 @@ TEST_F(MainWindowTest, ProcessOptionsGoThroughTheControlPanelAndAreSaved) {
     EXPECT_FALSE(again->FAskToKillG);
     EXPECT_EQ(again->FTimeToKillG, 9);
     EXPECT_TRUE(again->chkSempreVisivel->isChecked());
+}
+
+// Tab on "Abertura" follows the rows as shown, and every stop of the window is a control that
+// shows the focus (no bare container in the chain).
+TEST_F(MainWindowTest, TabOnAberturaFollowsTheRowsAndStopsOnlyOnControls) {
+    auto w = Start();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->chkAtivo->setFocus();
+    QList<QWidget *> stops;
+    for (int i = 0; i < 60; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        if (i > 0 && focus == w->chkAtivo) break;
+        stops << focus;
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    const QList<QWidget *> rows = {w->chkAtivo,      w->chkSempreVisivel,     w->chkAutomatico,
+                                   w->spinIntervalo, w->chkDesabilitarTeclas, w->btnFechar};
+    EXPECT_EQ(stops.mid(0, rows.size()), rows);
+    for (QWidget *stop : stops)
+        EXPECT_TRUE(qobject_cast<QAbstractButton *>(stop) || qobject_cast<QAbstractSpinBox *>(stop))
+            << stop->metaObject()->className() << " " << stop->objectName().toStdString();
 }
 
 TEST_F(MainWindowTest, NavigationSetsPageHeaderAndCaption) {
