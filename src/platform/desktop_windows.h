@@ -50,6 +50,18 @@ public:
     virtual bool MinimizeWindow(TWindowHandle aWindow) = 0;
     virtual bool RestoreWindow(TWindowHandle aWindow) = 0;
     virtual bool ActivateWindow(TWindowHandle aWindow) = 0;
+    // Asks the window manager to keep aWindow above the other windows, or to stop doing so,
+    // without touching the window otherwise. A window not mapped yet carries the request in its
+    // state for the manager to read when it maps. False when no window manager runs to ask.
+    virtual bool SetKeepAbove(TWindowHandle aWindow, bool aAbove) {
+        (void)aWindow, (void)aAbove;
+        return false;
+    }
+    // Whether aWindow's state asks to keep it above; nothing when the state cannot be read.
+    virtual std::optional<bool> KeepsAbove(TWindowHandle aWindow) {
+        (void)aWindow;
+        return std::nullopt;
+    }
     // Milliseconds since the last keyboard or mouse input of the session.
     virtual std::optional<std::uint64_t> IdleMilliseconds() = 0;
     virtual std::optional<TKeyStates> KeysDown() = 0;

@@ -211,10 +211,29 @@ void TfrmPrincNew::OnServicesTick() {
 }
 
 void TfrmPrincNew::OnSempreVisivelChanged(bool aOn) {
+    // Through the window manager: changing Qt's window flags would make a new window (it blinks
+    // and loses its place in the taskbar).
+    if (KeepAboveThroughManager(aOn)) return;
+    // No window manager to ask.
+    FKeepAboveByManager = false;
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == aOn) return;
     const bool shown = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, aOn);
     if (shown)
         show(); // changing the flags hides the window
+}
+
+bool TfrmPrincNew::KeepAboveThroughManager(bool aOn) {
+    // Our window must be an X window of the desktop the platform layer talks to.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+        (windowFlags() & Qt::WindowStaysOnTopHint))
+        return false;
+    auto &desktop = norva::platform::SessionDesktop();
+    if (!desktop.HasDisplay()) return false;
+    const auto window = static_cast<norva::platform::TWindowHandle>(winId());
+    if (!desktop.SetKeepAbove(window, aOn)) return false;
+    FKeepAboveByManager = true;
+    return true;
 }
 
 void TfrmPrincNew::OnMemTick() {
@@ -327,6 +346,8 @@ void TfrmPrincNew::OnHideTick() {
 
 void TfrmPrincNew::showEvent(QShowEvent *aEvent) {
     QMainWindow::showEvent(aEvent);
+    // The manager forgets a window's state when it is hidden; it reads it again as it maps.
+    if (FKeepAboveByManager && chkSempreVisivel->isChecked()) KeepAboveThroughManager(true);
     if (frmCrashReport)
         frmCrashReport->raise();
     FRollTop = y();
@@ -358,26 +379,37 @@ void TfrmPrincNew::RestoreFromOtherInstance() {
 }
 
 void TfrmPrincNew::closeEvent(QCloseEvent *aEvent) {
+    if (FShutdownDone) {
+        aEvent->accept();
+        return;
+    }
+    aEvent->ignore();
     if (FCanClose != QStringLiteral("Can")) {
         // The title-bar close only minimises; "Fechar" ends the program.
-        aEvent->ignore();
         showMinimized();
         return;
     }
-    if (!FShutdownDone)
-        OrderlyShutdown();
-    aEvent->accept();
+    // A close may come from a strip's menu on this window: the shutdown waits for it to return.
+    RequestOrderlyExit();
 }
 
 void TfrmPrincNew::RequestOrderlyExit() {
-    if (FShuttingDown || FShutdownDone)
-        return;
+    if (FShuttingDown || FShutdownDone || FExitQueued) return;
     if (FSentinelInit) {
         // Asked while starting up: end as soon as the start-up is through.
         FExitPending = true;
         return;
     }
     FCanClose = QStringLiteral("Can");
+    // The exit is asked from menus, buttons and timers of windows the shutdown frees (the
+    // heart's menu, "Fechar", the notification menu): that handler must be over before anything
+    // is freed, so the shutdown starts from the event loop.
+    FExitQueued = true;
+    QMetaObject::invokeMethod(this, &TfrmPrincNew::RunOrderlyExit, Qt::QueuedConnection);
+}
+
+void TfrmPrincNew::RunOrderlyExit() {
+    FExitQueued = false;
     // The shutdown runs here rather than from the close event: a hidden window may get none.
     OrderlyShutdown();
     close();

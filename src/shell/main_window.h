@@ -104,7 +104,7 @@ public:
     void RestoreFromOtherInstance();
     // The notification icon's click and "Restaurar".
     void ToggleFromTray();
-    // "Fechar": the orderly exit.
+    // "Fechar": the orderly exit. It starts once the caller's handler has returned.
     void RequestOrderlyExit();
 
     const TAppFolders &Folders() const { return FFolders; }
@@ -200,6 +200,8 @@ private:
     void OnAtivoChanged(bool aOn);
     void OnAutomaticoChanged(bool aOn);
     void OnSempreVisivelChanged(bool aOn);
+    // Stay-on-top set or cleared by the window manager; false when there is none to ask.
+    bool KeepAboveThroughManager(bool aOn);
     void UpdateTimerIntervals();
     void OnMemTick();
     void OnKillTick();
@@ -218,6 +220,7 @@ private:
     void HandleCrashMarker();
     void ShowCrashReport();
 
+    void RunOrderlyExit();
     void OrderlyShutdown();
     void ShutdownSteps();
     void Journal(const QString &aLine) { FJournal << aLine; }
@@ -247,6 +250,8 @@ private:
     bool FShortcutsForced = false;
     bool FShutdownDone = false;
     bool FExitPending = false;
+    bool FExitQueued = false;
+    bool FKeepAboveByManager = false; // "Sempre visível" is kept by the window manager
     bool FPanelFilled = false;
     bool FShuttingDown = false;
     qint64 FSecondsRunning = 0;

@@ -1,6 +1,7 @@
 // The ordered start-up of the main window and the main settings it applies.
 #include "shell/main_window.h"
 
+#include "appearance/ui/style_window.h"
 #include "connectivity/ui/smtp_config_window.h"
 #include "connectivity/ui/suggestions_window.h"
 #include "core/alert.h"
@@ -14,7 +15,7 @@
 #include "process/ui/cancel_pages.h"
 #include "process/ui/drag_killer.h"
 #include "process/ui/mem_monitor.h"
-#include "appearance/ui/style_window.h"
+#include "process/ui/services_page.h"
 #include "shell/about_window.h"
 #include "shell/alert_window.h"
 #include "shell/app_icons.h"
@@ -33,12 +34,36 @@
 #include <QSpinBox>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBox>
 
 #include <cstdio>
 
 namespace {
 const QString kTitle = QStringLiteral("Norva Tools");
+
+// Runs an action from the event loop once a widget has been painted for the first time.
+class TAfterFirstPaint : public QObject {
+public:
+    TAfterFirstPaint(QWidget *aWidget, std::function<void()> aAction)
+        : QObject(aWidget), FAction(std::move(aAction)) {
+        aWidget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override {
+        if (aEvent->type() == QEvent::Paint && FAction) {
+            aWatched->removeEventFilter(this);
+            QTimer::singleShot(0, aWatched, std::move(FAction));
+            FAction = nullptr;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> FAction;
+};
 } // namespace
 
 void TfrmPrincNew::Splash(const QString &aText, int aProgress) {
@@ -193,6 +218,11 @@ bool TfrmPrincNew::Inicializar() {
 
     // The main monitor follows "Ativo".
     OnAtivoChanged(chkAtivo->isChecked());
+    // The services are asked once as soon as the window is on screen, so their page tells at
+    // once whether a service manager answers rather than after the first services tick.
+    new TAfterFirstPaint(this, [this] {
+        if (!FShuttingDown && !FShutdownDone) FServicesPage->Tick();
+    });
 
     // A crash report stays in front; the main window steps aside.
     if (frmCrashReport) {

@@ -285,6 +285,9 @@ QWidget *TfrmPrincNew::BuildNavigationPane() {
     pmNavigation->addAction(QStringLiteral("Anotações e mais..."))->setEnabled(false);
     connect(nvpnlMain, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &aPos) { pmNavigation->popup(nvpnlMain->mapToGlobal(aPos)); });
+    // The pane holds each page in a scroll area, which would be a Tab stop that shows no focus.
+    for (QScrollArea *area : nvpnlMain->findChildren<QScrollArea *>())
+        area->setFocusPolicy(Qt::NoFocus);
     return nvpnlMain;
 }
 
@@ -317,6 +320,13 @@ QWidget *TfrmPrincNew::BuildAberturaPage() {
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
     buttons->addWidget(btnFechar);
     layout->addLayout(buttons);
+
+    // Tab follows the rows as they are shown: the interval box sits above "Desabilitar...".
+    QWidget::setTabOrder(chkAtivo, chkSempreVisivel);
+    QWidget::setTabOrder(chkSempreVisivel, chkAutomatico);
+    QWidget::setTabOrder(chkAutomatico, spinIntervalo);
+    QWidget::setTabOrder(spinIntervalo, chkDesabilitarTeclas);
+    QWidget::setTabOrder(chkDesabilitarTeclas, btnFechar);
 
     connect(chkAtivo, &QCheckBox::toggled, this, &TfrmPrincNew::OnAtivoChanged);
     connect(chkSempreVisivel, &QCheckBox::toggled, this, &TfrmPrincNew::OnSempreVisivelChanged);

@@ -1,5 +1,6 @@
 #include "shell/shell_open.h"
 
+#include "core/alert.h"
 #include "core/trace_context.h"
 
 #include <QDesktopServices>
@@ -51,7 +52,12 @@ bool ShellRun(QWidget *aOwner, const QString &aFile, const QStringList &aArgs,
         return false;
     }
     // Documents and folders open in the desktop's handler, which takes no arguments.
-    return OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    if (OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath()))) return true;
+    // A folder is what a user expects to open always; with no file manager nothing happens
+    // at all, so say so.
+    if (info.isDir())
+        ShowAlert(QStringLiteral("Nenhum programa abre pastas neste sistema."), talWarning);
+    return false;
 }
 
 bool ShellRun(QWidget *aOwner, const QString &aFile, const QString &aParams, const QString &aVerb,

@@ -8,7 +8,8 @@ class QWidget;
 // Performs aVerb on aFile through the desktop. Only "open" (or an empty verb) is known: a program
 // file is started with aArgs as its argument list and aDir as its working folder (empty: none);
 // a document, a folder or a URL goes to the desktop's handler for it. Nothing passes through a
-// shell command line. False when the verb is unknown or nothing could be started.
+// shell command line. False when the verb is unknown or nothing could be started; a folder that
+// nothing opens is also said to the user in an alert.
 bool ShellRun(QWidget *aOwner, const QString &aFile, const QStringList &aArgs,
               const QString &aVerb, const QString &aDir);
 

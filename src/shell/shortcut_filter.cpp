@@ -30,6 +30,10 @@ bool TShortcutFilter::eventFilter(QObject *aWatched, QEvent *aEvent) {
         target = QApplication::activeWindow();
     if (aWatched != target || !FMain || (FDisabled && FDisabled()))
         return false;
+    // Only a key the main window acts on calls it forward; any other key (arrows, Escape,
+    // typing) belongs to the window it was typed in.
+    const TShortcut sc = ShortcutOf(*static_cast<QKeyEvent *>(aEvent));
+    if (sc == scNone) return false;
 
     QWidget *window = static_cast<QWidget *>(aWatched)->window();
     if (window != FMain) {
@@ -40,9 +44,7 @@ bool TShortcutFilter::eventFilter(QObject *aWatched, QEvent *aEvent) {
         }
         return false;
     }
-    const TShortcut sc = ShortcutOf(*static_cast<QKeyEvent *>(aEvent));
-    if (sc == scNone || QApplication::activeWindow() != FMain)
-        return false;
+    if (QApplication::activeWindow() != FMain) return false;
     emit shortcut(sc);
     return true;
 }

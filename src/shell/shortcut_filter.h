@@ -7,9 +7,10 @@
 class QKeyEvent;
 class QWidget;
 
-// The player's keyboard shortcuts, seen program-wide. Unless shortcuts are disabled, a key typed
-// in another of our windows brings the main window to the front; in the main window itself "G",
-// "J" and "P" (alone or with Ctrl) become the play/pause, stop and next commands.
+// The player's keyboard shortcuts, seen program-wide. Unless shortcuts are disabled, "G", "J" or
+// "P" (alone or with Ctrl) typed in another of our windows brings the main window to the front;
+// in the main window itself they become the play/pause, stop and next commands. Every other key
+// stays in the window it was typed in.
 class TShortcutFilter : public QObject {
     Q_OBJECT
 public:

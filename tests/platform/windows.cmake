@@ -15,7 +15,8 @@ else()
                  LIBS norva_core norva_platform)
 endif()
 
-set(windows_system_sources ${CMAKE_CURRENT_SOURCE_DIR}/desktop_windows_system_test.cpp)
+set(windows_system_sources ${CMAKE_CURRENT_SOURCE_DIR}/desktop_windows_system_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/keep_above_system_test.cpp)
 if(TARGET platform_system_tests)
   target_sources(platform_system_tests PRIVATE ${windows_system_sources})
 else()

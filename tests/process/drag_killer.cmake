@@ -4,6 +4,7 @@ target_sources(process_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/killer_drop_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/kill_process_dialog_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/drag_killer_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/killer_info_test.cpp
 )
 target_link_libraries(process_tests PRIVATE Qt6::Test)
 

@@ -5,10 +5,15 @@
 #include "core/ini_file.h"
 #include "core/log.h"
 #include "core/settings_document.h"
+#include "platform/desktop_windows.h"
+#include "platform/processes.h"
 #include "process/kill_man.h"
 #include "process/mem_proc_man.h"
+#include "process/mem_process.h"
 #include "process/ui/cancel_pages.h"
 #include "process/ui/mem_monitor.h"
+#include "process/ui/pid_resume_window.h"
+#include "process/ui/services_page.h"
 #include "shell/alert_notification.h"
 #include "shell/alert_window.h"
 #include "shell/control_panel.h"
@@ -19,6 +24,8 @@
 #include "support/test_env.h"
 #include "support/wait.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +35,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -61,6 +70,23 @@ bool WriteFile(const QString &aFile, const QByteArray &aBytes) {
     return f.open(QIODevice::WriteOnly) && f.write(aBytes) == aBytes.size();
 }
 
+// Sets an environment variable for one test and puts the old value back.
+struct TScopedEnv {
+    TScopedEnv(const char *aName, const QByteArray &aValue)
+        : name(aName), had(qEnvironmentVariableIsSet(aName)), old(qgetenv(aName)) {
+        qputenv(aName, aValue);
+    }
+    ~TScopedEnv() {
+        if (had)
+            qputenv(name, old);
+        else
+            qunsetenv(name);
+    }
+    const char *name;
+    bool had;
+    QByteArray old;
+};
+
 // A main window over a fresh set of folders; its exit code is recorded instead of quitting.
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -85,6 +111,12 @@ protected:
             configure(*window);
         started = window->Inicializar();
         return window;
+    }
+
+    // The exit starts once the caller's handler has returned; true when the shutdown has run.
+    static bool ExitAndWait(TfrmPrincNew &aWindow) {
+        aWindow.RequestOrderlyExit();
+        return norva::test::WaitFor([&] { return aWindow.ShutdownDone(); });
     }
 
     // The messages of the alert notifications on screen.
@@ -192,6 +224,7 @@ TEST_F(MainWindowTest, AnUnwritableSettingsFolderIsSaidOnceAtStartUp) {
 TEST_F(MainWindowTest, OrderlyExitJournalsTheStepsAndSavesTheSettings) {
     auto w = Start();
     w->btnFechar->click();
+    ASSERT_TRUE(norva::test::WaitFor([&] { return w->ShutdownDone(); }));
 
     const QStringList expected = {
         "DoClose ok",      "FechaThread ok",  "Alert iNetConnection OK", "FechaForms OK",
@@ -230,7 +263,7 @@ TEST_F(MainWindowTest, PreviousCrashShowsTheReportAndEmptiesTheLog) {
 }
 
 TEST_F(MainWindowTest, AfterAnOrderlyExitTheNextStartReportsNoCrash) {
-    Start()->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*Start()));
     auto second = Start();
     EXPECT_FALSE(second->frmCrashReport);
     EXPECT_EQ(TIniFile(settings + QStringLiteral("Crash.ini")).ReadString("Crash", "Crashed", ""),
@@ -301,7 +334,7 @@ TEST_F(MainWindowTest, NotificationIconClickAlwaysEndsWithTheWindowShown) {
 TEST_F(MainWindowTest, StoredAutomaticIntervalStaysAutomatic) {
     auto w = Start();
     w->chkAutomatico->setChecked(true);
-    w->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*w));
     auto again = Start();
     EXPECT_TRUE(again->chkAutomatico->isChecked());
     EXPECT_EQ(again->spinIntervalo->value(), again->AutoInterval());
@@ -365,7 +398,7 @@ TEST_F(MainWindowTest, MonitorsStartWithAtivoAndShareTheWorkRunGate) {
     w->chkAtivo->setChecked(true);
     tick(w->tmrWindowThread);
     EXPECT_EQ(monitor->MainThreads(), 1);
-    w->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*w));
     EXPECT_TRUE(w->Journal().contains(QStringLiteral("FechaThread ok")));
     EXPECT_EQ(monitor->MainList(), nullptr);
     EXPECT_EQ(exitCode, 0);
@@ -400,7 +433,7 @@ TEST_F(MainWindowTest, ChoosingASkinRestylesTheMainWindow) {
     EXPECT_LT(w->palette().color(QPalette::Window).lightness(), 100);
     w->frmStyle->cbbSkin->setCurrentText(QStringLiteral("LiquidSky"));
     EXPECT_GT(w->palette().color(QPalette::Window).lightness(), 150);
-    w->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*w));
     EXPECT_TRUE(QFile::exists(QDir(w->Folders().DataManagerFolder).filePath("Estilos.iniEx")));
 }
 
@@ -474,8 +507,55 @@ TEST_F(MainWindowTest, MinimiseHidesIntoTheHeartAndItsClickBringsTheWindowBack) 
     w->FCorason->p_RestoreMain();
     ASSERT_TRUE(norva::test::WaitFor([&] { return w->isVisible() && !w->isMinimized(); }));
     EXPECT_TRUE(norva::test::WaitFor([&] { return !w->FCorason->isVisible(); }));
-    w->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*w));
     EXPECT_FALSE(w->FCorason);
+}
+
+// The user's path: minimise, right-click the heart, click "Finalizar Aplicativo" in its menu. The
+// menu is still handling the click when the exit starts, so nothing it belongs to may be freed
+// under it (the sanitizer build reports it at once; a plain build corrupts the heap).
+TEST_F(MainWindowTest, FinalizarAplicativoInTheHeartMenuEndsTheProgramCleanly) {
+    configure = [](TfrmPrincNew &w) { w.tmrHideForm.setInterval(10); };
+    auto w = Start();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->showMinimized();
+    ASSERT_TRUE(norva::test::WaitFor([&] { return !w->isVisible(); }));
+    ASSERT_TRUE(w->FCorason && w->FCorason->isVisible());
+
+    QPointer<QMenu> menu = w->FCorason->pmUtils;
+    menu->popup(w->FCorason->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction *end = w->FCorason->actEndProgram;
+    ASSERT_EQ(end->text(), QStringLiteral("Finalizar Aplicativo"));
+    ASSERT_TRUE(end->isEnabled());
+    const QPoint at = menu->actionGeometry(end).center();
+    QTest::mouseMove(menu, at);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+
+    ASSERT_TRUE(norva::test::WaitFor([&] { return w->ShutdownDone(); }));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(w->FCorason);
+    EXPECT_TRUE(menu.isNull());
+    EXPECT_EQ(w->Journal().value(0), QStringLiteral("DoClose ok"));
+    EXPECT_EQ(w->Journal().value(w->Journal().size() - 1), QStringLiteral("Descanso free OK"));
+    EXPECT_EQ(TIniFile(settings + QStringLiteral("Crash.ini")).ReadString("Crash", "Crashed", ""),
+              QStringLiteral("0"));
+}
+
+// With no service manager on the bus, the services page says so as soon as the window is up,
+// not after the first services tick (Intervalo x 4 s).
+TEST_F(MainWindowTest, ServicesPageAnswersAtStartUpOnADeadBus) {
+    const TScopedEnv deadBus("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/norva-test-bus");
+    auto w = Start();
+    ASSERT_GE(w->tmrServices.interval(), 4000);
+    QLabel *label = w->ServicesPage()->lblAdminInfo;
+    EXPECT_TRUE(label->isHidden());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_TRUE(norva::test::WaitFor([&] { return !label->isHidden(); }, 3000));
+    EXPECT_TRUE(
+        label->text().startsWith(QStringLiteral("Nenhum gerenciador de serviços respondeu")));
 }
 
 TEST_F(MainWindowTest, InformacoesFillsTheSystemInformationPage) {
@@ -520,17 +600,44 @@ TEST_F(MainWindowTest, KeysInAModalDialogDoNotRaiseTheMainWindowOverIt) {
     EXPECT_EQ(edit->text(), QStringLiteral("abc"));
 }
 
-TEST_F(MainWindowTest, KeysInAnotherOfOurWindowsBringTheMainWindowToTheFront) {
+// Keys typed in another of our windows stay there, except the player keys the main window acts
+// on: those bring it to the front.
+TEST_F(MainWindowTest, KeysInThePidSummaryStayThereAndOnlyPlayerKeysBringTheMainWindow) {
     auto w = Start();
     w->show();
-    QWidget other;
-    auto *edit = new QLineEdit(&other);
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    TMemProcess program;
+    program.FProcessName = QStringLiteral("Editor");
+    program.FListPid = {PidListItem(1000, QStringLiteral("Editor")),
+                        PidListItem(2000, QStringLiteral("Editor - outro"))};
+    TfrmPidResumeI summary(*w->KillMan(), norva::platform::SessionDesktop(),
+                           norva::platform::SystemProcesses());
+    QListWidget *list = summary.cxLstBoxPidList;
+    const auto bringUp = [&] {
+        summary.ShowFor(program, true);
+        summary.activateWindow();
+        if (!QTest::qWaitForWindowActive(&summary)) return false;
+        list->setFocus();
+        list->setCurrentRow(0);
+        return true;
+    };
+    ASSERT_TRUE(bringUp());
+
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_A, Qt::Key_Up}) {
+        QTest::keyClick(list, key);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &summary) << "key " << key;
+    }
+    EXPECT_EQ(list->currentRow(), 0); // Down, then Up: the list got both
+
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_TRUE(norva::test::WaitFor([&] { return !summary.isVisible(); }));
+
+    ASSERT_TRUE(bringUp());
+    QTest::keyClick(list, Qt::Key_G);
     EXPECT_TRUE(norva::test::WaitFor([&] { return QApplication::activeWindow() == w.get(); }));
+    summary.close();
 }
 
 TEST_F(MainWindowTest, ProcessOptionsGoThroughTheControlPanelAndAreSaved) {
@@ -548,13 +655,37 @@ TEST_F(MainWindowTest, ProcessOptionsGoThroughTheControlPanelAndAreSaved) {
     EXPECT_EQ(w->frmControlPanel->spinTimeToKillG->value(), 9);
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     w->frmControlPanel->chkAskToKillG->setChecked(false);
-    w->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*w));
 
     auto again = Start();
     EXPECT_FALSE(again->FAskToKill);
     EXPECT_FALSE(again->FAskToKillG);
     EXPECT_EQ(again->FTimeToKillG, 9);
     EXPECT_TRUE(again->chkSempreVisivel->isChecked());
+}
+
+// Tab on "Abertura" follows the rows as shown, and every stop of the window is a control that
+// shows the focus (no bare container in the chain).
+TEST_F(MainWindowTest, TabOnAberturaFollowsTheRowsAndStopsOnlyOnControls) {
+    auto w = Start();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->chkAtivo->setFocus();
+    QList<QWidget *> stops;
+    for (int i = 0; i < 60; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        if (i > 0 && focus == w->chkAtivo) break;
+        stops << focus;
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    const QList<QWidget *> rows = {w->chkAtivo,      w->chkSempreVisivel,     w->chkAutomatico,
+                                   w->spinIntervalo, w->chkDesabilitarTeclas, w->btnFechar};
+    EXPECT_EQ(stops.mid(0, rows.size()), rows);
+    for (QWidget *stop : stops)
+        EXPECT_TRUE(qobject_cast<QAbstractButton *>(stop) || qobject_cast<QAbstractSpinBox *>(stop))
+            << stop->metaObject()->className() << " " << stop->objectName().toStdString();
 }
 
 TEST_F(MainWindowTest, NavigationSetsPageHeaderAndCaption) {
@@ -644,11 +775,11 @@ TEST_F(MainWindowTest, ProtectionListTemplateIsCopiedOnlyWhenTheUserHasNone) {
     const QByteArray modelo = "\r\n<Manager Norva Tools Desc=\"modelo\">\r\n</Manager>\r\n";
     const QByteArray usuario = "\r\n<Manager Norva Tools Desc=\"do usuario\">\r\n</Manager>\r\n";
     ASSERT_TRUE(WriteFile(programFolder + QStringLiteral("ProtectList.iniEx"), modelo));
-    Start()->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*Start()));
     EXPECT_EQ(ReadFile(settings + QStringLiteral("ProtectList.iniEx")), modelo);
 
     ASSERT_TRUE(WriteFile(settings + QStringLiteral("ProtectList.iniEx"), usuario));
-    Start()->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*Start()));
     EXPECT_EQ(ReadFile(settings + QStringLiteral("ProtectList.iniEx")), usuario);
 }
 
@@ -723,7 +854,7 @@ TEST_F(MainWindowTest, DocumentsThatCannotBeReadSurviveAStartAndAShutdown) {
             EXPECT_TRUE(norva::test::WaitFor([&] {
                 return Alerts().filter(killList).size() == 1;
             })) << Alerts().join(u'\n').toStdString();
-            w->RequestOrderlyExit();
+            ASSERT_TRUE(ExitAndWait(*w));
             EXPECT_EQ(exitCode, 0);
         }
         const QStringList files = StoredDocuments(roots);
@@ -769,7 +900,7 @@ TEST_F(MainWindowTest, DamagedDocumentsAreKeptAsideWithAnAlertAndWrittenAfresh) 
     TIniManager killList(QFileInfo(files[0]).absolutePath(), QStringLiteral("ProcessToKill"),
                          QStringLiteral(".iniEx"));
     EXPECT_EQ(killList.p_LoadState(), lsRead);
-    w->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*w));
     // The main settings are saved at the shutdown, as a first run saves them.
     EXPECT_EQ(ReadFile(files[1]), ReadFile(TestDataDir() + QStringLiteral("/AppPrinc.iniEx")));
 }
@@ -792,7 +923,7 @@ TEST_F(MainWindowTest, AccessPromptRunsAtEveryStartAndARefusalEndsAtOnce) {
 TEST_F(MainWindowTest, AnErrorEscapingTheShutdownEndsWithAFailureCode) {
     auto w = Start();
     w->p_CloseWidget = [] { throw std::runtime_error("falha ao fechar o widget"); };
-    w->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*w));
     EXPECT_EQ(exitCode, 1);
     ASSERT_FALSE(w->Journal().isEmpty());
     EXPECT_TRUE(w->Journal().last().startsWith(QStringLiteral("Shutdown failure: ")));
@@ -857,7 +988,7 @@ TEST_F(MainWindowTest, ShutdownWaitsForRegisteredWorkBeforeFreeingIt) {
     QTimer rounds;
     QObject::connect(&rounds, &QTimer::timeout, [&] { worker.Round(); });
     rounds.start(5);
-    w->RequestOrderlyExit();
+    ASSERT_TRUE(ExitAndWait(*w));
     EXPECT_TRUE(worker.cancelled);
     EXPECT_TRUE(freed);
     EXPECT_TRUE(w->Journal().contains(QStringLiteral("FechaThread ok")));

@@ -1,6 +1,7 @@
 // The information page over a fake source: labels and the thirty folder lines, refilled without
 // doubling, and the double click that opens a folder through the desktop (caught here).
 
+#include "core/alert.h"
 #include "shell/system_info_page.h"
 
 #include "support/test_env.h"
@@ -143,6 +144,20 @@ TEST_F(SystemInfoPageOpen, DoubleClickOpensTheSelectedFolder) {
     DoubleClick(LineCentre(sfWindows));
     EXPECT_TRUE(list->item(sfWindows)->isSelected());
     EXPECT_TRUE(FCatcher.urls.isEmpty());
+}
+
+// With no program on the system that opens folders (no file manager, no opener on the path),
+// the double click says so instead of doing nothing.
+TEST_F(SystemInfoPageOpen, DoubleClickWithNothingToOpenFoldersTellsTheUser) {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", norva::test::NewTestDir(QStringLiteral("empty-path")).toLocal8Bit());
+    QStringList alerts;
+    SetAlertSink([&](const QString &aMess, TAlertTypes) { alerts << aMess; });
+    DoubleClick(LineCentre(sfFonts));
+    SetAlertSink(nullptr);
+    qputenv("PATH", oldPath);
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("Nenhum programa abre pastas neste sistema.")});
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 
 namespace norva::test {
 
-// A second X connection that plays the user through XTEST: the pointer, button 1 and keys.
+// A second X connection that plays the user through XTEST: the pointer, its buttons and keys.
 // Header-only; a test that uses it links xcb and xcb-xtest.
 class FakeUser {
 public:
@@ -23,7 +23,10 @@ public:
     FakeUser &operator=(const FakeUser &) = delete;
 
     void MoveTo(int aX, int aY) { Fake(XCB_MOTION_NOTIFY, 0, aX, aY); }
-    void Button(bool aDown) { Fake(aDown ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, 0, 0); }
+    // Button 1 (left) unless told; 3 is the right button.
+    void Button(bool aDown, std::uint8_t aButton = 1) {
+        Fake(aDown ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, aButton, 0, 0);
+    }
     void Key(std::uint32_t aKeysym, bool aDown) {
         Fake(aDown ? XCB_KEY_PRESS : XCB_KEY_RELEASE, KeycodeOf(aKeysym), 0, 0);
     }
@@ -34,6 +37,16 @@ public:
         if (!r)
             return std::nullopt;
         const norva::platform::TScreenPoint p{r->dst_x, r->dst_y};
+        std::free(r);
+        return p;
+    }
+
+    // Width and height of a window.
+    std::optional<norva::platform::TScreenPoint> Size(norva::platform::TWindowHandle aWindow) {
+        auto *r = xcb_get_geometry_reply(FConn, xcb_get_geometry(FConn, aWindow), nullptr);
+        if (!r)
+            return std::nullopt;
+        const norva::platform::TScreenPoint p{r->width, r->height};
         std::free(r);
         return p;
     }

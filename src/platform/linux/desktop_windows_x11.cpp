@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace norva::platform {
 
@@ -222,6 +223,17 @@ public:
         return Flushed();
     }
 
+    bool SetKeepAbove(TWindowHandle aWindow, bool aAbove) override {
+        if (!IsWindow(aWindow) || !WindowManagerRunning()) return false;
+        return IsManaged(aWindow) ? RequestKeepAbove(aWindow, aAbove)
+                                  : WriteKeepAbove(aWindow, aAbove);
+    }
+
+    std::optional<bool> KeepsAbove(TWindowHandle aWindow) override {
+        if (!IsWindow(aWindow)) return std::nullopt;
+        return HasAtom(aWindow, FEwmh._NET_WM_STATE, XCB_ATOM_ATOM, FEwmh._NET_WM_STATE_ABOVE);
+    }
+
     std::optional<std::uint64_t> IdleMilliseconds() override {
         if (!Usable() || !FHasScreenSaver)
             return std::nullopt;
@@ -285,6 +297,52 @@ private:
                                            XCB_ATOM_WINDOW, 0, 1);
         TReply<xcb_get_property_reply_t> self(PropertyReply(FConn, selfCookie));
         return FirstValue(self.p, XCB_ATOM_WINDOW) == check;
+    }
+
+    // A window the manager has taken is mapped or iconic. A withdrawn one is unmapped, and its
+    // WM_STATE is gone, says withdrawn, or still says normal when the manager leaves it.
+    bool IsManaged(xcb_window_t aWindow) {
+        auto stateCookie = xcb_get_property(FConn, 0, aWindow, FWmState, FWmState, 0, 1);
+        auto mapCookie = xcb_get_window_attributes(FConn, aWindow);
+        TReply<xcb_get_property_reply_t> state(PropertyReply(FConn, stateCookie));
+        TReply<xcb_get_window_attributes_reply_t> map(
+            xcb_get_window_attributes_reply(FConn, mapCookie, nullptr));
+        const std::uint32_t wmState =
+            state && state->type == FWmState ? FirstValue(state.p, FWmState) : 0;
+        if (wmState == kIconicState) return true;
+        return wmState != 0 && map && map->map_state != XCB_MAP_STATE_UNMAPPED;
+    }
+
+    // The state change of a managed window is a request to the manager (client message to the
+    // root window, source: an application).
+    bool RequestKeepAbove(xcb_window_t aWindow, bool aAbove) {
+        xcb_ewmh_request_change_wm_state(&FEwmh, FScreenNumber, aWindow,
+                                         aAbove ? XCB_EWMH_WM_STATE_ADD : XCB_EWMH_WM_STATE_REMOVE,
+                                         FEwmh._NET_WM_STATE_ABOVE, XCB_ATOM_NONE,
+                                         XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
+        return Flushed();
+    }
+
+    // A withdrawn window sets its own state; the manager reads it when the window maps.
+    bool WriteKeepAbove(xcb_window_t aWindow, bool aAbove) {
+        TReply<xcb_get_property_reply_t> r(
+            PropertyReply(FConn, xcb_get_property(FConn, 0, aWindow, FEwmh._NET_WM_STATE,
+                                                  XCB_ATOM_ATOM, 0, 1024)));
+        std::vector<xcb_atom_t> atoms;
+        if (r && r->type == XCB_ATOM_ATOM && r->format == 32) {
+            const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(r.p));
+            atoms.assign(values, values + xcb_get_property_value_length(r.p) / 4);
+        }
+        const xcb_atom_t above = FEwmh._NET_WM_STATE_ABOVE;
+        atoms.erase(std::remove(atoms.begin(), atoms.end(), above), atoms.end());
+        if (aAbove) atoms.push_back(above);
+        const xcb_void_cookie_t change = xcb_change_property_checked(
+            FConn, XCB_PROP_MODE_REPLACE, aWindow, FEwmh._NET_WM_STATE, XCB_ATOM_ATOM, 32,
+            static_cast<std::uint32_t>(atoms.size()), atoms.data());
+        // Waited for: the window's owner maps it on a connection of its own right after.
+        xcb_generic_error_t *error = xcb_request_check(FConn, change);
+        std::free(error);
+        return error == nullptr;
     }
 
     bool WindowManagerSupports(xcb_atom_t aHint) {

@@ -1,9 +1,11 @@
 #include "process/ui/info_window.h"
 
-#include "shell/form_placement.h"
-
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TfrmKillerInfo::TfrmKillerInfo(QWidget *aParent)
     : QWidget(aParent, Qt::Tool | Qt::WindowStaysOnTopHint) {
@@ -43,10 +45,35 @@ TfrmKillerInfo::TfrmKillerInfo(QWidget *aParent)
     connect(&FLife, &QTimer::timeout, this, &QWidget::close);
 }
 
-void TfrmKillerInfo::ShowInfo() {
+QPoint PlaceBeside(const QRect &aAnchor, const QSize &aSize, const QRect &aArea, int aGap) {
+    // Along the other axis the window starts level with the anchor, kept inside the area.
+    const auto clamp = [](int aValue, int aLow, int aHigh) {
+        return std::max(aLow, std::min(aValue, aHigh));
+    };
+    const int top = clamp(aAnchor.top(), aArea.top(), aArea.bottom() + 1 - aSize.height());
+    const int left = clamp(aAnchor.left(), aArea.left(), aArea.right() + 1 - aSize.width());
+    const QPoint candidates[] = {
+        {aAnchor.right() + 1 + aGap, top},
+        {aAnchor.left() - aGap - aSize.width(), top},
+        {left, aAnchor.bottom() + 1 + aGap},
+        {left, aAnchor.top() - aGap - aSize.height()},
+    };
+    for (const QPoint &at : candidates)
+        if (aArea.contains(QRect(at, aSize))) return at;
+    // Nothing fits whole: the side with the most room, kept inside the area.
+    const bool right = aArea.right() - aAnchor.right() >= aAnchor.left() - aArea.left();
+    return {right ? aArea.right() + 1 - aSize.width() : aArea.left(), top};
+}
+
+void TfrmKillerInfo::ShowInfo(const QRect &aIcon) {
     // The wrapped text decides the height for the fixed width.
     resize(width(), heightForWidth(width()));
-    PlaceForm(this, 1, 0);
+    QScreen *screen = QGuiApplication::screenAt(aIcon.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(aIcon.topLeft(), size());
+    // Shown first: the frame, and so the size to keep clear of the icon, is known only then.
     show();
+    const QSize outer = frameGeometry().size().expandedTo(size());
+    move(PlaceBeside(aIcon, outer, area));
     FLife.start();
 }

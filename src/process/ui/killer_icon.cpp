@@ -89,7 +89,9 @@ void TKillerIcon::enterEvent(QEnterEvent *aEvent) {
         return;
     if (!FInfo)
         FInfo = new TfrmKillerInfo;
-    FInfo->ShowInfo();
+    // Beside the icon: over it, the window would cover the pointer and the window about to be
+    // dropped on.
+    FInfo->ShowInfo(QRect(mapToGlobal(QPoint(0, 0)), size()));
 }
 
 void TKillerIcon::leaveEvent(QEvent *aEvent) {

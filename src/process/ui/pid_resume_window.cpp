@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -318,6 +319,9 @@ TfrmPidResumeI::TfrmPidResumeI(TKillMan &aKillMan, norva::platform::TDesktopWind
     connect(cxBtnCloseAlways, &QPushButton::clicked, this,
             &TfrmPidResumeI::cxBtnCloseAlwaysClick);
     connect(frameTopBasic->btnCloseForm, &QPushButton::clicked, this, &QWidget::close);
+    // Escape closes it, as it closes a dialog.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 TfrmPidResumeI::~TfrmPidResumeI() {

@@ -1,0 +1,114 @@
+// The main window on a real display (Xvfb + openbox): what the window manager sees of it.
+#include "platform/desktop_windows.h"
+#include "shell/main_window.h"
+#include "support/test_env.h"
+#include "support/wait.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using norva::platform::TWindowHandle;
+using norva::test::WaitFor;
+
+namespace {
+
+class MainWindowSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(desktop->HasDisplay());
+        const QString root = norva::test::NewTestDir(QStringLiteral("main-system"));
+        roots.documents = root + QStringLiteral("/Documents");
+        roots.music = root + QStringLiteral("/Music");
+        roots.userData = root + QStringLiteral("/.local/share");
+        roots.executable = root + QStringLiteral("/bin/norva-tools");
+        QDir().mkpath(root + QStringLiteral("/bin"));
+    }
+
+    std::unique_ptr<TfrmPrincNew> Start() {
+        TfrmPrincNew::TOptions options;
+        options.roots = roots;
+        options.version = QStringLiteral("1.2.3.4");
+        options.showSplash = false;
+        options.terminate = [this](int aCode) { exitCode = aCode; };
+        auto window = std::make_unique<TfrmPrincNew>(options);
+        EXPECT_TRUE(window->Inicializar());
+        return window;
+    }
+
+    // The window is in the manager's client list (managed, not withdrawn).
+    bool Managed(TWindowHandle aWindow) {
+        for (const auto &w : desktop->TopLevelWindows())
+            if (w.handle == aWindow) return true;
+        return false;
+    }
+
+    std::unique_ptr<norva::platform::TDesktopWindows> desktop =
+        norva::platform::OpenDesktopWindows();
+    TFolderRoots roots;
+    std::optional<int> exitCode;
+};
+
+// "Sempre visível" goes through the window manager: the window keeps its id (a new window would
+// blink and lose its place in the taskbar) and the manager's state says above.
+TEST_F(MainWindowSystemTest, SempreVisivelKeepsTheWindowAndShowsInItsState) {
+    auto w = Start();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const auto id = static_cast<TWindowHandle>(w->winId());
+    ASSERT_TRUE(WaitFor([&] { return Managed(id); }));
+    EXPECT_EQ(desktop->KeepsAbove(id), false);
+
+    for (const bool on : {true, false, true}) {
+        w->chkSempreVisivel->click();
+        ASSERT_EQ(w->chkSempreVisivel->isChecked(), on);
+        EXPECT_TRUE(WaitFor([&] { return desktop->KeepsAbove(id) == on; })) << "on " << on;
+        EXPECT_EQ(static_cast<TWindowHandle>(w->winId()), id);
+        EXPECT_TRUE(Managed(id));
+        EXPECT_TRUE(w->isVisible());
+    }
+
+    // Hidden (into the heart) and shown again, it is still kept above.
+    w->hide();
+    ASSERT_TRUE(WaitFor([&] { return !Managed(id); }));
+    w->show();
+    ASSERT_TRUE(WaitFor([&] { return Managed(id); }));
+    EXPECT_TRUE(WaitFor([&] { return desktop->KeepsAbove(id) == true; }));
+    EXPECT_EQ(static_cast<TWindowHandle>(w->winId()), id);
+
+    w->RequestOrderlyExit();
+    EXPECT_TRUE(WaitFor([&] { return w->ShutdownDone(); }));
+    EXPECT_EQ(exitCode, 0);
+}
+
+// A stored "Sempre visível" is applied before the window is first shown: it maps above.
+TEST_F(MainWindowSystemTest, StoredSempreVisivelStartsAbove) {
+    const QString settings = roots.documents + QStringLiteral("/Norva/Apps/Norva Tools/");
+    QDir().mkpath(settings);
+    QFile file(settings + QStringLiteral("AppPrinc.iniEx"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\r\n<Manager Norva Tools Desc=\"Settings principal\">\r\n"
+               "<Section Nome=\"ProgSet\">\r\n  <Header Nome=\"Settings\">\r\n"
+               "    <Key Nome=\"SempreVisivel\" Tipo=\"Boolean\">\r\n      True\r\n    </key>\r\n"
+               "  </Header>\r\n</Section>\r\n</Manager>\r\n");
+    file.close();
+    auto w = Start();
+    ASSERT_TRUE(w->chkSempreVisivel->isChecked());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const auto id = static_cast<TWindowHandle>(w->winId());
+    ASSERT_TRUE(WaitFor([&] { return Managed(id); }));
+    EXPECT_TRUE(WaitFor([&] { return desktop->KeepsAbove(id) == true; }));
+    w->chkSempreVisivel->click();
+    EXPECT_TRUE(WaitFor([&] { return desktop->KeepsAbove(id) == false; }));
+    EXPECT_EQ(static_cast<TWindowHandle>(w->winId()), id);
+    w->RequestOrderlyExit();
+    EXPECT_TRUE(WaitFor([&] { return w->ShutdownDone(); }));
+}
+
+} // namespace
