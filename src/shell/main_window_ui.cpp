@@ -98,6 +98,8 @@ QWidget *PageHolder(QWidget *aPage) {
     holder->setFrameShape(QFrame::NoFrame);
     holder->setWidgetResizable(true);
     holder->setWidget(aPage);
+    // Tab goes through the page's controls, not through the holder, which shows no focus.
+    holder->setFocusPolicy(Qt::NoFocus);
     return holder;
 }
 
