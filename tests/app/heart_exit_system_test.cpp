@@ -1,15 +1,7 @@
 // The real program ended the way a user does from the desktop heart: minimise the main window,
 // right-click the heart, "Finalizar Aplicativo". It must end through the orderly shutdown.
-#include "core/ini_file.h"
-#include "platform/desktop_windows.h"
+#include "real_program.h"
 #include "support/fake_user.h"
-#include "support/test_env.h"
-#include "support/wait.h"
-
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -22,58 +14,29 @@ using norva::test::WaitFor;
 
 namespace {
 
-const std::string kTitle = "Norva Tools";
-
-class HeartExitTest : public ::testing::Test {
+class HeartExitTest : public norva::test::RealProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(desktop->HasDisplay());
-        home = norva::test::NewTestDir(QStringLiteral("heart-exit-home"));
-        settings = home + QStringLiteral("/Documents/Norva/Apps/Norva Tools/");
-        QDir().mkpath(home + QStringLiteral("/run"));
-        QFile::setPermissions(home + QStringLiteral("/run"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
-        program.setProcessEnvironment(env);
-        program.setProgram(QStringLiteral(NORVA_TOOLS_EXE));
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-    }
-
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-    }
-
     // Our program's windows titled "Norva Tools" other than aSkip.
-    std::vector<TWindowHandle> OwnWindows(TWindowHandle aSkip = kNoWindow) {
+    std::vector<TWindowHandle> OwnWindows(const QProcess &aProgram,
+                                          TWindowHandle aSkip = kNoWindow) {
         std::vector<TWindowHandle> found;
         for (const auto &w : desktop->TopLevelWindows())
-            if (w.pid == program.processId() && w.title == kTitle && w.handle != aSkip)
+            if (w.pid == aProgram.processId() &&
+                QString::fromStdString(w.title) == norva::test::kProgramTitle && w.handle != aSkip)
                 found.push_back(w.handle);
         return found;
     }
 
-    std::unique_ptr<norva::platform::TDesktopWindows> desktop =
-        norva::platform::OpenDesktopWindows();
     norva::test::FakeUser user;
-    QProcess program;
-    QString home;
-    QString settings;
 };
 
 TEST_F(HeartExitTest, FinalizarAplicativoInTheHeartMenuEndsTheProgramWithCodeZero) {
-    program.start();
-    ASSERT_TRUE(program.waitForStarted(10000));
+    const auto session = norva::test::NewProgramSession(QStringLiteral("heart-exit-home"));
+    QProcess &program = Launch(SessionEnvironment(session));
     TWindowHandle main = kNoWindow;
     ASSERT_TRUE(WaitFor(
         [&] {
-            const auto own = OwnWindows();
+            const auto own = OwnWindows(program);
             main = own.empty() ? kNoWindow : own.front();
             return main != kNoWindow;
         },
@@ -89,7 +52,7 @@ TEST_F(HeartExitTest, FinalizarAplicativoInTheHeartMenuEndsTheProgramWithCodeZer
         [&] {
             int nearest = INT_MAX;
             heart = kNoWindow;
-            for (TWindowHandle w : OwnWindows(main)) {
+            for (TWindowHandle w : OwnWindows(program, main)) {
                 const auto at = user.Origin(w);
                 if (!at) continue;
                 const int distance = std::abs(at->x - mainAt->x) + std::abs(at->y - mainAt->y);
@@ -133,16 +96,9 @@ TEST_F(HeartExitTest, FinalizarAplicativoInTheHeartMenuEndsTheProgramWithCodeZer
     user.Button(true);
     user.Button(false);
     ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(20000))
-        << "the program did not end; journal: " << QFile::exists(settings + "Despejo.txt")
+        << "the program did not end; journal: " << QFile::exists(session.Settings() + "Despejo.txt")
         << " menu " << menuSize->x << "x" << menuSize->y;
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_EQ(TIniFile(settings + "Crash.ini").ReadString("Crash", "Crashed", ""), "0");
-    QFile journal(settings + "Despejo.txt");
-    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
-    const QByteArray text = journal.readAll();
-    EXPECT_TRUE(text.startsWith("DoClose ok\r\n"));
-    EXPECT_TRUE(text.endsWith("Descanso free OK\r\n"));
+    norva::test::ExpectOrderlyEnd(program, session.Settings());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/alert.h"
 #include "core/atomic_file.h"
 #include "core/settings_document.h"
+#include "support/alert_catcher.h"
 #include "support/small_disk.h"
 #include "support/test_env.h"
 
@@ -22,18 +23,6 @@ QStringList FilesIn(const QString &aFolder) {
     return QDir(aFolder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// The alerts shown while it lives.
-class AlertCatcher {
-public:
-    AlertCatcher() {
-        SetAlertSink([this](const QString &aMess, TAlertTypes) { FAlerts << aMess; });
-    }
-    ~AlertCatcher() { SetAlertSink({}); }
-    const QStringList &alerts() const { return FAlerts; }
-
-private:
-    QStringList FAlerts;
-};
 
 // A document of a few hundred bytes: a settings file is far below any write buffer.
 std::unique_ptr<TIniManager> SmallDocument(const QString &aFolder, const QString &aValue) {

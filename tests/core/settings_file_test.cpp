@@ -2,6 +2,7 @@
 // and what saving may then do, and documents that mix UTF-8 and Windows-1252.
 #include "core/alert.h"
 #include "core/settings_document.h"
+#include "support/alert_catcher.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -33,18 +34,6 @@ bool WriteBytes(const QString &aFile, const QByteArray &aBytes) {
     QFile f(aFile);
     return f.open(QIODevice::WriteOnly) && f.write(aBytes) == aBytes.size();
 }
-
-class AlertCatcher {
-public:
-    AlertCatcher() {
-        SetAlertSink([this](const QString &aMess, TAlertTypes) { FAlerts << aMess; });
-    }
-    ~AlertCatcher() { SetAlertSink({}); }
-    const QStringList &alerts() const { return FAlerts; }
-
-private:
-    QStringList FAlerts;
-};
 
 const QString kName = QStringLiteral("Doc");
 const QString kExt = QStringLiteral(".iniEx");
