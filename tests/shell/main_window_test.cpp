@@ -114,6 +114,8 @@ protected:
     }
 
     // The exit starts once the caller's handler has returned; true when the shutdown has run.
+    std::unique_ptr<TfrmPrincNew> StartHiddenInTheHeart();
+
     static bool ExitAndWait(TfrmPrincNew &aWindow) {
         aWindow.RequestOrderlyExit();
         return norva::test::WaitFor([&] { return aWindow.ShutdownDone(); });
@@ -495,13 +497,19 @@ TEST_F(MainWindowTest, MinimiseHidesIntoTheWidgetOnTheSecondTickAndRestoreBrings
     EXPECT_TRUE(w->isVisible());
 }
 
-TEST_F(MainWindowTest, MinimiseHidesIntoTheHeartAndItsClickBringsTheWindowBack) {
+// A shown main window, minimised: it hides into the heart.
+std::unique_ptr<TfrmPrincNew> MainWindowTest::StartHiddenInTheHeart() {
     configure = [](TfrmPrincNew &w) { w.tmrHideForm.setInterval(10); };
     auto w = Start();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     w->showMinimized();
-    ASSERT_TRUE(norva::test::WaitFor([&] { return !w->isVisible(); }));
+    EXPECT_TRUE(norva::test::WaitFor([&] { return !w->isVisible(); }));
+    return w;
+}
+
+TEST_F(MainWindowTest, MinimiseHidesIntoTheHeartAndItsClickBringsTheWindowBack) {
+    auto w = StartHiddenInTheHeart();
     ASSERT_TRUE(w->FCorason);
     EXPECT_TRUE(w->FCorason->isVisible());
     w->FCorason->p_RestoreMain();
@@ -513,14 +521,10 @@ TEST_F(MainWindowTest, MinimiseHidesIntoTheHeartAndItsClickBringsTheWindowBack) 
 
 // The user's path: minimise, right-click the heart, click "Finalizar Aplicativo" in its menu. The
 // menu is still handling the click when the exit starts, so nothing it belongs to may be freed
-// under it (the sanitizer build reports it at once; a plain build corrupts the heap).
+// under it (a plain build aborts on the corrupted heap; the write into the freed menu is Qt's own
+// code, which only valgrind sees, not the sanitizer build).
 TEST_F(MainWindowTest, FinalizarAplicativoInTheHeartMenuEndsTheProgramCleanly) {
-    configure = [](TfrmPrincNew &w) { w.tmrHideForm.setInterval(10); };
-    auto w = Start();
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    w->showMinimized();
-    ASSERT_TRUE(norva::test::WaitFor([&] { return !w->isVisible(); }));
+    auto w = StartHiddenInTheHeart();
     ASSERT_TRUE(w->FCorason && w->FCorason->isVisible());
 
     QPointer<QMenu> menu = w->FCorason->pmUtils;
