@@ -57,7 +57,8 @@ const QStringList &NavPaneStyleNames() {
 
 std::optional<TNavPaneTheme> NavPaneThemeOfName(QStringView aName) {
     const qsizetype i = NavPaneStyleNames().indexOf(aName.toString());
-    if (i < 0) return std::nullopt;
+    if (i < 0)
+        return std::nullopt;
     return static_cast<TNavPaneTheme>(i);
 }
 
@@ -92,9 +93,10 @@ QString NavPaneStyleSheet(TNavPaneTheme aTheme) {
     switch (aTheme) {
     case TNavPaneTheme::Standard:
         // Follows the skin's own colours.
-        return QStringLiteral("QToolBox::tab{background:palette(button);color:palette(button-text);"
-                              "border:1px solid palette(mid);border-radius:2px;padding-left:6px;}"
-                              "QToolBox::tab:selected{font-weight:bold;}");
+        return QStringLiteral(
+            "QToolBox::tab{background:palette(button);color:palette(button-text);"
+            "border:1px solid palette(mid);border-radius:2px;padding-left:6px;}"
+            "QToolBox::tab:selected{font-weight:bold;}");
     case TNavPaneTheme::XPBlue:
         return XPSheet({"#e3ecfc", "#a9c4ef", "#7b9bd1", "#0f2d66"});
     case TNavPaneTheme::XPSilver:

@@ -407,10 +407,12 @@ template <typename List> int TNameIndex::find(const List &aList, QStringView aNa
     constexpr size_t kLinearLimit = 12;
     if (aList.size() <= kLinearLimit) {
         for (size_t i = 0; i < aList.size(); ++i)
-            if (SameName(aList[i]->FNome, aName)) return static_cast<int>(i);
+            if (SameName(aList[i]->FNome, aName))
+                return static_cast<int>(i);
         return -1;
     }
-    if (!FBuilt) build(aList);
+    if (!FBuilt)
+        build(aList);
     const auto it = FHash.constFind(Folded{QString::fromRawData(aName.data(), aName.size())});
     return it == FHash.constEnd() ? -1 : it.value();
 }

@@ -73,7 +73,8 @@ TformBasic::TformBasic(const QString &aCaption, QWidget *aParent) : QWidget(aPar
 }
 
 void DockControl(QWidget *aControl, QWidget *aSite) {
-    if (!aControl || !aSite) return;
+    if (!aControl || !aSite)
+        return;
     QLayout *layout = aSite->layout();
     if (!layout) {
         layout = new QVBoxLayout(aSite);
@@ -85,6 +86,7 @@ void DockControl(QWidget *aControl, QWidget *aSite) {
 }
 
 void FloatControl(QWidget *aControl) {
-    if (!aControl) return;
+    if (!aControl)
+        return;
     aControl->setParent(nullptr, Qt::Window);
 }

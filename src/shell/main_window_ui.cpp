@@ -205,8 +205,9 @@ QWidget *TfrmPrincNew::BuildNavigationPane() {
             DockControl(frmStyle, FPages[pgEstilos]);
     });
     // The renamer window comes with its own tool; until then the button stays disabled.
-    btnRenomeador =
-        addButton(QStringLiteral("Renomeador de arquivos"), [this] { ForceShortcutsOff(); });
+    btnRenomeador = addButton(QStringLiteral("Renomeador de arquivos"), [this] {
+        ForceShortcutsOff();
+    });
     btnRenomeador->setEnabled(false);
     addButton(QStringLiteral("Descanso de tela"), [this] {
         NavButton(QStringLiteral("Descanso de tela"), pgMatrix, kRestore, kLassoKeep);
@@ -362,7 +363,8 @@ void TfrmPrincNew::BuildPages() {
             page = new QWidget;
             frmKillerCancel = new TfrmKillerCancel;
             DockControl(frmKillerCancel, page);
-        } else if (i == pgInfo)
+        }
+        else if (i == pgInfo)
             page = FSystemInfoPage = new TSystemInfoPage;
         else if (i == pgWindow || i == pgResume || i == pgEstilos)
             page = new QWidget;
@@ -387,11 +389,13 @@ void TfrmPrincNew::BuildPages() {
 void TfrmPrincNew::CreateMemMonitor() {
     auto *history = static_cast<QTabWidget *>(FPages[pgHistory]);
     FMemMonitor = new TMemMonitor(FPages[pgWindow], history->widget(0), FPages[pgResume],
-                                  tmrWinMark, tmrWinMarkThread, norva::platform::SystemProcesses(),
+                                  tmrWinMark, tmrWinMarkThread,
+                                  norva::platform::SystemProcesses(),
                                   norva::platform::SessionDesktop(), this);
     // The work-run gate: the main pass while at most 1, the mark while at most 2.
     FMemMonitor->p_TakeRun = [this](int aLimit) {
-        if (FRestart > aLimit) return false;
+        if (FRestart > aLimit)
+            return false;
         ++FRestart;
         return true;
     };
@@ -431,13 +435,13 @@ void TfrmPrincNew::BuildTray() {
     auto *menu = new QMenu(this);
     actAtivar = menu->addAction(QStringLiteral("Desativar"), this,
                                 [this] { chkAtivo->setChecked(!chkAtivo->isChecked()); });
-    actRestaurar =
-        menu->addAction(QStringLiteral("Restaurar"), this, &TfrmPrincNew::ToggleFromTray);
+    actRestaurar = menu->addAction(QStringLiteral("Restaurar"), this, &TfrmPrincNew::ToggleFromTray);
     actFechar = menu->addAction(QStringLiteral("Fechar"), this, &TfrmPrincNew::RequestOrderlyExit);
     trayIcon->setContextMenu(menu);
     connect(trayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason aReason) {
-                if (aReason == QSystemTrayIcon::Trigger || aReason == QSystemTrayIcon::DoubleClick)
+                if (aReason == QSystemTrayIcon::Trigger ||
+                    aReason == QSystemTrayIcon::DoubleClick)
                     ToggleFromTray();
             });
 }
@@ -445,5 +449,6 @@ void TfrmPrincNew::BuildTray() {
 void TfrmPrincNew::OpenHelp(const QString &aFile) {
     const QString path = FFolders.ProgramFolder + aFile;
     // A missing help file simply does not open.
-    if (QFileInfo::exists(path)) ShellOpenItem(this, path, QString(), FFolders.ProgramFolder);
+    if (QFileInfo::exists(path))
+        ShellOpenItem(this, path, QString(), FFolders.ProgramFolder);
 }

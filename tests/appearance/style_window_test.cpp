@@ -32,13 +32,9 @@
 
 namespace {
 
-QString StyleFile(const QString &aDir) {
-    return aDir + QStringLiteral("/Estilos.iniEx");
-}
+QString StyleFile(const QString &aDir) { return aDir + QStringLiteral("/Estilos.iniEx"); }
 
-QColor WindowColour(const QWidget &aWidget) {
-    return aWidget.palette().color(QPalette::Window);
-}
+QColor WindowColour(const QWidget &aWidget) { return aWidget.palette().color(QPalette::Window); }
 
 QColor SkinWindow(const char *aSkin) {
     return SkinPalette(QString::fromLatin1(aSkin)).color(QPalette::Window);
@@ -79,9 +75,7 @@ std::unique_ptr<QWidget> SampleWindow() {
     return window;
 }
 
-QImage Shot(QWidget &aWidget) {
-    return aWidget.grab().toImage();
-}
+QImage Shot(QWidget &aWidget) { return aWidget.grab().toImage(); }
 
 double MeanLightness(const QImage &aImage) {
     double sum = 0;
@@ -94,7 +88,9 @@ double MeanLightness(const QImage &aImage) {
 
 class StyleWindow : public ::testing::Test {
 protected:
-    void SetUp() override { FDir = norva::test::NewTestDir(QStringLiteral("style-window")); }
+    void SetUp() override {
+        FDir = norva::test::NewTestDir(QStringLiteral("style-window"));
+    }
     std::unique_ptr<TfrmStyle> NewStyleWindow() { return std::make_unique<TfrmStyle>(FDir); }
     QString FDir;
 };
@@ -223,9 +219,10 @@ TEST_F(StyleWindow, TheThemeRoundTripsAndOldFilesReadAsTheItemTheyMeant) {
 TEST_F(StyleWindow, StoredNamesOutsideTheListsFallBack) {
     {
         TIniManager doc(FDir, kStyleFileName, kStyleFileExt);
-        ASSERT_TRUE(SaveStyleSettings(
-            doc, TStyleSettings{true, QStringLiteral("NoSuchSkin"), QStringLiteral("Standard"),
-                                QStringLiteral("Wide"), QStringLiteral("Office2003")}));
+        ASSERT_TRUE(SaveStyleSettings(doc, TStyleSettings{true, QStringLiteral("NoSuchSkin"),
+                                                          QStringLiteral("Standard"),
+                                                          QStringLiteral("Wide"),
+                                                          QStringLiteral("Office2003")}));
     }
     auto frm = NewStyleWindow();
     EXPECT_EQ(frm->cbbSkin->currentText(), "LiquidSky");
@@ -261,7 +258,8 @@ QRgb TextColour(QLabel &aLabel) {
     QHash<QRgb, int> counts;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != back) ++counts[image.pixel(x, y)];
+            if (image.pixel(x, y) != back)
+                ++counts[image.pixel(x, y)];
     QRgb best = back;
     int most = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
@@ -277,8 +275,7 @@ TEST_F(StyleWindow, LinksMadeUnderTheOldSkinTakeTheNewLinkColour) {
     QLabel label(QStringLiteral("<a href=\"ajuda\">Ajuda do programa</a>"));
     label.resize(220, 40);
     label.show();
-    EXPECT_EQ(TextColour(label),
-              SkinPalette(QStringLiteral("LiquidSky")).color(QPalette::Link).rgb());
+    EXPECT_EQ(TextColour(label), SkinPalette(QStringLiteral("LiquidSky")).color(QPalette::Link).rgb());
     frm->cbbSkin->setCurrentText(QStringLiteral("Black"));
     EXPECT_EQ(TextColour(label), SkinPalette(QStringLiteral("Black")).color(QPalette::Link).rgb());
     EXPECT_EQ(label.text(), "<a href=\"ajuda\">Ajuda do programa</a>");
@@ -396,8 +393,9 @@ TEST_F(StyleWindow, TheScrollBarListSetsTheModeOfEveryScrollBarAndKeepsTheSkin) 
     area.setWidget(content);
     area.resize(300, 200);
     area.show();
-    const int fusion = std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")))
-                           ->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int fusion =
+        std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")))
+            ->pixelMetric(QStyle::PM_ScrollBarExtent);
 
     struct TMode {
         const char *name;
@@ -405,9 +403,7 @@ TEST_F(StyleWindow, TheScrollBarListSetsTheModeOfEveryScrollBarAndKeepsTheSkin) 
         bool transient;
     };
     const TMode modes[] = {
-        {"Touch", 26, false},
-        {"Hybrid", fusion, true},
-        {"Default", fusion, false},
+        {"Touch", 26, false}, {"Hybrid", fusion, true}, {"Default", fusion, false},
         {"Classic", 17, false},
     };
     for (const TMode &mode : modes) {

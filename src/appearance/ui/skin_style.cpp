@@ -25,7 +25,8 @@ double Luminance(const QColor &c) {
     auto channel = [](double v) {
         return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+           0.0722 * channel(c.blueF());
 }
 
 // Moves aText towards black or white (whichever side is away from aBack) until it reads.
@@ -52,8 +53,7 @@ void SetGroup(QPalette &aPal, QPalette::ColorGroup aGroup, const QColor &aWindow
     aPal.setColor(aGroup, QPalette::ButtonText, aText);
     aPal.setColor(aGroup, QPalette::Light, Mix(aButton, white, aDark ? 0.25 : 0.6));
     aPal.setColor(aGroup, QPalette::Midlight, Mix(aButton, white, aDark ? 0.12 : 0.3));
-    aPal.setColor(aGroup, QPalette::Mid,
-                  aDark ? Mix(aButton, white, 0.18) : Mix(aButton, black, 0.25));
+    aPal.setColor(aGroup, QPalette::Mid, aDark ? Mix(aButton, white, 0.18) : Mix(aButton, black, 0.25));
     aPal.setColor(aGroup, QPalette::Dark, Mix(aButton, black, aDark ? 0.5 : 0.45));
     aPal.setColor(aGroup, QPalette::Shadow, Mix(aButton, black, 0.75));
     aPal.setColor(aGroup, QPalette::Highlight, aHighlight);
@@ -89,8 +89,8 @@ QPalette SkinPalette(const QString &aSkin) {
     // Buttons are drawn with a lighter gradient than their colour (more so under the mouse).
     for (const QColor &back : {window, base, button, button.lighter(140)})
         text = Readable(text, back, 7.0);
-    const QColor selText =
-        ContrastRatio(Qt::white, accent) >= 4.5 ? QColor(Qt::white) : QColor(0x111111);
+    const QColor selText = ContrastRatio(Qt::white, accent) >= 4.5 ? QColor(Qt::white)
+                                                                   : QColor(0x111111);
 
     QPalette pal;
     for (auto group : {QPalette::Active, QPalette::Inactive})
@@ -108,10 +108,13 @@ int TSkinStyle::pixelMetric(PixelMetric aMetric, const QStyleOption *aOption,
                             const QWidget *aWidget) const {
     if (aMetric == PM_ScrollBarExtent) {
         // Classic bars have the old fixed width; touch bars are wide enough for a finger.
-        if (FScroll == TScrollMode::Classic) return 17;
-        if (FScroll == TScrollMode::Touch) return 26;
+        if (FScroll == TScrollMode::Classic)
+            return 17;
+        if (FScroll == TScrollMode::Touch)
+            return 26;
     }
-    if (aMetric == PM_ScrollBarSliderMin && FScroll == TScrollMode::Touch) return 40;
+    if (aMetric == PM_ScrollBarSliderMin && FScroll == TScrollMode::Touch)
+        return 40;
     return QProxyStyle::pixelMetric(aMetric, aOption, aWidget);
 }
 
@@ -123,7 +126,8 @@ int TSkinStyle::styleHint(StyleHint aHint, const QStyleOption *aOption, const QW
         return FScroll == TScrollMode::Hybrid ? 1 : 0;
     case SH_ScrollBar_LeftClickAbsolutePosition:
         // A tap on the groove jumps there.
-        if (FScroll == TScrollMode::Touch) return 1;
+        if (FScroll == TScrollMode::Touch)
+            return 1;
         break;
     default:
         break;
@@ -191,7 +195,8 @@ void TSkinStyle::drawComplexControl(ComplexControl aControl, const QStyleOptionC
     QProxyStyle::drawComplexControl(aControl, aOption, aPainter, aWidget);
     if (aControl == CC_SpinBox) {
         const auto *spin = qstyleoption_cast<const QStyleOptionSpinBox *>(aOption);
-        if (spin && spin->frame) drawDarkEdge(aOption, aPainter, aOption->rect, false);
+        if (spin && spin->frame)
+            drawDarkEdge(aOption, aPainter, aOption->rect, false);
     }
 }
 
@@ -225,12 +230,10 @@ void TSkinStyle::drawButtonPanel(const QStyleOption *aOption, QPainter *aPainter
         // Rounded, softly shaded buttons warming to amber under the mouse.
         const QColor warm(0xf8c45c);
         const double shine = pal.color(QPalette::Window).lightnessF() < 0.5 ? 0.15 : 0.5;
-        const QColor top = down    ? Mix(button, warm, 0.55)
-                           : hover ? Mix(button, warm, 0.3)
-                                   : Mix(button, Qt::white, shine);
-        const QColor bottom = down    ? Mix(button, warm, 0.75)
-                              : hover ? Mix(button, warm, 0.5)
-                                      : Mix(button, text, 0.08);
+        const QColor top = down ? Mix(button, warm, 0.55) : hover ? Mix(button, warm, 0.3)
+                                                                  : Mix(button, Qt::white, shine);
+        const QColor bottom = down ? Mix(button, warm, 0.75) : hover ? Mix(button, warm, 0.5)
+                                                                     : Mix(button, text, 0.08);
         QLinearGradient gradient(r.topLeft(), r.bottomLeft());
         gradient.setColorAt(0, top);
         gradient.setColorAt(1, bottom);
@@ -242,8 +245,10 @@ void TSkinStyle::drawButtonPanel(const QStyleOption *aOption, QPainter *aPainter
     case TLookKind::Standard:
         break;
     }
-    if (focus && FKind != TLookKind::UltraFlat) border = accent;
-    if (!enabled) border = Mix(border, button, 0.5);
+    if (focus && FKind != TLookKind::UltraFlat)
+        border = accent;
+    if (!enabled)
+        border = Mix(border, button, 0.5);
 
     aPainter->save();
     aPainter->setRenderHint(QPainter::Antialiasing, radius > 0);
@@ -258,21 +263,14 @@ void TSkinStyle::drawEditFrame(const QStyleOption *aOption, QPainter *aPainter) 
     const QColor back = pal.color(QPalette::Window);
     const QColor text = pal.color(QPalette::WindowText);
     const QColor accent = pal.color(QPalette::Highlight);
-    const bool active =
-        (aOption->state & State_Enabled) && (aOption->state & (State_HasFocus | State_MouseOver));
+    const bool active = (aOption->state & State_Enabled) &&
+                        (aOption->state & (State_HasFocus | State_MouseOver));
     QColor border;
     switch (FKind) {
-    case TLookKind::Flat:
-        border = Mix(back, text, 0.35);
-        break;
-    case TLookKind::UltraFlat:
-        border = active ? accent : Mix(back, text, 0.15);
-        break;
-    case TLookKind::Office11:
-        border = Mix(back, accent, active ? 0.9 : 0.55);
-        break;
-    case TLookKind::Standard:
-        return;
+    case TLookKind::Flat: border = Mix(back, text, 0.35); break;
+    case TLookKind::UltraFlat: border = active ? accent : Mix(back, text, 0.15); break;
+    case TLookKind::Office11: border = Mix(back, accent, active ? 0.9 : 0.55); break;
+    case TLookKind::Standard: return;
     }
     aPainter->save();
     aPainter->setPen(border);
@@ -327,7 +325,8 @@ void ApplySkinToApplication(const QString &aSkin) {
     QEvent change(QEvent::ApplicationPaletteChange);
     const QWidgetList all = QApplication::allWidgets();
     for (QWidget *widget : all)
-        if (!widget->isWindow()) QCoreApplication::sendEvent(widget, &change);
+        if (!widget->isWindow())
+            QCoreApplication::sendEvent(widget, &change);
     // Rich text takes the link colour when it is parsed: links made under the old palette
     // (dark blue on a dark skin) are parsed again.
     for (QWidget *widget : all) {

@@ -67,8 +67,8 @@ TfrmStyle::TfrmStyle(const QString &aFolder, QWidget *aParent)
     QStringList skins;
     for (int i = 0; i < kSkinCount; ++i)
         skins << SkinName(i);
-    cbbSkin =
-        ListCombo(panel, QStringLiteral("cbbSkin"), QStringLiteral("Estilos disponíveis"), skins);
+    cbbSkin = ListCombo(panel, QStringLiteral("cbbSkin"), QStringLiteral("Estilos disponíveis"),
+                        skins);
     cbbSkin->setMaxVisibleItems(20);
     form->addRow(QStringLiteral("Estilo:"), cbbSkin);
 
@@ -125,9 +125,8 @@ TfrmStyle::TfrmStyle(const QString &aFolder, QWidget *aParent)
     connect(cbbSkin, &QComboBox::currentTextChanged, this, &TfrmStyle::OnSkinChanged);
     connect(cbbNavPane, &TNavPaneCombo::popupOpened, this, [this] { FSentinelChangePopUp = true; });
     // The choice is made after the list hides, within the same event; clear the mark after it.
-    connect(
-        cbbNavPane, &TNavPaneCombo::popupClosed, this, [this] { FSentinelChangePopUp = false; },
-        Qt::QueuedConnection);
+    connect(cbbNavPane, &TNavPaneCombo::popupClosed, this,
+            [this] { FSentinelChangePopUp = false; }, Qt::QueuedConnection);
     connect(cbbNavPane, &QComboBox::currentTextChanged, this, &TfrmStyle::OnNavPaneTextChanged);
     connect(cbbScroll, &QComboBox::currentIndexChanged, this, &TfrmStyle::ApplyModes);
     connect(cbbOffice, &QComboBox::currentIndexChanged, this, &TfrmStyle::ApplyModes);
@@ -138,9 +137,7 @@ TfrmStyle::TfrmStyle(const QString &aFolder, QWidget *aParent)
     qApp->installEventFilter(this);
 }
 
-TfrmStyle::~TfrmStyle() {
-    qApp->removeEventFilter(this);
-}
+TfrmStyle::~TfrmStyle() { qApp->removeEventFilter(this); }
 
 void TfrmStyle::OnSkinChanged(const QString &aName) {
     SetCurrentSkinName(aName);
@@ -153,7 +150,8 @@ void TfrmStyle::OnSkinChanged(const QString &aName) {
 }
 
 void TfrmStyle::OnNavPaneTextChanged(const QString &aText) {
-    if (!FSentinelChangePopUp) return;
+    if (!FSentinelChangePopUp)
+        return;
     SetCurrentNavPaneStyleName(aText);
     setNavPaneStyle(aText);
 }
@@ -166,7 +164,8 @@ void TfrmStyle::setStyle() {
 
 void TfrmStyle::setNavPaneStyle(const QString &aNavStyle) {
     const auto theme = NavPaneThemeOfName(aNavStyle);
-    if (!theme) return;
+    if (!theme)
+        return;
     FNavTheme = *theme;
     ApplyNavPaneToAllWindows();
 }
@@ -178,7 +177,8 @@ void TfrmStyle::ApplyNavPane(QWidget *aPane) const {
 void TfrmStyle::ApplyNavPaneToAllWindows() {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
-        if (window->objectName() == kNavPaneName) ApplyNavPane(window);
+        if (window->objectName() == kNavPaneName)
+            ApplyNavPane(window);
         const QList<QWidget *> panes = window->findChildren<QWidget *>(kNavPaneName);
         for (QWidget *pane : panes)
             ApplyNavPane(pane);
@@ -192,7 +192,8 @@ void TfrmStyle::ApplyModes() {
 }
 
 void TfrmStyle::aplicarStilo(QWidget *aComp) {
-    if (!aComp) return;
+    if (!aComp)
+        return;
     try {
         ApplyModes();
         const QString sheet = NavPaneStyleSheet(FNavTheme);
@@ -244,7 +245,8 @@ bool TfrmStyle::eventFilter(QObject *aWatched, QEvent *aEvent) {
         const Qt::WindowType type = widget->windowType();
         const bool window =
             widget->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool);
-        if (window || qobject_cast<TformBasic *>(widget)) aplicarStilo(widget);
+        if (window || qobject_cast<TformBasic *>(widget))
+            aplicarStilo(widget);
     }
     return TformBasic::eventFilter(aWatched, aEvent);
 }
