@@ -1,6 +1,6 @@
 #include "shell/alert_window.h"
 
-#include "shell/text_entry_watcher.h"
+#include "widgets/text_entry_watcher.h"
 
 #include <QDir>
 #include <QEvent>
@@ -18,7 +18,7 @@
 
 #include "core/ini_file.h"
 #include "core/trace_context.h"
-#include "shell/alert_notification.h"
+#include "widgets/alert_notification.h"
 
 namespace {
 const QString kSection = QStringLiteral("Alerta");

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/alert.h"
-#include "shell/form_basic.h"
+#include "widgets/form_basic.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,8 +1,8 @@
 #include "shell/heart_widget.h"
 
 #include "shell/advice_window.h"
-#include "shell/form_placement.h"
-#include "shell/roll_image.h"
+#include "widgets/form_placement.h"
+#include "widgets/roll_image.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 
 #include "core/app_folders.h"
 #include "shell/main_settings.h"
-#include "shell/roll_document.h"
+#include "widgets/roll_document.h"
 #include "shell/shortcut_filter.h"
 #include "shell/shutdown_workers.h"
 

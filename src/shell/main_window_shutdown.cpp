@@ -2,7 +2,7 @@
 // settings and the log, and keep a journal of the steps.
 #include "shell/main_window.h"
 
-#include "appearance/ui/style_window.h"
+#include "appearance/ui/appearance_area.h"
 #include "shell/heart_widget.h"
 
 #include "core/atomic_file.h"
@@ -17,7 +17,7 @@
 #include "shell/close_threads_window.h"
 #include "shell/crash_report_window.h"
 #include "shell/control_panel.h"
-#include "shell/splash_window.h"
+#include "widgets/splash_window.h"
 
 #include <QApplication>
 #include <QEventLoop>

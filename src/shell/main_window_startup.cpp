@@ -1,9 +1,8 @@
 // The ordered start-up of the main window and the main settings it applies.
 #include "shell/main_window.h"
 
-#include "appearance/ui/style_window.h"
-#include "connectivity/ui/smtp_config_window.h"
-#include "connectivity/ui/suggestions_window.h"
+#include "appearance/ui/appearance_area.h"
+#include "connectivity/ui/connectivity_area.h"
 #include "core/alert.h"
 #include "core/app_folders.h"
 #include "core/crash_marker.h"
@@ -12,18 +11,15 @@
 #include "core/settings_document.h"
 #include "core/version_info.h"
 #include "process/kill_man.h"
-#include "process/ui/cancel_pages.h"
-#include "process/ui/drag_killer.h"
-#include "process/ui/mem_monitor.h"
-#include "process/ui/services_page.h"
+#include "process/ui/process_area.h"
 #include "shell/about_window.h"
 #include "shell/alert_window.h"
 #include "shell/app_icons.h"
 #include "shell/control_panel.h"
 #include "shell/crash_report_window.h"
-#include "shell/form_placement.h"
-#include "shell/roll_image.h"
-#include "shell/splash_window.h"
+#include "widgets/form_placement.h"
+#include "widgets/roll_image.h"
+#include "widgets/splash_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

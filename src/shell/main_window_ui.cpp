@@ -2,17 +2,14 @@
 // notification-area icon.
 #include "shell/main_window.h"
 
-#include "appearance/ui/style_window.h"
+#include "appearance/ui/appearance_area.h"
 #include "core/text_roll.h"
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
-#include "process/ui/cancel_pages.h"
-#include "process/ui/lasso_icon.h"
-#include "process/ui/mem_monitor.h"
-#include "process/ui/services_page.h"
+#include "process/ui/process_area.h"
 #include "shell/app_icons.h"
-#include "shell/form_basic.h"
-#include "shell/shell_open.h"
+#include "widgets/form_basic.h"
+#include "widgets/shell_open.h"
 #include "shell/system_info_page.h"
 
 #include <QAction>

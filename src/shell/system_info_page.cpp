@@ -1,7 +1,7 @@
 #include "shell/system_info_page.h"
 
 #include "core/app_folders.h"
-#include "shell/shell_open.h"
+#include "widgets/shell_open.h"
 
 #include <QCoreApplication>
 #include <QDir>

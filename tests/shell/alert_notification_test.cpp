@@ -1,4 +1,4 @@
-#include "shell/alert_notification.h"
+#include "widgets/alert_notification.h"
 
 #include <QGuiApplication>
 #include <QPointer>

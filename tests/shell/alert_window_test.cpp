@@ -13,7 +13,7 @@
 
 #include "core/ini_file.h"
 #include "core/log.h"
-#include "shell/alert_notification.h"
+#include "widgets/alert_notification.h"
 #include "support/test_env.h"
 #include "support/wait.h"
 

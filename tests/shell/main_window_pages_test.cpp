@@ -5,7 +5,7 @@
 #include "appearance/ui/skin_style.h"
 #include "appearance/ui/style_window.h"
 #include "core/skin_names.h"
-#include "shell/roll_image.h"
+#include "widgets/roll_image.h"
 #include "support/test_env.h"
 #include "support/wait.h"
 

@@ -14,7 +14,7 @@
 #include "process/ui/mem_monitor.h"
 #include "process/ui/pid_resume_window.h"
 #include "process/ui/services_page.h"
-#include "shell/alert_notification.h"
+#include "widgets/alert_notification.h"
 #include "shell/alert_window.h"
 #include "shell/control_panel.h"
 #include "shell/crash_report_window.h"

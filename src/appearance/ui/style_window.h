@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appearance/nav_pane_theme.h"
-#include "shell/form_basic.h"
+#include "widgets/form_basic.h"
 
 #include <QComboBox>
 

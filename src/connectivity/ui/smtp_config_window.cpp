@@ -1,7 +1,7 @@
 #include "connectivity/ui/smtp_config_window.h"
 
 #include "connectivity/smtp_message.h"
-#include "shell/text_entry_watcher.h"
+#include "widgets/text_entry_watcher.h"
 #include "core/alert.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "connectivity/smtp_settings.h"
-#include "shell/form_basic.h"
+#include "widgets/form_basic.h"
 
 class QComboBox;
 class QLineEdit;

@@ -3,7 +3,7 @@
 #include "connectivity/message_store.h"
 #include "connectivity/smtp_client.h"
 #include "connectivity/smtp_settings.h"
-#include "shell/text_entry_watcher.h"
+#include "widgets/text_entry_watcher.h"
 #include "core/alert.h"
 
 #include <QFormLayout>

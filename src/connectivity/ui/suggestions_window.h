@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/form_basic.h"
+#include "widgets/form_basic.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 #include "process/ui/kill_process_dialog.h"
 #include "process/ui/cancel_pages.h"
 #include "process/ui/killer_icon.h"
-#include "shell/form_placement.h"
+#include "widgets/form_placement.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

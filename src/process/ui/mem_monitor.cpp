@@ -8,7 +8,7 @@
 #include "process/proc_grid_model.h"
 #include "process/ui/memory_chart.h"
 #include "process/ui/pid_resume_window.h"
-#include "shell/file_properties_dialog.h"
+#include "widgets/file_properties_dialog.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
 #include "process/mem_process.h"
-#include "shell/form_basic.h"
+#include "widgets/form_basic.h"
 
 #include <QString>
 

@@ -1,0 +1,9 @@
+#pragma once
+
+// What the main window uses of the process area: the kill and protection list pages, the drag
+// killer, the memory monitor with its lasso, and the services tab.
+#include "process/ui/cancel_pages.h"
+#include "process/ui/drag_killer.h"
+#include "process/ui/lasso_icon.h"
+#include "process/ui/mem_monitor.h"
+#include "process/ui/services_page.h"

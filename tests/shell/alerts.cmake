@@ -1,1 +1,0 @@
-list(APPEND NORVA_SHELL_TEST_SOURCES alert_window_test.cpp alert_notification_test.cpp)

@@ -1,3 +1,0 @@
-list(APPEND NORVA_SHELL_TEST_SOURCES main_window_test.cpp main_window_pages_test.cpp)
-list(APPEND NORVA_SHELL_TEST_LIBS norva_shell)
-list(APPEND NORVA_SHELL_TEST_SOURCES single_instance_test.cpp)

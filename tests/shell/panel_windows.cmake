@@ -1,1 +1,0 @@
-list(APPEND NORVA_SHELL_TEST_SOURCES about_window_test.cpp crash_report_window_test.cpp)

@@ -1,1 +1,0 @@
-list(APPEND NORVA_SHELL_TEST_SOURCES form_placement_test.cpp dock_windows_test.cpp)

@@ -1,1 +1,0 @@
-list(APPEND NORVA_SHELL_TEST_SOURCES splash_window_test.cpp)

@@ -1,0 +1,155 @@
+// The file properties dialog over real temporary files: a file of known size, mode and time,
+// links (whole and broken) and a path that is not there.
+
+#include "widgets/file_properties_dialog.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TUrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &aUrl) { urls.append(aUrl); }
+};
+
+class FilePropertiesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FDir.isValid());
+        FFile = FDir.filePath(QStringLiteral("relatório <b>1.txt"));
+        QFile file(FFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(QByteArray(3000, 'a')), 3000);
+        ASSERT_TRUE(file.flush()); // else closing writes and moves the time again
+        ASSERT_TRUE(file.setFileTime(FModified, QFile::FileModificationTime));
+        file.close();
+    }
+
+    QTemporaryDir FDir;
+    QString FFile;
+    const QDateTime FModified{QDate(2024, 3, 5), QTime(14, 7, 9)};
+};
+
+const QStringList kFileCaptions = {
+    QStringLiteral("Nome"),          QStringLiteral("Pasta"),         QStringLiteral("Tipo"),
+    QStringLiteral("Tamanho"),       QStringLiteral("Criado em"),     QStringLiteral("Modificado em"),
+    QStringLiteral("Último acesso"), QStringLiteral("Proprietário"),  QStringLiteral("Grupo"),
+    QStringLiteral("Permissões"),
+};
+
+TEST_F(FilePropertiesTest, ShowsAFileAsPlainText) {
+    struct TCase {
+        QFile::Permissions mode;
+        const char *text;
+    };
+    const TCase cases[] = {
+        {QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup, "rw-r-----"},
+        {QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther,
+         "rwxr-xr-x"},
+        {QFile::ReadOwner | QFile::WriteOther, "r------w-"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(QFile::setPermissions(FFile, c.mode));
+        TfrmFileProperties dialog(FFile);
+        EXPECT_TRUE(dialog.FileFound());
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Propriedades - relatório <b>1.txt"));
+        EXPECT_EQ(dialog.FieldCaptions(), kFileCaptions);
+        EXPECT_EQ(dialog.FieldText(QStringLiteral("Nome")), QStringLiteral("relatório <b>1.txt"));
+        EXPECT_EQ(dialog.FieldText(QStringLiteral("Pasta")), QDir(FDir.path()).absolutePath());
+        EXPECT_EQ(dialog.FieldText(QStringLiteral("Tipo")),
+                  QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment());
+        EXPECT_EQ(dialog.FieldText(QStringLiteral("Tamanho")),
+                  QStringLiteral("2,93 KB (3.000 bytes)"));
+        EXPECT_EQ(dialog.FieldText(QStringLiteral("Modificado em")),
+                  QStringLiteral("05/03/2024 14:07:09"));
+        EXPECT_EQ(dialog.FieldText(QStringLiteral("Permissões")), QString::fromLatin1(c.text));
+        for (const char *caption : {"Criado em", "Último acesso", "Proprietário", "Grupo"})
+            EXPECT_FALSE(dialog.FieldText(QString::fromUtf8(caption)).isEmpty()) << caption;
+        EXPECT_EQ(dialog.lblNaoEncontrado, nullptr);
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    }
+}
+
+TEST_F(FilePropertiesTest, ShowsALinkAndItsTarget) {
+    const QString link = FDir.filePath(QStringLiteral("atalho"));
+    ASSERT_TRUE(QFile::link(FFile, link));
+    TfrmFileProperties dialog(link);
+    ASSERT_TRUE(dialog.FileFound());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Propriedades - atalho"));
+    EXPECT_EQ(dialog.FieldCaptions(), kFileCaptions + QStringList{QStringLiteral("Destino do link")});
+    EXPECT_EQ(dialog.FieldText(QStringLiteral("Destino do link")), FFile);
+    EXPECT_EQ(dialog.FieldText(QStringLiteral("Tamanho")), QStringLiteral("2,93 KB (3.000 bytes)"));
+
+    // A link whose target is gone is still shown, without the target's own values.
+    const QString broken = FDir.filePath(QStringLiteral("quebrado"));
+    ASSERT_TRUE(QFile::link(FDir.filePath(QStringLiteral("sumiu.txt")), broken));
+    TfrmFileProperties brokenDialog(broken);
+    ASSERT_TRUE(brokenDialog.FileFound());
+    EXPECT_EQ(brokenDialog.FieldText(QStringLiteral("Destino do link")),
+              FDir.filePath(QStringLiteral("sumiu.txt")));
+    for (const char *caption : {"Tamanho", "Modificado em", "Proprietário", "Permissões"})
+        EXPECT_EQ(brokenDialog.FieldText(QString::fromUtf8(caption)),
+                  QStringLiteral("Não disponível"))
+            << caption;
+    EXPECT_FALSE(brokenDialog.FieldText(QStringLiteral("Tipo")).isEmpty());
+}
+
+TEST_F(FilePropertiesTest, AMissingFileSaysSoInsteadOfTheFields) {
+    const QString missing = FDir.filePath(QStringLiteral("não existe.txt"));
+    TfrmFileProperties dialog(missing);
+    EXPECT_FALSE(dialog.FileFound());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Propriedades - não existe.txt"));
+    EXPECT_TRUE(dialog.FieldCaptions().isEmpty());
+    ASSERT_NE(dialog.lblNaoEncontrado, nullptr);
+    EXPECT_EQ(dialog.lblNaoEncontrado->text(),
+              QStringLiteral("O arquivo não foi encontrado: ") + missing);
+    EXPECT_EQ(dialog.lblNaoEncontrado->textFormat(), Qt::PlainText);
+    // Its folder is there, so it can still be opened.
+    EXPECT_TRUE(dialog.btnAbrirPasta->isEnabled());
+
+    TfrmFileProperties nowhere(QStringLiteral("/nao/existe/nada.txt"));
+    EXPECT_FALSE(nowhere.FileFound());
+    EXPECT_FALSE(nowhere.btnAbrirPasta->isEnabled());
+}
+
+TEST_F(FilePropertiesTest, ShowsWithoutBlockingOpensTheFolderAndFreesItselfOnClose) {
+    TUrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    QWidget owner;
+    ShowFileProperties(&owner, FFile);
+    QPointer<TfrmFileProperties> dialog = owner.findChild<TfrmFileProperties *>();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+
+    dialog->btnAbrirPasta->click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls.first(), QUrl::fromLocalFile(QDir(FDir.path()).absolutePath()));
+
+    dialog->btnFechar->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+}
+
+} // namespace
+
+#include "file_properties_dialog_test.moc"

@@ -1,0 +1,33 @@
+#include "widgets/form_basic.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+TEST(FormBasic, HeaderStartsAsCaptionAndTakesItsOwnText) {
+    TformBasic form(QStringLiteral("Alertas do projeto"));
+    EXPECT_EQ(form.frameTopBasic->FrameTopTitle(), QStringLiteral("Alertas do projeto"));
+    EXPECT_EQ(form.frameTopBasic->lblTitle->text(), QStringLiteral("Alertas do projeto"));
+    form.frameTopBasic->setFrameTopTitle(QStringLiteral("Norva Labs - Configuração"));
+    EXPECT_EQ(form.frameTopBasic->lblTitle->text(), QStringLiteral("Norva Labs - Configuração"));
+    EXPECT_EQ(form.frameTopBasic->height(), 23);
+}
+
+TEST(FormBasic, HeaderCloseButtonDoesNothingByItself) {
+    TformBasic form(QStringLiteral("Sobre"));
+    form.show();
+    form.frameTopBasic->btnCloseForm->click();
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST(FormBasic, DockingMovesAControlIntoASiteAndOutAgain) {
+    QWidget site;
+    auto *tool = new TformBasic(QStringLiteral("Ferramenta"));
+    DockControl(tool, &site);
+    EXPECT_EQ(tool->parentWidget(), &site);
+    EXPECT_FALSE(tool->isWindow());
+    FloatControl(tool);
+    EXPECT_EQ(tool->parentWidget(), nullptr);
+    EXPECT_TRUE(tool->isWindow());
+    delete tool;
+}

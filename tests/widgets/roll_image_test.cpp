@@ -1,0 +1,411 @@
+#include "widgets/roll_image.h"
+
+#include "core/settings_document.h"
+#include "widgets/linked_image.h"
+#include "widgets/roll_document.h"
+#include "support/test_env.h"
+#include "support/wait.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using norva::test::NewTestDir;
+using norva::test::WaitFor;
+
+namespace {
+
+const QPoint kHome(100, 100);
+const QSize kFull(400, 300);
+constexpr int kWidthMin = 120;
+constexpr int kHeightMin = 80;
+
+// A shown window of kFull at kHome with one strip on aEdge, initialised (rolled out).
+struct RolledWindow {
+    explicit RolledWindow(TSentido aEdge) {
+        form.resize(kFull);
+        form.move(kHome);
+        form.show();
+        strip = new TRollImage(&form);
+        strip->setRollSentido(aEdge);
+        strip->setFrmWidthMin(kWidthMin);
+        strip->setFrmWidthMax(kFull.width());
+        strip->setFrmHeightMin(kHeightMin);
+        strip->setFrmHeightMax(kFull.height());
+        strip->inicialize();
+    }
+    bool At(QPoint aPos, QSize aSize) {
+        return WaitFor([&] { return form.pos() == aPos && form.size() == aSize; }, 2000);
+    }
+    QWidget form;
+    TRollImage *strip = nullptr;
+};
+
+struct EdgeCase {
+    const char *name;
+    TSentido edge;
+    QPoint rolledPos; // the window's place when rolled in
+    QSize rolledSize;
+    TSentido rolledArrow; // arrow shown while rolled in
+    TSentido expandedArrow;
+    QPoint stripExpanded; // the strip's place in the expanded window
+};
+
+const EdgeCase kEdges[] = {
+    {"left", sLeftToRight, kHome, {kWidthMin, 300}, sLeftToRight, sRightToLeft, {0, 0}},
+    // The window's left grows by the strip's left in the narrow window (120 - 12).
+    {"right", sRightToLeft, {208, 100}, {kWidthMin, 300}, sRightToLeft, sLeftToRight, {388, 0}},
+    {"top", sUpToDown, kHome, {400, kHeightMin}, sUpToDown, sDownToUp, {0, 0}},
+    // The window's top grows by the strip's top in the short window (80 - 12).
+    {"bottom", sDownToUp, {100, 168}, {400, kHeightMin}, sDownToUp, sUpToDown, {0, 288}},
+};
+
+void PrintTo(const EdgeCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class RollEdgeTest : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(RollEdgeTest, RollsInToTheStripAndBackOut) {
+    const EdgeCase &c = GetParam();
+    RolledWindow w(c.edge);
+    ASSERT_TRUE(w.At(kHome, kFull));
+    EXPECT_EQ(w.strip->pos(), c.stripExpanded);
+    EXPECT_EQ(w.strip->ArrowShown(), c.expandedArrow);
+
+    w.strip->Click();
+    EXPECT_TRUE(w.strip->RolledIn());
+    EXPECT_FALSE(w.strip->RollState());
+    EXPECT_TRUE(w.At(c.rolledPos, c.rolledSize)) << w.form.pos().x() << "," << w.form.pos().y()
+                                                 << " " << w.form.width() << "x" << w.form.height();
+    EXPECT_EQ(w.strip->pos(), QPoint(0, 0));
+    EXPECT_EQ(w.strip->ArrowShown(), c.rolledArrow);
+
+    w.strip->Click();
+    EXPECT_FALSE(w.strip->RolledIn());
+    EXPECT_TRUE(w.At(kHome, kFull));
+    EXPECT_EQ(w.strip->pos(), c.stripExpanded);
+    EXPECT_EQ(w.strip->ArrowShown(), c.expandedArrow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, RollEdgeTest, ::testing::ValuesIn(kEdges),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The main window's unrolled size (1185x607) on a smaller screen: rolled out, the window takes
+// what the screen has, not more.
+TEST(TRollImage, RollingOutNeverGrowsPastTheScreen) {
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    for (TSentido edge : {sLeftToRight, sUpToDown}) {
+        SCOPED_TRACE(int(edge));
+        QWidget form;
+        form.resize(kFull);
+        form.move(free.topLeft());
+        form.show();
+        auto *strip = new TRollImage(&form);
+        strip->setRollSentido(edge);
+        strip->setFrmWidthMin(kWidthMin);
+        strip->setFrmWidthMax(free.width() + 385);
+        strip->setFrmHeightMin(kHeightMin);
+        strip->setFrmHeightMax(free.height() + 7);
+        strip->inicialize();
+        strip->Click();
+        ASSERT_TRUE(strip->RolledIn());
+        strip->Click();
+        ASSERT_FALSE(strip->RolledIn());
+        const QSize room = free.size() - (form.frameGeometry().size() - form.size());
+        const QSize full = edge == sLeftToRight ? QSize(room.width(), kFull.height())
+                                                : QSize(kFull.width(), room.height());
+        EXPECT_TRUE(WaitFor([&] { return form.size() == full; }, 2000))
+            << form.width() << "x" << form.height();
+    }
+}
+
+void Send(QWidget *aTarget, QEvent::Type aType, QPoint aGlobal, Qt::MouseButtons aButtons) {
+    const QPointF local = aTarget->mapFromGlobal(QPointF(aGlobal));
+    const Qt::MouseButton button = aType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(aType, local, QPointF(aGlobal), button, aButtons, Qt::NoModifier);
+    QApplication::sendEvent(aTarget, &e);
+}
+
+// Presses the strip, drags it by aBy in three steps and lets go.
+void Drag(TRollImage *aStrip, QPoint aBy) {
+    const QPoint start = aStrip->mapToGlobal(QPoint(5, 40));
+    Send(aStrip, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int step = 1; step <= 3; ++step)
+        Send(aStrip, QEvent::MouseMove, start + aBy * step / 3, Qt::LeftButton);
+    Send(aStrip, QEvent::MouseButtonRelease, start + aBy, Qt::NoButton);
+}
+
+TEST(TRollImage, APressThatDoesNotMoveRollsOnce) {
+    RolledWindow w(sLeftToRight);
+    int rolls = 0;
+    QObject::connect(w.strip, &TRollImage::OnRollChange, [&] { ++rolls; });
+    const QPoint at = w.strip->mapToGlobal(QPoint(5, 40));
+    Send(w.strip, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    Send(w.strip, QEvent::MouseMove, at + QPoint(1, 0), Qt::LeftButton); // within the drag slack
+    Send(w.strip, QEvent::MouseButtonRelease, at + QPoint(1, 0), Qt::NoButton);
+    EXPECT_EQ(rolls, 1);
+    EXPECT_TRUE(w.strip->RolledIn());
+    EXPECT_TRUE(w.At(kHome, {kWidthMin, 300}));
+}
+
+TEST(TRollImage, EachDragShiftsTheExpandedPlaceByItsOwnDistance) {
+    RolledWindow w(sLeftToRight);
+    w.strip->Click();
+    ASSERT_TRUE(w.At(kHome, {kWidthMin, 300}));
+    QList<QPoint> afterMoves;
+    QObject::connect(w.strip, &TRollImage::OnAfterRollMove,
+                     [&](TRollImage *, QPoint aPoint) { afterMoves << aPoint; });
+
+    Drag(w.strip, {60, 30});
+    ASSERT_TRUE(w.At({160, 130}, {kWidthMin, 300}));
+    Drag(w.strip, {30, 15});
+    ASSERT_TRUE(w.At({190, 145}, {kWidthMin, 300}));
+    EXPECT_EQ(afterMoves, (QList<QPoint>{{160, 130}, {190, 145}}));
+    EXPECT_TRUE(w.strip->RolledIn()); // dragging is not clicking
+
+    // Both drags once each: 100 + 60 + 30, not 100 + 60 + (60 + 30).
+    w.strip->Click();
+    EXPECT_TRUE(w.At({190, 145}, kFull));
+}
+
+TEST(TRollImage, AFixedStripDoesNotDrag) {
+    RolledWindow w(sUpToDown);
+    w.strip->setRollButtons({btFix});
+    ASSERT_NE(w.strip->RollBtFix(), nullptr);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w.strip->RollBtFix(), &release);
+    EXPECT_FALSE(w.strip->RollAutoMoveForm());
+    EXPECT_FALSE(w.strip->RollBtFix()->MovePermited());
+
+    Drag(w.strip, {60, 30});
+    EXPECT_EQ(w.form.pos(), kHome);
+}
+
+TEST(TRollImage, StayOnTopPressedTwiceGivesTheStyleBack) {
+    RolledWindow w(sUpToDown);
+    w.form.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    w.form.show();
+    const Qt::WindowFlags before = w.form.windowFlags();
+    w.strip->setRollButtons({btAll});
+    TSTAYONTOPIMAGE *button = w.strip->RollBtStayOnTop();
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(w.strip->RollBtClose(), nullptr);
+    EXPECT_NE(w.strip->RollBtMinimize(), nullptr);
+
+    auto press = [&] {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &release);
+    };
+    press();
+    EXPECT_TRUE(w.form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(w.form.isVisible());
+    press();
+    EXPECT_EQ(w.form.windowFlags(), before);
+    EXPECT_TRUE(w.form.isVisible());
+}
+
+TEST(TRollImage, CtrlRightClickSwapsInTheGeneratedMenu) {
+    RolledWindow w(sLeftToRight);
+    QMenu own;
+    own.addAction(QStringLiteral("Salvar Formato"));
+    w.strip->setPopupMenu(&own);
+    w.strip->setRollPopupActive(true);
+    w.strip->inicialize();
+
+    auto rightClick = [&](Qt::KeyboardModifiers aMods) {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            w.strip->mapToGlobal(QPoint(5, 5)), aMods);
+        QApplication::sendEvent(w.strip, &e);
+        QMenu *shown = w.strip->PopupMenu();
+        if (shown) shown->close();
+        return shown;
+    };
+    QMenu *generated = rightClick(Qt::ControlModifier);
+    ASSERT_EQ(generated, w.strip->GeneratedMenu());
+    QStringList texts;
+    for (QAction *a : generated->actions()) {
+        texts << a->text();
+        EXPECT_EQ(a->data().toInt(), 777);
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Minimizar"), QStringLiteral("Fechar")}));
+    EXPECT_EQ(rightClick(Qt::NoModifier), &own);
+}
+
+// ---- The main window's strips and the roll document ----
+
+struct MainWindow {
+    MainWindow() {
+        form.resize(kMainVertWidthMax, kMainHorizHeightMax);
+        form.move(kHome);
+        for (QWidget *&page : pages) {
+            page = new QWidget(&form);
+            new QVBoxLayout(page);
+        }
+        strips = CreateMainRollStrips(&form, {&form, pages[0], pages[1], pages[2]});
+        form.show();
+    }
+    QWidget form;
+    QWidget *pages[3] = {};
+    TMainRollStrips strips;
+};
+
+QString FolderWith(const QString &aName, const QList<std::pair<QString, TKeyValue>> &aKeys,
+                   TKeyType aType = ktInt) {
+    const QString dir = NewTestDir(aName);
+    if (!aKeys.isEmpty()) {
+        TIniManager doc(dir, kRollFileName, kRollFileExt);
+        for (const auto &[key, value] : aKeys)
+            doc.WriteKey(kRollSection, key, value, aType, kNoneName);
+        EXPECT_TRUE(doc.Save(kRollDesc));
+    }
+    return dir;
+}
+
+std::optional<qint64> StoredKey(const QString &aDir, const QString &aKey) {
+    TIniManager doc(aDir, kRollFileName, kRollFileExt);
+    const TIniKey key = doc.ReadKey(kRollSection, aKey, kNoneName, QString(), ktInt);
+    if (!doc.p_Key()) return std::nullopt;
+    return key.AsInt();
+}
+
+struct SaveCase {
+    const char *name;
+    bool vert;                     // left strip collapsed
+    bool player, launcher;         // page strips collapsed
+    QSize windowAtSave;            // the user's size of the collapsed window
+    std::optional<qint64> vertKey; // what the file holds afterwards
+    std::optional<qint64> horizKey;
+};
+
+const SaveCase kSaves[] = {
+    // Only the left strip: its key alone; the stored height stays as it was (none here).
+    {"left_only", true, false, false, {300, 607}, 300, std::nullopt},
+    {"pages_only", false, true, true, {1185, 250}, std::nullopt, 250},
+    {"both", true, false, true, {320, 260}, 320, 260},
+    {"none", false, false, false, {1185, 607}, std::nullopt, std::nullopt},
+};
+
+void PrintTo(const SaveCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class SalvarFormatoTest : public ::testing::TestWithParam<SaveCase> {};
+
+TEST_P(SalvarFormatoTest, WritesOnlyTheKeysOfCollapsedStrips) {
+    const SaveCase &c = GetParam();
+    const QString dir = FolderWith(QString::fromLatin1(c.name), {});
+    MainWindow w;
+    for (TRollImage *s : w.strips.All())
+        s->inicialize();
+    if (c.vert) w.strips.Vert->Click();
+    if (c.player) w.strips.Player->Click();
+    if (c.launcher) w.strips.Launcher->Click();
+    w.form.resize(c.windowAtSave);
+
+    TRollDocument doc(dir);
+    ASSERT_TRUE(doc.SalvarFormato(w.strips));
+    EXPECT_EQ(StoredKey(dir, kVertRollWidth), c.vertKey);
+    EXPECT_EQ(StoredKey(dir, kHorizRollHeigth), c.horizKey);
+    // Read back: every page strip now collapses to the stored height.
+    EXPECT_EQ(w.strips.Vert->FrmWidthMin(), c.vertKey.value_or(kMainVertWidthMin));
+    for (TRollImage *s : w.strips.Horiz())
+        EXPECT_EQ(s->FrmHeightMin(), c.horizKey.value_or(kMainHorizHeightMin));
+}
+
+INSTANTIATE_TEST_SUITE_P(Strips, SalvarFormatoTest, ::testing::ValuesIn(kSaves),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TRollDocument, SavingTheLeftStripKeepsTheStoredHeight) {
+    const QString dir = FolderWith(QStringLiteral("keep_height"), {{kHorizRollHeigth, 333}});
+    MainWindow w;
+    for (TRollImage *s : w.strips.All())
+        s->inicialize();
+    w.strips.Vert->Click();
+    TRollDocument doc(dir);
+    ASSERT_TRUE(doc.SalvarFormato(w.strips));
+    EXPECT_EQ(StoredKey(dir, kVertRollWidth), kMainVertWidthMin);
+    EXPECT_EQ(StoredKey(dir, kHorizRollHeigth), 333);
+}
+
+struct ReadCase {
+    const char *name;
+    QList<std::pair<QString, TKeyValue>> keys;
+    TKeyType type;
+    int vert, horiz;
+};
+
+const ReadCase kReads[] = {
+    {"no_file", {}, ktInt, kMainVertWidthMin, kMainHorizHeightMin},
+    {"both", {{kVertRollWidth, 300}, {kHorizRollHeigth, 250}}, ktInt, 300, 250},
+    {"vert_only", {{kVertRollWidth, 290}}, ktInt, 290, kMainHorizHeightMin},
+    // Damaged values are passed over; the strips keep their own sizes.
+    {"negative",
+     {{kVertRollWidth, -5}, {kHorizRollHeigth, 0}},
+     ktInt,
+     kMainVertWidthMin,
+     kMainHorizHeightMin},
+    {"text", {{kVertRollWidth, "largo"}}, ktString, kMainVertWidthMin, kMainHorizHeightMin},
+};
+
+void PrintTo(const ReadCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class RollReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(RollReadTest, AppliesTheStoredSizes) {
+    const ReadCase &c = GetParam();
+    const QString dir = FolderWith(QString::fromLatin1(c.name), c.keys, c.type);
+    MainWindow w;
+    TRollDocument doc(dir);
+    const TRollStates states = doc.Apply(w.strips);
+    EXPECT_EQ(states.VertRollWidth, c.vert);
+    EXPECT_EQ(states.HorizRollHeigth, c.horiz);
+    EXPECT_EQ(w.strips.Vert->FrmWidthMin(), c.vert);
+    for (TRollImage *s : w.strips.Horiz())
+        EXPECT_EQ(s->FrmHeightMin(), c.horiz);
+    EXPECT_FALSE(states.Monitor.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RollReadTest, ::testing::ValuesIn(kReads),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct MonitorCase {
+    int stored, count, primary, expected;
+};
+
+TEST(RollMonitor, AMonitorNoLongerAttachedFallsBackToThePrimary) {
+    const MonitorCase cases[] = {
+        {1, 2, 0, 1}, {0, 2, 1, 0}, {2, 2, 0, 0}, {5, 3, 1, 1}, {-1, 2, 1, 1},
+    };
+    for (const MonitorCase &c : cases)
+        EXPECT_EQ(AttachedMonitorOr(c.stored, c.count, c.primary), c.expected)
+            << c.stored << " of " << c.count;
+}
+
+TEST(RollMonitor, TheStoredMonitorIsReadBackOrReplaced) {
+    const int primary = MonitorIndexOf(nullptr);
+    const QString gone = FolderWith(QStringLiteral("monitor_gone"), {{kRollMonitor, 7}});
+    TRollDocument goneDoc(gone);
+    EXPECT_EQ(goneDoc.Read(1, 1).Monitor, primary);
+
+    const QString dir = NewTestDir(QStringLiteral("monitor_set"));
+    TRollDocument doc(dir);
+    ASSERT_TRUE(doc.WriteMonitor(primary));
+    TRollDocument reread(dir);
+    EXPECT_EQ(reread.Read(1, 1).Monitor, primary);
+    EXPECT_EQ(StoredKey(dir, kVertRollWidth), std::nullopt); // "Definir Monitor" stores no size
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// ShellRun and ShellOpenItem: programs get their arguments verbatim (no shell in between), and
+// documents, folders and addresses go to the desktop's URL handler, caught here by a handler of
+// the test's own.
+
+#include "widgets/shell_open.h"
+
+#include "support/wait.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TUrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &aUrl) { urls.append(aUrl); }
+};
+
+class ShellOpenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FDir.isValid());
+        FOut = FDir.filePath(QStringLiteral("args.out"));
+        // Writes its working folder and each argument, NUL-terminated; the rename makes the
+        // file appear whole.
+        FScript = FDir.filePath(QStringLiteral("show args.sh"));
+        QFile script(FScript);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nout=\"$NORVA_ARGS_OUT\"\n"
+                     "printf '%s\\0' \"$PWD\" \"$@\" > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n");
+        script.close();
+        ASSERT_TRUE(script.setPermissions(script.permissions() | QFile::ExeOwner));
+        qputenv("NORVA_ARGS_OUT", FOut.toLocal8Bit());
+        for (const char *scheme : {"file", "http", "https", "mailto"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &FCatcher, "open");
+    }
+    void TearDown() override {
+        for (const char *scheme : {"file", "http", "https", "mailto"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+
+    // The working folder and the arguments the script received.
+    QStringList Received() {
+        if (!norva::test::WaitFor([&] { return QFile::exists(FOut); }))
+            return {};
+        QFile f(FOut);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList parts = QString::fromLocal8Bit(f.readAll()).split(QChar(0));
+        parts.removeLast();
+        f.close();
+        QFile::remove(FOut);
+        return parts;
+    }
+
+    QTemporaryDir FDir;
+    QString FOut, FScript;
+    TUrlCatcher FCatcher;
+};
+
+TEST_F(ShellOpenTest, ShellRunPassesArgumentsVerbatim) {
+    const QStringList args{QStringLiteral("a b"), QStringLiteral("it's \"quoted\""),
+                           QStringLiteral("x; touch pwned"), QStringLiteral("$(touch pwned)"),
+                           QStringLiteral("`touch pwned` & | > *")};
+    ASSERT_TRUE(ShellRun(nullptr, FScript, args, QStringLiteral("open"), FDir.path()));
+    EXPECT_EQ(Received(), QStringList{FDir.path()} + args);
+    EXPECT_FALSE(QFile::exists(FDir.filePath(QStringLiteral("pwned"))));
+
+    // One text of parameters: double quotes group, everything else stays as written.
+    ASSERT_TRUE(ShellRun(nullptr, FScript, QStringLiteral("\"a b\" c;d $HOME 'e f'"), QString(),
+                         FDir.path()));
+    EXPECT_EQ(Received(), (QStringList{FDir.path(), QStringLiteral("a b"), QStringLiteral("c;d"),
+                                       QStringLiteral("$HOME"), QStringLiteral("'e"),
+                                       QStringLiteral("f'")}));
+}
+
+TEST_F(ShellOpenTest, ShellRunRefusesWhatItCannotDo) {
+    EXPECT_FALSE(ShellRun(nullptr, FScript, QStringList(), QStringLiteral("print"), QString()));
+    EXPECT_FALSE(ShellRun(nullptr, FDir.filePath(QStringLiteral("missing")), QStringList(),
+                          QStringLiteral("open"), QString()));
+    EXPECT_FALSE(ShellRun(nullptr, QString(), QStringList(), QStringLiteral("open"), QString()));
+    EXPECT_TRUE(FCatcher.urls.isEmpty());
+}
+
+struct TOpenCase {
+    const char *what;
+    QString file, params, dir;
+    QUrl url;          // what the desktop is asked to open; empty when a program starts
+    QStringList run;   // working folder and arguments the program gets
+};
+
+TEST_F(ShellOpenTest, ShellOpenItemOpensByKind) {
+    const QString doc = FDir.filePath(QStringLiteral("nota 1.txt"));
+    QFile(doc).open(QIODevice::WriteOnly);
+    const QString sub = FDir.filePath(QStringLiteral("pasta"));
+    ASSERT_TRUE(QDir().mkpath(sub));
+    const TOpenCase cases[] = {
+        {"url alone", QStringLiteral("https://example.org/a?b=1"), QString(), QString(),
+         QUrl(QStringLiteral("https://example.org/a?b=1")), {}},
+        {"web address", QStringLiteral("www.example.org"), QStringLiteral("WWW"), QString(),
+         QUrl(QStringLiteral("http://www.example.org")), {}},
+        {"url kind, any case", QStringLiteral("https://example.org"), QStringLiteral("url"),
+         QString(), QUrl(QStringLiteral("https://example.org")), {}},
+        {"mail address", QStringLiteral("ana@example.org"), QStringLiteral("Email"), QString(),
+         QUrl(QStringLiteral("mailto:ana@example.org")), {}},
+        {"document", doc, QString(), QString(), QUrl::fromLocalFile(doc), {}},
+        {"folder with a working folder", sub, QStringLiteral("Folder"), FDir.path(),
+         QUrl::fromLocalFile(sub), {}},
+        {"program, parameters as one argument", FScript, QStringLiteral("um; dois \"três\""),
+         QString(), QUrl(), {QDir::currentPath(), QStringLiteral("um; dois \"três\"")}},
+        {"program in a working folder", FScript, QStringLiteral("p q"), sub, QUrl(),
+         {sub, QStringLiteral("p q")}},
+    };
+    for (const TOpenCase &c : cases) {
+        FCatcher.urls.clear();
+        ASSERT_TRUE(ShellOpenItem(nullptr, c.file, c.params, c.dir)) << c.what;
+        if (c.url.isEmpty()) {
+            EXPECT_TRUE(FCatcher.urls.isEmpty()) << c.what;
+            EXPECT_EQ(Received(), c.run) << c.what;
+        } else {
+            EXPECT_EQ(FCatcher.urls, QList<QUrl>{c.url}) << c.what;
+        }
+    }
+}
+
+} // namespace
+
+#include "shell_open_test.moc"
