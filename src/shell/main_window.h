@@ -217,6 +217,23 @@ private:
     void OnShortcut(TShortcutFilter::TShortcut aShortcut);
     void OnOSError(const QString &aText);
     void Splash(const QString &aText, int aProgress);
+    // The start-up's steps, in the order Inicializar runs them.
+    void ResetStartState();
+    QStringList PrepareFolders();
+    void ApplyStyleAndOpenSettings();
+    void OpenProtectionList();
+    void OpenLog();
+    void ShowStartSplash();
+    void WarnUnwritableFolders(const QStringList &aUnwritable);
+    void ShowFirstPages();
+    void ScanProcessesAtStart();
+    void FinishStartSplash();
+    bool CheckAccessThenCrashMarker();
+    void OpenForUser();
+    void RestoreRollStates();
+    void InstallShortcuts();
+    void StartMonitors();
+    void FinishStart();
     void HandleCrashMarker();
     void ShowCrashReport();
 

@@ -71,7 +71,37 @@ void TfrmPrincNew::Splash(const QString &aText, int aProgress) {
 }
 
 bool TfrmPrincNew::Inicializar() {
-    // Window state, shortcuts and the error reporter.
+    ResetStartState();
+    const QStringList unwritable = PrepareFolders();
+    // The kill list, then the monitors' workers (the shutdown waits for them in that order).
+    CreateKillMan();
+    RegisterMonitorWorkers();
+    ApplyStyleAndOpenSettings();
+    OpenProtectionList();
+    OpenLog();
+    ShowStartSplash();
+    Splash(QStringLiteral("Inicializando o aplicativo..."), 2);
+    BuildControlPanel();
+    WarnUnwritableFolders(unwritable);
+    Splash(QStringLiteral("Forms básicos criados..."), 10);
+    Splash(QStringLiteral("Criação do log concluida"), 15);
+    ShowFirstPages();
+    ScanProcessesAtStart();
+    FinishStartSplash();
+    // Centred on the first monitor.
+    PlaceForm(this, 5, 0);
+    if (!CheckAccessThenCrashMarker())
+        return false;
+    OpenForUser();
+    RestoreRollStates();
+    InstallShortcuts();
+    StartMonitors();
+    FinishStart();
+    return true;
+}
+
+// Window state, shortcuts, the error reporter and the version.
+void TfrmPrincNew::ResetStartState() {
     setWindowState(Qt::WindowNoState);
     FHideFormCount = 1;
     chkDesabilitarTeclas->setChecked(false);
@@ -79,28 +109,31 @@ bool TfrmPrincNew::Inicializar() {
     TMyException::instance().p_OnException = [this](const QString &aText) { OnOSError(aText); };
     FCanClose = QStringLiteral("No");
 
-    // Program folder, title and version.
     FVersion = FOptions.version;
     if (FVersion.isEmpty())
         FVersion = VersionValue(QStringLiteral("FileVersion"),
                                 ReadVersionInfo(QCoreApplication::applicationFilePath()));
+}
 
-    // The folders.
+// Sets and creates the folders; returns those the settings cannot be written to.
+QStringList TfrmPrincNew::PrepareFolders() {
     SetAppFolders(FFolders);
     for (const QString &failed : CreateAppFolders(FFolders))
         AddLog(QStringLiteral("Não foi possível criar a pasta ") + failed);
     // Every save there would fail, and the log with them: said once, when alerts can show.
-    const QStringList unwritable = UnwritableSettingsFolders(FFolders);
-    // The kill list, then the monitors' workers (the shutdown waits for them in that order).
-    CreateKillMan();
-    RegisterMonitorWorkers();
+    return UnwritableSettingsFolders(FFolders);
+}
+
+void TfrmPrincNew::ApplyStyleAndOpenSettings() {
     // The style window (made with the window, so its skin was there before any widget was
     // polished) applies its style to the main window.
     frmStyle->aplicarStilo(this);
     FIniPrinc = std::make_unique<TIniManager>(FFolders.SettingsFolder, QStringLiteral("AppPrinc"),
                                               QStringLiteral(".iniEx"));
+}
 
-    // The protection list, seeded from a template beside the executable.
+// The protection list, seeded from a template beside the executable.
+void TfrmPrincNew::OpenProtectionList() {
     const QString protectName = QStringLiteral("ProtectList.iniEx");
     const QString protectUser = FFolders.SettingsFolder + protectName;
     const QString protectTemplate = FFolders.ProgramFolder + protectName;
@@ -108,46 +141,49 @@ bool TfrmPrincNew::Inicializar() {
         QFile::copy(protectTemplate, protectUser);
     FProtectionList = std::make_unique<TIniManager>(
         FFolders.SettingsFolder, QStringLiteral("ProtectList"), QStringLiteral(".iniEx"));
+}
 
-    // The log.
+void TfrmPrincNew::OpenLog() {
     SetLogFile(FFolders.SettingsFolder + QStringLiteral("Log.log"));
     AddLog(QStringLiteral("Inicialização do procedimento"));
+}
 
-    // The splash.
-    if (FOptions.showSplash) {
-        FSplash = new TformSplash;
-        FSplash->setAttribute(Qt::WA_DeleteOnClose);
-        FSplash->setWindowTitle(QStringLiteral("Iniciando o Norva Tools"));
-        FSplash->SetIcon(AppIcon(FFolders.ProgramFolder));
-        FSplash->SetWelcomeText(QStringLiteral("Bem-vindo ao Norva Tools"));
-        FSplash->SetVersionText(FVersion);
-        FSplash->StartClock();
-        FSplash->show();
-    }
-    Splash(QStringLiteral("Inicializando o aplicativo..."), 2);
+void TfrmPrincNew::ShowStartSplash() {
+    if (!FOptions.showSplash)
+        return;
+    FSplash = new TformSplash;
+    FSplash->setAttribute(Qt::WA_DeleteOnClose);
+    FSplash->setWindowTitle(QStringLiteral("Iniciando o Norva Tools"));
+    FSplash->SetIcon(AppIcon(FFolders.ProgramFolder));
+    FSplash->SetWelcomeText(QStringLiteral("Bem-vindo ao Norva Tools"));
+    FSplash->SetVersionText(FVersion);
+    FSplash->StartClock();
+    FSplash->show();
+}
 
-    // The control panel and its windows.
-    BuildControlPanel();
-    if (!unwritable.isEmpty()) {
-        const QString text = QStringLiteral("Não é possível gravar em %1. As configurações não "
-                                            "serão salvas.")
-                                 .arg(unwritable.join(QStringLiteral(", ")));
-        AddLog(text);
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-        ShowAlert(text, talWarning);
-    }
-    Splash(QStringLiteral("Forms básicos criados..."), 10);
-    Splash(QStringLiteral("Criação do log concluida"), 15);
+void TfrmPrincNew::WarnUnwritableFolders(const QStringList &aUnwritable) {
+    if (aUnwritable.isEmpty())
+        return;
+    const QString text = QStringLiteral("Não é possível gravar em %1. As configurações não "
+                                        "serão salvas.")
+                             .arg(aUnwritable.join(QStringLiteral(", ")));
+    AddLog(text);
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    ShowAlert(text, talWarning);
+}
 
-    // Navigation and pages.
+// Navigation and pages.
+void TfrmPrincNew::ShowFirstPages() {
     SelectNavPage(0);
     Splash(QStringLiteral("Dados do aplicativo inicializados..."), 25);
     ShowPage(pgPrinc, QStringLiteral("Abertura"));
     frmKillerCancel->pages()->setCurrentIndex(0);
     Splash(QStringLiteral("Páginas criadas..."), 35);
     Splash(QStringLiteral("Procurando processos... Aguarde por favor!"), 35);
+}
 
-    // The first full scan of the main process monitor.
+// The first full scan of the main process monitor.
+void TfrmPrincNew::ScanProcessesAtStart() {
     AddLog(QStringLiteral("Inicialização completa... buscando janelas abertas..."));
     FSplashStart = QDateTime::currentDateTime();
     if (FSplash) {
@@ -164,8 +200,10 @@ bool TfrmPrincNew::Inicializar() {
     FSplashEnd = QDateTime::currentDateTime();
     if (FSplash)
         FSplash->SetEndTime(FSplashEnd);
+}
 
-    // The automatic interval is what the scan took, in whole seconds.
+// The automatic interval is what the scan took, in whole seconds.
+void TfrmPrincNew::FinishStartSplash() {
     Splash(QStringLiteral("Inicialização concluida..."), 75);
     AddLog(QStringLiteral("Lendo e aplicando configurações do usuário"));
     Splash(QStringLiteral("Leitura do ini finalizada"), 100);
@@ -174,11 +212,10 @@ bool TfrmPrincNew::Inicializar() {
         FSplash->HideTimeLabels();
     }
     FAutoInterval = ClampAutoInterval(FSplashStart.secsTo(FSplashEnd) % 60);
+}
 
-    // Centred on the first monitor.
-    PlaceForm(this, 5, 0);
-
-    // Access, then the crash marker.
+// Access, then the crash marker; false when access is refused.
+bool TfrmPrincNew::CheckAccessThenCrashMarker() {
     AddLog(QStringLiteral("Tratamento de Crash"));
     if (p_AccessPrompt && !p_AccessPrompt()) {
         FCanClose = QStringLiteral("Can");
@@ -188,8 +225,10 @@ bool TfrmPrincNew::Inicializar() {
         return false;
     }
     HandleCrashMarker();
+    return true;
+}
 
-    // Open for the user.
+void TfrmPrincNew::OpenForUser() {
     FSentinelInit = false;
     trayIcon->setVisible(true);
     if (QSystemTrayIcon::supportsMessages() && QSystemTrayIcon::isSystemTrayAvailable())
@@ -201,17 +240,22 @@ bool TfrmPrincNew::Inicializar() {
         FSplash->close();
         FSplash = nullptr;
     }
+}
 
-    // The roll document and the stored states of the strips.
+// The roll document and the stored states of the strips.
+void TfrmPrincNew::RestoreRollStates() {
     FRollDoc = std::make_unique<TRollDocument>(FFolders.SettingsFolder);
     if (const TRollStates states = FRollDoc->Apply(FRolls); states.Monitor)
         FMonitorI = *states.Monitor;
+}
 
-    // The keyboard shortcuts.
+void TfrmPrincNew::InstallShortcuts() {
     FShortcuts = new TShortcutFilter(this, [this] { return ShortcutsDisabled(); }, this);
     connect(FShortcuts, &TShortcutFilter::shortcut, this, &TfrmPrincNew::OnShortcut);
     qApp->installEventFilter(FShortcuts);
+}
 
+void TfrmPrincNew::StartMonitors() {
     // The main monitor follows "Ativo".
     OnAtivoChanged(chkAtivo->isChecked());
     // The services are asked once as soon as the window is on screen, so their page tells at
@@ -219,7 +263,9 @@ bool TfrmPrincNew::Inicializar() {
     new TAfterFirstPaint(this, [this] {
         if (!FShuttingDown && !FShutdownDone) FServicesPage->Tick();
     });
+}
 
+void TfrmPrincNew::FinishStart() {
     // A crash report stays in front; the main window steps aside.
     if (frmCrashReport) {
         frmCrashReport->raise();
@@ -233,7 +279,6 @@ bool TfrmPrincNew::Inicializar() {
     QTimer::singleShot(0, frmAlert, [alert = frmAlert] { alert->HoldAlerts(false); });
     if (FExitPending)
         QTimer::singleShot(0, this, &TfrmPrincNew::RequestOrderlyExit);
-    return true;
 }
 
 namespace {

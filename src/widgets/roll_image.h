@@ -187,6 +187,7 @@ private:
     void SetButton(TRollButtons aButton, TLinkedImage *aImage);
     void PlaceButtons();
     void RecordOriginal();
+    void BuildGeneratedMenu();
     void BeginDrag(const QPoint &aGlobal);
     void MoveOwn(const QPoint &aGlobal);
     void PollSystemMove();

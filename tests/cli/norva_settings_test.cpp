@@ -1,6 +1,7 @@
 #include "core/settings_document.h"
 #include "support/small_disk.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,21 +36,11 @@ ToolRun run(const QStringList &aArgs, std::function<void()> aInChild = {}) {
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput()};
 }
 
-QByteArray readAll(const QString &aFile) {
-    QFile f(aFile);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteFileBytes(const QString &aFile, const QByteArray &aBytes) {
-    QFile f(aFile);
-    return f.open(QIODevice::WriteOnly) && f.write(aBytes) == aBytes.size();
-}
-
 TEST(NorvaSettings, RenderGetSetCheck) {
     const QString golden = TestDataDir() + "/AppPrinc.iniEx";
     const ToolRun rendered = run({"render", golden});
     EXPECT_EQ(rendered.code, 0);
-    EXPECT_EQ(rendered.out, readAll(golden));
+    EXPECT_EQ(rendered.out, ReadFile(golden));
 
     EXPECT_EQ(run({"get", golden, "progset", "SETTINGS", "intervalo"}).out, "25\n");
     EXPECT_EQ(run({"get", golden, "ProgSet", "Settings", "Nada"}).code, 1);
@@ -80,10 +71,10 @@ TEST(NorvaSettings, SetOnAFullDiskFailsAndKeepsTheFile) {
     TSmallDisk disk(200);
     if (disk.Mounted()) {
         const QString file = disk.Path() + "/Doc.iniEx";
-        ASSERT_TRUE(WriteFileBytes(file, SmallDocument()));
+        ASSERT_TRUE(WriteFile(file, SmallDocument()));
         ASSERT_TRUE(disk.Fill());
         EXPECT_EQ(run({"set", file, "S", "None", "k", "String", value}).code, 1);
-        EXPECT_EQ(readAll(file), SmallDocument());
+        EXPECT_EQ(ReadFile(file), SmallDocument());
         EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList({"Doc.iniEx", "enchimento"}));
     } else {
@@ -92,21 +83,21 @@ TEST(NorvaSettings, SetOnAFullDiskFailsAndKeepsTheFile) {
     // The same through a file size limit, where no file system can be mounted.
     const QString folder = NewTestDir("limite");
     const QString file = folder + "/Doc.iniEx";
-    ASSERT_TRUE(WriteFileBytes(file, SmallDocument()));
+    ASSERT_TRUE(WriteFile(file, SmallDocument()));
     const ToolRun limited = run({"set", file, "S", "None", "k", "String", value}, [] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{2048, RLIM_INFINITY};
         setrlimit(RLIMIT_FSIZE, &limit);
     });
     EXPECT_EQ(limited.code, 1);
-    EXPECT_EQ(readAll(file), SmallDocument());
+    EXPECT_EQ(ReadFile(file), SmallDocument());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"Doc.iniEx"}));
 }
 
 TEST(NorvaSettings, DocumentsThatCannotBeReadAreLeftUnchanged) {
     const QString folder = NewTestDir("ruins");
     const QString damaged = folder + "/Lixo.iniEx";
-    ASSERT_TRUE(WriteFileBytes(damaged, QByteArray("\x01\x02 nada aqui\xff", 14)));
+    ASSERT_TRUE(WriteFile(damaged, QByteArray("\x01\x02 nada aqui\xff", 14)));
     const QString unreadable = folder + "/Pasta.iniEx";
     ASSERT_TRUE(QDir().mkpath(unreadable));
     for (const QString &file : {damaged, unreadable}) {
@@ -115,7 +106,7 @@ TEST(NorvaSettings, DocumentsThatCannotBeReadAreLeftUnchanged) {
         EXPECT_EQ(run({"check", file}).code, 1);
         EXPECT_EQ(run({"render", file}).code, 1);
     }
-    EXPECT_EQ(readAll(damaged), QByteArray("\x01\x02 nada aqui\xff", 14));
+    EXPECT_EQ(ReadFile(damaged), QByteArray("\x01\x02 nada aqui\xff", 14));
     EXPECT_TRUE(QFileInfo(unreadable).isDir());
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList({"Lixo.iniEx", "Pasta.iniEx"}))

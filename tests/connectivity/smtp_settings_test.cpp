@@ -1,19 +1,10 @@
 #include "connectivity/smtp_settings.h"
 
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
-
-namespace {
-
-void WriteFile(const QString &aName, const QByteArray &aBytes) {
-    QFile f(aName);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(aBytes);
-}
-
-} // namespace
 
 TEST(SmtpSettings, RoundTripsEveryFieldAndNeverStoresAPassword) {
     const QString folder = norva::test::NewTestDir(QStringLiteral("smtp-roundtrip"));
@@ -51,7 +42,9 @@ TEST(SmtpSettings, MissingOrBadValuesFallBackToDefaults) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file ? c.file : "(no file)");
         const QString folder = norva::test::NewTestDir(QStringLiteral("smtp-defaults-%1").arg(n++));
-        if (c.file) WriteFile(SmtpSettingsFile(folder), c.file);
+        if (c.file) {
+            ASSERT_TRUE(norva::test::WriteFile(SmtpSettingsFile(folder), c.file));
+        }
         const TSmtpSettings s = TSmtpSettings::Load(folder);
         EXPECT_EQ(s.FPorta, c.porta);
         EXPECT_EQ(s.FSeguranca, c.seguranca);

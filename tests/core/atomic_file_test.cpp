@@ -4,6 +4,7 @@
 #include "support/alert_catcher.h"
 #include "support/small_disk.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,11 +14,6 @@
 using namespace norva::test;
 
 namespace {
-
-QByteArray ReadBytes(const QString &aFile) {
-    QFile f(aFile);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList FilesIn(const QString &aFolder) {
     return QDir(aFolder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -41,16 +37,16 @@ TEST(AtomicFile, FullDiskKeepsTheOldDocumentReturnsFalseAndTellsTheUserOnce) {
     auto first = SmallDocument(disk.Path(), QStringLiteral("Processo"));
     ASSERT_TRUE(first->Save(QStringLiteral("To Kill")));
     const QString file = first->FullFileName();
-    const QByteArray old = ReadBytes(file);
+    const QByteArray old = ReadFile(file);
     ASSERT_FALSE(old.isEmpty());
     ASSERT_TRUE(disk.Fill());
 
     AlertCatcher catcher;
     auto doc = SmallDocument(disk.Path(), QStringLiteral("Programa"));
     EXPECT_FALSE(doc->Save(QStringLiteral("To Kill")));
-    EXPECT_EQ(ReadBytes(file), old) << "the old file stays as it was";
+    EXPECT_EQ(ReadFile(file), old) << "the old file stays as it was";
     EXPECT_FALSE(doc->Save(QStringLiteral("To Kill")));
-    EXPECT_EQ(ReadBytes(file), old);
+    EXPECT_EQ(ReadFile(file), old);
     ASSERT_EQ(catcher.alerts().size(), 1) << "said once, not at every save";
     EXPECT_EQ(catcher.alerts()[0],
               QStringLiteral("Não foi possível gravar o arquivo Lista.iniEx (não há espaço livre "
@@ -61,7 +57,7 @@ TEST(AtomicFile, FullDiskKeepsTheOldDocumentReturnsFalseAndTellsTheUserOnce) {
     // With room again the save goes through, and a later failure is said again.
     disk.Unfill();
     ASSERT_TRUE(doc->Save(QStringLiteral("To Kill")));
-    EXPECT_TRUE(ReadBytes(file).contains("Programa"));
+    EXPECT_TRUE(ReadFile(file).contains("Programa"));
     ASSERT_TRUE(disk.Fill());
     doc->WriteKey(QStringLiteral("Matar processos"), QStringLiteral("KillAll"), true, ktBool,
                   QStringLiteral("Janela"));
@@ -81,13 +77,13 @@ TEST(AtomicFile, FileSizeLimitKeepsTheOldFile) {
         EXPECT_FALSE(WriteFileAtomically(file, bytes, &error));
     }
     EXPECT_EQ(error, QStringLiteral("arquivo grande demais"));
-    EXPECT_EQ(ReadBytes(file), "antigo\r\n");
+    EXPECT_EQ(ReadFile(file), "antigo\r\n");
     EXPECT_EQ(FilesIn(folder), QStringList({"Doc.iniEx"}));
     // Without the limit the same write replaces the file, keeping its permissions.
     ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     const QFileDevice::Permissions permissions = QFile::permissions(file);
     EXPECT_TRUE(WriteFileAtomically(file, bytes, &error));
-    EXPECT_EQ(ReadBytes(file), bytes);
+    EXPECT_EQ(ReadFile(file), bytes);
     EXPECT_EQ(QFile::permissions(file), permissions);
 }
 

@@ -1,6 +1,7 @@
 #include "core/ini_file.h"
 
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,15 +13,13 @@
 
 namespace {
 
+// A missing file must not pass for an empty one.
 QByteArray ReadAll(const QString &aFile) {
-    QFile file(aFile);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    return norva::test::ReadFile(aFile, QByteArray("<unreadable>"));
 }
 
 void WriteAll(const QString &aFile, const QByteArray &aBytes) {
-    QFile file(aFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(aBytes), aBytes.size());
+    ASSERT_TRUE(norva::test::WriteFile(aFile, aBytes));
 }
 
 TEST(IniFileTest, EditKeepsCommentsUnknownLinesAndKeyOrder) {

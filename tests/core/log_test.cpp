@@ -2,6 +2,7 @@
 #include "core/text_codec.h"
 
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,9 +16,11 @@
 
 namespace {
 
+using norva::test::WriteFile;
+
+// A missing file must not pass for an empty one.
 QByteArray ReadAll(const QString &aFile) {
-    QFile file(aFile);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    return norva::test::ReadFile(aFile, QByteArray("<unreadable>"));
 }
 
 class LogTest : public ::testing::Test {
@@ -166,11 +169,6 @@ QByteArray LogOfSize(qint64 aBytes) {
     return log + tail;
 }
 
-bool WriteBytes(const QString &aFile, const QByteArray &aBytes) {
-    QFile file(aFile);
-    return file.open(QIODevice::WriteOnly) && file.write(aBytes) == aBytes.size();
-}
-
 qint64 PeakRssKb() {
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
@@ -183,7 +181,7 @@ TEST_F(LogTest, RotatesToTheSecondFileAtItsBound) {
     // The entry "09:05:03-OK=x" and its line end take 15 bytes.
     const QByteArray old = LogOfSize(kMaxLogFileBytes - 15);
     ASSERT_EQ(old.size(), kMaxLogFileBytes - 15);
-    ASSERT_TRUE(WriteBytes(FFile, old));
+    ASSERT_TRUE(WriteFile(FFile, old));
 
     ASSERT_TRUE(Write(QStringLiteral("x")));
     const QByteArray full = ReadAll(FFile);
@@ -199,7 +197,7 @@ TEST_F(LogTest, RotatesToTheSecondFileAtItsBound) {
     EXPECT_TRUE(PendingLogLines().isEmpty());
 
     // The next rotation replaces the older second file.
-    ASSERT_TRUE(WriteBytes(FFile, old + old));
+    ASSERT_TRUE(WriteFile(FFile, old + old));
     ASSERT_TRUE(Write(QStringLiteral("z")));
     EXPECT_NE(ReadAll(rotated), full);
     EXPECT_LE(QFileInfo(rotated).size(), kMaxLogFileBytes);

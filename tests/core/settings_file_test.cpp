@@ -4,6 +4,7 @@
 #include "core/settings_document.h"
 #include "support/alert_catcher.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,19 +21,9 @@ using namespace norva::test;
 
 namespace {
 
-QByteArray ReadBytes(const QString &aFile) {
-    QFile f(aFile);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QByteArray ReadHead(const QString &aFile) {
     QFile f(aFile);
     return f.open(QIODevice::ReadOnly) ? f.read(64) : QByteArray();
-}
-
-bool WriteBytes(const QString &aFile, const QByteArray &aBytes) {
-    QFile f(aFile);
-    return f.open(QIODevice::WriteOnly) && f.write(aBytes) == aBytes.size();
 }
 
 const QString kName = QStringLiteral("Doc");
@@ -53,7 +44,7 @@ TEST(SettingsFile, UnreadableFileIsNeverWrittenAndSaidOnce) {
     } cases[] = {
         {"folder",
          [](const QString &f) {
-             return QDir().mkpath(f) && WriteBytes(f + QStringLiteral("/dentro.txt"), "x");
+             return QDir().mkpath(f) && WriteFile(f + QStringLiteral("/dentro.txt"), "x");
          },
          QStringLiteral("não é um arquivo")},
         {"over the size limit",
@@ -125,7 +116,7 @@ TEST(SettingsFile, DamagedFileIsKeptAsideWithAnAlertAndAFreshDocumentWritten) {
         SCOPED_TRACE(c.name);
         const QString folder = NewTestDir(QStringLiteral("danificado"));
         const QString file = folder + u'/' + kName + kExt;
-        ASSERT_TRUE(WriteBytes(file, c.bytes));
+        ASSERT_TRUE(WriteFile(file, c.bytes));
 
         AlertCatcher catcher;
         TIniManager doc(folder, kName, kExt);
@@ -134,7 +125,7 @@ TEST(SettingsFile, DamagedFileIsKeptAsideWithAnAlertAndAFreshDocumentWritten) {
         const QFileInfo aside(doc.p_KeptAsideAs());
         EXPECT_TRUE(asideName.match(aside.fileName()).hasMatch()) << aside.fileName().toStdString();
         EXPECT_EQ(aside.absolutePath(), QFileInfo(folder).absoluteFilePath());
-        EXPECT_EQ(ReadBytes(aside.filePath()), c.bytes) << "kept byte for byte";
+        EXPECT_EQ(ReadFile(aside.filePath()), c.bytes) << "kept byte for byte";
         EXPECT_FALSE(QFile::exists(file));
         EXPECT_EQ(catcher.alerts(),
                   QStringList({QStringLiteral("O arquivo Doc.iniEx estava danificado e foi "
@@ -147,7 +138,7 @@ TEST(SettingsFile, DamagedFileIsKeptAsideWithAnAlertAndAFreshDocumentWritten) {
         EXPECT_EQ(fresh.p_LoadState(), lsRead);
         EXPECT_EQ(fresh.ReadKey(u"S", u"k", kNoneName, QString(), ktString).AsString(),
                   QStringLiteral("novo"));
-        EXPECT_EQ(ReadBytes(aside.filePath()), c.bytes);
+        EXPECT_EQ(ReadFile(aside.filePath()), c.bytes);
         EXPECT_EQ(catcher.alerts().size(), 1);
     }
 }
@@ -155,13 +146,13 @@ TEST(SettingsFile, DamagedFileIsKeptAsideWithAnAlertAndAFreshDocumentWritten) {
 TEST(SettingsFile, ALookingToolLeavesADamagedFileAndNeverSavesOverIt) {
     const QString folder = NewTestDir(QStringLiteral("deixar"));
     const QString file = folder + u'/' + kName + kExt;
-    ASSERT_TRUE(WriteBytes(file, "lixo"));
+    ASSERT_TRUE(WriteFile(file, "lixo"));
     TIniManager doc(folder, kName, kExt, TDamagedFile::Leave);
     EXPECT_EQ(doc.p_LoadState(), lsDamaged);
     EXPECT_TRUE(doc.p_KeptAsideAs().isEmpty());
     WriteOneKey(doc);
     EXPECT_FALSE(doc.Save(QStringLiteral("d")));
-    EXPECT_EQ(ReadBytes(file), "lixo");
+    EXPECT_EQ(ReadFile(file), "lixo");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"Doc.iniEx"}));
 }
 
@@ -190,7 +181,7 @@ TEST(SettingsFile, MixedEncodingReadsUtf8NamesRightAndIsSavedAsUtf8) {
         "  </Header>\r\n</Section>\r\n</Manager>\r\n";
     ASSERT_FALSE(bytes.isValidUtf8());
     const QString folder = NewTestDir(QStringLiteral("misto"));
-    ASSERT_TRUE(WriteBytes(folder + QStringLiteral("/ProcessToKill.iniEx"), bytes));
+    ASSERT_TRUE(WriteFile(folder + QStringLiteral("/ProcessToKill.iniEx"), bytes));
 
     TIniManager doc(folder, QStringLiteral("ProcessToKill"), kExt);
     EXPECT_EQ(doc.p_LoadState(), lsRead);
@@ -202,7 +193,7 @@ TEST(SettingsFile, MixedEncodingReadsUtf8NamesRightAndIsSavedAsUtf8) {
     EXPECT_EQ(doc.p_Encoding(), TTextEncoding::Utf8);
 
     ASSERT_TRUE(doc.Save(QStringLiteral("To Kill")));
-    const QByteArray saved = ReadBytes(folder + QStringLiteral("/ProcessToKill.iniEx"));
+    const QByteArray saved = ReadFile(folder + QStringLiteral("/ProcessToKill.iniEx"));
     EXPECT_TRUE(saved.isValidUtf8());
     EXPECT_TRUE(saved.contains(utf8Title.toUtf8()));
     EXPECT_TRUE(saved.contains(ansiTitle.toUtf8()));

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/settings_escape.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QElapsedTimer>
 
@@ -195,7 +196,7 @@ TEST(SettingsReader, DamagedFileWritesOneLogEntry) {
     auto d = ParseText(doc(body));
     SetLogFile(QString());
     EXPECT_EQ(d->p_Skipped().size(), 2000);
-    const QString text = QString::fromUtf8(ReadAll(log));
+    const QString text = QString::fromUtf8(ReadFile(log));
     EXPECT_EQ(text.count("-Exception="), 1);
     EXPECT_EQ(text.count("ignorada:"), 50);
     EXPECT_TRUE(text.contains("2000 linha(s) ignorada(s)"));

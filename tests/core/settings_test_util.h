@@ -2,7 +2,6 @@
 
 #include "core/settings_document.h"
 
-#include <QFile>
 #include <QStringList>
 
 #include <memory>
@@ -19,16 +18,6 @@ inline std::unique_ptr<TIniManager> ParseText(const QString &aText) {
 inline QString Render(TIniManager &aDoc, const QString &aDesc = QStringLiteral("Teste")) {
     aDoc.GetBody(aDesc, toNone, toNone);
     return aDoc.p_Text();
-}
-
-inline QByteArray ReadAll(const QString &aFile) {
-    QFile f(aFile);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool WriteAll(const QString &aFile, const QByteArray &aBytes) {
-    QFile f(aFile);
-    return f.open(QIODevice::WriteOnly) && f.write(aBytes) == aBytes.size();
 }
 
 } // namespace norva::test

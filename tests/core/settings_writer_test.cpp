@@ -1,6 +1,7 @@
 #include "settings_test_util.h"
 
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QDate>
 #include <QDir>
@@ -28,17 +29,17 @@ TEST(SettingsWriter, MainSettingsExampleIsByteExact) {
     doc.WriteKey("ProgSet", "TimeToKillG", 5, ktInt, h);
     ASSERT_TRUE(doc.Save(QStringLiteral("Settings principal"), toNone, toNone));
 
-    const QByteArray golden = ReadAll(TestDataDir() + "/AppPrinc.iniEx");
+    const QByteArray golden = ReadFile(TestDataDir() + "/AppPrinc.iniEx");
     ASSERT_FALSE(golden.isEmpty());
-    EXPECT_EQ(ReadAll(dir + "/AppPrinc.iniEx"), golden);
+    EXPECT_EQ(ReadFile(dir + "/AppPrinc.iniEx"), golden);
 
     // Reading the golden file and saving it again changes nothing.
     const QString copyDir = NewTestDir(QStringLiteral("golden-copy"));
-    ASSERT_TRUE(WriteAll(copyDir + "/AppPrinc.iniEx", golden));
+    ASSERT_TRUE(WriteFile(copyDir + "/AppPrinc.iniEx", golden));
     TIniManager reread(copyDir, QStringLiteral("AppPrinc"), QStringLiteral(".iniEx"));
     EXPECT_EQ(reread.p_Desc(), QStringLiteral("Settings principal"));
     ASSERT_TRUE(reread.Save(QStringLiteral("outra descrição")));
-    EXPECT_EQ(ReadAll(copyDir + "/AppPrinc.iniEx"), golden);
+    EXPECT_EQ(ReadFile(copyDir + "/AppPrinc.iniEx"), golden);
 }
 
 TEST(SettingsWriter, FreshDocumentWritesThreeLines) {
@@ -138,7 +139,7 @@ TEST(SettingsWriter, FailedSaveLeavesTheOldFileIntact) {
     TIniManager doc(dir, QStringLiteral("a"), QStringLiteral(".iniEx"));
     doc.WriteKey("S", "k", 1, ktInt, kNoneName);
     ASSERT_TRUE(doc.Save("d"));
-    const QByteArray before = ReadAll(dir + "/a.iniEx");
+    const QByteArray before = ReadFile(dir + "/a.iniEx");
     // A disk that fills up mid-write: the file size limit makes the write fail even for root.
     doc.WriteKey("S", "big", QString(20000, u'x'), ktString, kNoneName);
     std::signal(SIGXFSZ, SIG_IGN);
@@ -150,7 +151,7 @@ TEST(SettingsWriter, FailedSaveLeavesTheOldFileIntact) {
     const bool saved = doc.Save("d");
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_FALSE(saved);
-    EXPECT_EQ(ReadAll(dir + "/a.iniEx"), before);
+    EXPECT_EQ(ReadFile(dir + "/a.iniEx"), before);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList({"a.iniEx"})) << "no temporary left";
     EXPECT_TRUE(doc.ReadKey(u"S", u"big", kNoneName, "", ktString).AsString().size() == 20000);
 }
@@ -160,7 +161,7 @@ TEST(SettingsWriter, BackupIsDatedCopyBesideTheFile) {
     TIniManager doc(dir, QStringLiteral("AppPrinc"), QStringLiteral(".iniEx"));
     doc.WriteKey("S", "k", 1, ktInt, kNoneName);
     ASSERT_TRUE(doc.Backup("d"));
-    const QString text = QString::fromUtf8(ReadAll(dir + "/AppPrinc.iniBKP"));
+    const QString text = QString::fromUtf8(ReadFile(dir + "/AppPrinc.iniBKP"));
     const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
     EXPECT_EQ(text, date + "\r\n" + Render(doc, "d"));
     EXPECT_FALSE(QFile::exists(dir + "/AppPrinc.iniEx"));
@@ -184,12 +185,12 @@ TEST(SettingsWriter, KeepsTheEncodingOfTheFileRead) {
                           {"utf8", TTextEncoding::Utf8, text.toUtf8()}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(WriteAll(dir + "/" + c.name + ".iniEx", c.bytes));
+        ASSERT_TRUE(WriteFile(dir + "/" + c.name + ".iniEx", c.bytes));
         TIniManager doc(dir, c.name, ".iniEx");
         EXPECT_EQ(doc.p_Encoding(), c.encoding);
         EXPECT_EQ(doc.ReadKey(u"ação", u"café", kNoneName, "", ktString).AsString(), "pão");
         ASSERT_TRUE(doc.Save("d"));
-        EXPECT_EQ(ReadAll(dir + "/" + c.name + ".iniEx"), c.bytes);
+        EXPECT_EQ(ReadFile(dir + "/" + c.name + ".iniEx"), c.bytes);
     }
     // A character the ANSI page lacks would be lost: such a file moves to UTF-8.
     TIniManager ansi(dir, "ansi", ".iniEx");

@@ -3,10 +3,11 @@
 
 #include "core/system_info.h"
 
+#include "support/fake_system_info_source.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -15,32 +16,8 @@
 
 namespace {
 
-class TFakeSource : public ISystemInfoSource {
-public:
-    QString cpuInfo, machine = QStringLiteral("x86_64"), user, host, osRelease, openGL;
-    std::map<QString, qint64> cpuFreq;
-    std::optional<qint64> uptime;
-    QStringList folders = QStringList(kSysFolderCount, QString());
-
-    QString CpuInfo() const override { return cpuInfo; }
-    std::optional<qint64> CpuFreqKHz(const QString &aName) const override {
-        const auto found = cpuFreq.find(aName);
-        return found == cpuFreq.end() ? std::nullopt : std::optional<qint64>(found->second);
-    }
-    QString MachineType() const override { return machine; }
-    QString UserName() const override { return user; }
-    QString HostName() const override { return host; }
-    std::optional<qint64> UptimeSeconds() const override { return uptime; }
-    QString OsRelease() const override { return osRelease; }
-    QString OpenGLVersion() const override { return openGL; }
-    QString Folder(TSysFolder aFolder) const override { return folders.value(aFolder); }
-};
-
-bool WriteFile(const QString &aPath, const QByteArray &aText) {
-    QDir().mkpath(QFileInfo(aPath).absolutePath());
-    QFile file(aPath);
-    return file.open(QIODevice::WriteOnly) && file.write(aText) == aText.size();
-}
+using norva::test::FakeSystemInfoSource;
+using norva::test::WriteFile;
 
 TEST(SystemInfo, ProcessorFacts) {
     struct Case {
@@ -171,7 +148,7 @@ TEST(SystemInfo, ProcessorFacts) {
          "Desconhecido"},
     };
     for (const Case &c : cases) {
-        TFakeSource source;
+        FakeSystemInfoSource source;
         source.cpuInfo = c.cpuInfo;
         source.machine = c.machine;
         source.cpuFreq = c.cpuFreq;
@@ -200,14 +177,14 @@ TEST(SystemInfo, OperatingSystemName) {
         {"", "Desconhecido"},
     };
     for (const Case &c : cases) {
-        TFakeSource source;
+        FakeSystemInfoSource source;
         source.osRelease = c.osRelease;
         EXPECT_EQ(ReadSystemFacts(source).WinName, c.name) << c.osRelease.toStdString();
     }
 }
 
 TEST(SystemInfo, IdentityVersionsAndFolders) {
-    TFakeSource source;
+    FakeSystemInfoSource source;
     source.user = QStringLiteral("ana");
     source.host = QStringLiteral("estacao-7");
     source.uptime = 90061; // 1 day, 1 hour, 1 minute, 1 second
@@ -232,7 +209,7 @@ TEST(SystemInfo, IdentityVersionsAndFolders) {
     EXPECT_TRUE(facts.Folders.at(sfWindows).isEmpty());
 
     // A system that cannot tell: every fact says so rather than staying blank.
-    facts = ReadSystemFacts(TFakeSource());
+    facts = ReadSystemFacts(FakeSystemInfoSource());
     for (const QString &unknown : {facts.IDUser, facts.IDDomain, facts.TimeRun})
         EXPECT_EQ(unknown, "Desconhecido");
     EXPECT_EQ(facts.OpenGL, "Versão do OpenGL Desconhecido");

@@ -22,6 +22,7 @@
 #include "shell/system_info_page.h"
 #include "support/read_only_folder.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 #include "support/wait.h"
 
 #include <QAbstractButton>
@@ -55,20 +56,11 @@
 #include <sys/stat.h>
 
 using norva::test::NewTestDir;
+using norva::test::ReadFile;
 using norva::test::TestDataDir;
+using norva::test::WriteFile;
 
 namespace {
-
-QByteArray ReadFile(const QString &aFile) {
-    QFile f(aFile);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteFile(const QString &aFile, const QByteArray &aBytes) {
-    QDir().mkpath(QFileInfo(aFile).absolutePath());
-    QFile f(aFile);
-    return f.open(QIODevice::WriteOnly) && f.write(aBytes) == aBytes.size();
-}
 
 // Sets an environment variable for one test and puts the old value back.
 struct TScopedEnv {

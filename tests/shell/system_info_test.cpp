@@ -4,6 +4,7 @@
 #include "core/alert.h"
 #include "shell/system_info_page.h"
 
+#include "support/fake_system_info_source.h"
 #include "support/test_env.h"
 
 #include <QDesktopServices>
@@ -17,26 +18,19 @@
 
 namespace {
 
-class TFakeSource : public ISystemInfoSource {
-public:
-    QStringList folders = QStringList(kSysFolderCount, QString());
-    qint64 uptime = 61;
+using norva::test::FakeSystemInfoSource;
 
-    QString CpuInfo() const override {
-        return QStringLiteral("vendor_id\t: AuthenticAMD\nmodel name\t: AMD EPYC\n"
-                              "cpu MHz\t\t: 2096.024\nflags\t: fpu lm\n");
-    }
-    std::optional<qint64> CpuFreqKHz(const QString &) const override { return std::nullopt; }
-    QString MachineType() const override { return QStringLiteral("x86_64"); }
-    QString UserName() const override { return QStringLiteral("<b>ana</b>"); }
-    QString HostName() const override { return QStringLiteral("estacao-7"); }
-    std::optional<qint64> UptimeSeconds() const override { return uptime; }
-    QString OsRelease() const override {
-        return QStringLiteral("PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
-    }
-    QString OpenGLVersion() const override { return QString(); }
-    QString Folder(TSysFolder aFolder) const override { return folders.value(aFolder); }
-};
+// An AMD machine running Debian, whose user name looks like markup.
+std::unique_ptr<FakeSystemInfoSource> MakeSource() {
+    auto source = std::make_unique<FakeSystemInfoSource>();
+    source->cpuInfo = QStringLiteral("vendor_id\t: AuthenticAMD\nmodel name\t: AMD EPYC\n"
+                                     "cpu MHz\t\t: 2096.024\nflags\t: fpu lm\n");
+    source->user = QStringLiteral("<b>ana</b>");
+    source->host = QStringLiteral("estacao-7");
+    source->uptime = 61;
+    source->osRelease = QStringLiteral("PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+    return source;
+}
 
 class TUrlCatcher : public QObject {
     Q_OBJECT
@@ -54,8 +48,8 @@ QStringList Lines(const QListWidget *aList) {
 }
 
 TEST(SystemInfoPage, FillsThirtyFolderLinesOnceEachTime) {
-    auto source = std::make_unique<TFakeSource>();
-    TFakeSource *fake = source.get();
+    auto source = MakeSource();
+    FakeSystemInfoSource *fake = source.get();
     fake->folders[sfCurrent] = QStringLiteral("/srv/trabalho");
     fake->folders[sfProfile] = QStringLiteral("/home/ana");
     fake->folders[sfHistory] = QStringLiteral("/home/ana/historico");
@@ -89,7 +83,7 @@ protected:
     void SetUp() override {
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &FCatcher, "open");
         FHome = norva::test::NewTestDir(QStringLiteral("info-folders"));
-        auto source = std::make_unique<TFakeSource>();
+        auto source = MakeSource();
         for (int i : {int(sfCurrent), int(sfFonts), int(sfProfile)}) {
             source->folders[i] = FHome + QStringLiteral("/pasta %1").arg(i);
             QDir().mkpath(source->folders[i]);

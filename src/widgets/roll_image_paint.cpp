@@ -1,0 +1,147 @@
+// The strip's look: its arrow pictures and its painting.
+#include "widgets/roll_image.h"
+
+#include "widgets/linked_image.h"
+#include "widgets/roll_image_internal.h"
+#include "widgets/roll_pictures.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+QColor Mix(const QColor &a, const QColor &b, qreal t) {
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
+                            a.greenF() + (b.greenF() - a.greenF()) * t,
+                            a.blueF() + (b.blueF() - a.blueF()) * t);
+}
+
+} // namespace
+
+// ---- Pictures ----
+
+void TRollImage::LoadBuiltinPictures() {
+    const QColor ink = palette().color(QPalette::WindowText);
+    const qreal ratio = devicePixelRatioF();
+    if (!FLeftToRightSet) cPicLeftToRight = RollPicture(QStringLiteral("IMGTORIGHT"), ink, ratio);
+    if (!FRightToLeftSet) cPicRightToLeft = RollPicture(QStringLiteral("IMGTOLEFT"), ink, ratio);
+    if (!FUpToDownSet) cPicUpToDown = RollPicture(QStringLiteral("IMGTODOWN"), ink, ratio);
+    if (!FDownToUpSet) cPicDownToUp = RollPicture(QStringLiteral("IMGTOUP"), ink, ratio);
+}
+
+void TRollImage::setpictLeftToRight(const QPixmap &aPicture) {
+    FLeftToRightSet = !aPicture.isNull();
+    cPicLeftToRight = aPicture;
+    LoadBuiltinPictures();
+    update();
+}
+
+void TRollImage::setpictRightToLeft(const QPixmap &aPicture) {
+    FRightToLeftSet = !aPicture.isNull();
+    cPicRightToLeft = aPicture;
+    LoadBuiltinPictures();
+    update();
+}
+
+void TRollImage::setpictUpToDown(const QPixmap &aPicture) {
+    FUpToDownSet = !aPicture.isNull();
+    cPicUpToDown = aPicture;
+    LoadBuiltinPictures();
+    update();
+}
+
+void TRollImage::setpictDownToUp(const QPixmap &aPicture) {
+    FDownToUpSet = !aPicture.isNull();
+    cPicDownToUp = aPicture;
+    LoadBuiltinPictures();
+    update();
+}
+
+QPixmap TRollImage::ArrowPicture(TSentido aArrow) const {
+    switch (aArrow) {
+    case sLeftToRight:
+        return cPicLeftToRight;
+    case sRightToLeft:
+        return cPicRightToLeft;
+    case sUpToDown:
+        return cPicUpToDown;
+    case sDownToUp:
+        return cPicDownToUp;
+    }
+    return {};
+}
+
+void TRollImage::ShowArrow(TSentido aArrow) {
+    FArrow = aArrow;
+    update();
+}
+
+// ---- Painting ----
+
+void TRollImage::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    const QPalette &pal = palette();
+    const QColor window = pal.color(QPalette::Window);
+    const QColor ink = pal.color(QPalette::WindowText);
+    QColor ground = Mix(window, ink, 0.10);
+    if (FHover) ground = Mix(ground, pal.color(QPalette::Highlight), 0.30);
+    p.fillRect(rect(), ground);
+
+    // A hairline on the side that faces the window's content.
+    p.setPen(Mix(window, ink, 0.35));
+    switch (FSentido) {
+    case sLeftToRight:
+        p.drawLine(width() - 1, 0, width() - 1, height() - 1);
+        break;
+    case sRightToLeft:
+        p.drawLine(0, 0, 0, height() - 1);
+        break;
+    case sUpToDown:
+        p.drawLine(0, height() - 1, width() - 1, height() - 1);
+        break;
+    case sDownToUp:
+        p.drawLine(0, 0, width() - 1, 0);
+        break;
+    }
+
+    // The free length of the strip, past the buttons.
+    int lastButton = -1;
+    TLinkedImage *order[] = {cPicClose, cPicMinimize, cPicFix, cPicStayOnTop};
+    for (int i = 0; i < 4; ++i)
+        if (order[i]) lastButton = i;
+    const int taken = (lastButton + 1) * kButtonStep;
+    QRect free = rect();
+    if (Vertical())
+        free.setTop(taken);
+    else
+        free.setRight(width() - 1 - taken);
+    if (free.isEmpty()) return;
+
+    // Arrow in the middle, a two-row dotted grip on each side of it; whole pixels keep both sharp.
+    const QPixmap arrow = ArrowPicture(FArrow);
+    const QSize arrowSize = arrow.isNull() ? QSize(kRollArrowSize, kRollArrowSize)
+                                           : arrow.deviceIndependentSize().toSize();
+    const QPoint arrowAt(free.left() + (free.width() - arrowSize.width()) / 2,
+                         free.top() + (free.height() - arrowSize.height()) / 2);
+    if (!arrow.isNull()) p.drawPixmap(arrowAt, arrow);
+    const QPoint centre = arrowAt + QPoint(arrowSize.width() / 2, arrowSize.height() / 2);
+    // Crisp 2 x 2 dots, two rows, each side of the arrow.
+    const QColor dotColour = Mix(ground, ink, 0.50);
+    constexpr int kDotStep = 4;
+    constexpr int kDots = 6;
+    constexpr int kGap = 9; // from the centre to the first dot
+    const int across = (Vertical() ? width() : height()) / 2;
+    const int length = Vertical() ? free.height() : free.width();
+    const int dots = std::clamp((length / 2 - kGap) / kDotStep, 0, kDots);
+    for (int side : {-1, 1}) {
+        for (int i = 0; i < dots; ++i) {
+            const int along = side * (kGap + i * kDotStep) - (side < 0 ? 2 : 0);
+            for (int row : {-3, 0}) {
+                const QRect dot = Vertical() ? QRect(across + row, centre.y() + along, 2, 2)
+                                             : QRect(centre.x() + along, across + row, 2, 2);
+                p.fillRect(dot, dotColour);
+            }
+        }
+    }
+}
