@@ -25,8 +25,8 @@ class TableProcesses final : public IProcesses {
 public:
     std::vector<TProcessEntry> table;
     long terminates = 0;
-    bool Snapshot(bool, std::vector<TProcessEntry> &aOut) override {
-        aOut = table;
+    bool Snapshot(bool, std::vector<TProcessEntry> &out) override {
+        out = table;
         return true;
     }
     std::optional<std::int64_t> ResidentMemory(long) override { return std::nullopt; }
@@ -89,7 +89,7 @@ int main(int argc, char **argv) {
             man.add(title, {}, {}, true);
             const QString name = QStringLiteral("programa%1").arg(i);
             man.add({}, QStringLiteral("/opt/app%1").arg(i), name, true);
-            man.p_ProcAtu()->setKillAll(i % 2 == 0);
+            man.procAtu()->setKillAll(i % 2 == 0);
             man.update();
         }
 
@@ -100,7 +100,7 @@ int main(int argc, char **argv) {
             times.push_back(NowMs() - start);
         }
         const double median = MedianOf(times);
-        std::printf("kill-pass: %d entries, %zu windows, %zu processes\n", man.p_Count(),
+        std::printf("kill-pass: %d entries, %zu windows, %zu processes\n", man.count(),
                     desk.windows.size(), procs.table.size());
         std::printf("  per pass: %ld closes, %ld terminates\n", desk.closes / runs,
                     procs.terminates / runs);

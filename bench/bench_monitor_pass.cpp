@@ -65,20 +65,20 @@ struct TShape {
 };
 constexpr TShape kShapes[] = {{20, 5}, {100, 1}};
 
-std::string ShapeName(const TShape &aShape) {
-    return std::to_string(aShape.programs) + " programs x " +
-           std::to_string(aShape.windowsPerProgram) +
-           (aShape.windowsPerProgram == 1 ? " window" : " windows");
+std::string ShapeName(const TShape &shape) {
+    return std::to_string(shape.programs) + " programs x " +
+           std::to_string(shape.windowsPerProgram) +
+           (shape.windowsPerProgram == 1 ? " window" : " windows");
 }
 
-std::string ProgramName(int aProgram) {
+std::string ProgramName(int program) {
     char name[32];
-    std::snprintf(name, sizeof name, "programa-%03d", aProgram + 1);
+    std::snprintf(name, sizeof name, "programa-%03d", program + 1);
     return name;
 }
 
-std::string WindowPrefix(int aProgram) {
-    return "Documento - Programa " + std::to_string(aProgram + 1);
+std::string WindowPrefix(int program) {
+    return "Documento - Programa " + std::to_string(program + 1);
 }
 
 // ---- in-memory tables ---------------------------------------------------------------------
@@ -89,12 +89,12 @@ class TableProcesses final : public IProcesses {
 public:
     std::vector<TProcessEntry> table;
     int programs = 0;
-    bool Snapshot(bool, std::vector<TProcessEntry> &aOut) override {
+    bool Snapshot(bool, std::vector<TProcessEntry> &out) override {
         // The programs' memory moves a page each read, as a busy desktop's does.
         for (TProcessEntry &e : table)
             if (e.pid >= kFirstProgramPid && e.pid < kFirstProgramPid + programs)
                 e.residentBytes += 4096;
-        aOut = table;
+        out = table;
         return true;
     }
     std::optional<std::int64_t> ResidentMemory(long) override { return std::nullopt; }
@@ -122,30 +122,30 @@ public:
     std::optional<TKeyStates> KeysDown() override { return std::nullopt; }
 };
 
-void FillTables(const TShape &aShape, TableProcesses &aProcs, TableDesktop &aDesk) {
+void FillTables(const TShape &shape, TableProcesses &procs, TableDesktop &desk) {
     constexpr std::int64_t MiB = 1024 * 1024;
-    aProcs.programs = aShape.programs;
-    aProcs.table.push_back({1, 0, "init", "/sbin/init", 1, 8 * MiB, false});
-    for (int p = 0; p < aShape.programs; ++p) {
+    procs.programs = shape.programs;
+    procs.table.push_back({1, 0, "init", "/sbin/init", 1, 8 * MiB, false});
+    for (int p = 0; p < shape.programs; ++p) {
         const std::string name = ProgramName(p), folder = "/opt/" + name + "/";
-        aProcs.table.push_back(
+        procs.table.push_back(
             {kFirstProgramPid + p, 1, name, folder + name, 1, (40 + p) * MiB, false});
         for (int c = 0; c < kChildrenPerProgram; ++c)
-            aProcs.table.push_back({3000 + p * kChildrenPerProgram + c, kFirstProgramPid + p,
+            procs.table.push_back({3000 + p * kChildrenPerProgram + c, kFirstProgramPid + p,
                                     "auxiliar", folder + "auxiliar", 1, (5 + c) * MiB, false});
     }
     // The rest: services with paths and kernel threads without.
-    for (int i = 0; int(aProcs.table.size()) < kProcesses; ++i) {
+    for (int i = 0; int(procs.table.size()) < kProcesses; ++i) {
         const bool kernel = i % 4 == 0;
         const std::string name = (kernel ? "kworker/" : "servico-") + std::to_string(i);
-        aProcs.table.push_back({5000 + i, kernel ? 2 : 1, name,
+        procs.table.push_back({5000 + i, kernel ? 2 : 1, name,
                                 kernel ? std::string() : "/usr/lib/servicos/" + name, 1,
                                 kernel ? 0 : (1 + i % 30) * MiB, kernel});
     }
     // Topmost first, the programs' windows interleaved as a desktop stacks them.
-    for (int w = 0; w < aShape.windowsPerProgram; ++w)
-        for (int p = 0; p < aShape.programs; ++p)
-            aDesk.windows.push_back({static_cast<TWindowHandle>(0x400000 + w * 256 + p),
+    for (int w = 0; w < shape.windowsPerProgram; ++w)
+        for (int p = 0; p < shape.programs; ++p)
+            desk.windows.push_back({static_cast<TWindowHandle>(0x400000 + w * 256 + p),
                                      WindowPrefix(p) + " " + std::to_string(w + 1),
                                      kFirstProgramPid + p, "normal", false});
 }
@@ -162,33 +162,33 @@ struct TPassTimes {
 };
 
 // The main list filled as the monitor page fills it at start-up.
-double StartupFill(TMemProcessCommon &aCommon, TMemProcMan &aList, TProcGridModel &aGrid) {
+double StartupFill(TMemProcessCommon &common, TMemProcMan &list, TProcGridModel &grid) {
     const double start = NowMs();
-    aList.Zera();
-    aCommon.setMemTotal(0);
-    aList.setMemAcu(-1);
-    aList.setMemByPid(-1);
-    if (!aCommon.GetWindowsList(aList))
+    list.Zera();
+    common.setMemTotal(0);
+    list.setMemAcu(-1);
+    list.setMemByPid(-1);
+    if (!common.GetWindowsList(list))
         return -1;
-    aGrid.BeginUpdate();
-    for (int i = 0; i < aList.p_Count(); ++i)
-        if (aList.findByProcPid(aList.p_Procs()[i]->FProcessPid) >= 0)
-            aList.addInGrid();
-    aGrid.EndUpdate();
+    grid.BeginUpdate();
+    for (int i = 0; i < list.count(); ++i)
+        if (list.findByProcPid(list.procs()[i]->m_processPid) >= 0)
+            list.addInGrid();
+    grid.EndUpdate();
     return NowMs() - start;
 }
 
 // One pass as the main timer starts it, to its end; < 0 when it did not end in time.
-double OnePass(TMemProcMan &aList) {
+double OnePass(TMemProcMan &list) {
     QEventLoop loop;
     bool done = false;
-    QObject::connect(&aList, &TMemProcMan::passFinished, &loop, [&] {
+    QObject::connect(&list, &TMemProcMan::passFinished, &loop, [&] {
         done = true;
         loop.quit();
     });
     QTimer::singleShot(int(kPassTimeoutMs), &loop, &QEventLoop::quit);
     const double start = NowMs();
-    if (!aList.StartPass())
+    if (!list.StartPass())
         return -1;
     loop.exec();
     const double elapsed = NowMs() - start;
@@ -197,72 +197,72 @@ double OnePass(TMemProcMan &aList) {
     return done ? elapsed : -1;
 }
 
-bool RunPasses(IProcesses &aProcs, TDesktopWindows &aDesk, int aRounds, TPassTimes &aOut) {
-    TMemProcessCommon common(aProcs, aDesk);
+bool RunPasses(IProcesses &procs, TDesktopWindows &desk, int rounds, TPassTimes &out) {
+    TMemProcessCommon common(procs, desk);
     TProcGridModel grid;
     TMemProcMan list(&grid, &common);
-    common.p_MainList = &list;
+    common.mainList = &list;
     list.setAtivo(true);
     list.setIsMain(true);
-    aOut.fillMs = StartupFill(common, list, grid);
-    if (aOut.fillMs < 0)
+    out.fillMs = StartupFill(common, list, grid);
+    if (out.fillMs < 0)
         return false;
-    aOut.entries = list.p_Count();
-    aOut.windows = 0;
+    out.entries = list.count();
+    out.windows = 0;
     for (const auto &w : common.Tables().Windows())
-        aOut.windows += !w.title.empty();
+        out.windows += !w.title.empty();
     for (bool frozen : {false, true}) {
         list.setBlocked(frozen);
-        std::vector<double> &times = frozen ? aOut.frozen : aOut.open;
+        std::vector<double> &times = frozen ? out.frozen : out.open;
         if (OnePass(list) < 0) // warm-up
             return false;
-        for (int r = 0; r < aRounds; ++r) {
+        for (int r = 0; r < rounds; ++r) {
             const double ms = OnePass(list);
             if (ms < 0)
                 return false;
             times.push_back(ms);
         }
     }
-    aOut.rows = grid.RowCount();
+    out.rows = grid.RowCount();
     return true;
 }
 
 // The two table reads a pass makes, timed alone.
-void TimeTableReads(IProcesses &aProcs, TDesktopWindows &aDesk, int aRounds, TPassTimes &aOut) {
+void TimeTableReads(IProcesses &procs, TDesktopWindows &desk, int rounds, TPassTimes &out) {
     std::vector<TProcessEntry> table;
-    for (int r = 0; r < aRounds; ++r) {
+    for (int r = 0; r < rounds; ++r) {
         double start = NowMs();
-        aProcs.Snapshot(true, table);
-        aOut.processRead.push_back(NowMs() - start);
+        procs.Snapshot(true, table);
+        out.processRead.push_back(NowMs() - start);
         start = NowMs();
-        aDesk.TopLevelWindows();
-        aOut.windowRead.push_back(NowMs() - start);
+        desk.TopLevelWindows();
+        out.windowRead.push_back(NowMs() - start);
     }
 }
 
 // Prints one run's figures; false when a median is over the target.
-bool Report(const std::string &aSide, const TPassTimes &aTimes, std::size_t aProcesses,
-            int aRounds) {
+bool Report(const std::string &side, const TPassTimes &times, std::size_t processes,
+            int rounds) {
     std::printf("monitor-pass (%s): %zu windows, %zu processes, %d list entries, %d grid rows; "
                 "start-up fill %.3f ms\n",
-                aSide.c_str(), aTimes.windows, aProcesses, aTimes.entries, aTimes.rows - 2,
-                aTimes.fillMs);
+                side.c_str(), times.windows, processes, times.entries, times.rows - 2,
+                times.fillMs);
     bool met = true;
     for (bool frozen : {false, true}) {
-        std::vector<double> t = frozen ? aTimes.frozen : aTimes.open;
+        std::vector<double> t = frozen ? times.frozen : times.open;
         std::sort(t.begin(), t.end());
         const double median = MedianOf(t);
         std::printf("  %-38s median %8.3f ms per pass (min %.3f, max %.3f) over %d passes "
                     "(target <= %.0f ms): %s\n",
                     frozen ? "main list frozen as after start-up:" : "main list open to new programs:",
-                    median, t.front(), t.back(), aRounds, kTargetMs,
+                    median, t.front(), t.back(), rounds, kTargetMs,
                     median <= kTargetMs ? "OK" : "TOO SLOW");
         met = met && median <= kTargetMs;
     }
-    if (!aTimes.processRead.empty())
+    if (!times.processRead.empty())
         std::printf("  %-38s median %8.3f ms process table (with paths), %.3f ms window table\n",
-                    "the table reads alone:", MedianOf(aTimes.processRead),
-                    MedianOf(aTimes.windowRead));
+                    "the table reads alone:", MedianOf(times.processRead),
+                    MedianOf(times.windowRead));
     return met;
 }
 
@@ -271,49 +271,49 @@ bool Report(const std::string &aSide, const TPassTimes &aTimes, std::size_t aPro
 // The programs of one shape, showing their windows on a display.
 class TShownPrograms {
 public:
-    TShownPrograms(const std::string &aWorkDir, const std::string &aDisplay)
-        : FDir(aWorkDir + "/programs"), FDisplay(aDisplay) {}
+    TShownPrograms(const std::string &workDir, const std::string &display)
+        : m_dir(workDir + "/programs"), m_display(display) {}
     ~TShownPrograms() { End(); }
 
     // Starts them and waits until the window table lists all their windows.
-    bool Show(const TShape &aShape, TDesktopWindows &aDesk) {
-        const std::vector<std::string> env = CleanEnvironment({"DISPLAY=" + FDisplay});
+    bool Show(const TShape &shape, TDesktopWindows &desk) {
+        const std::vector<std::string> env = CleanEnvironment({"DISPLAY=" + m_display});
         const std::string parent = std::to_string(::getpid());
         std::set<long> pids;
-        for (int p = 0; p < aShape.programs; ++p) {
+        for (int p = 0; p < shape.programs; ++p) {
             std::string path;
             if (!PlaceProgram(p, path)) {
                 std::fprintf(stderr, "monitor-pass: could not place %s in %s\n",
-                             ProgramName(p).c_str(), FDir.c_str());
+                             ProgramName(p).c_str(), m_dir.c_str());
                 return false;
             }
             const pid_t pid = SpawnTied({path, "--parent", parent, "--windows",
-                                         std::to_string(aShape.windowsPerProgram), "--title",
+                                         std::to_string(shape.windowsPerProgram), "--title",
                                          WindowPrefix(p), "--children",
                                          std::to_string(kChildrenPerProgram)},
-                                        env, FDir + "/programs.log");
+                                        env, m_dir + "/programs.log");
             if (pid <= 0) {
                 std::fprintf(stderr, "monitor-pass: could not start %s\n", path.c_str());
                 return false;
             }
-            FPids.push_back(pid);
+            m_pids.push_back(pid);
             pids.insert(pid);
         }
-        const int wanted = aShape.programs * aShape.windowsPerProgram;
+        const int wanted = shape.programs * shape.windowsPerProgram;
         const double until = NowMs() + kWindowsTimeoutMs;
         int shown = 0;
-        while ((shown = TitledWindowsOf(aDesk, pids)) < wanted && NowMs() < until)
+        while ((shown = TitledWindowsOf(desk, pids)) < wanted && NowMs() < until)
             ::usleep(20000);
         if (shown < wanted)
             std::fprintf(stderr, "monitor-pass: %d of %d windows shown on %s\n", shown, wanted,
-                         FDisplay.c_str());
+                         m_display.c_str());
         return shown >= wanted;
     }
     // Ends the programs with their windows and children, and reaps all of them (the children
     // come to us, the subreaper), so that a count of the table right after is exact.
     void End() {
-        std::vector<pid_t> children = ChildrenOf(FPids);
-        EndTied(FPids);
+        std::vector<pid_t> children = ChildrenOf(m_pids);
+        EndTied(m_pids);
         const double until = NowMs() + kPassTimeoutMs;
         for (pid_t child : children) {
             ::kill(child, SIGKILL); // not yet reaped by anyone: still ours to signal
@@ -324,19 +324,19 @@ public:
 
 private:
     // A hard link of the helper (a copy across file systems): an executable path of its own.
-    bool PlaceProgram(int aProgram, std::string &aPath) {
-        const std::string folder = FDir + "/" + ProgramName(aProgram);
-        aPath = folder + "/" + ProgramName(aProgram);
+    bool PlaceProgram(int program, std::string &path) {
+        const std::string folder = m_dir + "/" + ProgramName(program);
+        path = folder + "/" + ProgramName(program);
         std::error_code ec;
-        if (std::filesystem::exists(aPath, ec))
+        if (std::filesystem::exists(path, ec))
             return true;
         std::filesystem::create_directories(folder, ec);
-        return ::link(MONITOR_PASS_HELPER_EXE, aPath.c_str()) == 0 ||
-               std::filesystem::copy_file(MONITOR_PASS_HELPER_EXE, aPath, ec);
+        return ::link(MONITOR_PASS_HELPER_EXE, path.c_str()) == 0 ||
+               std::filesystem::copy_file(MONITOR_PASS_HELPER_EXE, path, ec);
     }
 
-    static std::vector<pid_t> ChildrenOf(const std::vector<pid_t> &aParents) {
-        const std::set<long> parents(aParents.begin(), aParents.end());
+    static std::vector<pid_t> ChildrenOf(const std::vector<pid_t> &parentsArg) {
+        const std::set<long> parents(parentsArg.begin(), parentsArg.end());
         std::vector<pid_t> children;
         std::error_code ec;
         for (const auto &e : std::filesystem::directory_iterator("/proc", ec)) {
@@ -356,21 +356,21 @@ private:
         return children;
     }
 
-    static int TitledWindowsOf(TDesktopWindows &aDesk, const std::set<long> &aPids) {
+    static int TitledWindowsOf(TDesktopWindows &desk, const std::set<long> &pids) {
         int n = 0;
-        for (const auto &w : aDesk.TopLevelWindows())
-            n += !w.title.empty() && aPids.count(w.pid) > 0;
+        for (const auto &w : desk.TopLevelWindows())
+            n += !w.title.empty() && pids.count(w.pid) > 0;
         return n;
     }
 
-    std::string FDir;
-    std::string FDisplay;
-    std::vector<pid_t> FPids;
+    std::string m_dir;
+    std::string m_display;
+    std::vector<pid_t> m_pids;
 };
 
 // The passes of each shape over the system's tables, then the CPU runs on the same display.
-// Prints the figures; false when a part failed. aMet: every target met.
-bool SystemPart(const TMonitorBenchOptions &aOptions, bool &aMet) {
+// Prints the figures; false when a part failed. met: every target met.
+bool SystemPart(const TMonitorBenchOptions &options, bool &met) {
     const std::string work = MakeTempDir("norva-monitor-pass-");
     bool ok = true;
     std::vector<pid_t> sleepers;
@@ -397,14 +397,14 @@ bool SystemPart(const TMonitorBenchOptions &aOptions, bool &aMet) {
             std::vector<TProcessEntry> table;
             SystemProcesses().Snapshot(false, table);
             TPassTimes times;
-            if (!RunPasses(SystemProcesses(), *desktop, aOptions.rounds, times)) {
+            if (!RunPasses(SystemProcesses(), *desktop, options.rounds, times)) {
                 std::fprintf(stderr, "monitor-pass: a pass over the system's tables failed\n");
                 ok = false;
                 break;
             }
-            TimeTableReads(SystemProcesses(), *desktop, aOptions.rounds, times);
-            aMet = Report("system tables, " + ShapeName(shape), times, table.size(),
-                          aOptions.rounds) && aMet;
+            TimeTableReads(SystemProcesses(), *desktop, options.rounds, times);
+            met = Report("system tables, " + ShapeName(shape), times, table.size(),
+                          options.rounds) && met;
             std::fflush(stdout);
             if (times.entries < shape.programs || times.windows < std::size_t(kWindows) ||
                 table.size() < std::size_t(kProcesses)) {
@@ -418,13 +418,13 @@ bool SystemPart(const TMonitorBenchOptions &aOptions, bool &aMet) {
             bool cpuMet = false;
             const std::string note = std::to_string(kWindows) + " windows of " +
                                      ShapeName(kShapes[std::size(kShapes) - 1]);
-            ok = RunCpuPart(aOptions, display.Name(), note, sleepers,
+            ok = RunCpuPart(options, display.Name(), note, sleepers,
                             [&] {
                                 programs.End();
                                 return true;
                             },
                             cpuMet);
-            aMet = aMet && cpuMet;
+            met = met && cpuMet;
         }
         programs.End();
         EndTied(sleepers);
@@ -433,26 +433,26 @@ bool SystemPart(const TMonitorBenchOptions &aOptions, bool &aMet) {
     return ok;
 }
 
-bool ParseArgs(int argc, char **argv, TMonitorBenchOptions &aOptions) {
-    aOptions.smoke = std::getenv("NORVA_BENCH_SMOKE") != nullptr;
+bool ParseArgs(int argc, char **argv, TMonitorBenchOptions &options) {
+    options.smoke = std::getenv("NORVA_BENCH_SMOKE") != nullptr;
     bool rounds = false, cpu = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--smoke") == 0) {
-            aOptions.smoke = true;
+            options.smoke = true;
         } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-            aOptions.rounds = std::max(1, std::atoi(argv[++i]));
+            options.rounds = std::max(1, std::atoi(argv[++i]));
             rounds = true;
         } else if (std::strcmp(argv[i], "--cpu-seconds") == 0 && i + 1 < argc) {
-            aOptions.cpuSeconds = std::max(1.0, std::atof(argv[++i]));
+            options.cpuSeconds = std::max(1.0, std::atof(argv[++i]));
             cpu = true;
         } else {
             return false;
         }
     }
-    if (aOptions.smoke && !rounds)
-        aOptions.rounds = 5;
-    if (aOptions.smoke && !cpu)
-        aOptions.cpuSeconds = 5;
+    if (options.smoke && !rounds)
+        options.rounds = 5;
+    if (options.smoke && !cpu)
+        options.cpuSeconds = 5;
     return true;
 }
 

@@ -14,27 +14,27 @@ struct TMonitorBenchOptions {
     double cpuSeconds = 30;   // the CPU window of each program run
 };
 
-// Starts aArgs[0] (a path) with exactly aEnv, output into aLog (or /dev/null when empty). Meant
+// Starts args[0] (a path) with exactly env, output into log (or /dev/null when empty). Meant
 // for the helper program, which ends with us by itself; pid 0 on failure.
-pid_t SpawnTied(std::vector<std::string> aArgs, const std::vector<std::string> &aEnv,
-                const std::string &aLog = {});
-// Kills and reaps the given children, from the last one, until aKeep are left.
-void EndTied(std::vector<pid_t> &aPids, std::size_t aKeep = 0);
+pid_t SpawnTied(std::vector<std::string> args, const std::vector<std::string> &env,
+                const std::string &log = {});
+// Kills and reaps the given children, from the last one, until keep are left.
+void EndTied(std::vector<pid_t> &pids, std::size_t keep = 0);
 // Processes in the system's table right now.
 int CountProcesses();
-// Starts sleeping helpers until the table holds at least aTotal processes (each waited for until
+// Starts sleeping helpers until the table holds at least total processes (each waited for until
 // it runs the helper). False when they could not all be started.
-bool FillProcessTable(int aTotal, std::vector<pid_t> &aSleepers);
-// Ends sleeping helpers, or starts more, so that the table holds about aTotal processes.
-bool HoldProcessTable(int aTotal, std::vector<pid_t> &aSleepers);
+bool FillProcessTable(int total, std::vector<pid_t> &sleepers);
+// Ends sleeping helpers, or starts more, so that the table holds about total processes.
+bool HoldProcessTable(int total, std::vector<pid_t> &sleepers);
 
-// The CPU runs on aDisplay, each of a fresh program with the table held at 500 processes (by
-// ending or adding aSleepers): ours
+// The CPU runs on display, each of a fresh program with the table held at 500 processes (by
+// ending or adding sleepers): ours
 // with "Ativo" on at a one-second interval while the windows already there stay, then (after
-// aDropWindows has ended their programs) ours with "Ativo" on, ours with "Ativo" off and the
+// dropWindows has ended their programs) ours with "Ativo" on, ours with "Ativo" off and the
 // hello-world window (a smoke run: only ours with "Ativo" on without the windows, and the peer).
-// Prints the figures; false when a run failed. aTargetMet: ours without the extra windows stayed
+// Prints the figures; false when a run failed. targetMet: ours without the extra windows stayed
 // under the target.
-bool RunCpuPart(const TMonitorBenchOptions &aOptions, const std::string &aDisplay,
-                const std::string &aWindowsNote, std::vector<pid_t> &aSleepers,
-                const std::function<bool()> &aDropWindows, bool &aTargetMet);
+bool RunCpuPart(const TMonitorBenchOptions &options, const std::string &display,
+                const std::string &windowsNote, std::vector<pid_t> &sleepers,
+                const std::function<bool()> &dropWindows, bool &targetMet);

@@ -18,10 +18,10 @@
 
 namespace {
 
-// Ends this process with aParent; false when aParent is already gone.
-bool TieToParent(pid_t aParent) {
+// Ends this process with parent; false when parent is already gone.
+bool TieToParent(pid_t parent) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    return ::getppid() == aParent; // it may have ended before the call above
+    return ::getppid() == parent; // it may have ended before the call above
 }
 
 [[noreturn]] void SleepForever() {
@@ -29,21 +29,21 @@ bool TieToParent(pid_t aParent) {
         ::pause();
 }
 
-xcb_atom_t Atom(xcb_connection_t *aConn, const char *aName) {
-    auto *r = xcb_intern_atom_reply(aConn, xcb_intern_atom(aConn, 0, std::strlen(aName), aName),
+xcb_atom_t Atom(xcb_connection_t *conn, const char *name) {
+    auto *r = xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, std::strlen(name), name),
                                     nullptr);
     const xcb_atom_t atom = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(r);
     return atom;
 }
 
-void SetText(xcb_connection_t *aConn, xcb_window_t aWindow, xcb_atom_t aProperty,
-             xcb_atom_t aType, const std::string &aText) {
-    xcb_change_property(aConn, XCB_PROP_MODE_REPLACE, aWindow, aProperty, aType, 8,
-                        static_cast<uint32_t>(aText.size()), aText.data());
+void SetText(xcb_connection_t *conn, xcb_window_t window, xcb_atom_t property,
+             xcb_atom_t type, const std::string &text) {
+    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, property, type, 8,
+                        static_cast<uint32_t>(text.size()), text.data());
 }
 
-int RunWindows(int aCount, const std::string &aPrefix) {
+int RunWindows(int count, const std::string &prefix) {
     xcb_connection_t *conn = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(conn)) {
         std::fprintf(stderr, "monitor-pass helper: no display\n");
@@ -55,12 +55,12 @@ int RunWindows(int aCount, const std::string &aPrefix) {
     const xcb_atom_t netPid = Atom(conn, "_NET_WM_PID");
     const uint32_t pid = static_cast<uint32_t>(::getpid());
     const uint32_t values[] = {screen->white_pixel};
-    for (int i = 0; i < aCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         const xcb_window_t window = xcb_generate_id(conn);
         xcb_create_window(conn, XCB_COPY_FROM_PARENT, window, screen->root, 10 + i * 7, 10 + i * 5,
                           240, 120, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                           XCB_CW_BACK_PIXEL, values);
-        const std::string title = aPrefix + " " + std::to_string(i + 1);
+        const std::string title = prefix + " " + std::to_string(i + 1);
         SetText(conn, window, XCB_ATOM_WM_NAME, utf8, title);
         SetText(conn, window, netName, utf8, title);
         xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, netPid, XCB_ATOM_CARDINAL, 32, 1,

@@ -30,19 +30,19 @@ constexpr double kSettleMs = 3000;
 constexpr double kStopGraceMs = 10000;
 constexpr double kExecTimeoutMs = 20000;
 
-// Read calls of aPid so far (/proc/<pid>/io syscr): a pass over the process table makes one or
+// Read calls of pid so far (/proc/<pid>/io syscr): a pass over the process table makes one or
 // more per process. < 0 when unreadable.
-double ReadCalls(pid_t aPid) {
-    std::ifstream in("/proc/" + std::to_string(aPid) + "/io");
+double ReadCalls(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/io");
     for (std::string line; std::getline(in, line);)
         if (line.rfind("syscr:", 0) == 0)
             return std::strtod(line.c_str() + 6, nullptr);
     return -1;
 }
 
-bool RunsHelper(pid_t aPid, const std::filesystem::path &aHelper) {
+bool RunsHelper(pid_t pid, const std::filesystem::path &helper) {
     std::error_code ec;
-    return std::filesystem::read_symlink("/proc/" + std::to_string(aPid) + "/exe", ec) == aHelper;
+    return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec) == helper;
 }
 
 struct TCpuProgram {
@@ -65,16 +65,16 @@ const QString kSection = QStringLiteral("ProgSet");
 const QString kHeader = QStringLiteral("Settings");
 
 // The program's main settings ("AppPrinc.iniEx" in its settings folder under Documents).
-QString SettingsFolder(const std::string &aDir) {
-    return QString::fromStdString(aDir) + QStringLiteral("/home/Documents/Norva/Apps/Norva Tools/");
+QString SettingsFolder(const std::string &dir) {
+    return QString::fromStdString(dir) + QStringLiteral("/home/Documents/Norva/Apps/Norva Tools/");
 }
 
-bool WriteSettings(const std::string &aDir, bool aAtivo) {
-    const QString folder = SettingsFolder(aDir);
+bool WriteSettings(const std::string &dir, bool ativo) {
+    const QString folder = SettingsFolder(dir);
     std::error_code ec;
     std::filesystem::create_directories(folder.toStdString(), ec);
     TIniManager doc(folder, QStringLiteral("AppPrinc"), QStringLiteral(".iniEx"));
-    doc.WriteKey(kSection, QStringLiteral("Ativo"), aAtivo, ktBool, kHeader);
+    doc.WriteKey(kSection, QStringLiteral("Ativo"), ativo, ktBool, kHeader);
     doc.WriteKey(kSection, QStringLiteral("SempreVisivel"), false, ktBool, kHeader);
     doc.WriteKey(kSection, QStringLiteral("IntervalAuto"), false, ktBool, kHeader);
     doc.WriteKey(kSection, QStringLiteral("Intervalo"), 1, ktInt, kHeader);
@@ -82,53 +82,53 @@ bool WriteSettings(const std::string &aDir, bool aAtivo) {
 }
 
 // The settings the program saved when it ended: what it ran with.
-bool SettingsKept(const std::string &aDir, bool aAtivo) {
-    TIniManager doc(SettingsFolder(aDir), QStringLiteral("AppPrinc"), QStringLiteral(".iniEx"));
+bool SettingsKept(const std::string &dir, bool ativoArg) {
+    TIniManager doc(SettingsFolder(dir), QStringLiteral("AppPrinc"), QStringLiteral(".iniEx"));
     const bool ativo =
         doc.ReadKey(kSection, QStringLiteral("Ativo"), kHeader, QStringLiteral("?"), ktBool).AsBool();
     const qint64 interval =
         doc.ReadKey(kSection, QStringLiteral("Intervalo"), kHeader, QStringLiteral("0"), ktInt).AsInt();
-    return ativo == aAtivo && interval == 1;
+    return ativo == ativoArg && interval == 1;
 }
 
-std::string LastLines(const std::string &aFile, std::size_t aCount) {
-    std::ifstream in(aFile);
+std::string LastLines(const std::string &file, std::size_t count) {
+    std::ifstream in(file);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     std::string out;
-    for (std::size_t i = lines.size() > aCount ? lines.size() - aCount : 0; i < lines.size(); ++i)
+    for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
         out += "  | " + lines[i] + "\n";
     return out;
 }
 
-// One run of aProgram: shown, settled, then its CPU time over aSeconds. nullopt (reason printed)
+// One run of program: shown, settled, then its CPU time over seconds. nullopt (reason printed)
 // when it failed.
-std::optional<TCpuSample> MeasureCpu(const TCpuProgram &aProgram, const std::string &aDisplay,
-                                     TWindowWatch &aWatch, double aSeconds, double aSettleMs) {
+std::optional<TCpuSample> MeasureCpu(const TCpuProgram &program, const std::string &display,
+                                     TWindowWatch &watch, double seconds, double settleMs) {
     const std::string dir = MakeTempDir("norva-monitor-cpu-");
     const std::string log = dir + "/output.log";
-    const std::vector<std::string> env = FirstRunEnvironment(dir, aDisplay);
+    const std::vector<std::string> env = FirstRunEnvironment(dir, display);
     const char *failure = nullptr;
     TCpuSample sample;
     TChild child;
-    if (aProgram.ours && !WriteSettings(dir, aProgram.ativo)) {
+    if (program.ours && !WriteSettings(dir, program.ativo)) {
         failure = "settings could not be written";
     } else {
         const double start = NowMs();
-        child = SpawnChild({aProgram.exe}, env, log);
+        child = SpawnChild({program.exe}, env, log);
         if (child.pid <= 0) {
             failure = "could not be started";
-        } else if (aWatch.WaitShown(child, aProgram.title, start + kWindowTimeoutMs) < 0) {
+        } else if (watch.WaitShown(child, program.title, start + kWindowTimeoutMs) < 0) {
             failure = "showed no window in time";
-        } else if (WaitChild(child, aSettleMs)) {
+        } else if (WaitChild(child, settleMs)) {
             failure = "ended while settling";
         } else {
             const double cpuBefore = CpuMs(child.pid);
             const double readsBefore = ReadCalls(child.pid);
             const double wallBefore = NowMs();
             sample.processes = CountProcesses();
-            if (WaitChild(child, aSeconds * 1000)) {
+            if (WaitChild(child, seconds * 1000)) {
                 failure = "ended while measured";
             } else {
                 const double cpuAfter = CpuMs(child.pid);
@@ -142,12 +142,12 @@ std::optional<TCpuSample> MeasureCpu(const TCpuProgram &aProgram, const std::str
     }
     if (child.pid > 0 && !StopChild(child, kStopGraceMs))
         std::fprintf(stderr, "monitor-pass: warning: %s did not end within %.0f s of SIGTERM; "
-                             "killed\n", aProgram.name, kStopGraceMs / 1000);
-    else if (!failure && aProgram.ours && !SettingsKept(dir, aProgram.ativo))
+                             "killed\n", program.name, kStopGraceMs / 1000);
+    else if (!failure && program.ours && !SettingsKept(dir, program.ativo))
         failure = "did not keep \"Ativo\" and the 1 s interval it was started with";
     if (failure)
-        std::fprintf(stderr, "monitor-pass: %s (%s) %s; its output:\n%s", aProgram.name,
-                     aProgram.exe.c_str(), failure, LastLines(log, 20).c_str());
+        std::fprintf(stderr, "monitor-pass: %s (%s) %s; its output:\n%s", program.name,
+                     program.exe.c_str(), failure, LastLines(log, 20).c_str());
     RemoveTree(dir);
     if (failure)
         return std::nullopt;
@@ -156,20 +156,20 @@ std::optional<TCpuSample> MeasureCpu(const TCpuProgram &aProgram, const std::str
 
 } // namespace
 
-pid_t SpawnTied(std::vector<std::string> aArgs, const std::vector<std::string> &aEnv,
-                const std::string &aLog) {
+pid_t SpawnTied(std::vector<std::string> args, const std::vector<std::string> &envArg,
+                const std::string &log) {
     std::vector<char *> argv, envp;
-    for (std::string &a : aArgs)
+    for (std::string &a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> env = aEnv;
+    std::vector<std::string> env = envArg;
     for (std::string &e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, aLog.empty() ? "/dev/null" : aLog.c_str(),
+    posix_spawn_file_actions_addopen(&actions, 1, log.empty() ? "/dev/null" : log.c_str(),
                                      O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = 0;
@@ -178,13 +178,13 @@ pid_t SpawnTied(std::vector<std::string> aArgs, const std::vector<std::string> &
     return rc == 0 ? pid : 0;
 }
 
-void EndTied(std::vector<pid_t> &aPids, std::size_t aKeep) {
-    for (std::size_t i = aPids.size(); i > aKeep; --i)
-        ::kill(aPids[i - 1], SIGKILL);
-    for (std::size_t i = aPids.size(); i > aKeep; --i)
-        ::waitpid(aPids[i - 1], nullptr, 0);
-    if (aPids.size() > aKeep)
-        aPids.resize(aKeep);
+void EndTied(std::vector<pid_t> &pids, std::size_t keep) {
+    for (std::size_t i = pids.size(); i > keep; --i)
+        ::kill(pids[i - 1], SIGKILL);
+    for (std::size_t i = pids.size(); i > keep; --i)
+        ::waitpid(pids[i - 1], nullptr, 0);
+    if (pids.size() > keep)
+        pids.resize(keep);
 }
 
 int CountProcesses() {
@@ -197,7 +197,7 @@ int CountProcesses() {
     return n;
 }
 
-bool FillProcessTable(int aTotal, std::vector<pid_t> &aSleepers) {
+bool FillProcessTable(int total, std::vector<pid_t> &sleepers) {
     std::error_code ec;
     const std::filesystem::path helper =
         std::filesystem::canonical(MONITOR_PASS_HELPER_EXE, ec);
@@ -205,47 +205,47 @@ bool FillProcessTable(int aTotal, std::vector<pid_t> &aSleepers) {
     const std::string parent = std::to_string(::getpid());
     // Others may end meanwhile: a few rounds.
     for (int round = 0; round < 3; ++round) {
-        const int missing = aTotal - CountProcesses();
+        const int missing = total - CountProcesses();
         if (missing <= 0)
             return true;
-        const std::size_t first = aSleepers.size();
+        const std::size_t first = sleepers.size();
         for (int i = 0; i < missing; ++i) {
             const pid_t pid = SpawnTied({MONITOR_PASS_HELPER_EXE, "--parent", parent, "--sleep"},
                                         env);
             if (pid <= 0)
                 return false;
-            aSleepers.push_back(pid);
+            sleepers.push_back(pid);
         }
         // Until each runs the helper: a table read earlier would see half-started copies of us.
         const double until = NowMs() + kExecTimeoutMs;
-        for (std::size_t i = first; i < aSleepers.size(); ++i)
-            while (!RunsHelper(aSleepers[i], helper))
+        for (std::size_t i = first; i < sleepers.size(); ++i)
+            while (!RunsHelper(sleepers[i], helper))
                 if (NowMs() > until)
                     return false;
                 else
                     ::usleep(1000);
     }
-    return CountProcesses() >= aTotal;
+    return CountProcesses() >= total;
 }
 
-bool HoldProcessTable(int aTotal, std::vector<pid_t> &aSleepers) {
-    const int excess = CountProcesses() - aTotal;
+bool HoldProcessTable(int total, std::vector<pid_t> &sleepers) {
+    const int excess = CountProcesses() - total;
     if (excess <= 0)
-        return FillProcessTable(aTotal, aSleepers);
-    EndTied(aSleepers, aSleepers.size() - std::min(aSleepers.size(), std::size_t(excess)));
+        return FillProcessTable(total, sleepers);
+    EndTied(sleepers, sleepers.size() - std::min(sleepers.size(), std::size_t(excess)));
     return true;
 }
 
-bool RunCpuPart(const TMonitorBenchOptions &aOptions, const std::string &aDisplay,
-                const std::string &aWindowsNote, std::vector<pid_t> &aSleepers,
-                const std::function<bool()> &aDropWindows, bool &aTargetMet) {
-    aTargetMet = false;
-    TWindowWatch watch(aDisplay);
+bool RunCpuPart(const TMonitorBenchOptions &options, const std::string &display,
+                const std::string &windowsNote, std::vector<pid_t> &sleepers,
+                const std::function<bool()> &dropWindows, bool &targetMet) {
+    targetMet = false;
+    TWindowWatch watch(display);
     if (!watch.Usable()) {
-        std::fprintf(stderr, "monitor-pass: cannot read the windows of %s\n", aDisplay.c_str());
+        std::fprintf(stderr, "monitor-pass: cannot read the windows of %s\n", display.c_str());
         return false;
     }
-    const std::string withWindows = "ours, \"Ativo\" on, + " + aWindowsNote;
+    const std::string withWindows = "ours, \"Ativo\" on, + " + windowsNote;
     // The short run keeps the target's run and the peer.
     struct TRun {
         TCpuProgram program;
@@ -259,25 +259,25 @@ bool RunCpuPart(const TMonitorBenchOptions &aOptions, const std::string &aDispla
     };
     TRun &target = runs[1], &peer = runs[3];
     for (TRun &run : runs) {
-        if (&run == &target && !aDropWindows())
+        if (&run == &target && !dropWindows())
             return false;
-        if (aOptions.smoke && !run.inSmoke)
+        if (options.smoke && !run.inSmoke)
             continue;
         // The program under test is the 500th.
-        if (!HoldProcessTable(kCpuProcesses - 1, aSleepers)) {
+        if (!HoldProcessTable(kCpuProcesses - 1, sleepers)) {
             std::fprintf(stderr, "monitor-pass: could not hold the process table at %d\n",
                          kCpuProcesses);
             return false;
         }
-        run.sample = MeasureCpu(run.program, aDisplay, watch, aOptions.cpuSeconds, kSettleMs);
+        run.sample = MeasureCpu(run.program, display, watch, options.cpuSeconds, kSettleMs);
         if (!run.sample)
             return false;
     }
     const bool met = target.sample->Percent() < kCpuTarget;
     // A few seconds at 10 ms ticks on a shared machine judge nothing: a short run only shows.
-    aTargetMet = met || aOptions.smoke;
+    targetMet = met || options.smoke;
     std::printf("monitor-cpu: interval 1 s, CPU time (utime+stime) over %g s after a %g s "
-                "settle\n", aOptions.cpuSeconds, kSettleMs / 1000);
+                "settle\n", options.cpuSeconds, kSettleMs / 1000);
     for (const TRun &run : runs) {
         if (!run.sample)
             continue;
@@ -288,7 +288,7 @@ bool RunCpuPart(const TMonitorBenchOptions &aOptions, const std::string &aDispla
                     s.wallMs / 1000, s.Percent(), s.readCalls * 1000 / s.wallMs,
                     &run != &target ? ""
                     : met           ? " (target < 2%): OK"
-                    : aOptions.smoke ? " (target < 2%): TOO MUCH (not judged in a short run)"
+                    : options.smoke ? " (target < 2%): TOO MUCH (not judged in a short run)"
                                      : " (target < 2%): TOO MUCH");
     }
     std::printf("monitor-cpu: ours=%.2f%% peer=hello-world %.2f%%\n", target.sample->Percent(),

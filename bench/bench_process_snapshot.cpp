@@ -23,25 +23,25 @@ namespace {
 bool Smoke() { return std::getenv("NORVA_BENCH_SMOKE") != nullptr; }
 
 // Wall time of one ps run and the processes it listed (lines after the header); < 0 on failure.
-double RunPs(std::size_t &aCount) {
+double RunPs(std::size_t &count) {
     std::size_t lines = 0;
     const double elapsed = RunPeerCountingLines({"ps", "-e", "-o", "pid,ppid,rss,comm"}, lines);
-    aCount = lines > 0 ? lines - 1 : 0;
+    count = lines > 0 ? lines - 1 : 0;
     return elapsed;
 }
 
 // Wall time of one snapshot pass; < 0 on failure.
-double RunSnapshot(norva::platform::IProcesses &aProcs, bool aWithPaths,
-                   std::vector<norva::platform::TProcessEntry> &aOut) {
+double RunSnapshot(norva::platform::IProcesses &procs, bool withPaths,
+                   std::vector<norva::platform::TProcessEntry> &out) {
     const double start = NowMs();
-    const bool ok = aProcs.Snapshot(aWithPaths, aOut);
+    const bool ok = procs.Snapshot(withPaths, out);
     const double elapsed = NowMs() - start;
-    return ok && !aOut.empty() ? elapsed : -1;
+    return ok && !out.empty() ? elapsed : -1;
 }
 
-std::size_t OwnSleepers(const std::vector<norva::platform::TProcessEntry> &aAll) {
+std::size_t OwnSleepers(const std::vector<norva::platform::TProcessEntry> &all) {
     std::size_t n = 0;
-    for (const auto &e : aAll)
+    for (const auto &e : all)
         n += e.parentPid == ::getpid() && e.name == "sleep";
     return n;
 }

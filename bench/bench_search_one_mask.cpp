@@ -18,8 +18,8 @@
 namespace {
 
 // Wall time of one find run and the number of lines it printed; negative time on failure.
-double RunFind(const std::string &aRoot, std::size_t &aLines) {
-    return RunPeerCountingLines({"find", aRoot, "-name", "*.mp3"}, aLines);
+double RunFind(const std::string &root, std::size_t &lines) {
+    return RunPeerCountingLines({"find", root, "-name", "*.mp3"}, lines);
 }
 
 } // namespace

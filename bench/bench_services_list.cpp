@@ -38,32 +38,32 @@ struct TPass {
 };
 
 // ListServices, then the memory of each main pid: one read per pid, or one snapshot.
-bool RunPass(norva::platform::IServices &aServices, norva::platform::IProcesses &aProcs,
-             bool aSnapshot, TPass &aPass) {
+bool RunPass(norva::platform::IServices &services, norva::platform::IProcesses &procs,
+             bool snapshot, TPass &pass) {
     const double start = NowMs();
-    const auto units = aServices.ListServices();
+    const auto units = services.ListServices();
     const double listed = NowMs();
     if (!units) return false;
-    aPass = {};
-    aPass.units = units->size();
+    pass = {};
+    pass.units = units->size();
     std::int64_t total = 0;
-    if (aSnapshot) {
+    if (snapshot) {
         std::vector<norva::platform::TProcessEntry> table;
-        if (!aProcs.Snapshot(false, table)) return false;
+        if (!procs.Snapshot(false, table)) return false;
         std::unordered_set<long> pids;
         for (const auto &u : *units)
-            if (u.mainPid > 0) pids.insert(u.mainPid), ++aPass.pids;
+            if (u.mainPid > 0) pids.insert(u.mainPid), ++pass.pids;
         for (const auto &e : table)
-            if (pids.count(e.pid)) total += e.residentBytes, ++aPass.measured;
+            if (pids.count(e.pid)) total += e.residentBytes, ++pass.measured;
     } else {
         for (const auto &u : *units) {
             if (u.mainPid <= 0) continue;
-            ++aPass.pids;
-            if (const auto rss = aProcs.ResidentMemory(u.mainPid)) total += *rss, ++aPass.measured;
+            ++pass.pids;
+            if (const auto rss = procs.ResidentMemory(u.mainPid)) total += *rss, ++pass.measured;
         }
     }
-    aPass.listMs = listed - start;
-    aPass.memoryMs = NowMs() - listed;
+    pass.listMs = listed - start;
+    pass.memoryMs = NowMs() - listed;
     return total > 0;
 }
 

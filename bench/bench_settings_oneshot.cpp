@@ -18,12 +18,12 @@ extern char **environ;
 namespace {
 
 // Wall time of one run, or a negative value when it did not exit with 0.
-double RunOnce(const std::string &aProgram, const std::string &aArg1, const std::string &aArg2) {
+double RunOnce(const std::string &programArg, const std::string &arg1Arg, const std::string &arg2Arg) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     std::vector<char *> argv;
-    std::string program = aProgram, arg1 = aArg1, arg2 = aArg2;
+    std::string program = programArg, arg1 = arg1Arg, arg2 = arg2Arg;
     argv.push_back(program.data());
     if (!arg1.empty())
         argv.push_back(arg1.data());

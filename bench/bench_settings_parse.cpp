@@ -26,11 +26,11 @@ const TSettingsCorpus &Corpus() {
 }
 
 // Keys whose names are runs of "=" with no blank, about as large as the corpus.
-std::string EqualsRunsDocument(std::size_t aTarget) {
+std::string EqualsRunsDocument(std::size_t target) {
     constexpr std::size_t kRun = 300000;
     std::string d =
         "\r\n<Manager Norva Tools Desc=\"Sinais de igual\">\r\n<Section Nome=\"S\">\r\n";
-    for (std::size_t k = 0; d.size() < aTarget; ++k) {
+    for (std::size_t k = 0; d.size() < target; ++k) {
         // One "=" more each time: a repeated name would merge into one key.
         d += "    <Key Nome=\"" + std::string(kRun + k, '=') + "\" Tipo=\"String\">\r\n";
         d += "      valor\r\n    </key>\r\n";
@@ -38,11 +38,11 @@ std::string EqualsRunsDocument(std::size_t aTarget) {
     return d + "</Section>\r\n</Manager>\r\n";
 }
 
-std::string CrOnlyDocument(const std::string &aDocument) {
+std::string CrOnlyDocument(const std::string &document) {
     std::string d;
-    d.reserve(aDocument.size());
-    for (std::size_t i = 0; i < aDocument.size(); ++i)
-        if (!(aDocument[i] == '\n' && i > 0 && aDocument[i - 1] == '\r')) d += aDocument[i];
+    d.reserve(document.size());
+    for (std::size_t i = 0; i < document.size(); ++i)
+        if (!(document[i] == '\n' && i > 0 && document[i - 1] == '\r')) d += document[i];
     return d;
 }
 
@@ -65,17 +65,17 @@ const std::vector<TShape> &Shapes() {
     return shapes;
 }
 
-void BM_Ours(benchmark::State &state, const TShape *aShape) {
-    const std::string &text = aShape->text;
+void BM_Ours(benchmark::State &state, const TShape *shape) {
+    const std::string &text = shape->text;
     // Built once: FromBytes takes the array by reference and does not copy it.
     const QByteArray bytes(text.data(), qsizetype(text.size()));
     std::size_t sections = 0;
     for (auto _ : state) {
         auto doc = TIniManager::FromBytes(bytes);
-        sections = std::size_t(doc->p_SecCount());
+        sections = std::size_t(doc->secCount());
         benchmark::DoNotOptimize(doc.get());
     }
-    if (sections == 0 || !TIniManager::FromBytes(bytes)->p_Skipped().isEmpty())
+    if (sections == 0 || !TIniManager::FromBytes(bytes)->skipped().isEmpty())
         state.SkipWithError("the document did not parse cleanly");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
@@ -95,9 +95,9 @@ void BM_Pugixml(benchmark::State &state) {
 // Keeps each repetition's time per iteration, to take best and median of both sides afterwards.
 class TCollector : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run> &aRuns) override {
-        ConsoleReporter::ReportRuns(aRuns);
-        for (const Run &run : aRuns)
+    void ReportRuns(const std::vector<Run> &runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
                 cpuTimes[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
@@ -165,10 +165,10 @@ int main(int argc, char **argv) {
     // Time per MB of each hostile shape against the normal corpus, median wall and CPU time. The
     // target is judged on CPU time: the reader is single-threaded, and wall time on a shared
     // machine moves more between runs than the shapes differ.
-    const auto perMb = [&](const std::map<std::string, std::vector<double>> &aTimes,
-                           const TShape &aShape) {
-        const auto found = aTimes.find(aShape.name);
-        return found == aTimes.end() ? -1.0 : Median(found->second) / (aShape.text.size() / 1e6);
+    const auto perMb = [&](const std::map<std::string, std::vector<double>> &times,
+                           const TShape &shape) {
+        const auto found = times.find(shape.name);
+        return found == times.end() ? -1.0 : Median(found->second) / (shape.text.size() / 1e6);
     };
     const double normalWall = perMb(collector.times, shapes[0]);
     const double normalCpu = perMb(collector.cpuTimes, shapes[0]);

@@ -20,15 +20,15 @@
 
 namespace {
 
-bool FloorWrite(const std::string &aDir, const QByteArray &aBytes) {
-    const std::string tmp = aDir + "/Floor.iniEx.tmp";
+bool FloorWrite(const std::string &dir, const QByteArray &bytes) {
+    const std::string tmp = dir + "/Floor.iniEx.tmp";
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    bool ok = ::write(fd, aBytes.constData(), size_t(aBytes.size())) == aBytes.size();
+    bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
     ok = ::fdatasync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    return ok && ::rename(tmp.c_str(), (aDir + "/Floor.iniEx").c_str()) == 0;
+    return ok && ::rename(tmp.c_str(), (dir + "/Floor.iniEx").c_str()) == 0;
 }
 
 } // namespace

@@ -44,20 +44,20 @@ struct TSample {
 };
 
 // Resident memory from /proc/<pid>/status, in MB (MiB); < 0 when unreadable.
-double RssMb(pid_t aPid) {
-    std::ifstream in("/proc/" + std::to_string(aPid) + "/status");
+double RssMb(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(in, line);)
         if (line.rfind("VmRSS:", 0) == 0)
             return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
     return -1;
 }
 
-// Times any thread of aPid went to sleep of its own accord: a timer firing every second costs
+// Times any thread of pid went to sleep of its own accord: a timer firing every second costs
 // about one per second. < 0 when unreadable.
-double Wakeups(pid_t aPid) {
+double Wakeups(pid_t pid) {
     std::error_code ec;
     double sum = -1;
-    const std::string tasks = "/proc/" + std::to_string(aPid) + "/task";
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     for (const auto &task : std::filesystem::directory_iterator(tasks, ec)) {
         std::ifstream in(task.path() / "status");
         for (std::string line; std::getline(in, line);)
@@ -67,44 +67,44 @@ double Wakeups(pid_t aPid) {
     return sum;
 }
 
-std::string LastLines(const std::string &aFile, std::size_t aCount) {
-    std::ifstream in(aFile);
+std::string LastLines(const std::string &file, std::size_t count) {
+    std::ifstream in(file);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     std::string out;
-    for (std::size_t i = lines.size() > aCount ? lines.size() - aCount : 0; i < lines.size(); ++i)
+    for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
         out += "  | " + lines[i] + "\n";
     return out;
 }
 
-void WarnAboutEnd(const TProgram &aProgram, int aStatus) {
-    if (WIFSIGNALED(aStatus) && WTERMSIG(aStatus) != SIGTERM)
+void WarnAboutEnd(const TProgram &program, int status) {
+    if (WIFSIGNALED(status) && WTERMSIG(status) != SIGTERM)
         std::fprintf(stderr, "startup: warning: %s ended by signal %d after SIGTERM\n",
-                     aProgram.name, WTERMSIG(aStatus));
+                     program.name, WTERMSIG(status));
 }
 
-// One start of aProgram; with aIdle also its idle memory and CPU. nullopt (reason printed) when
+// One start of program; with idle also its idle memory and CPU. nullopt (reason printed) when
 // the window did not show or the program ended early.
-std::optional<TSample> RunOnce(const TProgram &aProgram, const std::string &aDisplay,
-                               TWindowWatch &aWatch, bool aIdle) {
+std::optional<TSample> RunOnce(const TProgram &program, const std::string &display,
+                               TWindowWatch &watch, bool idle) {
     const std::string dir = MakeTempDir("norva-startup-");
     const std::string log = dir + "/output.log";
-    const std::vector<std::string> env = FirstRunEnvironment(dir, aDisplay);
+    const std::vector<std::string> env = FirstRunEnvironment(dir, display);
     TSample sample;
     const char *failure = nullptr;
 
     const double start = NowMs();
-    TChild child = SpawnChild({aProgram.exe}, env, log);
+    TChild child = SpawnChild({program.exe}, env, log);
     if (child.pid <= 0) {
         failure = "could not be started";
-    } else if (const double shown = aWatch.WaitShown(child, aProgram.title, start + kWindowTimeoutMs);
+    } else if (const double shown = watch.WaitShown(child, program.title, start + kWindowTimeoutMs);
                shown < 0) {
         failure = child.pid > 0 && !WaitChild(child, 0) ? "showed no window in time"
                                                          : "ended before its window showed";
     } else {
         sample.startupMs = shown - start;
-        if (aIdle) {
+        if (idle) {
             const double cpuBefore = WaitChild(child, kSettleMs) ? -1 : CpuMs(child.pid);
             sample.rssMb = RssMb(child.pid);
             const double wakeupsBefore = Wakeups(child.pid);
@@ -119,12 +119,12 @@ std::optional<TSample> RunOnce(const TProgram &aProgram, const std::string &aDis
     int status = 0;
     if (child.pid > 0 && !StopChild(child, kStopGraceMs, &status))
         std::fprintf(stderr, "startup: warning: %s did not end within %.0f s of SIGTERM; killed\n",
-                     aProgram.name, kStopGraceMs / 1000);
+                     program.name, kStopGraceMs / 1000);
     else if (!failure)
-        WarnAboutEnd(aProgram, status);
+        WarnAboutEnd(program, status);
     if (failure)
-        std::fprintf(stderr, "startup: %s (%s, window \"%s\") %s; its output:\n%s", aProgram.name,
-                     aProgram.exe.c_str(), aProgram.title.c_str(), failure,
+        std::fprintf(stderr, "startup: %s (%s, window \"%s\") %s; its output:\n%s", program.name,
+                     program.exe.c_str(), program.title.c_str(), failure,
                      LastLines(log, 20).c_str());
     RemoveTree(dir);
     if (failure)
@@ -186,10 +186,10 @@ int main(int argc, char **argv) {
         if (!ok) {
             status = 1;
         } else {
-            auto field = [](const std::vector<TSample> &aRuns, double TSample::*aField) {
+            auto field = [](const std::vector<TSample> &runs, double TSample::*field) {
                 std::vector<double> v;
-                for (const TSample &s : aRuns)
-                    v.push_back(s.*aField);
+                for (const TSample &s : runs)
+                    v.push_back(s.*field);
                 std::sort(v.begin(), v.end());
                 return v;
             };

@@ -11,35 +11,35 @@
 
 extern char **environ;
 
-std::string MakeTempDir(const char *aPrefix) {
+std::string MakeTempDir(const char *prefix) {
     const char *base = std::getenv("TMPDIR");
-    std::string templ = std::string(base && *base ? base : "/tmp") + "/" + aPrefix + "XXXXXX";
+    std::string templ = std::string(base && *base ? base : "/tmp") + "/" + prefix + "XXXXXX";
     if (!mkdtemp(templ.data()))
         throw std::runtime_error("mkdtemp failed for " + templ);
     return templ;
 }
 
-void RemoveTree(const std::string &aDir) {
+void RemoveTree(const std::string &dir) {
     std::error_code ec;
-    std::filesystem::remove_all(aDir, ec);
+    std::filesystem::remove_all(dir, ec);
 }
 
-bool WriteWholeFile(const std::string &aFile, const std::string &aBytes) {
-    std::ofstream out(aFile, std::ios::binary | std::ios::trunc);
-    out.write(aBytes.data(), std::streamsize(aBytes.size()));
+bool WriteWholeFile(const std::string &file, const std::string &bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
     return bool(out);
 }
 
-double RunPeerCountingLines(std::vector<std::string> aArgs, std::size_t &aLines) {
+double RunPeerCountingLines(std::vector<std::string> args, std::size_t &lines) {
     int fds[2];
-    if (aArgs.empty() || pipe(fds) != 0)
+    if (args.empty() || pipe(fds) != 0)
         return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     std::vector<char *> argv;
-    for (std::string &a : aArgs)
+    for (std::string &a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     const double start = NowMs();
@@ -51,11 +51,11 @@ double RunPeerCountingLines(std::vector<std::string> aArgs, std::size_t &aLines)
         ::close(fds[0]);
         return -1;
     }
-    aLines = 0;
+    lines = 0;
     char buf[1 << 16];
     for (ssize_t got; (got = ::read(fds[0], buf, sizeof buf)) > 0;)
         for (ssize_t i = 0; i < got; ++i)
-            aLines += buf[i] == '\n';
+            lines += buf[i] == '\n';
     ::close(fds[0]);
     int status = 0;
     if (waitpid(pid, &status, 0) != pid)

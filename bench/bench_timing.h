@@ -19,10 +19,10 @@ inline double MedianOf(std::vector<double> v) {
 }
 
 // A fresh directory under TMPDIR (or /tmp), removed by the caller.
-std::string MakeTempDir(const char *aPrefix);
-void RemoveTree(const std::string &aDir);
-bool WriteWholeFile(const std::string &aFile, const std::string &aBytes);
+std::string MakeTempDir(const char *prefix);
+void RemoveTree(const std::string &dir);
+bool WriteWholeFile(const std::string &file, const std::string &bytes);
 // Wall time in ms of one run of a peer command (searched in PATH) whose output is only counted:
-// aLines gets the number of lines it printed. Negative when it cannot start or fails.
-double RunPeerCountingLines(std::vector<std::string> aArgs, std::size_t &aLines);
+// lines gets the number of lines it printed. Negative when it cannot start or fails.
+double RunPeerCountingLines(std::vector<std::string> args, std::size_t &lines);
 

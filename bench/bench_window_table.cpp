@@ -26,15 +26,15 @@ namespace {
 
 constexpr int kWindows = 100;
 
-xcb_atom_t Atom(xcb_connection_t *aConn, const char *aName) {
-    auto *r = xcb_intern_atom_reply(aConn, xcb_intern_atom(aConn, 0, std::strlen(aName), aName), nullptr);
+xcb_atom_t Atom(xcb_connection_t *conn, const char *name) {
+    auto *r = xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, std::strlen(name), name), nullptr);
     const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(r);
     return a;
 }
 
-// Starts Xvfb on a free display; its pid in aPid, the display name returned (empty on failure).
-std::string StartXvfb(pid_t &aPid) {
+// Starts Xvfb on a free display; its pid in pid, the display name returned (empty on failure).
+std::string StartXvfb(pid_t &pid) {
     int fds[2];
     if (pipe(fds) != 0)
         return {};
@@ -46,7 +46,7 @@ std::string StartXvfb(pid_t &aPid) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int rc = posix_spawnp(&aPid, "Xvfb", &actions, nullptr, argv, environ);
+    const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     std::string number;
@@ -60,16 +60,16 @@ std::string StartXvfb(pid_t &aPid) {
 }
 
 // One round trip per property, the way a naive reader does it.
-std::size_t TableOneByOne(xcb_connection_t *aConn, xcb_window_t aRoot, const xcb_atom_t aAtoms[4]) {
-    const xcb_atom_t netName = aAtoms[0], pidAtom = aAtoms[1], typeAtom = aAtoms[2], wmState = aAtoms[3];
-    auto *tree = xcb_query_tree_reply(aConn, xcb_query_tree(aConn, aRoot), nullptr);
+std::size_t TableOneByOne(xcb_connection_t *conn, xcb_window_t root, const xcb_atom_t atoms[4]) {
+    const xcb_atom_t netName = atoms[0], pidAtom = atoms[1], typeAtom = atoms[2], wmState = atoms[3];
+    auto *tree = xcb_query_tree_reply(conn, xcb_query_tree(conn, root), nullptr);
     if (!tree)
         return 0;
     const xcb_window_t *kids = xcb_query_tree_children(tree);
     const int n = xcb_query_tree_children_length(tree);
     std::size_t titled = 0;
     for (int i = n - 1; i >= 0; --i) {
-        auto *a = xcb_get_window_attributes_reply(aConn, xcb_get_window_attributes(aConn, kids[i]), nullptr);
+        auto *a = xcb_get_window_attributes_reply(conn, xcb_get_window_attributes(conn, kids[i]), nullptr);
         const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE && !a->override_redirect;
         std::free(a);
         if (!shown)
@@ -77,7 +77,7 @@ std::size_t TableOneByOne(xcb_connection_t *aConn, xcb_window_t aRoot, const xcb
         const xcb_atom_t props[] = {wmState, netName, XCB_ATOM_WM_NAME, pidAtom, typeAtom};
         for (xcb_atom_t p : props) {
             auto *r = xcb_get_property_reply(
-                aConn, xcb_get_property(aConn, 0, kids[i], p, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+                conn, xcb_get_property(conn, 0, kids[i], p, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
             if (r && p == netName && xcb_get_property_value_length(r) > 0)
                 ++titled;
             std::free(r);

@@ -22,21 +22,21 @@ bool SearchBenchSmoke() { return std::getenv("NORVA_BENCH_SMOKE") != nullptr; }
 
 std::size_t SearchTreeEntries() { return SearchBenchSmoke() ? 5000 : 200000; }
 
-TSearchTree MakeSearchTree(std::size_t aEntries) {
+TSearchTree MakeSearchTree(std::size_t entries) {
     TSearchTree tree;
     tree.root = MakeTempDir("norva-search-");
     std::size_t n = 0;
-    auto makeDir = [&](const std::string &aPath) {
-        if (::mkdir(aPath.c_str(), 0755) != 0)
-            throw std::runtime_error("mkdir failed: " + aPath);
+    auto makeDir = [&](const std::string &path) {
+        if (::mkdir(path.c_str(), 0755) != 0)
+            throw std::runtime_error("mkdir failed: " + path);
         ++n;
     };
     std::size_t folders = 0;
-    auto fill = [&](const std::string &aDir) {
+    auto fill = [&](const std::string &dir) {
         ++folders;
-        for (std::size_t f = 0; f < kFilesPerFolder && n < aEntries; ++f) {
+        for (std::size_t f = 0; f < kFilesPerFolder && n < entries; ++f) {
             const char *ext = kExt[(f + folders) % (sizeof kExt / sizeof *kExt)];
-            const std::string path = aDir + "/faixa " + std::to_string(f) + ext;
+            const std::string path = dir + "/faixa " + std::to_string(f) + ext;
             const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (fd < 0)
                 throw std::runtime_error("cannot create " + path);
@@ -46,11 +46,11 @@ TSearchTree MakeSearchTree(std::size_t aEntries) {
             ++n;
         }
     };
-    for (std::size_t top = 0; n < aEntries; ++top) {
+    for (std::size_t top = 0; n < entries; ++top) {
         const std::string artist = tree.root + "/artista " + std::to_string(top);
         makeDir(artist);
         fill(artist);
-        for (std::size_t s = 0; s < kSubFolders && n < aEntries; ++s) {
+        for (std::size_t s = 0; s < kSubFolders && n < entries; ++s) {
             const std::string album = artist + "/album " + std::to_string(s);
             makeDir(album);
             fill(album);
@@ -60,21 +60,21 @@ TSearchTree MakeSearchTree(std::size_t aEntries) {
     return tree;
 }
 
-double RunSearch(const QString &aRoot, const QString &aMasks, bool aMany, TSearchFTypeX aClass,
-                 qsizetype &aFound) {
+double RunSearch(const QString &root, const QString &masks, bool many, TSearchFTypeX classValue,
+                 qsizetype &found) {
     std::size_t events = 0;
     const double start = NowMs();
     TFileSearch search;
-    search.p_SearchTypeX(aClass);
-    search.p_DoOnSearchbegin([&](const QString &) { ++events; });
-    search.p_DoOnSearchEnd([&](const QString &) { ++events; });
-    search.p_DoOnSearchDo([&](int, int, const QString &) { ++events; });
-    search.p_DoOnSearchFind([&](int, const QString &) { ++events; });
-    if (aMany)
-        search.MyFileGetListOMask(aRoot, aMasks, true);
+    search.searchTypeX(classValue);
+    search.doOnSearchbegin([&](const QString &) { ++events; });
+    search.doOnSearchEnd([&](const QString &) { ++events; });
+    search.doOnSearchDo([&](int, int, const QString &) { ++events; });
+    search.doOnSearchFind([&](int, const QString &) { ++events; });
+    if (many)
+        search.MyFileGetListOMask(root, masks, true);
     else
-        search.MyFileGetList(aRoot, aMasks, true);
+        search.MyFileGetList(root, masks, true);
     const double elapsed = NowMs() - start;
-    aFound = search.p_FileFileList().size();
+    found = search.fileFileList().size();
     return events > 0 ? elapsed : -1;
 }

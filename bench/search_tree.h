@@ -14,15 +14,15 @@ struct TSearchTree {
     std::size_t mp3 = 0;     // files named *.mp3
 };
 
-// About aEntries entries under a new temporary folder; the caller removes root.
-TSearchTree MakeSearchTree(std::size_t aEntries);
+// About entries entries under a new temporary folder; the caller removes root.
+TSearchTree MakeSearchTree(std::size_t entries);
 
 // 200,000 entries normally, 5,000 when NORVA_BENCH_SMOKE is set.
 std::size_t SearchTreeEntries();
 bool SearchBenchSmoke();
 
-// Wall time in ms of one search (MyFileGetListOMask when aMany) with counting handlers bound, as
-// the progress window binds them; aFound gets the number of files listed. Negative when no event
+// Wall time in ms of one search (MyFileGetListOMask when many) with counting handlers bound, as
+// the progress window binds them; found gets the number of files listed. Negative when no event
 // fired.
-double RunSearch(const QString &aRoot, const QString &aMasks, bool aMany, TSearchFTypeX aClass,
-                 qsizetype &aFound);
+double RunSearch(const QString &root, const QString &masks, bool many, TSearchFTypeX classValue,
+                 qsizetype &found);

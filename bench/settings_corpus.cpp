@@ -9,9 +9,9 @@ namespace {
 // splitmix64: fixed sequence on every platform, unlike std:: distributions.
 class TRandom {
 public:
-    explicit TRandom(std::uint64_t aSeed) : FState(aSeed) {}
+    explicit TRandom(std::uint64_t seed) : m_state(seed) {}
     std::uint64_t next() {
-        std::uint64_t z = (FState += 0x9E3779B97F4A7C15ull);
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
@@ -22,7 +22,7 @@ public:
     }
 
 private:
-    std::uint64_t FState;
+    std::uint64_t m_state;
 };
 
 const std::string_view kSectionWords[] = {
@@ -47,36 +47,36 @@ const std::string_view kItems[] = {
     "slack", "teams.exe", "outlook.exe", "vlc", "steam", "spotify", "zoom", "keepassxc"};
 const std::string_view kTypes[] = {"Integer", "String", "Boolean", "Float", "Mult"};
 
-void appendXmlText(std::string &aOut, std::string_view aText) {
-    for (char c : aText) {
+void appendXmlText(std::string &out, std::string_view text) {
+    for (char c : text) {
         switch (c) {
-        case '&': aOut += "&amp;"; break;
-        case '<': aOut += "&lt;"; break;
-        case '>': aOut += "&gt;"; break;
-        case '"': aOut += "&quot;"; break;
-        default: aOut += c;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
         }
     }
 }
 
 class TBuilder {
 public:
-    TBuilder(TSettingsCorpus &aOut, unsigned aSeed) : FOut(aOut), FRandom(aSeed) {}
+    TBuilder(TSettingsCorpus &out, unsigned seed) : m_out(out), m_random(seed) {}
 
-    void run(std::size_t aTarget) {
-        std::string &d = FOut.document;
-        std::string &x = FOut.xml;
-        d.reserve(aTarget + (64 << 10));
-        x.reserve(aTarget + (64 << 10));
+    void run(std::size_t target) {
+        std::string &d = m_out.document;
+        std::string &x = m_out.xml;
+        d.reserve(target + (64 << 10));
+        x.reserve(target + (64 << 10));
         d += "\r\n<Manager Norva Tools Desc=\"Settings de teste\">\r\n";
         x += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Manager Desc=\"Settings de teste\">\r\n";
-        for (unsigned s = 0; d.size() < aTarget; ++s) {
-            const std::string name = std::string(FRandom.pick(kSectionWords)) + std::to_string(s);
+        for (unsigned s = 0; d.size() < target; ++s) {
+            const std::string name = std::string(m_random.pick(kSectionWords)) + std::to_string(s);
             d += "<Section Nome=\"" + name + "\">\r\n";
             x += "<Section Nome=\"" + name + "\">\r\n";
-            const unsigned headers = 8 + FRandom.below(24);
-            for (unsigned h = 0; h < headers && d.size() < aTarget; ++h)
-                header(std::string(FRandom.pick(kHeaderWords)) + std::to_string(h));
+            const unsigned headers = 8 + m_random.below(24);
+            for (unsigned h = 0; h < headers && d.size() < target; ++h)
+                header(std::string(m_random.pick(kHeaderWords)) + std::to_string(h));
             d += "</Section>\r\n";
             x += "</Section>\r\n";
         }
@@ -85,17 +85,17 @@ public:
     }
 
 private:
-    void header(const std::string &aName) {
-        std::string &d = FOut.document;
-        std::string &x = FOut.xml;
-        d += "  <Header Nome=\"" + aName + "\">\r\n";
-        x += "  <Header Nome=\"" + aName + "\">\r\n";
-        const unsigned keys = 4 + FRandom.below(40);
+    void header(const std::string &nameArg) {
+        std::string &d = m_out.document;
+        std::string &x = m_out.xml;
+        d += "  <Header Nome=\"" + nameArg + "\">\r\n";
+        x += "  <Header Nome=\"" + nameArg + "\">\r\n";
+        const unsigned keys = 4 + m_random.below(40);
         for (unsigned k = 0; k < keys; ++k) {
             // The index keeps names unique inside the header, as a repeated name would merge.
-            const std::string name = std::string(FRandom.pick(kKeyHeads)) +
-                                     std::string(FRandom.pick(kKeyTails)) + std::to_string(k);
-            const unsigned roll = FRandom.below(100);
+            const std::string name = std::string(m_random.pick(kKeyHeads)) +
+                                     std::string(m_random.pick(kKeyTails)) + std::to_string(k);
+            const unsigned roll = m_random.below(100);
             const std::string_view type = roll < 30   ? kTypes[0]
                                           : roll < 60 ? kTypes[1]
                                           : roll < 85 ? kTypes[2]
@@ -104,10 +104,10 @@ private:
             d += "    <Key Nome=\"" + name + "\" Tipo=\"" + std::string(type) + "\">\r\n";
             x += "    <Key Nome=\"" + name + "\" Tipo=\"" + std::string(type) + "\">";
             if (type == "Mult") {
-                const unsigned items = 2 + FRandom.below(7);
+                const unsigned items = 2 + m_random.below(7);
                 x += "\r\n";
                 for (unsigned i = 0; i < items; ++i) {
-                    const std::string_view item = FRandom.pick(kItems);
+                    const std::string_view item = m_random.pick(kItems);
                     d += item;
                     d += "\r\n";
                     x += "      <Item>";
@@ -122,20 +122,20 @@ private:
             }
             d += "    </key>\r\n";
             x += "</Key>\r\n";
-            ++FOut.keys;
+            ++m_out.keys;
         }
         d += "  </Header>\r\n";
         x += "  </Header>\r\n";
     }
 
-    std::string valueOf(std::string_view aType) {
-        if (aType == "Integer")
-            return std::to_string(int(FRandom.below(200000)) - 1000);
-        if (aType == "Boolean")
-            return FRandom.below(2) ? "True" : "False";
-        if (aType == "Float") {
+    std::string valueOf(std::string_view type) {
+        if (type == "Integer")
+            return std::to_string(int(m_random.below(200000)) - 1000);
+        if (type == "Boolean")
+            return m_random.below(2) ? "True" : "False";
+        if (type == "Float") {
             // Two decimals, written as the writer writes reals (no trailing zeros).
-            const unsigned cents = FRandom.below(1000000);
+            const unsigned cents = m_random.below(1000000);
             std::string v = std::to_string(cents / 100);
             if (cents % 100) {
                 v += '.';
@@ -145,18 +145,18 @@ private:
             }
             return v;
         }
-        return std::string(FRandom.pick(kTexts));
+        return std::string(m_random.pick(kTexts));
     }
 
-    TSettingsCorpus &FOut;
-    TRandom FRandom;
+    TSettingsCorpus &m_out;
+    TRandom m_random;
 };
 
 } // namespace
 
-TSettingsCorpus MakeSettingsCorpus(std::size_t aTargetBytes, unsigned aSeed) {
+TSettingsCorpus MakeSettingsCorpus(std::size_t targetBytes, unsigned seed) {
     TSettingsCorpus corpus;
-    TBuilder(corpus, aSeed).run(aTargetBytes);
+    TBuilder(corpus, seed).run(targetBytes);
     return corpus;
 }
 

@@ -11,9 +11,9 @@ struct TSettingsCorpus {
     std::size_t keys = 0; // keys in either file (list keys count once)
 };
 
-// Builds sections of headers of keys until the settings document reaches aTargetBytes. The same
+// Builds sections of headers of keys until the settings document reaches targetBytes. The same
 // seed gives the same bytes.
-TSettingsCorpus MakeSettingsCorpus(std::size_t aTargetBytes, unsigned aSeed = 1);
+TSettingsCorpus MakeSettingsCorpus(std::size_t targetBytes, unsigned seed = 1);
 
 // 10 MB normally; 1 MB when NORVA_BENCH_SMOKE is set, so a smoke run stays short.
 std::size_t BenchCorpusBytes();

@@ -20,28 +20,28 @@ struct TChild {
     int pidfd = -1;
 };
 
-// Starts aArgs[0] (a path) with exactly aEnv, stdin from /dev/null, stdout and stderr into aLog.
-// aKeepFd, when set, is one more descriptor the child inherits. pid 0 on failure.
-TChild SpawnChild(std::vector<std::string> aArgs, std::vector<std::string> aEnv,
-                  const std::string &aLog, int aKeepFd = -1);
-// True when aChild ended within aMs; it is reaped then and its wait status is in aStatus.
-bool WaitChild(TChild &aChild, double aMs, int *aStatus = nullptr);
-// SIGTERM, then SIGKILL when it has not ended after aGraceMs; false when it had to be killed.
-bool StopChild(TChild &aChild, double aGraceMs, int *aStatus = nullptr);
+// Starts args[0] (a path) with exactly env, stdin from /dev/null, stdout and stderr into log.
+// keepFd, when set, is one more descriptor the child inherits. pid 0 on failure.
+TChild SpawnChild(std::vector<std::string> args, std::vector<std::string> env,
+                  const std::string &log, int keepFd = -1);
+// True when child ended within ms; it is reaped then and its wait status is in status.
+bool WaitChild(TChild &child, double ms, int *status = nullptr);
+// SIGTERM, then SIGKILL when it has not ended after graceMs; false when it had to be killed.
+bool StopChild(TChild &child, double graceMs, int *status = nullptr);
 // Children still running are killed when this program is interrupted or terminated.
 void KillChildrenOnSignals();
 
-// User + system CPU time of all threads of aPid from /proc/<pid>/stat, in ms; < 0 when
+// User + system CPU time of all threads of pid from /proc/<pid>/stat, in ms; < 0 when
 // unreadable.
-double CpuMs(pid_t aPid);
+double CpuMs(pid_t pid);
 
-// A clean environment on aDisplay with fresh per-user folders under aDir, as a first run on a
+// A clean environment on display with fresh per-user folders under dir, as a first run on a
 // new account sees them.
-std::vector<std::string> FirstRunEnvironment(const std::string &aDir, const std::string &aDisplay);
+std::vector<std::string> FirstRunEnvironment(const std::string &dir, const std::string &display);
 
 // This process's environment without the session's display, D-Bus session, home and XDG user
-// folders, then aExtra ("NAME=value") added.
-std::vector<std::string> CleanEnvironment(const std::vector<std::string> &aExtra);
+// folders, then extra ("NAME=value") added.
+std::vector<std::string> CleanEnvironment(const std::vector<std::string> &extra);
 
 // Xvfb -noreset on a free display number, with openbox managing it; both stopped on destruction.
 class TPrivateDisplay {
@@ -51,37 +51,37 @@ public:
     TPrivateDisplay &operator=(const TPrivateDisplay &) = delete;
     ~TPrivateDisplay();
 
-    // aWorkDir holds the logs and openbox's home; false with aError when either did not come up.
-    bool Start(const std::string &aWorkDir, std::string &aError);
-    const std::string &Name() const { return FName; }
+    // workDir holds the logs and openbox's home; false with error when either did not come up.
+    bool Start(const std::string &workDir, std::string &error);
+    const std::string &Name() const { return m_name; }
 
 private:
     bool WindowManagerUp();
 
-    TChild FXvfb;
-    TChild FOpenbox;
-    std::string FName;
+    TChild m_xvfb;
+    TChild m_openbox;
+    std::string m_name;
 };
 
 // Sees when a top-level window of one process with one exact title is mapped and viewable. Woken
 // by the root's and the candidate windows' events, with a short tick as a safety net.
 class TWindowWatch {
 public:
-    explicit TWindowWatch(const std::string &aDisplay);
+    explicit TWindowWatch(const std::string &display);
     TWindowWatch(const TWindowWatch &) = delete;
     TWindowWatch &operator=(const TWindowWatch &) = delete;
     ~TWindowWatch();
 
     bool Usable() const;
-    // NowMs() at which aChild showed a window titled exactly aTitle (splash windows do not
-    // count); < 0 when it ended or aDeadlineMs passed first.
-    double WaitShown(const TChild &aChild, const std::string &aTitle, double aDeadlineMs);
+    // NowMs() at which child showed a window titled exactly title (splash windows do not
+    // count); < 0 when it ended or deadlineMs passed first.
+    double WaitShown(const TChild &child, const std::string &title, double deadlineMs);
 
 private:
-    bool Shown(long aPid, const std::string &aTitle);
+    bool Shown(long pid, const std::string &title);
     void DrainEvents();
 
-    xcb_connection_t *FConn = nullptr;
-    std::unique_ptr<norva::platform::TDesktopWindows> FDesktop;
-    std::set<norva::platform::TWindowHandle> FWatched;
+    xcb_connection_t *m_conn = nullptr;
+    std::unique_ptr<norva::platform::TDesktopWindows> m_desktop;
+    std::set<norva::platform::TWindowHandle> m_watched;
 };

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *aData, size_t aSize) {
-    if (aSize > (64 << 10))
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    if (size > (64 << 10))
         return 0;
-    const QByteArray bytes(reinterpret_cast<const char *>(aData), qsizetype(aSize));
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     TIniFile ini = TIniFile::FromBytes(bytes);
     for (const QString &section : ini.ReadSections()) {
         for (const QString &key : ini.ReadSection(section)) {

@@ -16,37 +16,37 @@
 
 namespace {
 
-void Dump(const char *aWhat, const QByteArray &aBytes) {
-    std::fprintf(stderr, "%s (%lld bytes, hex):\n%s\n", aWhat, qlonglong(aBytes.size()),
-                 aBytes.toHex().constData());
+void Dump(const char *what, const QByteArray &bytes) {
+    std::fprintf(stderr, "%s (%lld bytes, hex):\n%s\n", what, qlonglong(bytes.size()),
+                 bytes.toHex().constData());
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *aData, size_t aSize) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Longer inputs add time, not new paths.
-    if (aSize > (64 << 10))
+    if (size > (64 << 10))
         return 0;
-    const QByteArray bytes(reinterpret_cast<const char *>(aData), qsizetype(aSize));
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString desc = QStringLiteral("Fuzz");
 
     auto doc = TIniManager::FromBytes(bytes);
     doc->GetBody(desc, toNone, toNone);
-    const QString first = doc->p_Text();
+    const QString first = doc->text();
 
     // Through bytes in the document's own encoding, as Save writes them.
-    TTextEncoding encoding = doc->p_Encoding();
+    TTextEncoding encoding = doc->encoding();
     const QByteArray saved = EncodeText(first, encoding);
     auto again = TIniManager::FromBytes(saved);
     again->GetBody(desc, toNone, toNone);
-    if (again->p_Text() != first) {
+    if (again->text() != first) {
         // NORVA_FUZZ_ROUNDTRIP=report keeps going, to look past a known instability.
         static const bool report = qEnvironmentVariable("NORVA_FUZZ_ROUNDTRIP") == u"report";
         static int reported = 0;
         if (!report || ++reported <= 20) {
             Dump("input", bytes);
             Dump("first render (UTF-8)", first.toUtf8());
-            Dump("render after re-reading it (UTF-8)", again->p_Text().toUtf8());
+            Dump("render after re-reading it (UTF-8)", again->text().toUtf8());
             std::fputs("settings document: parse(render(doc)) renders differently\n", stderr);
         }
         // NORVA_FUZZ_ROUNDTRIP_DIR collects every such input for sorting out later.

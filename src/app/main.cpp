@@ -22,11 +22,11 @@ bool HasGraphicalSession() {
 }
 
 // On stderr for a terminal and in a message box for the desktop, where someone can see one.
-void ReportStartFailure(const QString &aText) {
-    std::fprintf(stderr, "%s\n", aText.toLocal8Bit().constData());
+void ReportStartFailure(const QString &text) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
-        QMessageBox::critical(nullptr, QStringLiteral("Norva Tools"), aText);
+        QMessageBox::critical(nullptr, QStringLiteral("Norva Tools"), text);
 }
 } // namespace
 
@@ -61,9 +61,9 @@ int main(int argc, char **argv) {
 
     TfrmPrincNew::TOptions options;
     int exitCode = 0;
-    options.terminate = [&exitCode](int aExitCode) {
-        exitCode = aExitCode;
-        QCoreApplication::exit(aExitCode);
+    options.terminate = [&exitCode](int exitCodeArg) {
+        exitCode = exitCodeArg;
+        QCoreApplication::exit(exitCodeArg);
     };
     auto *window = new TfrmPrincNew(options);
     // SIGTERM, SIGINT and the end of the desktop session all end through the orderly exit; one

@@ -6,13 +6,13 @@
 
 TNorvaApplication::TNorvaApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
-bool TNorvaApplication::notify(QObject *aReceiver, QEvent *aEvent) {
-    return DeliverReporting(this, aReceiver, aEvent);
+bool TNorvaApplication::notify(QObject *receiver, QEvent *event) {
+    return DeliverReporting(this, receiver, event);
 }
 
-bool TNorvaApplication::DeliverReporting(QApplication *aApp, QObject *aReceiver, QEvent *aEvent) {
+bool TNorvaApplication::DeliverReporting(QApplication *app, QObject *receiver, QEvent *event) {
     try {
-        return aApp->QApplication::notify(aReceiver, aEvent);
+        return app->QApplication::notify(receiver, event);
     } catch (...) {
         TMyException::instance().AppException(std::current_exception());
         return false;

@@ -10,9 +10,9 @@ class TNorvaApplication : public QApplication {
 public:
     TNorvaApplication(int &argc, char **argv);
 
-    bool notify(QObject *aReceiver, QEvent *aEvent) override;
+    bool notify(QObject *receiver, QEvent *event) override;
 
-    // QApplication's own delivery of aEvent on aApp, with any exception from the receiver
+    // QApplication's own delivery of event on app, with any exception from the receiver
     // reported through TMyException::AppException; false then (the event was not handled).
-    static bool DeliverReporting(QApplication *aApp, QObject *aReceiver, QEvent *aEvent);
+    static bool DeliverReporting(QApplication *app, QObject *receiver, QEvent *event);
 };

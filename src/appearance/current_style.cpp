@@ -12,6 +12,6 @@ QString &NavPaneStyleStore() {
 } // namespace
 
 const QString &CurrentSkinName() { return SkinNameStore(); }
-void SetCurrentSkinName(const QString &aName) { SkinNameStore() = aName; }
+void SetCurrentSkinName(const QString &name) { SkinNameStore() = name; }
 const QString &CurrentNavPaneStyleName() { return NavPaneStyleStore(); }
-void SetCurrentNavPaneStyleName(const QString &aName) { NavPaneStyleStore() = aName; }
+void SetCurrentNavPaneStyleName(const QString &name) { NavPaneStyleStore() = name; }

@@ -33,7 +33,7 @@ struct TThemeSheet {
 };
 
 // Office-2003-like headers; the open page's header is amber in every XP theme.
-QString XPSheet(const TThemeSheet &aSheet) {
+QString XPSheet(const TThemeSheet &sheet) {
     return QStringLiteral(
                "QToolBox::tab{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 %1,"
                "stop:1 %2);border:1px solid %3;border-radius:3px;color:%4;font-weight:bold;"
@@ -42,8 +42,8 @@ QString XPSheet(const TThemeSheet &aSheet) {
                "stop:0 #fff6d8,stop:1 #ffd98c);color:#2a1d00;}"
                "QToolBox::tab:selected{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,"
                "stop:0 #ffe6a0,stop:1 #f8b84e);border-color:#c08a2a;color:#2a1d00;}")
-        .arg(QLatin1String(aSheet.tabTop), QLatin1String(aSheet.tabBottom),
-             QLatin1String(aSheet.border), QLatin1String(aSheet.text));
+        .arg(QLatin1String(sheet.tabTop), QLatin1String(sheet.tabBottom),
+             QLatin1String(sheet.border), QLatin1String(sheet.text));
 }
 
 } // namespace
@@ -55,42 +55,42 @@ const QStringList &NavPaneStyleNames() {
     return names;
 }
 
-std::optional<TNavPaneTheme> NavPaneThemeOfName(QStringView aName) {
-    const qsizetype i = NavPaneStyleNames().indexOf(aName.toString());
+std::optional<TNavPaneTheme> NavPaneThemeOfName(QStringView name) {
+    const qsizetype i = NavPaneStyleNames().indexOf(name.toString());
     if (i < 0)
         return std::nullopt;
     return static_cast<TNavPaneTheme>(i);
 }
 
-QString NavPaneThemeName(TNavPaneTheme aTheme) {
-    return NavPaneStyleNames().at(static_cast<int>(aTheme));
+QString NavPaneThemeName(TNavPaneTheme theme) {
+    return NavPaneStyleNames().at(static_cast<int>(theme));
 }
 
-std::optional<TNavPaneTheme> NavPaneThemeOfStored(QStringView aText) {
-    if (const auto theme = NavPaneThemeOfName(aText)) return theme;
+std::optional<TNavPaneTheme> NavPaneThemeOfStored(QStringView text) {
+    if (const auto theme = NavPaneThemeOfName(text)) return theme;
     for (const TWordGroup &group : kWordGroups)
-        if (aText == QLatin1String(group.oldText)) return group.theme;
+        if (text == QLatin1String(group.oldText)) return group.theme;
     return std::nullopt;
 }
 
-std::optional<TSkinNavPane> NavPaneOfSkin(QStringView aSkin) {
+std::optional<TSkinNavPane> NavPaneOfSkin(QStringView skin) {
     std::optional<TSkinNavPane> found;
     for (const TWordGroup &group : kWordGroups)
         for (const char *word : group.words)
-            if (aSkin.contains(QLatin1String(word), Qt::CaseSensitive)) {
+            if (skin.contains(QLatin1String(word), Qt::CaseSensitive)) {
                 found = TSkinNavPane{group.theme, NavPaneThemeName(group.theme)};
                 break;
             }
     return found;
 }
 
-QString NavPaneStyleSheet(const QString &aTheme) {
-    const auto theme = NavPaneThemeOfName(aTheme);
+QString NavPaneStyleSheet(const QString &themeArg) {
+    const auto theme = NavPaneThemeOfName(themeArg);
     return theme ? NavPaneStyleSheet(*theme) : QString();
 }
 
-QString NavPaneStyleSheet(TNavPaneTheme aTheme) {
-    switch (aTheme) {
+QString NavPaneStyleSheet(TNavPaneTheme theme) {
+    switch (theme) {
     case TNavPaneTheme::Standard:
         // Follows the skin's own colours.
         return QStringLiteral(

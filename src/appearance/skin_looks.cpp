@@ -61,19 +61,19 @@ const std::array<TNamedLook, kSkinCount> kLooks = {{
     {"Xmas2008Blue", {0xdae7f4, 0xffffff, 0xb8262b, 0, kLight}},
 }};
 
-const TNamedLook *Find(QStringView aSkin) {
+const TNamedLook *Find(QStringView skin) {
     for (const TNamedLook &entry : kLooks)
-        if (aSkin == QLatin1String(entry.name))
+        if (skin == QLatin1String(entry.name))
             return &entry;
     return nullptr;
 }
 
 } // namespace
 
-bool IsKnownSkin(QStringView aSkin) { return Find(aSkin) != nullptr; }
+bool IsKnownSkin(QStringView skin) { return Find(skin) != nullptr; }
 
-TSkinLook SkinLookOf(QStringView aSkin) {
-    const TNamedLook *entry = Find(aSkin);
+TSkinLook SkinLookOf(QStringView skin) {
+    const TNamedLook *entry = Find(skin);
     if (!entry)
         entry = Find(u"LiquidSky");
     return entry->look;

@@ -13,7 +13,7 @@ struct TSkinLook {
     bool dark = false;
 };
 
-// Whether aSkin is one of the skins of the skin list.
-bool IsKnownSkin(QStringView aSkin);
+// Whether skin is one of the skins of the skin list.
+bool IsKnownSkin(QStringView skin);
 // The look of a skin by name (exact); any other name gets the default skin's look.
-TSkinLook SkinLookOf(QStringView aSkin);
+TSkinLook SkinLookOf(QStringView skin);

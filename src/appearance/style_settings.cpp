@@ -5,37 +5,37 @@
 namespace {
 const QString kSection = QStringLiteral("Estilos");
 
-QString ReadText(TIniManager &aDoc, const QString &aKey, const QString &aDefault) {
-    return aDoc.ReadKey(kSection, aKey, kNoneName, aDefault, ktString).AsString();
+QString ReadText(TIniManager &doc, const QString &key, const QString &defaultValue) {
+    return doc.ReadKey(kSection, key, kNoneName, defaultValue, ktString).AsString();
 }
 
-template <typename Enum> std::optional<Enum> OfName(const QStringList &aNames, QStringView aName) {
-    const qsizetype i = aNames.indexOf(aName.toString());
+template <typename Enum> std::optional<Enum> OfName(const QStringList &names, QStringView name) {
+    const qsizetype i = names.indexOf(name.toString());
     if (i < 0)
         return std::nullopt;
     return static_cast<Enum>(i);
 }
 } // namespace
 
-TStyleSettings ReadStyleSettings(TIniManager &aDoc) {
+TStyleSettings ReadStyleSettings(TIniManager &doc) {
     TStyleSettings s;
-    s.Native = aDoc.ReadKey(kSection, QStringLiteral("Native"), kNoneName,
+    s.Native = doc.ReadKey(kSection, QStringLiteral("Native"), kNoneName,
                             s.Native ? QStringLiteral("True") : QStringLiteral("False"), ktBool)
                    .AsBool();
-    s.Estilo = ReadText(aDoc, QStringLiteral("Estilo"), s.Estilo);
-    s.EstiloJV = ReadText(aDoc, QStringLiteral("EstiloJV"), s.EstiloJV);
-    s.Scroll = ReadText(aDoc, QStringLiteral("Scroll"), s.Scroll);
-    s.Office = ReadText(aDoc, QStringLiteral("Office"), s.Office);
+    s.Estilo = ReadText(doc, QStringLiteral("Estilo"), s.Estilo);
+    s.EstiloJV = ReadText(doc, QStringLiteral("EstiloJV"), s.EstiloJV);
+    s.Scroll = ReadText(doc, QStringLiteral("Scroll"), s.Scroll);
+    s.Office = ReadText(doc, QStringLiteral("Office"), s.Office);
     return s;
 }
 
-bool SaveStyleSettings(TIniManager &aDoc, const TStyleSettings &s) {
-    aDoc.WriteKey(kSection, QStringLiteral("Native"), s.Native, ktBool, kNoneName);
-    aDoc.WriteKey(kSection, QStringLiteral("Estilo"), s.Estilo, ktString, kNoneName);
-    aDoc.WriteKey(kSection, QStringLiteral("EstiloJV"), s.EstiloJV, ktString, kNoneName);
-    aDoc.WriteKey(kSection, QStringLiteral("Scroll"), s.Scroll, ktString, kNoneName);
-    aDoc.WriteKey(kSection, QStringLiteral("Office"), s.Office, ktString, kNoneName);
-    return aDoc.Save(kStyleDescription);
+bool SaveStyleSettings(TIniManager &doc, const TStyleSettings &s) {
+    doc.WriteKey(kSection, QStringLiteral("Native"), s.Native, ktBool, kNoneName);
+    doc.WriteKey(kSection, QStringLiteral("Estilo"), s.Estilo, ktString, kNoneName);
+    doc.WriteKey(kSection, QStringLiteral("EstiloJV"), s.EstiloJV, ktString, kNoneName);
+    doc.WriteKey(kSection, QStringLiteral("Scroll"), s.Scroll, ktString, kNoneName);
+    doc.WriteKey(kSection, QStringLiteral("Office"), s.Office, ktString, kNoneName);
+    return doc.Save(kStyleDescription);
 }
 
 const QStringList &ScrollModeNames() {
@@ -44,8 +44,8 @@ const QStringList &ScrollModeNames() {
     return names;
 }
 
-std::optional<TScrollMode> ScrollModeOfName(QStringView aName) {
-    return OfName<TScrollMode>(ScrollModeNames(), aName);
+std::optional<TScrollMode> ScrollModeOfName(QStringView name) {
+    return OfName<TScrollMode>(ScrollModeNames(), name);
 }
 
 const QStringList &LookKindNames() {
@@ -54,6 +54,6 @@ const QStringList &LookKindNames() {
     return names;
 }
 
-std::optional<TLookKind> LookKindOfName(QStringView aName) {
-    return OfName<TLookKind>(LookKindNames(), aName);
+std::optional<TLookKind> LookKindOfName(QStringView name) {
+    return OfName<TLookKind>(LookKindNames(), name);
 }

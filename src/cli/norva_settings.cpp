@@ -27,43 +27,43 @@ int usage() {
     return 2;
 }
 
-void writeOut(const QByteArray &aBytes) { std::fwrite(aBytes.constData(), 1, aBytes.size(), stdout); }
+void writeOut(const QByteArray &bytes) { std::fwrite(bytes.constData(), 1, bytes.size(), stdout); }
 
-void printLine(const QString &aText) { writeOut((aText + u'\n').toUtf8()); }
+void printLine(const QString &text) { writeOut((text + u'\n').toUtf8()); }
 
-void printError(const QString &aText) { std::fputs(qPrintable(aText + u'\n'), stderr); }
+void printError(const QString &text) { std::fputs(qPrintable(text + u'\n'), stderr); }
 
 // A damaged file is left where it is: a tool run from a script does not move the user's files.
-std::unique_ptr<TIniManager> open(const QString &aFile) {
-    const QFileInfo info(aFile);
+std::unique_ptr<TIniManager> open(const QString &file) {
+    const QFileInfo info(file);
     const QString suffix = info.suffix();
     auto doc = std::make_unique<TIniManager>(info.absolutePath(), info.completeBaseName(),
                                              suffix.isEmpty() ? QString() : u'.' + suffix,
                                              TDamagedFile::Leave);
-    if (doc->p_LoadState() == lsUnreadable)
-        printError(QStringLiteral("cannot read %1 (%2)").arg(aFile, doc->p_LoadError()));
-    else if (doc->p_LoadState() == lsDamaged)
-        printError(QStringLiteral("%1 holds no settings document").arg(aFile));
+    if (doc->loadState() == lsUnreadable)
+        printError(QStringLiteral("cannot read %1 (%2)").arg(file, doc->loadError()));
+    else if (doc->loadState() == lsDamaged)
+        printError(QStringLiteral("%1 holds no settings document").arg(file));
     return doc;
 }
 
-int render(const QString &aFile) {
-    auto doc = open(aFile);
+int render(const QString &file) {
+    auto doc = open(file);
     if (!doc->MayWrite())
         return 1;
-    doc->GetBody(doc->p_Desc(), toNone, toNone);
-    TTextEncoding encoding = doc->p_Encoding();
-    writeOut(EncodeText(doc->p_Text(), encoding));
+    doc->GetBody(doc->desc(), toNone, toNone);
+    TTextEncoding encoding = doc->encoding();
+    writeOut(EncodeText(doc->text(), encoding));
     return 0;
 }
 
 int get(const QStringList &a) {
     auto doc = open(a[0]);
-    if (!doc->MayWrite() || !doc->GetSection(a[1]) || !doc->p_Section()->ReadKey(a[3], a[2]))
+    if (!doc->MayWrite() || !doc->GetSection(a[1]) || !doc->section()->ReadKey(a[3], a[2]))
         return 1;
     const TIniKey key = doc->ReadKey(a[1], a[3], a[2], QString(), ktString);
-    if (key.p_Type() == ktMult) {
-        for (const QString &item : key.p_ValueMult())
+    if (key.type() == ktMult) {
+        for (const QString &item : key.valueMult())
             printLine(item);
     } else {
         printLine(key.AsString());
@@ -89,7 +89,7 @@ int set(const QStringList &a) {
     if (!doc->MayWrite())
         return 1;
     doc->WriteKey(a[1], a[3], value, type, a[2]);
-    if (!doc->Save(doc->p_Desc())) {
+    if (!doc->Save(doc->desc())) {
         printError(
             QStringLiteral("could not save %1; it was left unchanged").arg(doc->FullFileName()));
         return 1;
@@ -97,15 +97,15 @@ int set(const QStringList &a) {
     return 0;
 }
 
-int check(const QString &aFile) {
-    auto doc = open(aFile);
+int check(const QString &file) {
+    auto doc = open(file);
     if (!doc->MayWrite())
         return 1;
-    for (const TSkippedKey &s : doc->p_Skipped())
+    for (const TSkippedKey &s : doc->skipped())
         printLine(QStringLiteral("line %1: section \"%2\" header \"%3\" key \"%4\": %5")
                       .arg(s.line)
                       .arg(s.section, s.header, s.key, s.reason));
-    return doc->p_Skipped().isEmpty() ? 0 : 1;
+    return doc->skipped().isEmpty() ? 0 : 1;
 }
 
 } // namespace

@@ -14,67 +14,67 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kHeaderPrefix = QStringLiteral("Mensagem ");
 } // namespace
 
-TMessageStore::TMessageStore(const QString &aSettingsFolder)
-    : FDoc(std::make_unique<TIniManager>(aSettingsFolder, QStringLiteral("Sugestoes"),
+TMessageStore::TMessageStore(const QString &settingsFolder)
+    : m_doc(std::make_unique<TIniManager>(settingsFolder, QStringLiteral("Sugestoes"),
                                          QStringLiteral(".Mess"))) {}
 
 TMessageStore::~TMessageStore() = default;
 
 QString TMessageStore::FileName() const {
-    return FDoc->FullFileName();
+    return m_doc->FullFileName();
 }
 
 QList<TSentMessage> TMessageStore::Messages() const {
     QList<TSentMessage> out;
-    if (!FDoc->GetSection(kSection)) return out;
-    TIniSection *section = FDoc->p_Section();
-    for (int i = 0; i < section->p_HeaderCount(); ++i) {
+    if (!m_doc->GetSection(kSection)) return out;
+    TIniSection *section = m_doc->section();
+    for (int i = 0; i < section->headerCount(); ++i) {
         const TIniHeader *header = section->headerAt(i);
-        if (header->p_deleted()) continue;
+        if (header->deleted()) continue;
         TSentMessage m;
-        m.FHeader = header->p_Nome();
-        auto text = [&](const QString &aKey, const QString &aDefault) {
-            return FDoc->ReadKey(kSection, aKey, m.FHeader, aDefault, ktString).AsString();
+        m.m_header = header->nome();
+        auto text = [&](const QString &key, const QString &defaultValue) {
+            return m_doc->ReadKey(kSection, key, m.m_header, defaultValue, ktString).AsString();
         };
-        m.FDataHora = QDateTime::fromString(text(kDataHora, QString()), kDateFormat);
-        m.FAssunto = text(kAssunto, QString());
-        m.FTexto = text(kTexto, QString());
-        m.FEstado = text(kEstado, kEstadoNaoEnviada);
-        m.FErro = text(kErro, QString());
+        m.m_dataHora = QDateTime::fromString(text(kDataHora, QString()), kDateFormat);
+        m.m_assunto = text(kAssunto, QString());
+        m.m_texto = text(kTexto, QString());
+        m.m_estado = text(kEstado, kEstadoNaoEnviada);
+        m.m_erro = text(kErro, QString());
         out << m;
     }
     return out;
 }
 
-QString TMessageStore::Add(const TSentMessage &aMessage) {
+QString TMessageStore::Add(const TSentMessage &message) {
     SetTrace(QStringLiteral("uSugestoes"), QStringLiteral("Add"), QStringLiteral("Mensagem"));
     // A number past every header present, so a name is never reused.
     int next = 1;
-    if (FDoc->GetSection(kSection)) {
-        TIniSection *section = FDoc->p_Section();
-        for (int i = 0; i < section->p_HeaderCount(); ++i) {
-            const QString name = section->headerAt(i)->p_Nome();
+    if (m_doc->GetSection(kSection)) {
+        TIniSection *section = m_doc->section();
+        for (int i = 0; i < section->headerCount(); ++i) {
+            const QString name = section->headerAt(i)->nome();
             if (name.startsWith(kHeaderPrefix))
                 next = std::max(next, name.mid(kHeaderPrefix.size()).toInt() + 1);
         }
     }
     const QString header = kHeaderPrefix + QStringLiteral("%1").arg(next, 4, 10, QLatin1Char('0'));
-    FDoc->WriteKey(kSection, kDataHora, aMessage.FDataHora.toString(kDateFormat), ktString, header);
-    FDoc->WriteKey(kSection, kAssunto, aMessage.FAssunto, ktString, header);
-    FDoc->WriteKey(kSection, kTexto, aMessage.FTexto, ktString, header);
-    FDoc->WriteKey(kSection, kEstado, aMessage.FEstado, ktString, header);
-    FDoc->WriteKey(kSection, kErro, aMessage.FErro, ktString, header);
+    m_doc->WriteKey(kSection, kDataHora, message.m_dataHora.toString(kDateFormat), ktString, header);
+    m_doc->WriteKey(kSection, kAssunto, message.m_assunto, ktString, header);
+    m_doc->WriteKey(kSection, kTexto, message.m_texto, ktString, header);
+    m_doc->WriteKey(kSection, kEstado, message.m_estado, ktString, header);
+    m_doc->WriteKey(kSection, kErro, message.m_erro, ktString, header);
     return Save() ? header : QString();
 }
 
-bool TMessageStore::SetState(const QString &aHeader, const QString &aEstado, const QString &aErro) {
-    SetTrace(QStringLiteral("uSugestoes"), QStringLiteral("SetState"), aHeader);
-    if (!FDoc->GetSection(kSection) || !FDoc->p_Section()->GetHeader(aHeader)) return false;
-    FDoc->WriteKey(kSection, kEstado, aEstado, ktString, aHeader);
-    FDoc->WriteKey(kSection, kErro, aErro, ktString, aHeader);
+bool TMessageStore::SetState(const QString &header, const QString &estado, const QString &erro) {
+    SetTrace(QStringLiteral("uSugestoes"), QStringLiteral("SetState"), header);
+    if (!m_doc->GetSection(kSection) || !m_doc->section()->GetHeader(header)) return false;
+    m_doc->WriteKey(kSection, kEstado, estado, ktString, header);
+    m_doc->WriteKey(kSection, kErro, erro, ktString, header);
     return Save();
 }
 
 bool TMessageStore::Save() {
-    return FDoc->Save(QStringLiteral("Mensagens de sugestões enviadas"));
+    return m_doc->Save(QStringLiteral("Mensagens de sugestões enviadas"));
 }

@@ -8,87 +8,87 @@
 namespace {
 constexpr qsizetype kMaxReplyBytes = 64 * 1024;
 
-QString ReplyText(int aCode, const QStringList &aLines) {
-    return QStringLiteral("%1 %2").arg(aCode).arg(aLines.join(QLatin1Char(' '))).trimmed();
+QString ReplyText(int code, const QStringList &lines) {
+    return QStringLiteral("%1 %2").arg(code).arg(lines.join(QLatin1Char(' '))).trimmed();
 }
 } // namespace
 
-TSmtpClient::TSmtpClient(QObject *aParent) : QObject(aParent), FTimer(new QTimer(this)) {
-    FTimer->setSingleShot(true);
-    connect(FTimer, &QTimer::timeout, this,
+TSmtpClient::TSmtpClient(QObject *parent) : QObject(parent), m_timer(new QTimer(this)) {
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this,
             [this] { fail(QStringLiteral("Tempo esgotado aguardando o servidor SMTP.")); });
 }
 
 TSmtpClient::~TSmtpClient() {
     // No outcome is reported from here: whoever listened may be half destroyed already.
-    if (FSocket) {
-        FSocket->disconnect(this);
-        FSocket->abort();
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
     }
 }
 
-bool TSmtpClient::send(const TSmtpSettings &aSettings, const QString &aPassword,
-                       const QString &aAssunto, const QString &aTexto) {
-    if (FBusy) return false;
-    FBusy = true;
-    FDelivered = false;
-    FSettings = aSettings;
-    FPassword = aPassword;
-    FBuffer.clear();
-    FReplyLines.clear();
-    FCapabilities.clear();
-    FSslErrors.clear();
+bool TSmtpClient::send(const TSmtpSettings &settings, const QString &password,
+                       const QString &assunto, const QString &texto) {
+    if (m_busy) return false;
+    m_busy = true;
+    m_delivered = false;
+    m_settings = settings;
+    m_password = password;
+    m_buffer.clear();
+    m_replyLines.clear();
+    m_capabilities.clear();
+    m_sslErrors.clear();
 
-    const TMailMessage message{aSettings.FRemetente, aSettings.FDestinatario, aAssunto, aTexto};
+    const TMailMessage message{settings.m_remetente, settings.m_destinatario, assunto, texto};
     QString problem = MailMessageProblem(message);
-    if (problem.isEmpty() && aSettings.FServidor.trimmed().isEmpty())
+    if (problem.isEmpty() && settings.m_servidor.trimmed().isEmpty())
         problem = QStringLiteral("O servidor SMTP não foi configurado.");
-    if (problem.isEmpty() && !aSettings.FUsuario.isEmpty() && aSettings.FSeguranca == ssNenhuma)
+    if (problem.isEmpty() && !settings.m_usuario.isEmpty() && settings.m_seguranca == ssNenhuma)
         problem = QStringLiteral("Usuário e senha não são enviados por uma conexão sem "
                                  "criptografia: escolha STARTTLS ou SSL/TLS.");
-    if (problem.isEmpty() && aSettings.FSeguranca != ssNenhuma && !QSslSocket::supportsSsl())
+    if (problem.isEmpty() && settings.m_seguranca != ssNenhuma && !QSslSocket::supportsSsl())
         problem = QStringLiteral("Conexão segura (TLS) indisponível neste sistema.");
     if (!problem.isEmpty()) {
         // Reported from the event loop, as every other outcome.
         QTimer::singleShot(0, this, [this, problem] { finish(false, problem); });
         return true;
     }
-    FPayload = DotStuffed(BuildMailMessage(message, QDateTime::currentDateTime()));
+    m_payload = DotStuffed(BuildMailMessage(message, QDateTime::currentDateTime()));
 
     auto *socket = new QSslSocket(this);
-    FSocket = socket;
+    m_socket = socket;
     connect(socket, &QSslSocket::readyRead, this, &TSmtpClient::readReplies);
     connect(socket, &QSslSocket::encrypted, this, [this] {
-        if (FStep == stHandshake) sendEhlo();
+        if (m_step == stHandshake) sendEhlo();
     });
-    connect(socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &aErrors) {
+    connect(socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
         QStringList texts;
-        for (const QSslError &e : aErrors)
+        for (const QSslError &e : errors)
             texts << e.errorString();
-        FSslErrors = texts.join(QStringLiteral("; "));
+        m_sslErrors = texts.join(QStringLiteral("; "));
     });
     connect(socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        if (!FSocket) return;
-        if (FSocket->error() == QAbstractSocket::RemoteHostClosedError && FStep == stQuit) {
+        if (!m_socket) return;
+        if (m_socket->error() == QAbstractSocket::RemoteHostClosedError && m_step == stQuit) {
             finish(true, {});
             return;
         }
-        QString text = FSocket->errorString();
-        if (!FSslErrors.isEmpty()) text = QStringLiteral("Falha na conexão segura: ") + FSslErrors;
+        QString text = m_socket->errorString();
+        if (!m_sslErrors.isEmpty()) text = QStringLiteral("Falha na conexão segura: ") + m_sslErrors;
         fail(QStringLiteral("Erro de comunicação com o servidor SMTP: ") + text);
     });
     connect(socket, &QSslSocket::disconnected, this, [this] {
-        if (FStep == stQuit)
+        if (m_step == stQuit)
             finish(true, {});
         else
             fail(QStringLiteral("O servidor SMTP encerrou a conexão."));
     });
 
-    FStep = stGreeting;
+    m_step = stGreeting;
     armTimer();
-    const QString host = aSettings.FServidor.trimmed();
-    const auto port = static_cast<quint16>(aSettings.FPorta);
-    if (aSettings.FSeguranca == ssSslTls)
+    const QString host = settings.m_servidor.trimmed();
+    const auto port = static_cast<quint16>(settings.m_porta);
+    if (settings.m_seguranca == ssSslTls)
         socket->connectToHostEncrypted(host, port);
     else
         socket->connectToHost(host, port);
@@ -96,21 +96,21 @@ bool TSmtpClient::send(const TSmtpSettings &aSettings, const QString &aPassword,
 }
 
 void TSmtpClient::abort() {
-    if (FBusy) fail(QStringLiteral("Envio cancelado."));
+    if (m_busy) fail(QStringLiteral("Envio cancelado."));
 }
 
 void TSmtpClient::armTimer() {
-    FTimer->start(FTimeoutMs);
+    m_timer->start(m_timeoutMs);
 }
 
 void TSmtpClient::readReplies() {
-    if (!FSocket) return;
-    FBuffer += FSocket->readAll();
-    while (FBusy && FSocket) {
-        const qsizetype end = FBuffer.indexOf('\n');
+    if (!m_socket) return;
+    m_buffer += m_socket->readAll();
+    while (m_busy && m_socket) {
+        const qsizetype end = m_buffer.indexOf('\n');
         if (end < 0) break;
-        const QString line = QString::fromUtf8(FBuffer.left(end)).trimmed();
-        FBuffer.remove(0, end + 1);
+        const QString line = QString::fromUtf8(m_buffer.left(end)).trimmed();
+        m_buffer.remove(0, end + 1);
         bool ok = false;
         const int code = line.left(3).toInt(&ok);
         if (!ok || line.size() < 3 ||
@@ -118,26 +118,26 @@ void TSmtpClient::readReplies() {
             fail(QStringLiteral("Resposta inválida do servidor SMTP: ") + line.left(200));
             return;
         }
-        FReplyLines << line.mid(4);
+        m_replyLines << line.mid(4);
         if (line.size() > 3 && line.at(3) == QLatin1Char('-'))
             continue; // more lines of the same reply follow
-        const QStringList lines = FReplyLines;
-        FReplyLines.clear();
+        const QStringList lines = m_replyLines;
+        m_replyLines.clear();
         onReply(code, lines);
     }
-    if (FBuffer.size() > kMaxReplyBytes)
+    if (m_buffer.size() > kMaxReplyBytes)
         fail(QStringLiteral("Resposta do servidor SMTP longa demais."));
 }
 
-void TSmtpClient::command(const QByteArray &aLine, TStep aNext) {
-    FStep = aNext;
+void TSmtpClient::command(const QByteArray &line, TStep next) {
+    m_step = next;
     armTimer();
-    FSocket->write(aLine + "\r\n");
+    m_socket->write(line + "\r\n");
 }
 
 void TSmtpClient::sendEhlo() {
     // The client's own address as the greeting name: always a valid literal.
-    const QHostAddress local = FSocket->localAddress();
+    const QHostAddress local = m_socket->localAddress();
     QByteArray name = "[127.0.0.1]";
     if (local.protocol() == QAbstractSocket::IPv4Protocol)
         name = "[" + local.toString().toLatin1() + "]";
@@ -146,15 +146,15 @@ void TSmtpClient::sendEhlo() {
     command("EHLO " + name, stEhlo);
 }
 
-bool TSmtpClient::hasCapability(const QString &aWord) const {
-    for (const QString &c : FCapabilities)
-        if (c.section(QLatin1Char(' '), 0, 0).compare(aWord, Qt::CaseInsensitive) == 0) return true;
+bool TSmtpClient::hasCapability(const QString &word) const {
+    for (const QString &c : m_capabilities)
+        if (c.section(QLatin1Char(' '), 0, 0).compare(word, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
 void TSmtpClient::afterEhlo() {
-    const bool secure = FSocket->isEncrypted();
-    if (FSettings.FSeguranca == ssStartTls && !secure) {
+    const bool secure = m_socket->isEncrypted();
+    if (m_settings.m_seguranca == ssStartTls && !secure) {
         if (!hasCapability(QStringLiteral("STARTTLS"))) {
             fail(QStringLiteral("O servidor SMTP não oferece STARTTLS."));
             return;
@@ -162,7 +162,7 @@ void TSmtpClient::afterEhlo() {
         command("STARTTLS", stStartTls);
         return;
     }
-    if (!FSettings.FUsuario.isEmpty()) {
+    if (!m_settings.m_usuario.isEmpty()) {
         if (!secure) { // never reached by the settings check; kept so it can't regress
             fail(QStringLiteral("Usuário e senha não são enviados por uma conexão sem "
                                 "criptografia."));
@@ -171,19 +171,19 @@ void TSmtpClient::afterEhlo() {
         startAuth();
         return;
     }
-    command("MAIL FROM:<" + FSettings.FRemetente.toLatin1() + ">", stMailFrom);
+    command("MAIL FROM:<" + m_settings.m_remetente.toLatin1() + ">", stMailFrom);
 }
 
 void TSmtpClient::startAuth() {
     QStringList mechanisms;
-    for (const QString &c : FCapabilities) {
+    for (const QString &c : m_capabilities) {
         const QString upper = c.toUpper();
         if (upper.startsWith(QStringLiteral("AUTH ")) || upper.startsWith(QStringLiteral("AUTH=")))
             mechanisms << upper.mid(5).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     }
     if (mechanisms.contains(QStringLiteral("PLAIN"))) {
         const QByteArray token =
-            ('\0' + FSettings.FUsuario.toUtf8() + '\0' + FPassword.toUtf8()).toBase64();
+            ('\0' + m_settings.m_usuario.toUtf8() + '\0' + m_password.toUtf8()).toBase64();
         command("AUTH PLAIN " + token, stAuthPlain);
     } else if (mechanisms.contains(QStringLiteral("LOGIN"))) {
         command("AUTH LOGIN", stAuthLogin);
@@ -192,91 +192,91 @@ void TSmtpClient::startAuth() {
     }
 }
 
-void TSmtpClient::onReply(int aCode, const QStringList &aLines) {
-    const QString reply = ReplyText(aCode, aLines);
-    switch (FStep) {
+void TSmtpClient::onReply(int code, const QStringList &lines) {
+    const QString reply = ReplyText(code, lines);
+    switch (m_step) {
     case stGreeting:
-        if (aCode != 220)
+        if (code != 220)
             return fail(QStringLiteral("O servidor SMTP recusou a conexão: ") + reply);
         return sendEhlo();
     case stEhlo:
-        if (aCode == 250) {
-            FCapabilities = aLines.mid(1);
+        if (code == 250) {
+            m_capabilities = lines.mid(1);
             return afterEhlo();
         }
         // An old server without EHLO is fine when nothing needs its extensions.
-        if (aCode >= 500 && FSettings.FSeguranca == ssNenhuma && FSettings.FUsuario.isEmpty())
-            return command("HELO " + FSocket->localAddress().toString().toLatin1(), stHelo);
+        if (code >= 500 && m_settings.m_seguranca == ssNenhuma && m_settings.m_usuario.isEmpty())
+            return command("HELO " + m_socket->localAddress().toString().toLatin1(), stHelo);
         return fail(QStringLiteral("O servidor SMTP recusou EHLO: ") + reply);
     case stHelo:
-        if (aCode != 250) return fail(QStringLiteral("O servidor SMTP recusou HELO: ") + reply);
-        return command("MAIL FROM:<" + FSettings.FRemetente.toLatin1() + ">", stMailFrom);
+        if (code != 250) return fail(QStringLiteral("O servidor SMTP recusou HELO: ") + reply);
+        return command("MAIL FROM:<" + m_settings.m_remetente.toLatin1() + ">", stMailFrom);
     case stStartTls:
-        if (aCode != 220) return fail(QStringLiteral("O servidor SMTP recusou STARTTLS: ") + reply);
-        FStep = stHandshake;
+        if (code != 220) return fail(QStringLiteral("O servidor SMTP recusou STARTTLS: ") + reply);
+        m_step = stHandshake;
         armTimer();
-        FSocket->startClientEncryption();
+        m_socket->startClientEncryption();
         return;
     case stHandshake:
         return fail(QStringLiteral("Resposta inesperada do servidor SMTP: ") + reply);
     case stAuthPlain:
     case stAuthPass:
-        FPassword.clear();
-        if (aCode != 235)
+        m_password.clear();
+        if (code != 235)
             return fail(QStringLiteral("Autenticação recusada pelo servidor SMTP: ") + reply);
-        return command("MAIL FROM:<" + FSettings.FRemetente.toLatin1() + ">", stMailFrom);
+        return command("MAIL FROM:<" + m_settings.m_remetente.toLatin1() + ">", stMailFrom);
     case stAuthLogin:
-        if (aCode != 334)
+        if (code != 334)
             return fail(QStringLiteral("Autenticação recusada pelo servidor SMTP: ") + reply);
-        return command(FSettings.FUsuario.toUtf8().toBase64(), stAuthUser);
+        return command(m_settings.m_usuario.toUtf8().toBase64(), stAuthUser);
     case stAuthUser:
-        if (aCode != 334)
+        if (code != 334)
             return fail(QStringLiteral("Autenticação recusada pelo servidor SMTP: ") + reply);
-        return command(FPassword.toUtf8().toBase64(), stAuthPass);
+        return command(m_password.toUtf8().toBase64(), stAuthPass);
     case stMailFrom:
-        if (aCode != 250)
+        if (code != 250)
             return fail(QStringLiteral("O servidor SMTP recusou o remetente: ") + reply);
-        return command("RCPT TO:<" + FSettings.FDestinatario.toLatin1() + ">", stRcptTo);
+        return command("RCPT TO:<" + m_settings.m_destinatario.toLatin1() + ">", stRcptTo);
     case stRcptTo:
-        if (aCode != 250 && aCode != 251)
+        if (code != 250 && code != 251)
             return fail(QStringLiteral("O servidor SMTP recusou o destinatário: ") + reply);
         return command("DATA", stData);
     case stData:
-        if (aCode != 354) return fail(QStringLiteral("O servidor SMTP recusou DATA: ") + reply);
-        FStep = stBody;
+        if (code != 354) return fail(QStringLiteral("O servidor SMTP recusou DATA: ") + reply);
+        m_step = stBody;
         armTimer();
-        FSocket->write(FPayload);
+        m_socket->write(m_payload);
         return;
     case stBody:
-        if (aCode != 250)
+        if (code != 250)
             return fail(QStringLiteral("O servidor SMTP recusou a mensagem: ") + reply);
-        FDelivered = true;
+        m_delivered = true;
         return command("QUIT", stQuit);
     case stQuit:
         return finish(true, {});
     }
 }
 
-void TSmtpClient::fail(const QString &aError) {
+void TSmtpClient::fail(const QString &error) {
     // Once the message is accepted, a rough goodbye does not undo the delivery.
-    if (FDelivered)
+    if (m_delivered)
         finish(true, {});
     else
-        finish(false, aError);
+        finish(false, error);
 }
 
-void TSmtpClient::finish(bool aOk, const QString &aError) {
-    if (!FBusy) return;
-    FBusy = false;
-    FTimer->stop();
-    FPassword.clear();
-    FPayload.clear();
-    if (FSocket) {
-        QSslSocket *socket = FSocket;
-        FSocket = nullptr;
+void TSmtpClient::finish(bool ok, const QString &error) {
+    if (!m_busy) return;
+    m_busy = false;
+    m_timer->stop();
+    m_password.clear();
+    m_payload.clear();
+    if (m_socket) {
+        QSslSocket *socket = m_socket;
+        m_socket = nullptr;
         socket->disconnect(this);
         socket->abort();
         socket->deleteLater();
     }
-    emit finished(aOk, aError);
+    emit finished(ok, error);
 }

@@ -18,25 +18,25 @@ class QTimer;
 class TSmtpClient : public QObject {
     Q_OBJECT
 public:
-    explicit TSmtpClient(QObject *aParent = nullptr);
+    explicit TSmtpClient(QObject *parent = nullptr);
     ~TSmtpClient() override;
 
     // Longest wait for the connection and for each reply of the server.
-    void setTimeout(int aMs) { FTimeoutMs = aMs; }
-    int timeout() const { return FTimeoutMs; }
+    void setTimeout(int ms) { m_timeoutMs = ms; }
+    int timeout() const { return m_timeoutMs; }
 
-    bool isBusy() const { return FBusy; }
+    bool isBusy() const { return m_busy; }
 
     // Starts sending; finished() always follows, later, unless it is already busy (then false
-    // and nothing happens). aPassword is used only when a user is set.
-    bool send(const TSmtpSettings &aSettings, const QString &aPassword, const QString &aAssunto,
-              const QString &aTexto);
+    // and nothing happens). password is used only when a user is set.
+    bool send(const TSmtpSettings &settings, const QString &password, const QString &assunto,
+              const QString &texto);
     // Stops a sending in progress; finished() reports it as cancelled.
     void abort();
 
 signals:
-    // aOk: the server accepted the message. aErrorText: why not, in Portuguese.
-    void finished(bool aOk, const QString &aErrorText);
+    // ok: the server accepted the message. errorText: why not, in Portuguese.
+    void finished(bool ok, const QString &errorText);
 
 private:
     enum TStep {
@@ -57,27 +57,27 @@ private:
     };
 
     void readReplies();
-    void onReply(int aCode, const QStringList &aLines);
-    void command(const QByteArray &aLine, TStep aNext);
+    void onReply(int code, const QStringList &lines);
+    void command(const QByteArray &line, TStep next);
     void sendEhlo();
     void afterEhlo();
     void startAuth();
-    bool hasCapability(const QString &aWord) const;
-    void fail(const QString &aError);
-    void finish(bool aOk, const QString &aError);
+    bool hasCapability(const QString &word) const;
+    void fail(const QString &error);
+    void finish(bool ok, const QString &error);
     void armTimer();
 
-    QPointer<QSslSocket> FSocket;
-    QTimer *FTimer = nullptr;
-    int FTimeoutMs = 30000;
-    bool FBusy = false;
-    bool FDelivered = false;
-    TStep FStep = stGreeting;
-    TSmtpSettings FSettings;
-    QString FPassword;
-    QByteArray FPayload;
-    QByteArray FBuffer;
-    QStringList FReplyLines;
-    QStringList FCapabilities;
-    QString FSslErrors;
+    QPointer<QSslSocket> m_socket;
+    QTimer *m_timer = nullptr;
+    int m_timeoutMs = 30000;
+    bool m_busy = false;
+    bool m_delivered = false;
+    TStep m_step = stGreeting;
+    TSmtpSettings m_settings;
+    QString m_password;
+    QByteArray m_payload;
+    QByteArray m_buffer;
+    QStringList m_replyLines;
+    QStringList m_capabilities;
+    QString m_sslErrors;
 };

@@ -8,15 +8,15 @@ namespace {
 constexpr int kEncodedChunkBytes = 42; // 56 base64 characters: a header line stays within 78
 constexpr int kQpLineLength = 76;
 
-bool IsPlainHeaderText(const QString &aText) {
-    if (aText.size() > 70 || aText.contains(QStringLiteral("=?"))) return false;
-    for (QChar c : aText)
+bool IsPlainHeaderText(const QString &text) {
+    if (text.size() > 70 || text.contains(QStringLiteral("=?"))) return false;
+    for (QChar c : text)
         if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
     return true;
 }
 
-QString CleanLineEnds(const QString &aText) {
-    QString t = aText;
+QString CleanLineEnds(const QString &text) {
+    QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;
@@ -24,15 +24,15 @@ QString CleanLineEnds(const QString &aText) {
 
 } // namespace
 
-bool IsValidMailAddress(const QString &aAddress) {
+bool IsValidMailAddress(const QString &address) {
     static const QRegularExpression kAddress(QStringLiteral(
         R"(^[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*)"
         R"(@[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$)"));
-    return aAddress.size() <= 254 && kAddress.match(aAddress).hasMatch();
+    return address.size() <= 254 && kAddress.match(address).hasMatch();
 }
 
-QByteArray EncodeHeaderText(const QString &aText) {
-    if (IsPlainHeaderText(aText)) return aText.toLatin1();
+QByteArray EncodeHeaderText(const QString &text) {
+    if (IsPlainHeaderText(text)) return text.toLatin1();
     QByteArray out;
     QByteArray chunk;
     auto flush = [&] {
@@ -42,9 +42,9 @@ QByteArray EncodeHeaderText(const QString &aText) {
         chunk.clear();
     };
     // Split only between whole characters, so every encoded word decodes on its own.
-    for (qsizetype i = 0; i < aText.size();) {
-        const qsizetype len = (aText.at(i).isHighSurrogate() && i + 1 < aText.size()) ? 2 : 1;
-        const QByteArray bytes = aText.mid(i, len).toUtf8();
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const QByteArray bytes = text.mid(i, len).toUtf8();
         if (chunk.size() + bytes.size() > kEncodedChunkBytes) flush();
         chunk += bytes;
         i += len;
@@ -53,10 +53,10 @@ QByteArray EncodeHeaderText(const QString &aText) {
     return out;
 }
 
-QByteArray QuotedPrintable(const QString &aText) {
+QByteArray QuotedPrintable(const QString &text) {
     static const char kHex[] = "0123456789ABCDEF";
     QByteArray out;
-    const QStringList lines = CleanLineEnds(aText).split(QLatin1Char('\n'));
+    const QStringList lines = CleanLineEnds(text).split(QLatin1Char('\n'));
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QByteArray line = lines.at(n).toUtf8();
         QByteArray current;
@@ -81,44 +81,44 @@ QByteArray QuotedPrintable(const QString &aText) {
     return out;
 }
 
-QString MailMessageProblem(const TMailMessage &aMessage) {
-    if (!IsValidMailAddress(aMessage.FRemetente))
-        return QStringLiteral("Endereço de remetente inválido: \"%1\".").arg(aMessage.FRemetente);
-    if (!IsValidMailAddress(aMessage.FDestinatario))
+QString MailMessageProblem(const TMailMessage &message) {
+    if (!IsValidMailAddress(message.m_remetente))
+        return QStringLiteral("Endereço de remetente inválido: \"%1\".").arg(message.m_remetente);
+    if (!IsValidMailAddress(message.m_destinatario))
         return QStringLiteral("Endereço de destinatário inválido: \"%1\".")
-            .arg(aMessage.FDestinatario);
-    if (aMessage.FAssunto.contains(QLatin1Char('\r')) ||
-        aMessage.FAssunto.contains(QLatin1Char('\n')))
+            .arg(message.m_destinatario);
+    if (message.m_assunto.contains(QLatin1Char('\r')) ||
+        message.m_assunto.contains(QLatin1Char('\n')))
         return QStringLiteral("O assunto não pode conter quebras de linha.");
-    for (QChar c : aMessage.FAssunto)
+    for (QChar c : message.m_assunto)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             return QStringLiteral("O assunto contém caracteres de controle.");
     return {};
 }
 
-QByteArray BuildMailMessage(const TMailMessage &aMessage, const QDateTime &aDate) {
-    const QString domain = aMessage.FRemetente.section(QLatin1Char('@'), 1);
+QByteArray BuildMailMessage(const TMailMessage &message, const QDateTime &date) {
+    const QString domain = message.m_remetente.section(QLatin1Char('@'), 1);
     const QByteArray id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1();
     QByteArray m;
-    m += "Date: " + aDate.toString(Qt::RFC2822Date).toLatin1() + "\r\n";
-    m += "From: <" + aMessage.FRemetente.toLatin1() + ">\r\n";
-    m += "To: <" + aMessage.FDestinatario.toLatin1() + ">\r\n";
-    m += "Subject: " + EncodeHeaderText(aMessage.FAssunto) + "\r\n";
+    m += "Date: " + date.toString(Qt::RFC2822Date).toLatin1() + "\r\n";
+    m += "From: <" + message.m_remetente.toLatin1() + ">\r\n";
+    m += "To: <" + message.m_destinatario.toLatin1() + ">\r\n";
+    m += "Subject: " + EncodeHeaderText(message.m_assunto) + "\r\n";
     m += "Message-ID: <" + id + "@" + domain.toLatin1() + ">\r\n";
     m += "MIME-Version: 1.0\r\n";
     m += "Content-Type: text/plain; charset=UTF-8\r\n";
     m += "Content-Transfer-Encoding: quoted-printable\r\n";
     m += "X-Mailer: Norva Tools " NORVA_VERSION "\r\n";
     m += "\r\n";
-    m += QuotedPrintable(aMessage.FTexto);
+    m += QuotedPrintable(message.m_texto);
     return m;
 }
 
-QByteArray DotStuffed(const QByteArray &aMessage) {
+QByteArray DotStuffed(const QByteArray &message) {
     QByteArray out;
-    out.reserve(aMessage.size() + 16);
+    out.reserve(message.size() + 16);
     bool lineStart = true;
-    for (char c : aMessage) {
+    for (char c : message) {
         if (lineStart && c == '.') out += '.';
         out += c;
         lineStart = c == '\n';

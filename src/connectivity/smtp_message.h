@@ -8,28 +8,28 @@
 // the user types can add header lines or end the transfer early.
 
 // A plain ASCII address "local@domain" with no blanks, line breaks, brackets or quotes.
-bool IsValidMailAddress(const QString &aAddress);
+bool IsValidMailAddress(const QString &address);
 
 // A header value as one or more RFC 2047 encoded words (UTF-8, base64) folded onto continuation
 // lines; plain ASCII text that needs no encoding is returned as it is.
-QByteArray EncodeHeaderText(const QString &aText);
+QByteArray EncodeHeaderText(const QString &text);
 
 // UTF-8 text as quoted-printable with CR LF line ends and lines of at most 76 characters.
-QByteArray QuotedPrintable(const QString &aText);
+QByteArray QuotedPrintable(const QString &text);
 
 struct TMailMessage {
-    QString FRemetente;
-    QString FDestinatario;
-    QString FAssunto;
-    QString FTexto;
+    QString m_remetente;
+    QString m_destinatario;
+    QString m_assunto;
+    QString m_texto;
 };
 
-// The reason aMessage can't be sent as it stands (Portuguese), or an empty text.
-QString MailMessageProblem(const TMailMessage &aMessage);
+// The reason message can't be sent as it stands (Portuguese), or an empty text.
+QString MailMessageProblem(const TMailMessage &message);
 
-// The message's header and body, lines ended by CR LF. aMessage must have no problem.
-QByteArray BuildMailMessage(const TMailMessage &aMessage, const QDateTime &aDate);
+// The message's header and body, lines ended by CR LF. message must have no problem.
+QByteArray BuildMailMessage(const TMailMessage &message, const QDateTime &date);
 
 // The DATA payload: every line that starts with "." gets another one, and the end marker
 // "CR LF . CR LF" is appended.
-QByteArray DotStuffed(const QByteArray &aMessage);
+QByteArray DotStuffed(const QByteArray &message);

@@ -15,8 +15,8 @@ const QString kRemetente = QStringLiteral("Remetente");
 const QString kDestinatario = QStringLiteral("Destinatario");
 } // namespace
 
-QString SecurityText(TSmtpSecurity aSecurity) {
-    switch (aSecurity) {
+QString SecurityText(TSmtpSecurity security) {
+    switch (security) {
     case ssNenhuma:
         return QStringLiteral("Nenhuma");
     case ssStartTls:
@@ -27,14 +27,14 @@ QString SecurityText(TSmtpSecurity aSecurity) {
     return QStringLiteral("STARTTLS");
 }
 
-TSmtpSecurity SecurityOfText(const QString &aText, TSmtpSecurity aDefault) {
+TSmtpSecurity SecurityOfText(const QString &text, TSmtpSecurity defaultValue) {
     for (TSmtpSecurity s : {ssNenhuma, ssStartTls, ssSslTls})
-        if (aText.trimmed().compare(SecurityText(s), Qt::CaseInsensitive) == 0) return s;
-    return aDefault;
+        if (text.trimmed().compare(SecurityText(s), Qt::CaseInsensitive) == 0) return s;
+    return defaultValue;
 }
 
-int DefaultSmtpPort(TSmtpSecurity aSecurity) {
-    switch (aSecurity) {
+int DefaultSmtpPort(TSmtpSecurity security) {
+    switch (security) {
     case ssNenhuma:
         return 25;
     case ssStartTls:
@@ -45,38 +45,38 @@ int DefaultSmtpPort(TSmtpSecurity aSecurity) {
     return 587;
 }
 
-QString SmtpSettingsFile(const QString &aSettingsFolder) {
-    return QDir(aSettingsFolder).filePath(QStringLiteral("SMTP.ini"));
+QString SmtpSettingsFile(const QString &settingsFolder) {
+    return QDir(settingsFolder).filePath(QStringLiteral("SMTP.ini"));
 }
 
-TSmtpSettings TSmtpSettings::Load(const QString &aSettingsFolder) {
+TSmtpSettings TSmtpSettings::Load(const QString &settingsFolder) {
     TSmtpSettings s;
-    const TIniFile ini(SmtpSettingsFile(aSettingsFolder));
-    s.FServidor = ini.ReadString(kSection, kServidor, QString()).trimmed();
-    s.FSeguranca = SecurityOfText(ini.ReadString(kSection, kSeguranca, SecurityText(s.FSeguranca)),
-                                  s.FSeguranca);
-    const int porta = ini.ReadInteger(kSection, kPorta, DefaultSmtpPort(s.FSeguranca));
-    s.FPorta = (porta >= 1 && porta <= 65535) ? porta : DefaultSmtpPort(s.FSeguranca);
-    s.FUsuario = ini.ReadString(kSection, kUsuario, QString()).trimmed();
-    s.FRemetente = ini.ReadString(kSection, kRemetente, QString()).trimmed();
-    s.FDestinatario = ini.ReadString(kSection, kDestinatario, QString()).trimmed();
+    const TIniFile ini(SmtpSettingsFile(settingsFolder));
+    s.m_servidor = ini.ReadString(kSection, kServidor, QString()).trimmed();
+    s.m_seguranca = SecurityOfText(ini.ReadString(kSection, kSeguranca, SecurityText(s.m_seguranca)),
+                                  s.m_seguranca);
+    const int porta = ini.ReadInteger(kSection, kPorta, DefaultSmtpPort(s.m_seguranca));
+    s.m_porta = (porta >= 1 && porta <= 65535) ? porta : DefaultSmtpPort(s.m_seguranca);
+    s.m_usuario = ini.ReadString(kSection, kUsuario, QString()).trimmed();
+    s.m_remetente = ini.ReadString(kSection, kRemetente, QString()).trimmed();
+    s.m_destinatario = ini.ReadString(kSection, kDestinatario, QString()).trimmed();
     return s;
 }
 
-bool TSmtpSettings::Save(const QString &aSettingsFolder) const {
+bool TSmtpSettings::Save(const QString &settingsFolder) const {
     SetTrace(QStringLiteral("uSMTPConfig"), QStringLiteral("Save"), QStringLiteral("SMTP.ini"));
-    TIniFile ini(SmtpSettingsFile(aSettingsFolder));
-    ini.WriteString(kSection, kServidor, FServidor);
-    ini.WriteInteger(kSection, kPorta, FPorta);
-    ini.WriteString(kSection, kSeguranca, SecurityText(FSeguranca));
-    ini.WriteString(kSection, kUsuario, FUsuario);
-    ini.WriteString(kSection, kRemetente, FRemetente);
-    ini.WriteString(kSection, kDestinatario, FDestinatario);
+    TIniFile ini(SmtpSettingsFile(settingsFolder));
+    ini.WriteString(kSection, kServidor, m_servidor);
+    ini.WriteInteger(kSection, kPorta, m_porta);
+    ini.WriteString(kSection, kSeguranca, SecurityText(m_seguranca));
+    ini.WriteString(kSection, kUsuario, m_usuario);
+    ini.WriteString(kSection, kRemetente, m_remetente);
+    ini.WriteString(kSection, kDestinatario, m_destinatario);
     if (ini.UpdateFile()) return true;
     ReportError(QStringLiteral("Não foi possível gravar ") + ini.FileName());
     return false;
 }
 
 bool TSmtpSettings::IsComplete() const {
-    return !FServidor.isEmpty() && !FRemetente.isEmpty() && !FDestinatario.isEmpty();
+    return !m_servidor.isEmpty() && !m_remetente.isEmpty() && !m_destinatario.isEmpty();
 }

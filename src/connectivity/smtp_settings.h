@@ -6,26 +6,26 @@
 enum TSmtpSecurity { ssNenhuma, ssStartTls, ssSslTls };
 
 // The security's text as stored and shown ("Nenhuma", "STARTTLS", "SSL/TLS").
-QString SecurityText(TSmtpSecurity aSecurity);
-// The security named by aText (ASCII case ignored); aDefault for anything else.
-TSmtpSecurity SecurityOfText(const QString &aText, TSmtpSecurity aDefault);
+QString SecurityText(TSmtpSecurity security);
+// The security named by text (ASCII case ignored); defaultValue for anything else.
+TSmtpSecurity SecurityOfText(const QString &text, TSmtpSecurity defaultValue);
 // The usual port of each security: 25, 587 and 465.
-int DefaultSmtpPort(TSmtpSecurity aSecurity);
+int DefaultSmtpPort(TSmtpSecurity security);
 
 // The mail settings for sending feedback, kept in the standard INI file "SMTP.ini" of the
 // settings folder. The password is never part of them: it is asked at each sending.
 struct TSmtpSettings {
-    QString FServidor;
-    int FPorta = 587;
-    TSmtpSecurity FSeguranca = ssStartTls;
-    QString FUsuario;
-    QString FRemetente;
-    QString FDestinatario;
+    QString m_servidor;
+    int m_porta = 587;
+    TSmtpSecurity m_seguranca = ssStartTls;
+    QString m_usuario;
+    QString m_remetente;
+    QString m_destinatario;
 
-    // Reads aSettingsFolder/"SMTP.ini"; missing or unreadable values keep their defaults.
-    static TSmtpSettings Load(const QString &aSettingsFolder);
-    // Writes aSettingsFolder/"SMTP.ini" atomically; false (logged) on failure.
-    bool Save(const QString &aSettingsFolder) const;
+    // Reads settingsFolder/"SMTP.ini"; missing or unreadable values keep their defaults.
+    static TSmtpSettings Load(const QString &settingsFolder);
+    // Writes settingsFolder/"SMTP.ini" atomically; false (logged) on failure.
+    bool Save(const QString &settingsFolder) const;
 
     // Server, sender and recipient are all set.
     bool IsComplete() const;
@@ -33,4 +33,4 @@ struct TSmtpSettings {
     bool operator==(const TSmtpSettings &) const = default;
 };
 
-QString SmtpSettingsFile(const QString &aSettingsFolder);
+QString SmtpSettingsFile(const QString &settingsFolder);

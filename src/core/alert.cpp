@@ -25,16 +25,16 @@ TWaiting &Waiting() {
 constexpr qsizetype kMaxWaiting = 20;
 } // namespace
 
-void SetAlertSink(TAlertSink aSink) { Sink() = std::move(aSink); }
+void SetAlertSink(TAlertSink sink) { Sink() = std::move(sink); }
 
-void ShowAlert(const QString &aMess, TAlertTypes aTipo) {
+void ShowAlert(const QString &mess, TAlertTypes tipo) {
     if (Sink()) {
-        Sink()(aMess, aTipo);
+        Sink()(mess, tipo);
         return;
     }
-    AddLog(QStringLiteral("Alerta: ") + aMess);
+    AddLog(QStringLiteral("Alerta: ") + mess);
     if (Waiting().collecting && Waiting().alerts.size() < kMaxWaiting)
-        Waiting().alerts.append({aMess, aTipo});
+        Waiting().alerts.append({mess, tipo});
 }
 
 void StartCollectingAlerts() {

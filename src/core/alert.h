@@ -8,12 +8,12 @@
 // window registers itself as the sink when it is created.
 enum TAlertTypes { talBasic, talWarning, talHelp, talInformation };
 
-using TAlertSink = std::function<void(const QString &aMess, TAlertTypes aTipo)>;
+using TAlertSink = std::function<void(const QString &mess, TAlertTypes tipo)>;
 
 // Replaces the sink; an empty one drops alerts (they are still logged as pending lines).
-void SetAlertSink(TAlertSink aSink);
-// Shows aMess at level aTipo through the sink. Call from the UI thread.
-void ShowAlert(const QString &aMess, TAlertTypes aTipo);
+void SetAlertSink(TAlertSink sink);
+// Shows mess at level tipo through the sink. Call from the UI thread.
+void ShowAlert(const QString &mess, TAlertTypes tipo);
 
 // Between these two calls alerts raised while there is no sink wait instead of being dropped;
 // the second hands them to the sink then in place. The start-up reads documents before the alert

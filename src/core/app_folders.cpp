@@ -12,12 +12,12 @@
 #include <QTemporaryFile>
 
 namespace {
-QString Join(const QString &aBase, const QString &aRest) {
-    return QDir::toNativeSeparators(QDir(aBase).filePath(aRest));
+QString Join(const QString &base, const QString &rest) {
+    return QDir::toNativeSeparators(QDir(base).filePath(rest));
 }
 
-QString WithSeparator(const QString &aPath) {
-    return IncludeTrailing(QDir::toNativeSeparators(QDir::cleanPath(aPath)));
+QString WithSeparator(const QString &path) {
+    return IncludeTrailing(QDir::toNativeSeparators(QDir::cleanPath(path)));
 }
 
 TAppFolders &Current() {
@@ -35,46 +35,46 @@ TFolderRoots SystemFolderRoots() {
     return roots;
 }
 
-TAppFolders BuildAppFolders(const TFolderRoots &aRoots, const QString &aTitle) {
+TAppFolders BuildAppFolders(const TFolderRoots &roots, const QString &title) {
     TAppFolders f;
-    const QFileInfo exe(aRoots.executable);
+    const QFileInfo exe(roots.executable);
     f.ProgramFolder = WithSeparator(exe.absolutePath());
-    f.SettingsFolder = WithSeparator(Join(aRoots.documents, QStringLiteral("Norva/Apps/") + aTitle));
-    f.DataFolder = Join(aRoots.documents, QStringLiteral("Norva/") + aTitle);
-    f.MusicFolder = WithSeparator(aRoots.music);
+    f.SettingsFolder = WithSeparator(Join(roots.documents, QStringLiteral("Norva/Apps/") + title));
+    f.DataFolder = Join(roots.documents, QStringLiteral("Norva/") + title);
+    f.MusicFolder = WithSeparator(roots.music);
     f.PlaylistsFolder = f.MusicFolder + QStringLiteral("Playlists");
-    f.DataManagerFolder = Join(aRoots.userData, QStringLiteral("Rovu Radidid"));
+    f.DataManagerFolder = Join(roots.userData, QStringLiteral("Rovu Radidid"));
     f.DataManagerAppFolder = Join(f.DataManagerFolder, exe.completeBaseName());
-    f.AppDataFolder = Join(aRoots.userData, QStringLiteral("Norva/") + aTitle);
+    f.AppDataFolder = Join(roots.userData, QStringLiteral("Norva/") + title);
     return f;
 }
 
-QStringList CreateAppFolders(const TAppFolders &aFolders) {
+QStringList CreateAppFolders(const TAppFolders &folders) {
     QStringList failed;
     for (const QString &folder :
-         {aFolders.SettingsFolder, aFolders.DataFolder, aFolders.MusicFolder,
-          aFolders.PlaylistsFolder, aFolders.DataManagerFolder, aFolders.DataManagerAppFolder,
-          aFolders.AppDataFolder}) {
+         {folders.SettingsFolder, folders.DataFolder, folders.MusicFolder,
+          folders.PlaylistsFolder, folders.DataManagerFolder, folders.DataManagerAppFolder,
+          folders.AppDataFolder}) {
         if (!ForceFolders(folder))
             failed << folder;
     }
     return failed;
 }
 
-bool CanWriteFolder(const QString &aFolder) {
-    if (aFolder.isEmpty())
+bool CanWriteFolder(const QString &folder) {
+    if (folder.isEmpty())
         return false;
     // The way every save starts: a new file beside the target. Root passes permission checks,
     // so only a real file tells a read-only file system apart.
-    QTemporaryFile probe(QDir(aFolder).filePath(QStringLiteral(".norva-gravacao-XXXXXX")));
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".norva-gravacao-XXXXXX")));
     return probe.open();
 }
 
-QStringList UnwritableSettingsFolders(const TAppFolders &aFolders) {
+QStringList UnwritableSettingsFolders(const TAppFolders &folders) {
     QStringList unwritable;
     for (const QString &folder :
-         {aFolders.SettingsFolder, aFolders.DataFolder, aFolders.DataManagerFolder,
-          aFolders.DataManagerAppFolder, aFolders.AppDataFolder}) {
+         {folders.SettingsFolder, folders.DataFolder, folders.DataManagerFolder,
+          folders.DataManagerAppFolder, folders.AppDataFolder}) {
         const QString clean = QDir::toNativeSeparators(QDir::cleanPath(folder));
         const bool inListed =
             std::any_of(unwritable.cbegin(), unwritable.cend(),
@@ -86,4 +86,4 @@ QStringList UnwritableSettingsFolders(const TAppFolders &aFolders) {
 }
 
 const TAppFolders &AppFolders() { return Current(); }
-void SetAppFolders(const TAppFolders &aFolders) { Current() = aFolders; }
+void SetAppFolders(const TAppFolders &folders) { Current() = folders; }

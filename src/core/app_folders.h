@@ -27,20 +27,20 @@ struct TFolderRoots {
 // The roots of this user and this executable.
 TFolderRoots SystemFolderRoots();
 
-TAppFolders BuildAppFolders(const TFolderRoots &aRoots, const QString &aTitle);
+TAppFolders BuildAppFolders(const TFolderRoots &roots, const QString &title);
 
 // Creates every folder that is created at start-up. A folder that cannot be created keeps its
 // path; later file operations there fail and are logged by their owners. Returns the paths that
 // could not be created.
-QStringList CreateAppFolders(const TAppFolders &aFolders);
+QStringList CreateAppFolders(const TAppFolders &folders);
 
-// True when a file can be made in aFolder: it exists, is a folder and takes writes.
-bool CanWriteFolder(const QString &aFolder);
+// True when a file can be made in folder: it exists, is a folder and takes writes.
+bool CanWriteFolder(const QString &folder);
 
 // The folders that keep settings (settings, data, launcher and per-user data) in which nothing
 // can be written, without a final separator; one inside a folder already listed is left out.
-QStringList UnwritableSettingsFolders(const TAppFolders &aFolders);
+QStringList UnwritableSettingsFolders(const TAppFolders &folders);
 
 // The folders of this run, set once by the start-up.
 const TAppFolders &AppFolders();
-void SetAppFolders(const TAppFolders &aFolders);
+void SetAppFolders(const TAppFolders &folders);

@@ -8,8 +8,8 @@ using norva::platform::TFileFailure;
 
 namespace {
 
-QString ReasonText(const norva::platform::TFileReplaceResult &aResult) {
-    switch (aResult.failure) {
+QString ReasonText(const norva::platform::TFileReplaceResult &result) {
+    switch (result.failure) {
     case TFileFailure::NoSpace:
         return QStringLiteral("não há espaço livre no disco");
     case TFileFailure::NoPermission:
@@ -24,20 +24,20 @@ QString ReasonText(const norva::platform::TFileReplaceResult &aResult) {
     case TFileFailure::Other:
         break;
     }
-    return QStringLiteral("erro do sistema: ") + QString::fromLocal8Bit(aResult.system.c_str());
+    return QStringLiteral("erro do sistema: ") + QString::fromLocal8Bit(result.system.c_str());
 }
 
 } // namespace
 
-bool WriteFileAtomically(const QString &aFileName, const QByteArray &aBytes, QString *aError) {
-    if (aFileName.isEmpty()) {
-        if (aError)
-            *aError = QStringLiteral("nome de arquivo vazio");
+bool WriteFileAtomically(const QString &fileName, const QByteArray &bytes, QString *error) {
+    if (fileName.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("nome de arquivo vazio");
         return false;
     }
-    const auto result = norva::platform::ReplaceFile(QFile::encodeName(aFileName).toStdString(),
-                                                     aBytes.constData(), size_t(aBytes.size()));
-    if (!result.ok() && aError)
-        *aError = ReasonText(result);
+    const auto result = norva::platform::ReplaceFile(QFile::encodeName(fileName).toStdString(),
+                                                     bytes.constData(), size_t(bytes.size()));
+    if (!result.ok() && error)
+        *error = ReasonText(result);
     return result.ok();
 }

@@ -11,15 +11,15 @@ const QString kFirst = QStringLiteral("First");
 const QString kCrashed = QStringLiteral("Crashed");
 } // namespace
 
-TCrashMarker::TCrashMarker(const QString &aSettingsFolder)
-    : FFileName(QDir(aSettingsFolder).filePath(QStringLiteral("Crash.ini"))) {}
+TCrashMarker::TCrashMarker(const QString &settingsFolder)
+    : m_fileName(QDir(settingsFolder).filePath(QStringLiteral("Crash.ini"))) {}
 
-bool TCrashMarker::Exists() const { return QFile::exists(FFileName); }
+bool TCrashMarker::Exists() const { return QFile::exists(m_fileName); }
 
 TCrashMarker::TStartState TCrashMarker::MarkStart() {
     TStartState state;
     state.existed = Exists();
-    TIniFile ini(FFileName);
+    TIniFile ini(m_fileName);
     if (!state.existed) {
         ini.WriteBool(kSection, kFirst, true);
     } else {
@@ -35,7 +35,7 @@ TCrashMarker::TStartState TCrashMarker::MarkStart() {
 }
 
 bool TCrashMarker::MarkOrderlyEnd() {
-    TIniFile ini(FFileName);
+    TIniFile ini(m_fileName);
     ini.WriteBool(kSection, kCrashed, false);
     return ini.UpdateFile();
 }

@@ -7,9 +7,9 @@
 // previous run did not end in order.
 class TCrashMarker {
 public:
-    explicit TCrashMarker(const QString &aSettingsFolder);
+    explicit TCrashMarker(const QString &settingsFolder);
 
-    QString FileName() const { return FFileName; }
+    QString FileName() const { return m_fileName; }
     bool Exists() const;
 
     // What start-up found. When the file is missing it is created with First=1; otherwise First
@@ -26,5 +26,5 @@ public:
     bool MarkOrderlyEnd();
 
 private:
-    QString FFileName;
+    QString m_fileName;
 };

@@ -16,25 +16,25 @@
 #include <system_error>
 #include <typeinfo>
 
-ENorvaError::ENorvaError(TErrorKind aKind, const QString &aMessage)
-    : std::runtime_error(aMessage.toStdString()), FKind(aKind) {}
+ENorvaError::ENorvaError(TErrorKind kind, const QString &message)
+    : std::runtime_error(message.toStdString()), m_kind(kind) {}
 
 namespace {
 
-QString Demangled(const char *aName) {
-    if (!aName) return QString();
+QString Demangled(const char *name) {
+    if (!name) return QString();
     int status = 0;
     std::unique_ptr<char, void (*)(void *)> demangled(
-        abi::__cxa_demangle(aName, nullptr, nullptr, &status), std::free);
-    return QString::fromUtf8(status == 0 && demangled ? demangled.get() : aName);
+        abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    return QString::fromUtf8(status == 0 && demangled ? demangled.get() : name);
 }
 
-TErrorInfo Info(TErrorKind aKind, const std::exception &aError) {
-    return {aKind, Demangled(typeid(aError).name()), QString::fromUtf8(aError.what())};
+TErrorInfo Info(TErrorKind kind, const std::exception &error) {
+    return {kind, Demangled(typeid(error).name()), QString::fromUtf8(error.what())};
 }
 
-QString KindText(TErrorKind aKind) {
-    switch (aKind) {
+QString KindText(TErrorKind kind) {
+    switch (kind) {
     case TErrorKind::Abort:
         return QStringLiteral("Abort exception.");
     case TErrorKind::Convert:
@@ -138,32 +138,32 @@ QString KindText(TErrorKind aKind) {
 
 } // namespace
 
-TExceptionCategory ExceptionCategory(TErrorKind aKind, const QString &aClassName,
-                                     const QString &aMessage) {
-    if (aMessage.toUpper() == QLatin1String("INVALID POINTER OPERATION"))
+TExceptionCategory ExceptionCategory(TErrorKind kind, const QString &className,
+                                     const QString &message) {
+    if (message.toUpper() == QLatin1String("INVALID POINTER OPERATION"))
         return {QStringLiteral("Operação de ponteiro inválida."), 2, true};
-    if (aKind == TErrorKind::InvalidOperation)
-        return {QStringLiteral("Operação inválida.") + aMessage, 2, true};
-    if (aKind == TErrorKind::InvalidPointer) return {QStringLiteral("Erro de Ponteiro."), 2, true};
+    if (kind == TErrorKind::InvalidOperation)
+        return {QStringLiteral("Operação inválida.") + message, 2, true};
+    if (kind == TErrorKind::InvalidPointer) return {QStringLiteral("Erro de Ponteiro."), 2, true};
 
-    const QString text = KindText(aKind);
+    const QString text = KindText(kind);
     if (!text.isEmpty()) return {text, 2, false};
 
-    if (aMessage.contains(QStringLiteral("Thread Error: Identificador inválido")) ||
-        aKind == TErrorKind::AccessViolation || aKind == TErrorKind::Thread)
+    if (message.contains(QStringLiteral("Thread Error: Identificador inválido")) ||
+        kind == TErrorKind::AccessViolation || kind == TErrorKind::Thread)
         return {QString(), 0, false};
 
-    return {QStringLiteral("Exceção desconhecida. ClassType:") + aClassName +
-                QStringLiteral(" Mess: ") + aMessage,
+    return {QStringLiteral("Exceção desconhecida. ClassType:") + className +
+                QStringLiteral(" Mess: ") + message,
             2, false};
 }
 
-TErrorInfo ErrorInfoOf(std::exception_ptr aError) {
-    if (!aError) return {};
+TErrorInfo ErrorInfoOf(std::exception_ptr error) {
+    if (!error) return {};
     // Derived classes before their bases: ios_base::failure and filesystem_error are
     // system_errors, out_of_range and the like are logic_errors.
     try {
-        std::rethrow_exception(aError);
+        std::rethrow_exception(error);
     } catch (const ENorvaError &e) {
         return Info(e.kind(), e);
     } catch (const std::bad_alloc &e) {
@@ -207,14 +207,14 @@ TMyException &TMyException::instance() {
 }
 
 QString TMyException::iLogString() const {
-    QMutexLocker lock(&FMutex);
-    return FLogString;
+    QMutexLocker lock(&m_mutex);
+    return m_logString;
 }
 
 void TMyException::SetiLogString(const QString &Value) {
     {
-        QMutexLocker lock(&FMutex);
-        FLogString = Value;
+        QMutexLocker lock(&m_mutex);
+        m_logString = Value;
     }
     AddLog(Value);
     const QString file = LogFile();
@@ -239,10 +239,10 @@ void TMyException::RegisterException() {
 void TMyException::AppException(const TErrorInfo &E) {
     const TExceptionCategory category = ExceptionCategory(E.kind, E.className, E.message);
     const auto callBack = [this] {
-        if (!p_OnException) return;
+        if (!onExceptionHook) return;
         // The handler is the last stop: an error inside the callback must not escape it.
         try {
-            p_OnException(iLogString());
+            onExceptionHook(iLogString());
         } catch (...) {
             qWarning("Norva: the exception callback failed");
         }

@@ -65,18 +65,18 @@ enum class TErrorKind {
 // An error of our own with its kind; the message is in Portuguese where the user may see it.
 class ENorvaError : public std::runtime_error {
 public:
-    ENorvaError(TErrorKind aKind, const QString &aMessage);
-    TErrorKind kind() const { return FKind; }
+    ENorvaError(TErrorKind kind, const QString &message);
+    TErrorKind kind() const { return m_kind; }
     QString message() const { return QString::fromUtf8(what()); }
 
 private:
-    TErrorKind FKind;
+    TErrorKind m_kind;
 };
 
 // A value that does not convert to the wanted type.
 class EConvertError : public ENorvaError {
 public:
-    explicit EConvertError(const QString &aMessage) : ENorvaError(TErrorKind::Convert, aMessage) {}
+    explicit EConvertError(const QString &message) : ENorvaError(TErrorKind::Convert, message) {}
 };
 
 using TOnExceptionDO = std::function<void(const QString &)>;
@@ -91,8 +91,8 @@ struct TExceptionCategory {
 };
 
 // The application handler's table, as a pure function of the kind and the error's texts.
-TExceptionCategory ExceptionCategory(TErrorKind aKind, const QString &aClassName,
-                                     const QString &aMessage);
+TExceptionCategory ExceptionCategory(TErrorKind kind, const QString &className,
+                                     const QString &message);
 
 // The kind, class name and message of a caught exception.
 struct TErrorInfo {
@@ -100,7 +100,7 @@ struct TErrorInfo {
     QString className;
     QString message;
 };
-TErrorInfo ErrorInfoOf(std::exception_ptr aError);
+TErrorInfo ErrorInfoOf(std::exception_ptr error);
 
 class TMyException {
 public:
@@ -117,11 +117,11 @@ public:
     void AppException(const TErrorInfo &E);
     void AppException(std::exception_ptr E) { AppException(ErrorInfoOf(E)); }
 
-    TOnExceptionDO p_OnException;
+    TOnExceptionDO onExceptionHook;
 
 private:
-    mutable QMutex FMutex; // reports may come from workers and the terminate handler
-    QString FLogString;
+    mutable QMutex m_mutex; // reports may come from workers and the terminate handler
+    QString m_logString;
 };
 
 // Routes errors that escape event handlers and std::terminate to TMyException::AppException.

@@ -25,16 +25,16 @@ const char kArchive[] = ".zip;.rar;.7z;.ace;.arj;.cab;.gzip;.jar;.lzh;.tar;.z;.x
 const char kExe[] = ".exe";
 
 
-QSet<QString> FoldedSet(const QString &aList) {
+QSet<QString> FoldedSet(const QString &list) {
     QSet<QString> set;
-    for (const QString &ext : aList.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+    for (const QString &ext : list.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         set.insert(AsciiUpperCase(ext.trimmed()));
     return set;
 }
 
-bool InSet(const QString &aPath, const QSet<QString> &aSet) {
-    const QString ext = FileExtension(aPath);
-    return !ext.isEmpty() && aSet.contains(AsciiUpperCase(ext));
+bool InSet(const QString &path, const QSet<QString> &set) {
+    const QString ext = FileExtension(path);
+    return !ext.isEmpty() && set.contains(AsciiUpperCase(ext));
 }
 
 } // namespace
@@ -47,50 +47,50 @@ QString TextExtList() { return QString::fromLatin1(kText); }
 QString ArchiveExtList() { return QString::fromLatin1(kArchive); }
 QString ExeExtList() { return QString::fromLatin1(kExe); }
 
-QString FileExtension(const QString &aPath) {
-    const qsizetype sep = std::max(aPath.lastIndexOf(QLatin1Char('/')),
-                                   aPath.lastIndexOf(QLatin1Char('\\')));
-    const qsizetype dot = aPath.lastIndexOf(QLatin1Char('.'));
-    return dot > sep ? aPath.mid(dot) : QString();
+QString FileExtension(const QString &path) {
+    const qsizetype sep = std::max(path.lastIndexOf(QLatin1Char('/')),
+                                   path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot > sep ? path.mid(dot) : QString();
 }
 
-bool IsExtInList(const QString &aPath, const QString &aList) {
-    return InSet(aPath, FoldedSet(aList));
+bool IsExtInList(const QString &path, const QString &list) {
+    return InSet(path, FoldedSet(list));
 }
 
 // The class sets are built once; the search asks for every file it finds.
-bool IsAudioFile(const QString &aPath) {
+bool IsAudioFile(const QString &path) {
     static const QSet<QString> set = FoldedSet(AudioExtList());
-    return InSet(aPath, set);
+    return InSet(path, set);
 }
-bool IsVideoFile(const QString &aPath) {
+bool IsVideoFile(const QString &path) {
     static const QSet<QString> set = FoldedSet(VideoExtList());
-    return InSet(aPath, set);
+    return InSet(path, set);
 }
-bool IsPictureFile(const QString &aPath) {
+bool IsPictureFile(const QString &path) {
     static const QSet<QString> set = FoldedSet(PictureExtList());
-    return InSet(aPath, set);
+    return InSet(path, set);
 }
-bool IsSimpleTextFile(const QString &aPath) {
+bool IsSimpleTextFile(const QString &path) {
     static const QSet<QString> set = FoldedSet(SimpleTextExtList());
-    return InSet(aPath, set);
+    return InSet(path, set);
 }
-bool IsTextFile(const QString &aPath) {
+bool IsTextFile(const QString &path) {
     static const QSet<QString> set = FoldedSet(TextExtList());
-    return InSet(aPath, set);
+    return InSet(path, set);
 }
-bool IsArchiveFile(const QString &aPath) {
+bool IsArchiveFile(const QString &path) {
     static const QSet<QString> set = FoldedSet(ArchiveExtList());
-    return InSet(aPath, set);
+    return InSet(path, set);
 }
-bool IsExeFile(const QString &aPath) {
+bool IsExeFile(const QString &path) {
     static const QSet<QString> set = FoldedSet(ExeExtList());
-    return InSet(aPath, set);
+    return InSet(path, set);
 }
 
-QString ExtListMasks(const QString &aList) {
+QString ExtListMasks(const QString &list) {
     QStringList masks;
-    for (const QString &ext : aList.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+    for (const QString &ext : list.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         masks << QLatin1Char('*') + ext.trimmed();
     return masks.join(QLatin1Char(';'));
 }

@@ -15,21 +15,21 @@ QString TextExtList();
 QString ArchiveExtList();
 QString ExeExtList();
 
-// The extension of aPath's file name: from its last "." (dot included) to the end; empty when
+// The extension of path's file name: from its last "." (dot included) to the end; empty when
 // the name has none. The name starts after the last "/" or "\".
-QString FileExtension(const QString &aPath);
+QString FileExtension(const QString &path);
 
-// Whether aPath's extension, ASCII letters upper-cased, equals one entry of the ";" list aList.
-bool IsExtInList(const QString &aPath, const QString &aList);
+// Whether path's extension, ASCII letters upper-cased, equals one entry of the ";" list list.
+bool IsExtInList(const QString &path, const QString &list);
 
-bool IsAudioFile(const QString &aPath);
-bool IsVideoFile(const QString &aPath);
-bool IsPictureFile(const QString &aPath);
-bool IsSimpleTextFile(const QString &aPath);
-bool IsTextFile(const QString &aPath);
-bool IsArchiveFile(const QString &aPath);
-bool IsExeFile(const QString &aPath);
+bool IsAudioFile(const QString &path);
+bool IsVideoFile(const QString &path);
+bool IsPictureFile(const QString &path);
+bool IsSimpleTextFile(const QString &path);
+bool IsTextFile(const QString &path);
+bool IsArchiveFile(const QString &path);
+bool IsExeFile(const QString &path);
 
 // One mask per extension of a ";" list, in order: ".mp3;.wav" gives "*.mp3;*.wav" (the form the
 // player passes to the multi-mask search).
-QString ExtListMasks(const QString &aList);
+QString ExtListMasks(const QString &list);

@@ -24,32 +24,32 @@ const QString kEnd = QStringLiteral("Finalizado");
 using norva::platform::TFolderEntryKind;
 enum TEntryKind : unsigned char { ekFile, ekFolder, ekLinkToFolder };
 
-TEntryKind EntryKind(TFolderEntryKind aKind) {
-    switch (aKind) {
+TEntryKind EntryKind(TFolderEntryKind kind) {
+    switch (kind) {
     case TFolderEntryKind::Folder: return ekFolder;
     case TFolderEntryKind::LinkToFolder: return ekLinkToFolder;
     default: return ekFile;
     }
 }
 
-QString NormalFolder(const QString &aFolder) {
-    QString folder = aFolder;
+QString NormalFolder(const QString &folderArg) {
+    QString folder = folderArg;
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     return folder;
 }
 
-QString JoinPath(const QString &aFolder, const QString &aName) {
-    return aFolder.endsWith(QLatin1Char('/')) ? aFolder + aName
-                                              : aFolder + QLatin1Char('/') + aName;
+QString JoinPath(const QString &folder, const QString &name) {
+    return folder.endsWith(QLatin1Char('/')) ? folder + name
+                                              : folder + QLatin1Char('/') + name;
 }
 
-std::string JoinBytes(const std::string &aFolder, const char *aName) {
-    std::string out = aFolder;
+std::string JoinBytes(const std::string &folder, const char *name) {
+    std::string out = folder;
     if (out.empty() || out.back() != '/')
         out.push_back('/');
-    out.append(aName);
+    out.append(name);
     return out;
 }
 
@@ -58,8 +58,8 @@ std::string JoinBytes(const std::string &aFolder, const char *aName) {
 // The masks of one search and how each entry of a folder is judged against all of them at once.
 struct TFileSearch::TWalk {
     struct TMask {
-        explicit TMask(const QString &aMask)
-            : matcher(aMask), all(aMask.trimmed() == QLatin1String("*.*")) {}
+        explicit TMask(const QString &mask)
+            : matcher(mask), all(mask.trimmed() == QLatin1String("*.*")) {}
         TMaskMatcher matcher;
         bool all;
     };
@@ -76,8 +76,8 @@ struct TFileSearch::TWalk {
     bool subDirs = false;
     bool keep = false; // keep what was read for the masks after the first
 
-    TWalk(const QStringList &aMasks, bool aSubDirs) : subDirs(aSubDirs), keep(aMasks.size() > 1) {
-        for (const QString &m : aMasks) {
+    TWalk(const QStringList &masksArg, bool subDirsArg) : subDirs(subDirsArg), keep(masksArg.size() > 1) {
+        for (const QString &m : masksArg) {
             masks.emplace_back(m);
             const int k = int(masks.size()) - 1;
             if (masks.back().all)
@@ -118,43 +118,43 @@ struct TFileSearch::TListing {
     std::vector<THit> hits; // ordered by mask, then by entry
     std::size_t cursor = 0; // first hit of the mask being answered; masks come in order
 
-    QStringView Name(const TEntry &aEntry) const {
-        return QStringView(names).mid(aEntry.off, aEntry.len);
+    QStringView Name(const TEntry &entry) const {
+        return QStringView(names).mid(entry.off, entry.len);
     }
-    static std::unique_ptr<TListing> Read(const TWalk &aWalk, const QString &aPath,
-                                          std::string aBytes, bool aFollow);
+    static std::unique_ptr<TListing> Read(const TWalk &walk, const QString &path,
+                                          std::string bytes, bool follow);
 };
 
-std::unique_ptr<TFileSearch::TListing> TFileSearch::TListing::Read(const TWalk &aWalk,
-                                                                   const QString &aPath,
-                                                                   std::string aBytes,
-                                                                   bool aFollow) {
+std::unique_ptr<TFileSearch::TListing> TFileSearch::TListing::Read(const TWalk &walk,
+                                                                   const QString &path,
+                                                                   std::string bytes,
+                                                                   bool follow) {
     auto listing = std::make_unique<TListing>();
-    listing->path = aPath;
-    listing->bytes = std::move(aBytes);
+    listing->path = path;
+    listing->bytes = std::move(bytes);
     QStringDecoder decoder(QStringDecoder::Utf8);
     std::string ext;
     std::vector<THit> found;
     // An unreadable folder has nothing to list, silently.
-    norva::platform::ReadFolder(listing->bytes, aFollow, [&](const char *name, std::size_t len,
-                                                             TFolderEntryKind aKind) {
+    norva::platform::ReadFolder(listing->bytes, follow, [&](const char *name, std::size_t len,
+                                                             TFolderEntryKind kindArg) {
         if (StopRequested())
             return false;
         found.clear();
         const int index = int(listing->entries.size());
-        for (int k : aWalk.alls)
-            found.push_back({k, index, aWalk.masks[std::size_t(k)].matcher.MatchesBytes(name, len)});
-        if (!aWalk.byExt.empty()) {
+        for (int k : walk.alls)
+            found.push_back({k, index, walk.masks[std::size_t(k)].matcher.MatchesBytes(name, len)});
+        if (!walk.byExt.empty()) {
             FoldedExtKey(name, len, ext);
             if (!ext.empty())
-                if (auto it = aWalk.byExt.find(ext); it != aWalk.byExt.end())
+                if (auto it = walk.byExt.find(ext); it != walk.byExt.end())
                     for (int k : it->second)
                         found.push_back({k, index, true});
         }
-        for (int k : aWalk.others)
-            if (aWalk.masks[std::size_t(k)].matcher.MatchesBytes(name, len))
+        for (int k : walk.others)
+            if (walk.masks[std::size_t(k)].matcher.MatchesBytes(name, len))
                 found.push_back({k, index, true});
-        const TEntryKind kind = EntryKind(aKind);
+        const TEntryKind kind = EntryKind(kindArg);
         if (found.empty() && kind != ekFolder)
             return true;
         TEntry entry;
@@ -175,7 +175,7 @@ std::unique_ptr<TFileSearch::TListing> TFileSearch::TListing::Read(const TWalk &
         listing->entries.push_back(entry);
         listing->hits.insert(listing->hits.end(), found.begin(), found.end());
         if (kind == ekFile)
-            aWalk.fileHits += found.size();
+            walk.fileHits += found.size();
         return true;
     });
     std::stable_sort(listing->hits.begin(), listing->hits.end(),
@@ -189,150 +189,150 @@ TFileSearch::TFileSearch() = default;
 TFileSearch::~TFileSearch() = default;
 
 void TFileSearch::Begin() {
-    if (FDoOnSearchbegin)
-        FDoOnSearchbegin(kBegin);
+    if (m_doOnSearchbegin)
+        m_doOnSearchbegin(kBegin);
 }
 
 void TFileSearch::End() {
-    if (FDoOnSearchEnd)
-        FDoOnSearchEnd(kEnd);
+    if (m_doOnSearchEnd)
+        m_doOnSearchEnd(kEnd);
 }
 
-bool TFileSearch::WantedClass(const QString &aPath) const {
-    switch (FSearchTypeX) {
+bool TFileSearch::WantedClass(const QString &path) const {
+    switch (m_searchTypeX) {
     case sftxAudio:
-        return IsAudioFile(aPath);
+        return IsAudioFile(path);
     case sftxVideo:
-        return IsVideoFile(aPath);
+        return IsVideoFile(path);
     case sftxPicture:
-        return IsPictureFile(aPath);
+        return IsPictureFile(path);
     case sftxAny:
         break;
     }
     return true;
 }
 
-bool TFileSearch::Wanted(TWalk &aWalk, const QString &aPath) const {
-    if (FSearchTypeX == sftxAny)
+bool TFileSearch::Wanted(TWalk &walk, const QString &path) const {
+    if (m_searchTypeX == sftxAny)
         return true;
-    const TWalk::TMask &mask = aWalk.masks[aWalk.current];
+    const TWalk::TMask &mask = walk.masks[walk.current];
     if (mask.matcher.ExtKey().empty())
-        return WantedClass(aPath);
-    signed char &known = aWalk.wanted[aWalk.current];
+        return WantedClass(path);
+    signed char &known = walk.wanted[walk.current];
     if (known < 0)
-        known = WantedClass(aPath) ? 1 : 0;
+        known = WantedClass(path) ? 1 : 0;
     return known == 1;
 }
 
 // The exact-path check: within one search an entry is listed once (its own mark); files listed
 // by earlier searches are looked up by path, their set brought up to date here.
-void TFileSearch::PrepareWalk(TWalk &aWalk) {
-    for (; FListedUpTo < FFindedFileList.size(); ++FListedUpTo)
-        FListed.insert(FFindedFileList[FListedUpTo]);
-    aWalk.checkListed = !FListed.isEmpty();
+void TFileSearch::PrepareWalk(TWalk &walk) {
+    for (; m_listedUpTo < m_findedFileList.size(); ++m_listedUpTo)
+        m_listed.insert(m_findedFileList[m_listedUpTo]);
+    walk.checkListed = !m_listed.isEmpty();
 }
 
-void TFileSearch::Descend(TWalk &aWalk, TListing &aListing, std::size_t aSubIndex) {
-    const TListing::TSub &aSub = aListing.subs[aSubIndex];
+void TFileSearch::Descend(TWalk &walk, TListing &listing, std::size_t subIndex) {
+    const TListing::TSub &sub = listing.subs[subIndex];
     std::unique_ptr<TListing> fresh;
-    TListing *child = aSub.listing.get();
+    TListing *child = sub.listing.get();
     if (!child) {
-        const TListing::TEntry &entry = aListing.entries[std::size_t(aSub.entry)];
-        std::string bytes = aListing.bytes;
+        const TListing::TEntry &entry = listing.entries[std::size_t(sub.entry)];
+        std::string bytes = listing.bytes;
         if (bytes.empty() || bytes.back() != '/')
             bytes.push_back('/');
-        bytes.append(aListing.rawNames, std::size_t(entry.rawOff), std::size_t(entry.rawLen));
-        fresh = TListing::Read(aWalk, JoinPath(aListing.path, aListing.Name(entry).toString()),
+        bytes.append(listing.rawNames, std::size_t(entry.rawOff), std::size_t(entry.rawLen));
+        fresh = TListing::Read(walk, JoinPath(listing.path, listing.Name(entry).toString()),
                                std::move(bytes), false);
         child = fresh.get();
     }
-    SearchFolder(aWalk, *child);
-    if (fresh && aWalk.keep)
-        aListing.subs[aSubIndex].listing = std::move(fresh);
+    SearchFolder(walk, *child);
+    if (fresh && walk.keep)
+        listing.subs[subIndex].listing = std::move(fresh);
 }
 
 // One folder for the current mask: sub-folders first (unless the mask is "*.*"), then the
 // entries the mask's wildcard listing returns, each announced.
-void TFileSearch::SearchFolder(TWalk &aWalk, TListing &aListing) {
-    FSearchType = 1;
+void TFileSearch::SearchFolder(TWalk &walk, TListing &listing) {
+    m_searchType = 1;
     Begin();
-    const bool all = aWalk.masks[aWalk.current].all;
-    if (!all && aWalk.subDirs) {
-        for (std::size_t i = 0; i < aListing.subs.size() && !StopRequested(); ++i)
-            Descend(aWalk, aListing, i);
+    const bool all = walk.masks[walk.current].all;
+    if (!all && walk.subDirs) {
+        for (std::size_t i = 0; i < listing.subs.size() && !StopRequested(); ++i)
+            Descend(walk, listing, i);
     }
-    const int mask = int(aWalk.current);
-    std::size_t &hit = aListing.cursor;
-    while (hit < aListing.hits.size() && aListing.hits[hit].mask < mask)
+    const int mask = int(walk.current);
+    std::size_t &hit = listing.cursor;
+    while (hit < listing.hits.size() && listing.hits[hit].mask < mask)
         ++hit;
     std::size_t sub = 0; // "*.*" descends into the folders as it meets them, in order
     int count = 0;
-    for (; hit < aListing.hits.size() && aListing.hits[hit].mask == mask && !StopRequested();
+    for (; hit < listing.hits.size() && listing.hits[hit].mask == mask && !StopRequested();
          ++hit) {
-        const TListing::THit &h = aListing.hits[hit];
-        TListing::TEntry &entry = aListing.entries[std::size_t(h.entry)];
+        const TListing::THit &h = listing.hits[hit];
+        TListing::TEntry &entry = listing.entries[std::size_t(h.entry)];
         // A sub-folder whose name fits the mask was searched above already.
-        if (entry.kind == ekFolder && aWalk.subDirs && all) {
-            while (sub < aListing.subs.size() && aListing.subs[sub].entry < h.entry)
+        if (entry.kind == ekFolder && walk.subDirs && all) {
+            while (sub < listing.subs.size() && listing.subs[sub].entry < h.entry)
                 ++sub;
-            if (sub < aListing.subs.size() && aListing.subs[sub].entry == h.entry)
-                Descend(aWalk, aListing, sub);
+            if (sub < listing.subs.size() && listing.subs[sub].entry == h.entry)
+                Descend(walk, listing, sub);
         }
-        const QStringView name = aListing.Name(entry);
-        const bool slash = aListing.path.endsWith(QLatin1Char('/'));
-        QString path(aListing.path.size() + (slash ? 0 : 1) + name.size(), Qt::Uninitialized);
-        QChar *out = std::copy(aListing.path.cbegin(), aListing.path.cend(), path.data());
+        const QStringView name = listing.Name(entry);
+        const bool slash = listing.path.endsWith(QLatin1Char('/'));
+        QString path(listing.path.size() + (slash ? 0 : 1) + name.size(), Qt::Uninitialized);
+        QChar *out = std::copy(listing.path.cbegin(), listing.path.cend(), path.data());
         if (!slash)
             *out++ = QLatin1Char('/');
         std::copy(name.begin(), name.end(), out);
         ++count;
-        if (FDoOnSearchDo)
-            FDoOnSearchDo(int(FFindedFileList.size()) - 1, count, path);
+        if (m_doOnSearchDo)
+            m_doOnSearchDo(int(m_findedFileList.size()) - 1, count, path);
         if (entry.kind != ekFile || !h.accepted || entry.listed ||
-            (aWalk.checkListed && FListed.contains(path)))
+            (walk.checkListed && m_listed.contains(path)))
             continue;
-        FFindedFileList.append(path);
+        m_findedFileList.append(path);
         entry.listed = true;
-        if (FDoOnSearchFind && Wanted(aWalk, path))
-            FDoOnSearchFind(int(FFindedFileList.size()) - 1, path);
+        if (m_doOnSearchFind && Wanted(walk, path))
+            m_doOnSearchFind(int(m_findedFileList.size()) - 1, path);
     }
     End();
 }
 
 // Errors are swallowed (logged); the outermost call clears the stop flag, so a "Stop" ends the
 // whole search, nested folders and later masks included.
-void TFileSearch::Run(const QString &aOperation, const std::function<void()> &aBody) {
-    ++FDepth;
+void TFileSearch::Run(const QString &operation, const std::function<void()> &body) {
+    ++m_depth;
     try {
-        aBody();
+        body();
     } catch (const std::exception &e) {
-        SetTrace(QStringLiteral("Util"), aOperation, QStringLiteral("Search"));
+        SetTrace(QStringLiteral("Util"), operation, QStringLiteral("Search"));
         ReportError(QString::fromLocal8Bit(e.what()));
     }
-    if (--FDepth == 0)
+    if (--m_depth == 0)
         ClearStop();
 }
 
-void TFileSearch::MyFileGetList(const QString &aFolderName, const QString &aExt, bool aSubDirs) {
+void TFileSearch::MyFileGetList(const QString &folderName, const QString &ext, bool subDirs) {
     Run(QStringLiteral("MyFileGetList"), [&] {
-        TWalk walk(QStringList{aExt}, aSubDirs);
+        TWalk walk(QStringList{ext}, subDirs);
         PrepareWalk(walk);
-        const QString folder = NormalFolder(aFolderName);
+        const QString folder = NormalFolder(folderName);
         auto root = TListing::Read(walk, folder, QFile::encodeName(folder).toStdString(), true);
         SearchFolder(walk, *root);
     });
 }
 
-void TFileSearch::MyFileGetListOMask(const QString &aFolderName, const QString &aExt,
-                                     bool aSubDirs) {
+void TFileSearch::MyFileGetListOMask(const QString &folderName, const QString &ext,
+                                     bool subDirs) {
     Run(QStringLiteral("MyFileGetListOMask"), [&] {
         Begin();
-        QStringList masks = aExt.split(QLatin1Char(';'));
+        QStringList masks = ext.split(QLatin1Char(';'));
         for (QString &m : masks)
             m = m.trimmed();
-        TWalk walk(masks, aSubDirs);
+        TWalk walk(masks, subDirs);
         PrepareWalk(walk);
-        const QString folder = NormalFolder(aFolderName);
+        const QString folder = NormalFolder(folderName);
         std::unique_ptr<TListing> root;
         for (std::size_t k = 0; k < walk.masks.size() && !StopRequested(); ++k) {
             walk.current = k;
@@ -341,7 +341,7 @@ void TFileSearch::MyFileGetListOMask(const QString &aFolderName, const QString &
             SearchFolder(walk, *root);
             // Every folder is read now: the list's final size is known within duplicates.
             if (k == 0)
-                FFindedFileList.reserve(FFindedFileList.size() + qsizetype(walk.fileHits));
+                m_findedFileList.reserve(m_findedFileList.size() + qsizetype(walk.fileHits));
         }
         ClearStop();
         End();
@@ -352,36 +352,36 @@ void TFileSearch::MyFileGetListOMask(const QString &aFolderName, const QString &
 
 namespace {
 
-void ListInto(const QString &aFolder, const std::string &aBytes, QStringList &aList,
-              const TMaskMatcher &aMatcher, const QString &aMaskExt, bool aRecurse, bool aFollow) {
+void ListInto(const QString &folder, const std::string &bytes, QStringList &list,
+              const TMaskMatcher &matcher, const QString &maskExt, bool recurse, bool follow) {
     QStringList files;
     std::vector<std::pair<QString, std::string>> folders;
     const bool read = norva::platform::ReadFolder(
-        aBytes, aFollow, [&](const char *aName, std::size_t, TFolderEntryKind aKind) {
-            const QString name = QFile::decodeName(aName);
-            if (aKind == TFolderEntryKind::Folder) {
-                if (aRecurse && FileExtension(name).isEmpty())
-                    folders.emplace_back(name, aName);
-            } else if (aKind == TFolderEntryKind::File && aMatcher.Matches(name) &&
-                       (aMaskExt == QLatin1String(".*") ||
-                        UpperCaseLatin(FileExtension(name)) == UpperCaseLatin(aMaskExt))) {
-                files << JoinPath(aFolder, name);
+        bytes, follow, [&](const char *nameArg, std::size_t, TFolderEntryKind kind) {
+            const QString name = QFile::decodeName(nameArg);
+            if (kind == TFolderEntryKind::Folder) {
+                if (recurse && FileExtension(name).isEmpty())
+                    folders.emplace_back(name, nameArg);
+            } else if (kind == TFolderEntryKind::File && matcher.Matches(name) &&
+                       (maskExt == QLatin1String(".*") ||
+                        UpperCaseLatin(FileExtension(name)) == UpperCaseLatin(maskExt))) {
+                files << JoinPath(folder, name);
             }
             return true;
         });
     if (!read)
         return;
     for (const auto &[name, raw] : folders)
-        ListInto(JoinPath(aFolder, name), JoinBytes(aBytes, raw.c_str()), aList, aMatcher,
-                 aMaskExt, aRecurse, false);
-    aList << files;
+        ListInto(JoinPath(folder, name), JoinBytes(bytes, raw.c_str()), list, matcher,
+                 maskExt, recurse, false);
+    list << files;
 }
 
 } // namespace
 
-void ListFilesByMask(const QString &aFolder, QStringList &aList, const QString &aMask,
-                     bool aRecurse) {
-    const QString folder = NormalFolder(aFolder);
-    ListInto(folder, QFile::encodeName(folder).toStdString(), aList, TMaskMatcher(aMask),
-             FileExtension(aMask), aRecurse, true);
+void ListFilesByMask(const QString &folderArg, QStringList &list, const QString &mask,
+                     bool recurse) {
+    const QString folder = NormalFolder(folderArg);
+    ListInto(folder, QFile::encodeName(folder).toStdString(), list, TMaskMatcher(mask),
+             FileExtension(mask), recurse, true);
 }

@@ -17,10 +17,10 @@
 enum TSearchFTypeX { sftxAudio, sftxVideo, sftxPicture, sftxAny };
 enum TSearchFType { sftFolder, sftFile, sftBoth };
 
-using TOnSearchBegin = std::function<void(const QString &aMess)>;
-using TOnSearchEnd = std::function<void(const QString &aMess)>;
-using TOnSearchFind = std::function<void(int aIndex, const QString &aItem)>;
-using TOnSearchDo = std::function<void(int aIndex, int aCount, const QString &aItem)>;
+using TOnSearchBegin = std::function<void(const QString &mess)>;
+using TOnSearchEnd = std::function<void(const QString &mess)>;
+using TOnSearchFind = std::function<void(int index, const QString &item)>;
+using TOnSearchDo = std::function<void(int index, int count, const QString &item)>;
 
 class TFileSearch {
 public:
@@ -29,62 +29,62 @@ public:
     TFileSearch(const TFileSearch &) = delete;
     TFileSearch &operator=(const TFileSearch &) = delete;
 
-    // Adds every file of aFolderName (with aSubDirs, of its sub-folders too, each searched before
-    // the folder's own files) whose name matches the mask aExt. Folders given with "\" are read
+    // Adds every file of folderName (with subDirs, of its sub-folders too, each searched before
+    // the folder's own files) whose name matches the mask ext. Folders given with "\" are read
     // with "/". Symbolic links to folders are not followed (they can loop).
-    void MyFileGetList(const QString &aFolderName, const QString &aExt, bool aSubDirs);
+    void MyFileGetList(const QString &folderName, const QString &ext, bool subDirs);
     // The same for masks separated by ";", one after the other in the given order, while the stop
     // flag is clear; the folders are read once and the masks after the first are answered from
     // what was read. Clears the stop flag when done.
-    void MyFileGetListOMask(const QString &aFolderName, const QString &aExt, bool aSubDirs);
+    void MyFileGetListOMask(const QString &folderName, const QString &ext, bool subDirs);
 
     // Full paths of the files found, in the order found; a path is listed once.
-    const QStringList &p_FileFileList() const { return FFindedFileList; }
+    const QStringList &fileFileList() const { return m_findedFileList; }
     // Kept for its users; no rule of the search adds to it.
-    const QStringList &p_FileFolderList() const { return FFindedFolderList; }
-    QString p_Mask() const { return FMask; }
-    void p_Mask(const QString &aMask) { FMask = aMask; }
-    bool p_SubDirs() const { return FSubDirs; }
-    void p_SubDirs(bool aValue) { FSubDirs = aValue; }
-    int p_SearchType() const { return FSearchType; }
-    TSearchFTypeX p_SearchTypeX() const { return FSearchTypeX; }
-    void p_SearchTypeX(TSearchFTypeX aValue) { FSearchTypeX = aValue; }
+    const QStringList &fileFolderList() const { return m_findedFolderList; }
+    QString mask() const { return m_mask; }
+    void mask(const QString &mask) { m_mask = mask; }
+    bool subDirs() const { return m_subDirs; }
+    void subDirs(bool value) { m_subDirs = value; }
+    int searchType() const { return m_searchType; }
+    TSearchFTypeX searchTypeX() const { return m_searchTypeX; }
+    void searchTypeX(TSearchFTypeX value) { m_searchTypeX = value; }
 
-    void p_DoOnSearchbegin(TOnSearchBegin aEvent) { FDoOnSearchbegin = std::move(aEvent); }
-    void p_DoOnSearchEnd(TOnSearchEnd aEvent) { FDoOnSearchEnd = std::move(aEvent); }
-    void p_DoOnSearchFind(TOnSearchFind aEvent) { FDoOnSearchFind = std::move(aEvent); }
-    void p_DoOnSearchDo(TOnSearchDo aEvent) { FDoOnSearchDo = std::move(aEvent); }
+    void doOnSearchbegin(TOnSearchBegin event) { m_doOnSearchbegin = std::move(event); }
+    void doOnSearchEnd(TOnSearchEnd event) { m_doOnSearchEnd = std::move(event); }
+    void doOnSearchFind(TOnSearchFind event) { m_doOnSearchFind = std::move(event); }
+    void doOnSearchDo(TOnSearchDo event) { m_doOnSearchDo = std::move(event); }
 
     struct TWalk;
     struct TListing;
 
 private:
-    void Run(const QString &aOperation, const std::function<void()> &aBody);
-    void SearchFolder(TWalk &aWalk, TListing &aListing);
-    void Descend(TWalk &aWalk, TListing &aListing, std::size_t aSub);
+    void Run(const QString &operation, const std::function<void()> &body);
+    void SearchFolder(TWalk &walk, TListing &listing);
+    void Descend(TWalk &walk, TListing &listing, std::size_t sub);
     void Begin();
     void End();
-    bool WantedClass(const QString &aPath) const;
-    bool Wanted(TWalk &aWalk, const QString &aPath) const;
-    void PrepareWalk(TWalk &aWalk);
+    bool WantedClass(const QString &path) const;
+    bool Wanted(TWalk &walk, const QString &path) const;
+    void PrepareWalk(TWalk &walk);
 
-    QStringList FFindedFileList;
-    QSet<QString> FListed; // paths of FFindedFileList up to FListedUpTo, for the duplicate check
-    qsizetype FListedUpTo = 0;
-    QStringList FFindedFolderList;
-    QString FMask = QStringLiteral("*.*");
-    bool FSubDirs = false;
-    int FSearchType = 0;
-    TSearchFTypeX FSearchTypeX = sftxAny;
-    TOnSearchBegin FDoOnSearchbegin;
-    TOnSearchEnd FDoOnSearchEnd;
-    TOnSearchFind FDoOnSearchFind;
-    TOnSearchDo FDoOnSearchDo;
-    int FDepth = 0; // public calls in progress; the outermost one clears the stop flag
+    QStringList m_findedFileList;
+    QSet<QString> m_listed; // paths of m_findedFileList up to m_listedUpTo, for the duplicate check
+    qsizetype m_listedUpTo = 0;
+    QStringList m_findedFolderList;
+    QString m_mask = QStringLiteral("*.*");
+    bool m_subDirs = false;
+    int m_searchType = 0;
+    TSearchFTypeX m_searchTypeX = sftxAny;
+    TOnSearchBegin m_doOnSearchbegin;
+    TOnSearchEnd m_doOnSearchEnd;
+    TOnSearchFind m_doOnSearchFind;
+    TOnSearchDo m_doOnSearchDo;
+    int m_depth = 0; // public calls in progress; the outermost one clears the stop flag
 };
 
-// Adds to aList the files of aFolder whose names fit aMask and whose extension (compared upper-
-// cased, Latin letters) is the mask's extension, any extension for ".*"; with aRecurse, first
+// Adds to list the files of folder whose names fit mask and whose extension (compared upper-
+// cased, Latin letters) is the mask's extension, any extension for ".*"; with recurse, first
 // the same in every sub-folder whose name has no extension. No duplicate check, no events.
-void ListFilesByMask(const QString &aFolder, QStringList &aList, const QString &aMask,
-                     bool aRecurse);
+void ListFilesByMask(const QString &folder, QStringList &list, const QString &mask,
+                     bool recurse);

@@ -26,62 +26,62 @@ bool SameName(const QString &a, const QString &b) {
     return true;
 }
 
-bool HasLineBreak(const QString &aText) {
-    return aText.contains(QLatin1Char('\n')) || aText.contains(QLatin1Char('\r'));
+bool HasLineBreak(const QString &text) {
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
 // A name is storable when it reads back as itself.
-bool ValidName(const QString &aName) {
-    return !aName.isEmpty() && !HasLineBreak(aName) && TrimText(aName).size() == aName.size();
+bool ValidName(const QString &name) {
+    return !name.isEmpty() && !HasLineBreak(name) && TrimText(name).size() == name.size();
 }
 
-bool ValidSectionName(const QString &aName) {
-    return ValidName(aName) && !aName.contains(QLatin1Char(']'));
+bool ValidSectionName(const QString &name) {
+    return ValidName(name) && !name.contains(QLatin1Char(']'));
 }
 
-bool ValidKeyName(const QString &aKey) {
-    if (!ValidName(aKey) || aKey.contains(QLatin1Char('='))) return false;
-    const QChar first = aKey.front();
+bool ValidKeyName(const QString &key) {
+    if (!ValidName(key) || key.contains(QLatin1Char('='))) return false;
+    const QChar first = key.front();
     return first != QLatin1Char('[') && first != QLatin1Char(';') && first != QLatin1Char('#');
 }
 
-QLocale NumberLocale(const QLocale &aLocale) {
-    QLocale locale = aLocale;
+QLocale NumberLocale(const QLocale &localeArg) {
+    QLocale locale = localeArg;
     locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     return locale;
 }
 
 } // namespace
 
-TIniFile::TIniFile(const QString &aFileName) : FFileName(aFileName) {
-    FSections.push_back({});
-    QFile file(aFileName);
+TIniFile::TIniFile(const QString &fileName) : m_fileName(fileName) {
+    m_sections.push_back({});
+    QFile file(fileName);
     if (!file.exists()) return;
     if (QFileInfo(file).size() > kMaxIniFileSize || !file.open(QIODevice::ReadOnly)) {
-        FReadOk = false;
+        m_readOk = false;
         return;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        FReadOk = false;
+        m_readOk = false;
         return;
     }
     const TDecodedText decoded = DecodeText(bytes);
-    FEncoding = decoded.encoding;
+    m_encoding = decoded.encoding;
     Parse(decoded.text);
 }
 
-TIniFile TIniFile::FromBytes(const QByteArray &aBytes) {
+TIniFile TIniFile::FromBytes(const QByteArray &bytes) {
     TIniFile ini;
-    ini.FSections.push_back({});
-    const TDecodedText decoded = DecodeText(aBytes);
-    ini.FEncoding = decoded.encoding;
+    ini.m_sections.push_back({});
+    const TDecodedText decoded = DecodeText(bytes);
+    ini.m_encoding = decoded.encoding;
     ini.Parse(decoded.text);
     return ini;
 }
 
-void TIniFile::Parse(const QString &aText) {
-    const QStringList lines = SplitLines(aText);
+void TIniFile::Parse(const QString &textArg) {
+    const QStringList lines = SplitLines(textArg);
     for (const QString &raw : lines) {
         const QStringView text = TrimText(raw);
         if (text.startsWith(QLatin1Char('['))) {
@@ -91,7 +91,7 @@ void TIniFile::Parse(const QString &aText) {
                 section.name = TrimmedText(text.mid(1, close - 1));
                 section.header = true;
                 section.headerText = raw;
-                FSections.push_back(std::move(section));
+                m_sections.push_back(std::move(section));
                 continue;
             }
         }
@@ -102,28 +102,28 @@ void TIniFile::Parse(const QString &aText) {
             line.key = TrimmedText(text.left(equals));
             line.value = TrimmedText(text.mid(equals + 1));
         }
-        FSections.back().lines.push_back(std::move(line));
+        m_sections.back().lines.push_back(std::move(line));
     }
 }
 
-const TIniFile::TLine *TIniFile::FindKey(const QString &aSection, const QString &aKey) const {
-    for (const TSection &section : FSections) {
-        if (!section.header || !SameName(section.name, aSection)) continue;
+const TIniFile::TLine *TIniFile::FindKey(const QString &sectionArg, const QString &key) const {
+    for (const TSection &section : m_sections) {
+        if (!section.header || !SameName(section.name, sectionArg)) continue;
         for (const TLine &line : section.lines)
-            if (!line.key.isEmpty() && SameName(line.key, aKey)) return &line;
+            if (!line.key.isEmpty() && SameName(line.key, key)) return &line;
     }
     return nullptr;
 }
 
-QString TIniFile::ReadString(const QString &aSection, const QString &aKey,
-                             const QString &aDefault) const {
-    const TLine *line = FindKey(aSection, aKey);
-    return line ? line->value : aDefault;
+QString TIniFile::ReadString(const QString &section, const QString &key,
+                             const QString &defaultValue) const {
+    const TLine *line = FindKey(section, key);
+    return line ? line->value : defaultValue;
 }
 
-int TIniFile::ReadInteger(const QString &aSection, const QString &aKey, int aDefault) const {
-    const TLine *line = FindKey(aSection, aKey);
-    if (!line) return aDefault;
+int TIniFile::ReadInteger(const QString &section, const QString &key, int defaultValue) const {
+    const TLine *line = FindKey(section, key);
+    if (!line) return defaultValue;
     const QString &text = line->value;
     bool ok = false;
     int value = text.toInt(&ok, 10);
@@ -131,45 +131,45 @@ int TIniFile::ReadInteger(const QString &aSection, const QString &aKey, int aDef
         value = text.mid(2).toInt(&ok, 16);
     else if (!ok && text.startsWith(QLatin1Char('$')))
         value = text.mid(1).toInt(&ok, 16);
-    return ok ? value : aDefault;
+    return ok ? value : defaultValue;
 }
 
-bool TIniFile::ReadBool(const QString &aSection, const QString &aKey, bool aDefault) const {
-    const TLine *line = FindKey(aSection, aKey);
-    if (!line) return aDefault;
+bool TIniFile::ReadBool(const QString &section, const QString &key, bool defaultValue) const {
+    const TLine *line = FindKey(section, key);
+    if (!line) return defaultValue;
     bool ok = false;
     const int number = line->value.toInt(&ok, 10);
     if (ok) return number != 0;
     if (SameName(line->value, QStringLiteral("true"))) return true;
     if (SameName(line->value, QStringLiteral("false"))) return false;
-    return aDefault;
+    return defaultValue;
 }
 
-double TIniFile::ReadFloat(const QString &aSection, const QString &aKey, double aDefault) const {
-    const TLine *line = FindKey(aSection, aKey);
-    if (!line) return aDefault;
+double TIniFile::ReadFloat(const QString &section, const QString &key, double defaultValue) const {
+    const TLine *line = FindKey(section, key);
+    if (!line) return defaultValue;
     bool ok = false;
     double value = NumberLocale(QLocale()).toDouble(line->value, &ok);
     if (!ok) value = NumberLocale(QLocale::c()).toDouble(line->value, &ok);
-    return ok && std::isfinite(value) ? value : aDefault;
+    return ok && std::isfinite(value) ? value : defaultValue;
 }
 
-bool TIniFile::WriteString(const QString &aSection, const QString &aKey, const QString &aValue) {
-    if (!ValidSectionName(aSection) || !ValidKeyName(aKey)) return false;
-    QString value = aValue;
+bool TIniFile::WriteString(const QString &sectionArg, const QString &key, const QString &valueArg) {
+    if (!ValidSectionName(sectionArg) || !ValidKeyName(key)) return false;
+    QString value = valueArg;
     value.replace(QLatin1String("\r\n"), QLatin1String(" "));
     value.replace(QLatin1Char('\r'), QLatin1Char(' '));
     value.replace(QLatin1Char('\n'), QLatin1Char(' '));
 
-    if (TLine *line = const_cast<TLine *>(FindKey(aSection, aKey))) {
+    if (TLine *line = const_cast<TLine *>(FindKey(sectionArg, key))) {
         line->value = value;
         line->text = line->key + QLatin1Char('=') + value;
         return true;
     }
 
-    TLine added{aKey + QLatin1Char('=') + value, aKey, value};
-    for (TSection &section : FSections) {
-        if (!section.header || !SameName(section.name, aSection)) continue;
+    TLine added{key + QLatin1Char('=') + value, key, value};
+    for (TSection &section : m_sections) {
+        if (!section.header || !SameName(section.name, sectionArg)) continue;
         // After the section's last non-blank line, so blank separator lines stay below it.
         auto at = section.lines.end();
         while (at != section.lines.begin() && TrimText((at - 1)->text).isEmpty())
@@ -178,63 +178,63 @@ bool TIniFile::WriteString(const QString &aSection, const QString &aKey, const Q
         return true;
     }
 
-    TSection &last = FSections.back();
-    const bool empty = FSections.size() == 1 && last.lines.empty();
+    TSection &last = m_sections.back();
+    const bool empty = m_sections.size() == 1 && last.lines.empty();
     if (!empty && (last.lines.empty() || !TrimText(last.lines.back().text).isEmpty()))
         last.lines.push_back({});
     TSection section;
-    section.name = aSection;
+    section.name = sectionArg;
     section.header = true;
-    section.headerText = QLatin1Char('[') + aSection + QLatin1Char(']');
+    section.headerText = QLatin1Char('[') + sectionArg + QLatin1Char(']');
     section.lines.push_back(std::move(added));
-    FSections.push_back(std::move(section));
+    m_sections.push_back(std::move(section));
     return true;
 }
 
-bool TIniFile::WriteInteger(const QString &aSection, const QString &aKey, int aValue) {
-    return WriteString(aSection, aKey, QString::number(aValue));
+bool TIniFile::WriteInteger(const QString &section, const QString &key, int value) {
+    return WriteString(section, key, QString::number(value));
 }
 
-bool TIniFile::WriteBool(const QString &aSection, const QString &aKey, bool aValue) {
-    return WriteString(aSection, aKey, aValue ? QStringLiteral("1") : QStringLiteral("0"));
+bool TIniFile::WriteBool(const QString &section, const QString &key, bool value) {
+    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool TIniFile::WriteFloat(const QString &aSection, const QString &aKey, double aValue) {
-    if (!std::isfinite(aValue)) return false;
+bool TIniFile::WriteFloat(const QString &section, const QString &key, double value) {
+    if (!std::isfinite(value)) return false;
     return WriteString(
-        aSection, aKey,
-        NumberLocale(QLocale()).toString(aValue, 'g', QLocale::FloatingPointShortest));
+        section, key,
+        NumberLocale(QLocale()).toString(value, 'g', QLocale::FloatingPointShortest));
 }
 
-bool TIniFile::SectionExists(const QString &aSection) const {
-    for (const TSection &section : FSections)
-        if (section.header && SameName(section.name, aSection)) return true;
+bool TIniFile::SectionExists(const QString &sectionArg) const {
+    for (const TSection &section : m_sections)
+        if (section.header && SameName(section.name, sectionArg)) return true;
     return false;
 }
 
-bool TIniFile::ValueExists(const QString &aSection, const QString &aKey) const {
-    return FindKey(aSection, aKey) != nullptr;
+bool TIniFile::ValueExists(const QString &section, const QString &key) const {
+    return FindKey(section, key) != nullptr;
 }
 
-void TIniFile::DeleteKey(const QString &aSection, const QString &aKey) {
-    for (TSection &section : FSections) {
-        if (!section.header || !SameName(section.name, aSection)) continue;
+void TIniFile::DeleteKey(const QString &sectionArg, const QString &key) {
+    for (TSection &section : m_sections) {
+        if (!section.header || !SameName(section.name, sectionArg)) continue;
         std::erase_if(section.lines, [&](const TLine &line) {
-            return !line.key.isEmpty() && SameName(line.key, aKey);
+            return !line.key.isEmpty() && SameName(line.key, key);
         });
     }
 }
 
-void TIniFile::EraseSection(const QString &aSection) {
-    std::erase_if(FSections, [&](const TSection &section) {
-        return section.header && SameName(section.name, aSection);
+void TIniFile::EraseSection(const QString &sectionArg) {
+    std::erase_if(m_sections, [&](const TSection &section) {
+        return section.header && SameName(section.name, sectionArg);
     });
 }
 
-QStringList TIniFile::ReadSection(const QString &aSection) const {
+QStringList TIniFile::ReadSection(const QString &sectionArg) const {
     QStringList keys;
-    for (const TSection &section : FSections) {
-        if (!section.header || !SameName(section.name, aSection)) continue;
+    for (const TSection &section : m_sections) {
+        if (!section.header || !SameName(section.name, sectionArg)) continue;
         for (const TLine &line : section.lines) {
             if (line.key.isEmpty()) continue;
             const bool seen = std::any_of(keys.cbegin(), keys.cend(), [&](const QString &key) {
@@ -248,7 +248,7 @@ QStringList TIniFile::ReadSection(const QString &aSection) const {
 
 QStringList TIniFile::ReadSections() const {
     QStringList names;
-    for (const TSection &section : FSections) {
+    for (const TSection &section : m_sections) {
         if (!section.header) continue;
         const bool seen = std::any_of(names.cbegin(), names.cend(), [&](const QString &name) {
             return SameName(name, section.name);
@@ -259,24 +259,24 @@ QStringList TIniFile::ReadSections() const {
 }
 
 QByteArray TIniFile::ToBytes() const {
-    TTextEncoding encoding = FEncoding;
+    TTextEncoding encoding = m_encoding;
     return Encode(encoding);
 }
 
-QByteArray TIniFile::Encode(TTextEncoding &aEncoding) const {
+QByteArray TIniFile::Encode(TTextEncoding &encoding) const {
     QStringList lines;
-    for (const TSection &section : FSections) {
+    for (const TSection &section : m_sections) {
         if (section.header) lines.append(section.headerText);
         for (const TLine &line : section.lines)
             lines.append(line.text);
     }
-    return EncodeText(JoinLinesCrLf(lines), aEncoding);
+    return EncodeText(JoinLinesCrLf(lines), encoding);
 }
 
 bool TIniFile::UpdateFile() {
-    if (FFileName.isEmpty() || !FReadOk) return false;
-    TTextEncoding encoding = FEncoding;
-    if (!WriteFileAtomically(FFileName, Encode(encoding))) return false;
-    FEncoding = encoding;
+    if (m_fileName.isEmpty() || !m_readOk) return false;
+    TTextEncoding encoding = m_encoding;
+    if (!WriteFileAtomically(m_fileName, Encode(encoding))) return false;
+    m_encoding = encoding;
     return true;
 }

@@ -16,34 +16,34 @@
 // Changes stay in memory until UpdateFile.
 class TIniFile {
 public:
-    // Reads aFileName when it exists; a missing file is an empty document.
-    explicit TIniFile(const QString &aFileName);
+    // Reads fileName when it exists; a missing file is an empty document.
+    explicit TIniFile(const QString &fileName);
 
     // A document parsed from bytes (any content is accepted), not bound to a file.
-    static TIniFile FromBytes(const QByteArray &aBytes);
+    static TIniFile FromBytes(const QByteArray &bytes);
 
-    QString FileName() const { return FFileName; }
+    QString FileName() const { return m_fileName; }
 
-    QString ReadString(const QString &aSection, const QString &aKey, const QString &aDefault) const;
-    int ReadInteger(const QString &aSection, const QString &aKey, int aDefault) const;
+    QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
+    int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
     // "1"/"0" (any integer: non-zero is true) or "true"/"false".
-    bool ReadBool(const QString &aSection, const QString &aKey, bool aDefault) const;
+    bool ReadBool(const QString &section, const QString &key, bool defaultValue) const;
     // The user's locale decimal separator, or ".".
-    double ReadFloat(const QString &aSection, const QString &aKey, double aDefault) const;
+    double ReadFloat(const QString &section, const QString &key, double defaultValue) const;
 
     // False when the names can't be stored in the format (empty, or holding a line break, "="
     // in a key, "]" in a section). Line breaks in a value become spaces.
-    bool WriteString(const QString &aSection, const QString &aKey, const QString &aValue);
-    bool WriteInteger(const QString &aSection, const QString &aKey, int aValue);
-    bool WriteBool(const QString &aSection, const QString &aKey, bool aValue);
-    bool WriteFloat(const QString &aSection, const QString &aKey, double aValue);
+    bool WriteString(const QString &section, const QString &key, const QString &value);
+    bool WriteInteger(const QString &section, const QString &key, int value);
+    bool WriteBool(const QString &section, const QString &key, bool value);
+    bool WriteFloat(const QString &section, const QString &key, double value);
 
-    bool SectionExists(const QString &aSection) const;
-    bool ValueExists(const QString &aSection, const QString &aKey) const;
-    void DeleteKey(const QString &aSection, const QString &aKey);
-    void EraseSection(const QString &aSection);
+    bool SectionExists(const QString &section) const;
+    bool ValueExists(const QString &section, const QString &key) const;
+    void DeleteKey(const QString &section, const QString &key);
+    void EraseSection(const QString &section);
     // Key names of the section, in file order.
-    QStringList ReadSection(const QString &aSection) const;
+    QStringList ReadSection(const QString &section) const;
     // Section names, each once, in file order.
     QStringList ReadSections() const;
 
@@ -55,7 +55,7 @@ public:
     bool UpdateFile();
 
     // False when the file existed but could not be read (or is too large to be an INI file).
-    bool ReadOk() const { return FReadOk; }
+    bool ReadOk() const { return m_readOk; }
 
 private:
     struct TLine {
@@ -71,12 +71,12 @@ private:
     };
 
     TIniFile() = default;
-    void Parse(const QString &aText);
-    QByteArray Encode(TTextEncoding &aEncoding) const;
-    const TLine *FindKey(const QString &aSection, const QString &aKey) const;
+    void Parse(const QString &text);
+    QByteArray Encode(TTextEncoding &encoding) const;
+    const TLine *FindKey(const QString &section, const QString &key) const;
 
-    QString FFileName;
-    std::vector<TSection> FSections;
-    TTextEncoding FEncoding = TTextEncoding::Utf8;
-    bool FReadOk = true;
+    QString m_fileName;
+    std::vector<TSection> m_sections;
+    TTextEncoding m_encoding = TTextEncoding::Utf8;
+    bool m_readOk = true;
 };

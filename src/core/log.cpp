@@ -39,116 +39,116 @@ QDateTime Now() {
     return clock ? clock() : QDateTime::currentDateTime();
 }
 
-// Reads at most aLimit bytes of aFile; a missing file reads as empty. False when it exists but
+// Reads at most limit bytes of file; a missing file reads as empty. False when it exists but
 // cannot be read.
-bool ReadLogHead(const QString &aFile, qint64 aLimit, QByteArray &aBytes, QString &aError) {
-    aBytes.clear();
-    QFile file(aFile);
+bool ReadLogHead(const QString &fileArg, qint64 limit, QByteArray &bytes, QString &error) {
+    bytes.clear();
+    QFile file(fileArg);
     if (!file.exists()) return true;
     if (!file.open(QIODevice::ReadOnly)) {
-        aError = file.errorString();
+        error = file.errorString();
         return false;
     }
-    aBytes = file.read(aLimit);
+    bytes = file.read(limit);
     if (file.error() != QFileDevice::NoError) {
-        aError = file.errorString();
+        error = file.errorString();
         return false;
     }
     return true;
 }
 
-// aBytes up to and including its last line end, in the file's encoding.
-QByteArray WholeLines(const QByteArray &aBytes) {
-    const TTextEncoding encoding = DetectEncoding(aBytes);
+// bytes up to and including its last line end, in the file's encoding.
+QByteArray WholeLines(const QByteArray &bytes) {
+    const TTextEncoding encoding = DetectEncoding(bytes);
     if (encoding == TTextEncoding::Utf16LE || encoding == TTextEncoding::Utf16BE) {
         const QByteArray lf =
             encoding == TTextEncoding::Utf16LE ? QByteArray("\n\0", 2) : QByteArray("\0\n", 2);
-        for (qsizetype i = aBytes.lastIndexOf(lf); i >= 0; i = aBytes.lastIndexOf(lf, i - 1))
-            if (i % 2 == 0) return aBytes.first(i + 2);
+        for (qsizetype i = bytes.lastIndexOf(lf); i >= 0; i = bytes.lastIndexOf(lf, i - 1))
+            if (i % 2 == 0) return bytes.first(i + 2);
         return QByteArray();
     }
-    return aBytes.first(aBytes.lastIndexOf('\n') + 1);
+    return bytes.first(bytes.lastIndexOf('\n') + 1);
 }
 
 // Steps of the layout: the title line, today's date line (a new day's right under the title)
 // and the entry with its lines right under the date line, ahead of the older entries.
-QStringList WithEntry(QStringList aLog, const QDate &aToday, const QString &aEntry,
-                      const QStringList &aLines) {
-    if (aLog.size() <= 1) aLog.append(QString());
-    if (aLog.first() != kLogTitle) aLog.prepend(kLogTitle);
-    if (aLog.size() <= 1) aLog.append(QString());
+QStringList WithEntry(QStringList log, const QDate &today, const QString &entry,
+                      const QStringList &lines) {
+    if (log.size() <= 1) log.append(QString());
+    if (log.first() != kLogTitle) log.prepend(kLogTitle);
+    if (log.size() <= 1) log.append(QString());
 
-    const QString dateText = QString::number(aToday.day()) + QLatin1Char('/') +
-                             QString::number(aToday.month()) + QLatin1Char('/') +
-                             QString::number(aToday.year());
+    const QString dateText = QString::number(today.day()) + QLatin1Char('/') +
+                             QString::number(today.month()) + QLatin1Char('/') +
+                             QString::number(today.year());
     const QString dateKey = QLatin1Char('[') + dateText;
     qsizetype dateLine = -1;
-    for (qsizetype i = 0; i < aLog.size(); ++i) {
-        if (aLog.at(i).contains(dateKey)) {
+    for (qsizetype i = 0; i < log.size(); ++i) {
+        if (log.at(i).contains(dateKey)) {
             dateLine = i;
             break;
         }
     }
     if (dateLine < 0) {
-        aLog.insert(1, dateKey + QLatin1Char(']'));
-        aLog.append(QString());
+        log.insert(1, dateKey + QLatin1Char(']'));
+        log.append(QString());
         dateLine = 1;
-    } else if (dateLine == aLog.size() - 1) {
-        aLog.append(QString());
+    } else if (dateLine == log.size() - 1) {
+        log.append(QString());
     }
 
     QStringList result;
-    result.reserve(aLog.size() + aLines.size() + 1);
-    result.append(aLog.mid(0, dateLine + 1));
-    result.append(aEntry);
-    for (const QString &line : aLines)
+    result.reserve(log.size() + lines.size() + 1);
+    result.append(log.mid(0, dateLine + 1));
+    result.append(entry);
+    for (const QString &line : lines)
         result.append(CutLogText(line));
-    result.append(aLog.mid(dateLine + 1));
+    result.append(log.mid(dateLine + 1));
     return result;
 }
 
-// Moves aFile aside as RotatedLogFile(aFile), replacing the one before. aHead, when given, is
+// Moves file aside as RotatedLogFile(file), replacing the one before. head, when given, is
 // what is kept of a file that grew past the bound: its newest entries, the older ones dropped.
-bool RotateLog(const QString &aFile, const QByteArray *aHead, QString &aError) {
-    const QString rotated = RotatedLogFile(aFile);
-    if (aHead) return WriteFileAtomically(rotated, *aHead, &aError);
+bool RotateLog(const QString &fileArg, const QByteArray *head, QString &error) {
+    const QString rotated = RotatedLogFile(fileArg);
+    if (head) return WriteFileAtomically(rotated, *head, &error);
     if (QFile::exists(rotated) && !QFile::remove(rotated)) {
-        aError = QStringLiteral("não foi possível remover \"%1\"").arg(rotated);
+        error = QStringLiteral("não foi possível remover \"%1\"").arg(rotated);
         return false;
     }
-    QFile file(aFile);
+    QFile file(fileArg);
     if (!file.rename(rotated)) {
-        aError = file.errorString();
+        error = file.errorString();
         return false;
     }
     return true;
 }
 
-// The entry at the top of today's block of aFile; the file is rotated first when it would grow
+// The entry at the top of today's block of file; the file is rotated first when it would grow
 // past the bound, so no more than the bound is ever read or rewritten for one entry.
-bool WriteEntry(const QString &aFile, const QDate &aToday, const QString &aEntry,
-                const QStringList &aLines, QString &aError) {
+bool WriteEntry(const QString &file, const QDate &today, const QString &entry,
+                const QStringList &lines, QString &error) {
     QByteArray bytes;
-    if (!ReadLogHead(aFile, kMaxLogFileBytes + 1, bytes, aError)) return false;
+    if (!ReadLogHead(file, kMaxLogFileBytes + 1, bytes, error)) return false;
 
     TTextEncoding encoding = TTextEncoding::Utf8;
     if (bytes.size() > kMaxLogFileBytes) {
         // Grown past the bound by an older version: its head holds the newest entries.
         bytes.truncate(kMaxLogFileBytes);
         const QByteArray head = WholeLines(bytes);
-        if (!RotateLog(aFile, &head, aError)) return false;
+        if (!RotateLog(file, &head, error)) return false;
     } else if (!bytes.isEmpty()) {
         const TDecodedText decoded = DecodeText(bytes);
         encoding = decoded.encoding;
         QByteArray out = EncodeText(
-            JoinLinesCrLf(WithEntry(SplitLines(decoded.text), aToday, aEntry, aLines)), encoding);
-        if (out.size() <= kMaxLogFileBytes) return WriteFileAtomically(aFile, out, &aError);
-        if (!RotateLog(aFile, nullptr, aError)) return false;
+            JoinLinesCrLf(WithEntry(SplitLines(decoded.text), today, entry, lines)), encoding);
+        if (out.size() <= kMaxLogFileBytes) return WriteFileAtomically(file, out, &error);
+        if (!RotateLog(file, nullptr, error)) return false;
         encoding = TTextEncoding::Utf8;
     }
     const QByteArray out =
-        EncodeText(JoinLinesCrLf(WithEntry(QStringList(), aToday, aEntry, aLines)), encoding);
-    return WriteFileAtomically(aFile, out, &aError);
+        EncodeText(JoinLinesCrLf(WithEntry(QStringList(), today, entry, lines)), encoding);
+    return WriteFileAtomically(file, out, &error);
 }
 
 // While the log cannot be written its entries go to stderr, so a failure is recorded somewhere.
@@ -156,23 +156,23 @@ bool WriteEntry(const QString &aFile, const QDate &aToday, const QString &aEntry
 bool gEchoing = false;
 qint64 gEchoedFront = 0; // pending lines before this (counted as gPendingFront) were echoed
 
-void EchoToStderr(const QString &aFile, const QString &aError, const QString &aEntry,
-                  const QStringList &aLines, qint64 aFront, qsizetype aCount) {
+void EchoToStderr(const QString &file, const QString &error, const QString &entry,
+                  const QStringList &lines, qint64 front, qsizetype count) {
     QString out;
     if (!gEchoing) {
         out += QStringLiteral("Norva Tools: não foi possível gravar o log \"%1\" (%2); "
                               "as entradas seguem aqui.\n")
-                   .arg(aFile, aError);
+                   .arg(file, error);
         gEchoing = true;
     }
-    out += aEntry + QLatin1Char('\n');
-    // aLines is the snapshot of the pending lines when it has their count.
-    const qsizetype skip = aLines.size() == aCount
-                               ? qsizetype(std::clamp<qint64>(gEchoedFront - aFront, 0, aCount))
+    out += entry + QLatin1Char('\n');
+    // lines is the snapshot of the pending lines when it has their count.
+    const qsizetype skip = lines.size() == count
+                               ? qsizetype(std::clamp<qint64>(gEchoedFront - front, 0, count))
                                : 0;
-    for (qsizetype i = skip; i < aLines.size(); ++i)
-        out += CutLogText(aLines[i]) + QLatin1Char('\n');
-    gEchoedFront = std::max(gEchoedFront, aFront + aCount);
+    for (qsizetype i = skip; i < lines.size(); ++i)
+        out += CutLogText(lines[i]) + QLatin1Char('\n');
+    gEchoedFront = std::max(gEchoedFront, front + count);
     const QByteArray bytes = out.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
@@ -180,17 +180,17 @@ void EchoToStderr(const QString &aFile, const QString &aError, const QString &aE
 
 } // namespace
 
-QString CutLogText(const QString &aText, qsizetype aMax) {
-    if (aText.size() <= aMax) return aText;
-    // At most aMax characters in all, so a line cut once is not cut again.
-    const QString length = QStringLiteral("… (%1 caracteres)").arg(aText.size());
-    qsizetype keep = std::max<qsizetype>(aMax - length.size(), 0);
-    if (keep > 0 && aText[keep - 1].isHighSurrogate()) --keep;
-    return aText.first(keep) + length;
+QString CutLogText(const QString &text, qsizetype max) {
+    if (text.size() <= max) return text;
+    // At most max characters in all, so a line cut once is not cut again.
+    const QString length = QStringLiteral("… (%1 caracteres)").arg(text.size());
+    qsizetype keep = std::max<qsizetype>(max - length.size(), 0);
+    if (keep > 0 && text[keep - 1].isHighSurrogate()) --keep;
+    return text.first(keep) + length;
 }
 
-QString RotatedLogFile(const QString &aFile) {
-    const QFileInfo info(aFile);
+QString RotatedLogFile(const QString &file) {
+    const QFileInfo info(file);
     const QString suffix = info.suffix();
     const QString name = suffix.isEmpty()
                              ? info.fileName() + QStringLiteral(".1")
@@ -198,8 +198,8 @@ QString RotatedLogFile(const QString &aFile) {
     return info.dir().filePath(name);
 }
 
-void AddLog(const QString &aLine) {
-    const QString line = CutLogText(aLine);
+void AddLog(const QString &lineArg) {
+    const QString line = CutLogText(lineArg);
     QMutexLocker lock(&gPendingMutex);
     gPending.append(line);
     if (gPending.size() > kMaxPendingLogLines) {
@@ -220,8 +220,8 @@ void ClearPendingLog() {
     gPending.clear();
 }
 
-bool WriteLog(const QString &aMess, const QStringList &aLines, const QString &aFile,
-              const QString &aTag) {
+bool WriteLog(const QString &mess, const QStringList &lines, const QString &file,
+              const QString &tag) {
     QMutexLocker writeLock(&gWriteMutex);
 
     // What is pending now is what this entry empties; lines added while the file is written
@@ -237,10 +237,10 @@ bool WriteLog(const QString &aMess, const QStringList &aLines, const QString &aF
     const QDateTime now = Now();
     // Not QLocale's long time format: on Linux it carries the time zone name.
     const QString entry = CutLogText(now.time().toString(QStringLiteral("HH:mm:ss")) +
-                                     QLatin1Char('-') + aTag + QLatin1Char('=') + aMess);
+                                     QLatin1Char('-') + tag + QLatin1Char('=') + mess);
     QString error;
-    if (!WriteEntry(aFile, now.date(), entry, aLines, error)) {
-        EchoToStderr(aFile, error, entry, aLines, flushFront, flushCount);
+    if (!WriteEntry(file, now.date(), entry, lines, error)) {
+        EchoToStderr(file, error, entry, lines, flushFront, flushCount);
         return false;
     }
     gEchoing = false;
@@ -255,13 +255,13 @@ bool WriteLog(const QString &aMess, const QStringList &aLines, const QString &aF
     return true;
 }
 
-bool ClearLogFile(const QString &aFile) {
-    return WriteFileAtomically(aFile, QByteArray());
+bool ClearLogFile(const QString &file) {
+    return WriteFileAtomically(file, QByteArray());
 }
 
-void SetLogFile(const QString &aFile) {
+void SetLogFile(const QString &file) {
     QMutexLocker lock(&gConfigMutex);
-    gLogFile = aFile;
+    gLogFile = file;
 }
 
 QString LogFile() {
@@ -269,7 +269,7 @@ QString LogFile() {
     return gLogFile;
 }
 
-void SetLogClock(std::function<QDateTime()> aClock) {
+void SetLogClock(std::function<QDateTime()> clock) {
     QMutexLocker lock(&gConfigMutex);
-    gClock = std::move(aClock);
+    gClock = std::move(clock);
 }

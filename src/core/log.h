@@ -16,31 +16,31 @@ inline constexpr int kMaxPendingLogLines = 10000;
 // it aside as RotatedLogFile() ("Log.1.log"), replacing the one before, and starts a new file. A
 // file found over the bound is never read whole: its head (the newest entries) is kept.
 inline constexpr qint64 kMaxLogFileBytes = qint64(4) << 20;
-QString RotatedLogFile(const QString &aFile);
+QString RotatedLogFile(const QString &file);
 
 // Longer log lines are cut (a damaged file's values can be megabytes).
 inline constexpr qsizetype kMaxLogLineLength = 2000;
-// aText, or its start followed by "… (N caracteres)" with its whole length, aMax characters in all.
-QString CutLogText(const QString &aText, qsizetype aMax = kMaxLogLineLength);
+// text, or its start followed by "… (N caracteres)" with its whole length, max characters in all.
+QString CutLogText(const QString &text, qsizetype max = kMaxLogLineLength);
 
-// Appends aLine (cut to kMaxLogLineLength) to the pending lines; nothing is written yet.
-void AddLog(const QString &aLine);
+// Appends line (cut to kMaxLogLineLength) to the pending lines; nothing is written yet.
+void AddLog(const QString &line);
 QStringList PendingLogLines();
 void ClearPendingLog();
 
-// Writes one entry "time-aTag=aMess" followed by aLines under today's date line of aFile, then
-// empties the pending lines. False, with the pending lines kept, when aFile cannot be written;
+// Writes one entry "time-tag=mess" followed by lines under today's date line of file, then
+// empties the pending lines. False, with the pending lines kept, when file cannot be written;
 // the entry and the lines not shown before then go to stderr.
-bool WriteLog(const QString &aMess, const QStringList &aLines, const QString &aFile,
-              const QString &aTag);
+bool WriteLog(const QString &mess, const QStringList &lines, const QString &file,
+              const QString &tag);
 
-// Replaces aFile by an empty file.
-bool ClearLogFile(const QString &aFile);
+// Replaces file by an empty file.
+bool ClearLogFile(const QString &file);
 
 // The log file the error reporter writes to ("Log.log" in the settings folder). Empty: reports
 // stay pending.
-void SetLogFile(const QString &aFile);
+void SetLogFile(const QString &file);
 QString LogFile();
 
 // The clock used for the date and time of entries; tests pin it.
-void SetLogClock(std::function<QDateTime()> aClock);
+void SetLogClock(std::function<QDateTime()> clock);

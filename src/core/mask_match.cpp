@@ -10,22 +10,22 @@ constexpr char16_t kTypographicQuote = u'\u201C';
 
 bool IsSep(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
 
-qsizetype LastSep(QStringView aText) {
-    for (qsizetype i = aText.size() - 1; i >= 0; --i)
-        if (IsSep(aText[i]))
+qsizetype LastSep(QStringView text) {
+    for (qsizetype i = text.size() - 1; i >= 0; --i)
+        if (IsSep(text[i]))
             return i;
     return -1;
 }
 
 // Extension of the last component: from its last "." on; empty without one.
-QString ExtOf(QStringView aText) {
-    const qsizetype sep = LastSep(aText);
-    const qsizetype dot = aText.lastIndexOf(QLatin1Char('.'));
-    return dot > sep ? aText.mid(dot).toString() : QString();
+QString ExtOf(QStringView text) {
+    const qsizetype sep = LastSep(text);
+    const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
+    return dot > sep ? text.mid(dot).toString() : QString();
 }
 
-bool HasWildcard(QStringView aMask) {
-    return aMask.contains(QLatin1Char('*')) || aMask.contains(QLatin1Char('?'));
+bool HasWildcard(QStringView mask) {
+    return mask.contains(QLatin1Char('*')) || mask.contains(QLatin1Char('?'));
 }
 
 char FoldByte(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
@@ -49,11 +49,11 @@ bool BytesHaveInvalidChar(const char *p, std::size_t n) {
 } // namespace
 
 
-bool HasInvalidNameChar(QStringView aText, bool aIgnorePathDelimiter) {
-    for (QChar ch : aText) {
+bool HasInvalidNameChar(QStringView text, bool ignorePathDelimiter) {
+    for (QChar ch : text) {
         switch (ch.unicode()) {
         case u'\\': case u'/': case u':':
-            if (!aIgnorePathDelimiter)
+            if (!ignorePathDelimiter)
                 return true;
             break;
         case u'|': case u'?': case u'<': case u'>': case u'*': case kTypographicQuote:
@@ -65,24 +65,24 @@ bool HasInvalidNameChar(QStringView aText, bool aIgnorePathDelimiter) {
     return false;
 }
 
-std::vector<TMaskPart> SplitMask(QStringView aMask) {
+std::vector<TMaskPart> SplitMask(QStringView mask) {
     std::vector<TMaskPart> parts;
     qsizetype i = 0;
-    while (i < aMask.size()) {
+    while (i < mask.size()) {
         TMaskPart part;
         qsizetype j = i + 1;
-        if (aMask[i] == QLatin1Char('*')) {
+        if (mask[i] == QLatin1Char('*')) {
             part.kind = TMaskPart::kAll;
-        } else if (aMask[i] == QLatin1Char('?')) {
+        } else if (mask[i] == QLatin1Char('?')) {
             part.kind = TMaskPart::kInterr;
-            while (j < aMask.size() && aMask[j] == QLatin1Char('?'))
+            while (j < mask.size() && mask[j] == QLatin1Char('?'))
                 ++j;
         } else {
             part.kind = TMaskPart::kChar;
-            while (j < aMask.size() && aMask[j] != QLatin1Char('*') && aMask[j] != QLatin1Char('?'))
+            while (j < mask.size() && mask[j] != QLatin1Char('*') && mask[j] != QLatin1Char('?'))
                 ++j;
         }
-        part.piece = aMask.mid(i, j - i).toString();
+        part.piece = mask.mid(i, j - i).toString();
         part.start = int(i) + 1;
         part.end = int(j);
         parts.push_back(std::move(part));
@@ -91,10 +91,10 @@ std::vector<TMaskPart> SplitMask(QStringView aMask) {
     return parts;
 }
 
-QStringList MaskPartTexts(QStringView aMask) {
+QStringList MaskPartTexts(QStringView mask) {
     static const char *const kKind[] = {"char", "interr", "all"};
     QStringList out;
-    for (const TMaskPart &p : SplitMask(aMask))
+    for (const TMaskPart &p : SplitMask(mask))
         out << QStringLiteral("%1;%2;%3;%4")
                    .arg(p.piece, QLatin1String(kKind[p.kind]))
                    .arg(p.start)
@@ -102,194 +102,194 @@ QStringList MaskPartTexts(QStringView aMask) {
     return out;
 }
 
-bool PieceMatch(QStringView aText, const std::vector<TMaskPart> &aParts) {
-    if (aText.isEmpty() || aParts.empty())
+bool PieceMatch(QStringView text, const std::vector<TMaskPart> &parts) {
+    if (text.isEmpty() || parts.empty())
         return false;
     const auto charPiece = [&](std::size_t k) -> const QString * {
-        return k < aParts.size() && aParts[k].kind == TMaskPart::kChar ? &aParts[k].piece
+        return k < parts.size() && parts[k].kind == TMaskPart::kChar ? &parts[k].piece
                                                                        : nullptr;
     };
-    for (std::size_t k = 0; k < aParts.size(); ++k) {
-        const TMaskPart &part = aParts[k];
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const TMaskPart &part = parts[k];
         if (part.kind == TMaskPart::kChar) {
-            if (!aText.contains(part.piece))
+            if (!text.contains(part.piece))
                 return false;
         } else if (part.kind == TMaskPart::kInterr) {
             const QString *prev = k > 0 ? charPiece(k - 1) : nullptr;
             const QString *next = charPiece(k + 1);
             if (prev) {
-                const qsizetype p = aText.indexOf(*prev);
+                const qsizetype p = text.indexOf(*prev);
                 if (p < 0)
                     return false;
                 // Only the order of the first occurrences is checked.
-                if (next && aText.indexOf(*next) <= p)
+                if (next && text.indexOf(*next) <= p)
                     return false;
-            } else if (!next || !aText.contains(*next)) {
+            } else if (!next || !text.contains(*next)) {
                 return false;
             }
         }
     }
-    if (aParts.front().kind == TMaskPart::kChar && !aText.startsWith(aParts.front().piece))
+    if (parts.front().kind == TMaskPart::kChar && !text.startsWith(parts.front().piece))
         return false;
-    if (aParts.back().kind == TMaskPart::kChar && !aText.endsWith(aParts.back().piece))
+    if (parts.back().kind == TMaskPart::kChar && !text.endsWith(parts.back().piece))
         return false;
     return true;
 }
 
-bool PieceMatch(QStringView aText, QStringView aMask) {
-    if (aText.isEmpty() || aMask.isEmpty())
+bool PieceMatch(QStringView text, QStringView mask) {
+    if (text.isEmpty() || mask.isEmpty())
         return false;
-    return PieceMatch(aText, SplitMask(aMask));
+    return PieceMatch(text, SplitMask(mask));
 }
 
 // ---------------------------------------------------------------------------------------------
 
-TMatchName::TMatchName(const QString &aString, const QString &aMask, const QString &aRoot)
-    : FString(aString), FRoot(aRoot), FMask(aMask) {}
+TMatchName::TMatchName(const QString &string, const QString &mask, const QString &root)
+    : m_string(string), m_root(root), m_mask(mask) {}
 
-void TMatchName::p_CaseSensitive(bool aValue) {
-    FCaseSensitive = aValue;
-    if (!aValue) {
-        FString = AsciiUpperCase(FString);
-        FMask = AsciiUpperCase(FMask);
+void TMatchName::caseSensitive(bool value) {
+    m_caseSensitive = value;
+    if (!value) {
+        m_string = AsciiUpperCase(m_string);
+        m_mask = AsciiUpperCase(m_mask);
     }
 }
 
 TMatchResultSet TMatchName::Compare() {
-    FResult = {mrUndefined};
-    FMatch = FFileMatch = FExtMatch = false;
-    QString full = FString;
-    if (!FRoot.isEmpty())
-        full = (IsSep(FRoot.back()) ? FRoot : FRoot + QLatin1Char('/')) + FString;
+    m_result = {mrUndefined};
+    m_match = m_fileMatch = m_extMatch = false;
+    QString full = m_string;
+    if (!m_root.isEmpty())
+        full = (IsSep(m_root.back()) ? m_root : m_root + QLatin1Char('/')) + m_string;
 
-    const auto fold = [this](const QString &t) { return FCaseSensitive ? t : AsciiUpperCase(t); };
+    const auto fold = [this](const QString &t) { return m_caseSensitive ? t : AsciiUpperCase(t); };
 
     // The name: without its last extension when there is a folder part, else the whole text.
     const qsizetype sep = LastSep(full);
-    FHasPath = sep >= 0;
-    FPath = FHasPath ? full.left(sep) : QString();
+    m_hasPath = sep >= 0;
+    m_path = m_hasPath ? full.left(sep) : QString();
     const QString lastName = full.mid(sep + 1);
-    FFileExt = ExtOf(full);
-    FFileName = FHasPath ? lastName.left(lastName.size() - FFileExt.size()) : full;
+    m_fileExt = ExtOf(full);
+    m_fileName = m_hasPath ? lastName.left(lastName.size() - m_fileExt.size()) : full;
 
-    const qsizetype maskSep = LastSep(FMask);
-    const QString maskName = FMask.mid(maskSep + 1);
-    FMaskExt = ExtOf(FMask);
-    FMaskFile = maskSep >= 0 ? maskName.left(maskName.size() - FMaskExt.size()) : FMask;
-    FHasMask = HasWildcard(FMask);
-    FParts = MaskPartTexts(fold(FMaskFile));
-    FCount = int(FParts.size());
+    const qsizetype maskSep = LastSep(m_mask);
+    const QString maskName = m_mask.mid(maskSep + 1);
+    m_maskExt = ExtOf(m_mask);
+    m_maskFile = maskSep >= 0 ? maskName.left(maskName.size() - m_maskExt.size()) : m_mask;
+    m_hasMask = HasWildcard(m_mask);
+    m_parts = MaskPartTexts(fold(m_maskFile));
+    m_count = int(m_parts.size());
 
     // A bare name is never looked up: relative to the working folder it would mean nothing.
-    FFileRes = frNoIsFile;
-    if (FHasPath) {
+    m_fileRes = frNoIsFile;
+    if (m_hasPath) {
         const QFileInfo info(full);
-        FFileRes = info.isDir()    ? frIsFolder
+        m_fileRes = info.isDir()    ? frIsFolder
                    : info.exists() ? frIsFileAndExist
                                    : frIsFileButDontExist;
     }
-    FIsFileName = FFileRes == frIsFileAndExist;
+    m_isFileName = m_fileRes == frIsFileAndExist;
 
-    if (full.isEmpty() || FMask.isEmpty()) {
-        FResult = FMask.isEmpty() ? TMatchResultSet{mrNoMask, mrNoMatch} : TMatchResultSet{mrNoMatch};
-        FFileResult = FResult;
-        return FResult;
+    if (full.isEmpty() || m_mask.isEmpty()) {
+        m_result = m_mask.isEmpty() ? TMatchResultSet{mrNoMask, mrNoMatch} : TMatchResultSet{mrNoMatch};
+        m_fileResult = m_result;
+        return m_result;
     }
 
-    const QString name = fold(FFileName), ext = fold(FFileExt);
-    const QString maskFile = fold(FMaskFile), maskExt = fold(FMaskExt);
-    const bool fileKind = FFileRes == frIsFileAndExist || FFileRes == frIsFileButDontExist;
+    const QString name = fold(m_fileName), ext = fold(m_fileExt);
+    const QString maskFile = fold(m_maskFile), maskExt = fold(m_maskExt);
+    const bool fileKind = m_fileRes == frIsFileAndExist || m_fileRes == frIsFileButDontExist;
 
-    FIsValid = !HasInvalidNameChar(full, FIgnorePathDelimiter);
-    if (!FIsValid) {
-        FFileMatch = PieceMatch(name, maskFile);
-        FExtMatch = !fileKind || PieceMatch(ext, maskFile);
-        FMatch = FFileMatch && FExtMatch;
-        FResult = {mrHasInvalidchar, FMatch ? mrMatch : mrNoMatch};
-    } else if (FMask.trimmed() == QLatin1String("*.*")) {
-        FMatch = true;
-        FResult = {mrMatch};
-    } else if (FHasMask) {
-        FFileMatch = PieceMatch(name, maskFile);
-        switch (FFileRes) {
+    m_isValid = !HasInvalidNameChar(full, m_ignorePathDelimiter);
+    if (!m_isValid) {
+        m_fileMatch = PieceMatch(name, maskFile);
+        m_extMatch = !fileKind || PieceMatch(ext, maskFile);
+        m_match = m_fileMatch && m_extMatch;
+        m_result = {mrHasInvalidchar, m_match ? mrMatch : mrNoMatch};
+    } else if (m_mask.trimmed() == QLatin1String("*.*")) {
+        m_match = true;
+        m_result = {mrMatch};
+    } else if (m_hasMask) {
+        m_fileMatch = PieceMatch(name, maskFile);
+        switch (m_fileRes) {
         case frNoIsFile:
-            FExtMatch = true;
+            m_extMatch = true;
             break;
         case frIsFileAndExist:
         case frIsFileButDontExist:
-            FExtMatch = PieceMatch(ext, maskExt);
+            m_extMatch = PieceMatch(ext, maskExt);
             break;
         case frIsFolder:
-            FExtMatch = maskExt.isEmpty() || PieceMatch(fold(ExtOf(FFileName)), maskExt);
+            m_extMatch = maskExt.isEmpty() || PieceMatch(fold(ExtOf(m_fileName)), maskExt);
             break;
         }
-        FMatch = FFileMatch && FExtMatch;
-        FResult = {FMatch ? mrMatch : mrNoMatch};
+        m_match = m_fileMatch && m_extMatch;
+        m_result = {m_match ? mrMatch : mrNoMatch};
     } else {
         // The folder part followed by the mask's name is the whole text.
-        const QString expected = FHasPath ? FPath + QLatin1Char('/') + maskName : maskName;
+        const QString expected = m_hasPath ? m_path + QLatin1Char('/') + maskName : maskName;
         QString given = full;
         given.replace(QLatin1Char('\\'), QLatin1Char('/'));
         QString wanted = expected;
         wanted.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        FMatch = fold(given) == fold(wanted);
-        FResult = {FMatch ? mrMatch : mrNoMatch};
+        m_match = fold(given) == fold(wanted);
+        m_result = {m_match ? mrMatch : mrNoMatch};
     }
-    FFileResult = FResult;
-    return FResult;
+    m_fileResult = m_result;
+    return m_result;
 }
 
 // ---------------------------------------------------------------------------------------------
 
-TMaskMatcher::TMaskMatcher(const QString &aMask)
-    : FMask(AsciiUpperCase(aMask)), FParts(SplitMask(FMask)),
-      FAll(aMask.trimmed() == QLatin1String("*.*")), FHasWildcard(HasWildcard(aMask)) {
-    if (FParts.size() == 2 && FParts[0].kind == TMaskPart::kAll &&
-        FParts[1].kind == TMaskPart::kChar && FParts[1].piece.startsWith(QLatin1Char('.')) &&
-        FParts[1].piece.lastIndexOf(QLatin1Char('.')) == 0 && !FAll)
-        FExtKey = FParts[1].piece.toStdString();
+TMaskMatcher::TMaskMatcher(const QString &mask)
+    : m_mask(AsciiUpperCase(mask)), m_parts(SplitMask(m_mask)),
+      m_all(mask.trimmed() == QLatin1String("*.*")), m_hasWildcard(HasWildcard(mask)) {
+    if (m_parts.size() == 2 && m_parts[0].kind == TMaskPart::kAll &&
+        m_parts[1].kind == TMaskPart::kChar && m_parts[1].piece.startsWith(QLatin1Char('.')) &&
+        m_parts[1].piece.lastIndexOf(QLatin1Char('.')) == 0 && !m_all)
+        m_extKey = m_parts[1].piece.toStdString();
 }
 
-bool TMaskMatcher::Matches(QStringView aName) const {
-    if (aName.isEmpty() || FMask.isEmpty())
+bool TMaskMatcher::Matches(QStringView nameArg) const {
+    if (nameArg.isEmpty() || m_mask.isEmpty())
         return false;
-    const QString name = AsciiUpperCase(aName);
+    const QString name = AsciiUpperCase(nameArg);
     if (HasInvalidNameChar(name))
-        return PieceMatch(name, FParts);
-    if (FAll)
+        return PieceMatch(name, m_parts);
+    if (m_all)
         return true;
-    if (FHasWildcard)
-        return PieceMatch(name, FParts);
-    return name == FMask;
+    if (m_hasWildcard)
+        return PieceMatch(name, m_parts);
+    return name == m_mask;
 }
 
-bool TMaskMatcher::MatchesBytes(const char *aName, std::size_t aLength) const {
-    if (aLength == 0 || FMask.isEmpty())
+bool TMaskMatcher::MatchesBytes(const char *name, std::size_t length) const {
+    if (length == 0 || m_mask.isEmpty())
         return false;
-    if (!FExtKey.empty()) {
+    if (!m_extKey.empty()) {
         // "*.EXT": the piece match asks exactly for a name ending in ".EXT".
-        const std::size_t k = FExtKey.size();
-        if (aLength < k)
+        const std::size_t k = m_extKey.size();
+        if (length < k)
             return false;
-        const char *tail = aName + aLength - k;
+        const char *tail = name + length - k;
         for (std::size_t i = 0; i < k; ++i)
-            if (FoldByte(tail[i]) != FExtKey[i])
+            if (FoldByte(tail[i]) != m_extKey[i])
                 return false;
         return true;
     }
-    if (FAll && !BytesHaveInvalidChar(aName, aLength))
+    if (m_all && !BytesHaveInvalidChar(name, length))
         return true;
-    return Matches(QString::fromUtf8(aName, qsizetype(aLength)));
+    return Matches(QString::fromUtf8(name, qsizetype(length)));
 }
 
-void FoldedExtKey(const char *aName, std::size_t aLength, std::string &aOut) {
-    aOut.clear();
-    std::size_t dot = aLength;
-    for (std::size_t i = aLength; i > 0; --i)
-        if (aName[i - 1] == '.') {
+void FoldedExtKey(const char *name, std::size_t length, std::string &out) {
+    out.clear();
+    std::size_t dot = length;
+    for (std::size_t i = length; i > 0; --i)
+        if (name[i - 1] == '.') {
             dot = i - 1;
             break;
         }
-    for (std::size_t i = dot; i < aLength; ++i)
-        aOut.push_back(FoldByte(aName[i]));
+    for (std::size_t i = dot; i < length; ++i)
+        out.push_back(FoldByte(name[i]));
 }

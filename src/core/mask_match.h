@@ -17,16 +17,16 @@ enum TMatchResult { mrMatch, mrNoMatch, mrHasInvalidchar, mrUndefined, mrNoMask,
 class TMatchResultSet {
 public:
     TMatchResultSet() = default;
-    TMatchResultSet(std::initializer_list<TMatchResult> aItems) {
-        for (TMatchResult r : aItems)
+    TMatchResultSet(std::initializer_list<TMatchResult> items) {
+        for (TMatchResult r : items)
             insert(r);
     }
-    bool contains(TMatchResult r) const { return FBits & (1u << r); }
-    void insert(TMatchResult r) { FBits |= std::uint8_t(1u << r); }
+    bool contains(TMatchResult r) const { return m_bits & (1u << r); }
+    void insert(TMatchResult r) { m_bits |= std::uint8_t(1u << r); }
     bool operator==(const TMatchResultSet &) const = default;
 
 private:
-    std::uint8_t FBits = 0;
+    std::uint8_t m_bits = 0;
 };
 
 enum TFileRes { frNoIsFile, frIsFileAndExist, frIsFileButDontExist, frIsFolder };
@@ -41,101 +41,101 @@ struct TMaskPart {
     int end = 0;
 };
 
-std::vector<TMaskPart> SplitMask(QStringView aMask);
+std::vector<TMaskPart> SplitMask(QStringView mask);
 // The parts as texts "{piece};{kind};{start};{end}", kind "char", "interr" or "all".
-QStringList MaskPartTexts(QStringView aMask);
+QStringList MaskPartTexts(QStringView mask);
 
-// The piece match of aText against aMask, exactly as the program has always judged names: every
+// The piece match of text against mask, exactly as the program has always judged names: every
 // part is judged on its own ("char" pieces occur anywhere, in any order; a "?" run stands for
 // any run between its neighbours), then the text must start with a leading "char" piece and end
 // with a trailing one. Empty text or mask never matches. Compared as given (no case folding).
-bool PieceMatch(QStringView aText, QStringView aMask);
-bool PieceMatch(QStringView aText, const std::vector<TMaskPart> &aParts);
+bool PieceMatch(QStringView text, QStringView mask);
+bool PieceMatch(QStringView text, const std::vector<TMaskPart> &parts);
 
 // Characters that make a name invalid: \ / | ? < > * : and the typographic quote U+201C.
-bool HasInvalidNameChar(QStringView aText, bool aIgnorePathDelimiter = false);
+bool HasInvalidNameChar(QStringView text, bool ignorePathDelimiter = false);
 
 // Decides whether a name or path fits a mask.
 class TMatchName {
 public:
-    TMatchName(const QString &aString, const QString &aMask, const QString &aRoot = QString());
+    TMatchName(const QString &string, const QString &mask, const QString &root = QString());
 
     // The result of matching the name against the mask; callers test for mrMatch.
     TMatchResultSet Compare();
 
-    QString p_FileName() const { return FFileName; }
-    bool p_isFile() const { return FIsFileName; }
-    bool p_ExtMatch() const { return FExtMatch; }
-    bool p_ignorePathDelimiter() const { return FIgnorePathDelimiter; }
-    void p_ignorePathDelimiter(bool aValue) { FIgnorePathDelimiter = aValue; }
-    bool p_CaseSensitive() const { return FCaseSensitive; }
+    QString fileName() const { return m_fileName; }
+    bool isFile() const { return m_isFileName; }
+    bool extMatch() const { return m_extMatch; }
+    bool ignorePathDelimiter() const { return m_ignorePathDelimiter; }
+    void setIgnorePathDelimiter(bool value) { m_ignorePathDelimiter = value; }
+    bool caseSensitive() const { return m_caseSensitive; }
     // Turning case sensitivity off upper-cases the stored name and mask.
-    void p_CaseSensitive(bool aValue);
-    QString p_Mask() const { return FMask; }
-    void p_Mask(const QString &aMask) { FMask = aMask; }
-    bool p_HasMask() const { return FHasMask; }
-    TMatchResultSet p_Result() const { return FResult; }
-    bool p_Match() const { return FMatch; }
-    QString p_path() const { return FPath; }
-    bool p_HasPath() const { return FHasPath; }
-    bool p_IsValid() const { return FIsValid; }
-    TMatchResultSet p_FileResult() const { return FFileResult; }
-    TFileRes p_FileRes() const { return FFileRes; }
-    QString p_FileExt() const { return FFileExt; }
-    QStringList p_Parts() const { return FParts; }
+    void caseSensitive(bool value);
+    QString mask() const { return m_mask; }
+    void mask(const QString &mask) { m_mask = mask; }
+    bool hasMask() const { return m_hasMask; }
+    TMatchResultSet result() const { return m_result; }
+    bool match() const { return m_match; }
+    QString path() const { return m_path; }
+    bool hasPath() const { return m_hasPath; }
+    bool isValid() const { return m_isValid; }
+    TMatchResultSet fileResult() const { return m_fileResult; }
+    TFileRes fileRes() const { return m_fileRes; }
+    QString fileExt() const { return m_fileExt; }
+    QStringList parts() const { return m_parts; }
 
 private:
-    QString FString;
-    QString FRoot;
-    QString FPath;
-    bool FHasPath = false;
-    bool FIgnorePathDelimiter = false;
-    bool FCaseSensitive = false;
-    QString FFileName;
-    bool FIsFileName = false;
-    bool FFileMatch = false;
-    TFileRes FFileRes = frNoIsFile;
-    QString FFileExt;
-    bool FExtMatch = false;
-    QString FMask;
-    QString FMaskFile;
-    QString FMaskExt;
-    bool FMatch = false;
-    TMatchResultSet FResult;
-    bool FHasMask = false;
-    QStringList FParts;
-    int FIndex = 0;
-    int FCount = 0;
-    QString FPart;
-    bool FIsValid = true;
-    TMatchResultSet FFileResult;
+    QString m_string;
+    QString m_root;
+    QString m_path;
+    bool m_hasPath = false;
+    bool m_ignorePathDelimiter = false;
+    bool m_caseSensitive = false;
+    QString m_fileName;
+    bool m_isFileName = false;
+    bool m_fileMatch = false;
+    TFileRes m_fileRes = frNoIsFile;
+    QString m_fileExt;
+    bool m_extMatch = false;
+    QString m_mask;
+    QString m_maskFile;
+    QString m_maskExt;
+    bool m_match = false;
+    TMatchResultSet m_result;
+    bool m_hasMask = false;
+    QStringList m_parts;
+    int m_index = 0;
+    int m_count = 0;
+    QString m_part;
+    bool m_isValid = true;
+    TMatchResultSet m_fileResult;
 };
 
 // One mask prepared for testing many bare names (no folder part), case-blind: Matches gives the
-// same answer as TMatchName(aName, aMask).Compare() holding mrMatch, without its per-call set-up.
+// same answer as TMatchName(name, mask).Compare() holding mrMatch, without its per-call set-up.
 class TMaskMatcher {
 public:
-    explicit TMaskMatcher(const QString &aMask);
+    explicit TMaskMatcher(const QString &mask);
 
-    bool Matches(QStringView aName) const;
+    bool Matches(QStringView name) const;
     // The same test on a name as the file system gives it (UTF-8 bytes); only decodes when the
     // mask is not a plain "*.ext".
-    bool MatchesBytes(const char *aName, std::size_t aLength) const;
+    bool MatchesBytes(const char *name, std::size_t length) const;
 
     // "*.*" after trimming: every name that has no invalid character.
-    bool IsAll() const { return FAll; }
+    bool IsAll() const { return m_all; }
     // For a "*.ext" mask ("." then characters without ".", "*" or "?"): ".EXT" upper-cased, as
     // UTF-8. A name matches exactly when its last extension, upper-cased, equals this. Empty for
     // any other mask.
-    const std::string &ExtKey() const { return FExtKey; }
+    const std::string &ExtKey() const { return m_extKey; }
 
 private:
-    QString FMask; // upper-cased
-    std::vector<TMaskPart> FParts;
-    bool FAll = false;
-    bool FHasWildcard = false;
-    std::string FExtKey;
+    QString m_mask; // upper-cased
+    std::vector<TMaskPart> m_parts;
+    bool m_all = false;
+    bool m_hasWildcard = false;
+    std::string m_extKey;
 };
 
-// The last extension of a UTF-8 name, ASCII letters upper-cased into aOut (empty without ".").
-void FoldedExtKey(const char *aName, std::size_t aLength, std::string &aOut);
+// The last extension of a UTF-8 name, ASCII letters upper-cased into out (empty without ".").
+void FoldedExtKey(const char *name, std::size_t length, std::string &out);

@@ -6,22 +6,22 @@
 
 namespace {
 
-QMetaProperty FindProperty(const QObject *aComponent, const QString &aName) {
-    if (!aComponent || aName.isEmpty())
+QMetaProperty FindProperty(const QObject *component, const QString &name) {
+    if (!component || name.isEmpty())
         return {};
-    const QMetaObject *meta = aComponent->metaObject();
+    const QMetaObject *meta = component->metaObject();
     for (int i = 0; i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
-        if (SameName(QString::fromLatin1(property.name()), aName))
+        if (SameName(QString::fromLatin1(property.name()), name))
             return property;
     }
     return {};
 }
 
-bool IsOrdinal(const QMetaProperty &aProperty) {
-    if (aProperty.isEnumType())
+bool IsOrdinal(const QMetaProperty &property) {
+    if (property.isEnumType())
         return true;
-    switch (aProperty.metaType().id()) {
+    switch (property.metaType().id()) {
     case QMetaType::Bool:
     case QMetaType::Char:
     case QMetaType::SChar:
@@ -43,43 +43,43 @@ bool IsOrdinal(const QMetaProperty &aProperty) {
 
 } // namespace
 
-bool HasProperty(const QObject *aComponent, const QString &aName) {
-    return FindProperty(aComponent, aName).isValid();
+bool HasProperty(const QObject *component, const QString &name) {
+    return FindProperty(component, name).isValid();
 }
 
-bool SetObjectProperty(QObject *aComponent, const QString &aName, QObject *aValue) {
-    const QMetaProperty property = FindProperty(aComponent, aName);
+bool SetObjectProperty(QObject *component, const QString &name, QObject *valueArg) {
+    const QMetaProperty property = FindProperty(component, name);
     if (!property.isValid() || !property.isWritable())
         return false;
     const QMetaType type = property.metaType();
     const QMetaObject *target = type.metaObject();
     if (!(type.flags() & QMetaType::PointerToQObject) || !target)
         return false;
-    if (aValue && !aValue->metaObject()->inherits(target))
+    if (valueArg && !valueArg->metaObject()->inherits(target))
         return false;
     // The variant must hold the property's own pointer type for write() to take it.
-    QVariant value = QVariant::fromValue(aValue);
+    QVariant value = QVariant::fromValue(valueArg);
     if (!value.convert(type))
         return false;
-    return property.write(aComponent, value);
+    return property.write(component, value);
 }
 
-bool SetOrdProperty(QObject *aComponent, const QString &aName, qint64 aValue) {
-    const QMetaProperty property = FindProperty(aComponent, aName);
+bool SetOrdProperty(QObject *component, const QString &name, qint64 valueArg) {
+    const QMetaProperty property = FindProperty(component, name);
     if (!property.isValid() || !property.isWritable() || !IsOrdinal(property))
         return false;
     if (property.isEnumType())
-        return property.write(aComponent, QVariant(int(aValue)));
-    QVariant value(aValue);
+        return property.write(component, QVariant(int(valueArg)));
+    QVariant value(valueArg);
     if (!value.convert(property.metaType()))
         return false;
-    return property.write(aComponent, value);
+    return property.write(component, value);
 }
 
-bool SetStrProperty(QObject *aComponent, const QString &aName, const QString &aValue) {
-    const QMetaProperty property = FindProperty(aComponent, aName);
+bool SetStrProperty(QObject *component, const QString &name, const QString &value) {
+    const QMetaProperty property = FindProperty(component, name);
     if (!property.isValid() || !property.isWritable() ||
         property.metaType().id() != QMetaType::QString)
         return false;
-    return property.write(aComponent, aValue);
+    return property.write(component, value);
 }

@@ -7,13 +7,13 @@
 #include <QObject>
 #include <QString>
 
-bool HasProperty(const QObject *aComponent, const QString &aName);
+bool HasProperty(const QObject *component, const QString &name);
 
 // Each setter writes only when the property exists, is writable and is of the matching kind;
 // it returns whether the value was written.
-// Object kind: a pointer to a QObject class that aValue is (or null).
-bool SetObjectProperty(QObject *aComponent, const QString &aName, QObject *aValue);
+// Object kind: a pointer to a QObject class that value is (or null).
+bool SetObjectProperty(QObject *component, const QString &name, QObject *value);
 // Ordinal kind: an integer, enumeration, boolean or character type.
-bool SetOrdProperty(QObject *aComponent, const QString &aName, qint64 aValue);
+bool SetOrdProperty(QObject *component, const QString &name, qint64 value);
 // Text kind: QString.
-bool SetStrProperty(QObject *aComponent, const QString &aName, const QString &aValue);
+bool SetStrProperty(QObject *component, const QString &name, const QString &value);

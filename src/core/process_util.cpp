@@ -8,16 +8,16 @@
 
 #include <cstring>
 
-QString ProcessImagePath(qint64 aPid) {
-    return ProcessImagePath(aPid, norva::platform::SystemProcesses());
+QString ProcessImagePath(qint64 pid) {
+    return ProcessImagePath(pid, norva::platform::SystemProcesses());
 }
 
-QString ProcessImagePath(qint64 aPid, norva::platform::IProcesses &aProcesses) {
+QString ProcessImagePath(qint64 pid, norva::platform::IProcesses &processes) {
     int error = 0;
-    const auto path = aProcesses.ExecutablePath(static_cast<long>(aPid), &error);
+    const auto path = processes.ExecutablePath(static_cast<long>(pid), &error);
     if (!path) {
         ReportError(QStringLiteral("ProcessImagePath(%1): %2")
-                        .arg(aPid)
+                        .arg(pid)
                         .arg(QString::fromLocal8Bit(std::strerror(error))));
         return {};
     }
@@ -28,4 +28,4 @@ bool IsElevated() { return norva::platform::IsElevatedProcess(); }
 
 void TrimWorkingSet() { TrimWorkingSet(norva::platform::SystemProcesses()); }
 
-void TrimWorkingSet(norva::platform::IProcesses &aProcesses) { aProcesses.TrimOwnMemory(); }
+void TrimWorkingSet(norva::platform::IProcesses &processes) { processes.TrimOwnMemory(); }

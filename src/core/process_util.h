@@ -6,11 +6,11 @@ namespace norva::platform {
 class IProcesses;
 }
 
-// Full path of the executable of process aPid. On failure (no such process, no right to read it)
+// Full path of the executable of process pid. On failure (no such process, no right to read it)
 // the text is empty and one line naming the pid and the system's error goes to the log through
 // ReportError; callers treat the empty text as "unknown".
-QString ProcessImagePath(qint64 aPid);
-QString ProcessImagePath(qint64 aPid, norva::platform::IProcesses &aProcesses);
+QString ProcessImagePath(qint64 pid);
+QString ProcessImagePath(qint64 pid, norva::platform::IProcesses &processes);
 
 // True when the program runs with administrator rights (root on Linux).
 bool IsElevated();
@@ -18,4 +18,4 @@ bool IsElevated();
 // Gives unused heap memory of the program back to the system. Processes no events, so it is safe
 // to call from inside a pass.
 void TrimWorkingSet();
-void TrimWorkingSet(norva::platform::IProcesses &aProcesses);
+void TrimWorkingSet(norva::platform::IProcesses &processes);

@@ -25,8 +25,8 @@ enum TTagOrd { toNone, toAsc, toDesc };
 inline const QString kNoneName = QStringLiteral("None");
 
 // Type word written for a key type ("Integer", "String", ...), and the type a word read maps to.
-QString TypeWord(TKeyType aType);
-TKeyType TypeOfWord(QStringView aWord);
+QString TypeWord(TKeyType type);
+TKeyType TypeOfWord(QStringView word);
 
 // ASCII-only case folding, as names compare.
 bool SameName(QStringView a, QStringView b);
@@ -34,22 +34,22 @@ bool SameName(QStringView a, QStringView b);
 // A key's value: integer, text, boolean or real.
 class TKeyValue {
 public:
-    TKeyValue() : FData(qint64(0)) {}
+    TKeyValue() : m_data(qint64(0)) {}
     template <std::integral T>
         requires(!std::same_as<T, bool>)
-    TKeyValue(T aValue) : FData(static_cast<qint64>(aValue)) {}
-    TKeyValue(bool aValue) : FData(aValue) {}
-    TKeyValue(double aValue) : FData(aValue) {}
-    TKeyValue(const QString &aValue) : FData(aValue) {}
-    TKeyValue(QStringView aValue) : FData(aValue.toString()) {}
-    TKeyValue(const char *aValue) : FData(QString::fromUtf8(aValue)) {}
+    TKeyValue(T value) : m_data(static_cast<qint64>(value)) {}
+    TKeyValue(bool value) : m_data(value) {}
+    TKeyValue(double value) : m_data(value) {}
+    TKeyValue(const QString &value) : m_data(value) {}
+    TKeyValue(QStringView value) : m_data(value.toString()) {}
+    TKeyValue(const char *value) : m_data(QString::fromUtf8(value)) {}
 
-    bool isInt() const { return std::holds_alternative<qint64>(FData); }
-    bool isText() const { return std::holds_alternative<QString>(FData); }
-    bool isBool() const { return std::holds_alternative<bool>(FData); }
-    bool isFloat() const { return std::holds_alternative<double>(FData); }
+    bool isInt() const { return std::holds_alternative<qint64>(m_data); }
+    bool isText() const { return std::holds_alternative<QString>(m_data); }
+    bool isBool() const { return std::holds_alternative<bool>(m_data); }
+    bool isFloat() const { return std::holds_alternative<double>(m_data); }
     // The stored text; only when isText().
-    const QString &text() const { return std::get<QString>(FData); }
+    const QString &text() const { return std::get<QString>(m_data); }
 
     // The value as text: integers in decimal, "True"/"False", reals in the locale's general
     // form with up to 15 significant digits, text as it is.
@@ -60,53 +60,53 @@ public:
     bool toBool() const;
     double toFloat() const;
 
-    // True when the value can be written as a key of aType (a list never holds a scalar).
-    bool fits(TKeyType aType) const;
+    // True when the value can be written as a key of type (a list never holds a scalar).
+    bool fits(TKeyType type) const;
 
-    bool operator==(const TKeyValue &o) const { return FData == o.FData; }
+    bool operator==(const TKeyValue &o) const { return m_data == o.m_data; }
 
 private:
-    std::variant<qint64, bool, double, QString> FData;
+    std::variant<qint64, bool, double, QString> m_data;
 };
 
 // Text to a value of a declared type, as the reader converts value lines (throws EConvertError).
-TKeyValue ConvertValueText(QStringView aText, TKeyType aType);
+TKeyValue ConvertValueText(QStringView text, TKeyType type);
 
 // Reals: the locale's general form with up to 15 significant digits and no group separators.
-QString FloatText(double aValue);
-// Either decimal separator is accepted; throws EConvertError when aText is not a number.
-double ParseFloatText(QStringView aText);
+QString FloatText(double value);
+// Either decimal separator is accepted; throws EConvertError when text is not a number.
+double ParseFloatText(QStringView text);
 
 class TIniKey;
 
 // One entry of a key listing.
 struct TManagerKey {
-    QString FKey;
-    QString FValue; // a list's items joined with CR LF
-    TKeyType FTipo = ktUnknow;
-    TIniKey *FMyKey = nullptr;
+    QString m_key;
+    QString m_value; // a list's items joined with CR LF
+    TKeyType m_tipo = ktUnknow;
+    TIniKey *m_myKey = nullptr;
 };
 
-QList<TManagerKey> KeyListOf(const std::vector<TIniKey *> &aKeys);
+QList<TManagerKey> KeyListOf(const std::vector<TIniKey *> &keys);
 
 class TIniKey {
 public:
     TIniKey() = default;
     TIniKey(const TIniKey &) = default;
     TIniKey &operator=(const TIniKey &) = default;
-    TIniKey(const QString &aNome, const TKeyValue &aValue, TKeyType aType);
-    TIniKey(const QString &aNome, const QStringList &aItems, TKeyType aType);
+    TIniKey(const QString &nome, const TKeyValue &value, TKeyType type);
+    TIniKey(const QString &nome, const QStringList &items, TKeyType type);
 
-    const QString &p_Nome() const { return FNome; }
-    const TKeyValue &p_Value() const { return FValue; }
-    void setValue(const TKeyValue &aValue) { FValue = aValue; }
-    const QStringList &p_ValueMult() const { return FValueMult; }
-    void setValueMult(const QStringList &aItems) { FValueMult = aItems; }
-    TKeyType p_Type() const { return FType; }
-    void setType(TKeyType aType) { FType = aType; }
-    bool p_Deleted() const { return FDeleted; }
-    void setDeleted(bool aDeleted) { FDeleted = aDeleted; }
-    const QStringList &p_Body() const { return FBody; }
+    const QString &nome() const { return m_nome; }
+    const TKeyValue &value() const { return m_value; }
+    void setValue(const TKeyValue &value) { m_value = value; }
+    const QStringList &valueMult() const { return m_valueMult; }
+    void setValueMult(const QStringList &items) { m_valueMult = items; }
+    TKeyType type() const { return m_type; }
+    void setType(TKeyType type) { m_type = type; }
+    bool deleted() const { return m_deleted; }
+    void setDeleted(bool deleted) { m_deleted = deleted; }
+    const QStringList &body() const { return m_body; }
 
     QString AsString() const;
     qint64 AsInt() const;
@@ -114,157 +114,157 @@ public:
     double AsFloat() const;
     // The value itself for scalar types, the text "Vazio" otherwise.
     TKeyValue GetValue() const;
-    const QStringList &GetValueMult() const { return FValueMult; }
+    const QStringList &GetValueMult() const { return m_valueMult; }
 
-    // Renders the key block into p_Body.
+    // Renders the key block into body.
     void GetBody();
 
 private:
     friend class TIniHeader;
     friend class TIniSection;
     friend class TNameIndex;
-    QString FNome = kNoneName;
-    TKeyValue FValue;
-    QStringList FValueMult;
-    QStringList FBody;
-    TKeyType FType = ktInt;
-    bool FDeleted = false;
+    QString m_nome = kNoneName;
+    TKeyValue m_value;
+    QStringList m_valueMult;
+    QStringList m_body;
+    TKeyType m_type = ktInt;
+    bool m_deleted = false;
 };
 
 // Storage of a document's keys in slabs: a large document costs few allocations and is freed at
 // once. Keys live as long as their document.
 class TKeyArena {
 public:
-    TIniKey *make(const QString &aNome, const TKeyValue &aValue, TKeyType aType);
-    TIniKey *make(const QString &aNome, const QStringList &aItems, TKeyType aType);
+    TIniKey *make(const QString &nome, const TKeyValue &value, TKeyType type);
+    TIniKey *make(const QString &nome, const QStringList &items, TKeyType type);
 
 private:
     TIniKey *next();
-    std::vector<std::unique_ptr<TIniKey[]>> FSlabs;
-    size_t FSlabSize = 0;
-    size_t FUsed = 0;
+    std::vector<std::unique_ptr<TIniKey[]>> m_slabs;
+    size_t m_slabSize = 0;
+    size_t m_used = 0;
 };
 
 // An index from case-folded names to positions, built only once a list is long enough for a
 // linear scan to cost more than hashing.
 class TNameIndex {
 public:
-    template <typename List> int find(const List &aList, QStringView aName) const;
-    void added(const QString &aName, int aPos);
+    template <typename List> int find(const List &list, QStringView name) const;
+    void added(const QString &name, int pos);
     void clear();
 
 private:
-    template <typename List> void build(const List &aList) const;
+    template <typename List> void build(const List &list) const;
     struct Folded {
         QString name;
         friend bool operator==(const Folded &a, const Folded &b) { return SameName(a.name, b.name); }
     };
-    friend size_t qHash(const Folded &aKey, size_t aSeed) noexcept;
-    mutable QHash<Folded, int> FHash;
-    mutable bool FBuilt = false;
+    friend size_t qHash(const Folded &key, size_t seed) noexcept;
+    mutable QHash<Folded, int> m_hash;
+    mutable bool m_built = false;
 };
 
 class TIniHeader {
 public:
-    TIniHeader(const QString &aNome, TKeyArena &aArena) : FNome(aNome), FArena(aArena) {}
+    TIniHeader(const QString &nome, TKeyArena &arena) : m_nome(nome), m_arena(arena) {}
 
-    const QString &p_Nome() const { return FNome; }
-    TIniKey *p_Key() const { return FKey; }
-    int p_KeyIndex() const { return FIndex; }
-    int p_keyCount() const { return static_cast<int>(FKeys.size()); }
-    bool p_deleted() const { return FDeleted; }
-    void setDeleted(bool aDeleted) { FDeleted = aDeleted; }
-    const QStringList &p_Body() const { return FBody; }
-    const QList<TManagerKey> &p_KeyList() const { return FKeyList; }
-    TIniKey *keyAt(int aIndex) const;
+    const QString &nome() const { return m_nome; }
+    TIniKey *key() const { return m_key; }
+    int keyIndex() const { return m_index; }
+    int keyCount() const { return static_cast<int>(m_keys.size()); }
+    bool deleted() const { return m_deleted; }
+    void setDeleted(bool deleted) { m_deleted = deleted; }
+    const QStringList &body() const { return m_body; }
+    const QList<TManagerKey> &keyList() const { return m_keyList; }
+    TIniKey *keyAt(int index) const;
 
-    void WriteKey(const QString &aNome, const TKeyValue &aValue, TKeyType aTipo);
-    void WriteMult(const QString &aNome, const QStringList &aValue, TKeyType aTipo);
-    TIniKey *ReadKey(QStringView aNome);
-    bool GetKey(QStringView aNome);
-    bool GetKey(int aIndex);
-    void DelKey(QStringView aNome, bool aValue);
-    void GetKeyList(QList<TManagerKey> *aList = nullptr);
+    void WriteKey(const QString &nome, const TKeyValue &value, TKeyType tipo);
+    void WriteMult(const QString &nome, const QStringList &value, TKeyType tipo);
+    TIniKey *ReadKey(QStringView nome);
+    bool GetKey(QStringView nome);
+    bool GetKey(int index);
+    void DelKey(QStringView nome, bool value);
+    void GetKeyList(QList<TManagerKey> *list = nullptr);
     void GetBody();
 
 private:
     friend class TIniSection;
     friend class TNameIndex;
     friend class TSettingsWriter;
-    int indexOf(QStringView aNome) const { return FNames.find(FKeys, aNome); }
-    TIniKey *append(TIniKey *aKey);
+    int indexOf(QStringView nome) const { return m_names.find(m_keys, nome); }
+    TIniKey *append(TIniKey *key);
 
-    QString FNome;
-    TKeyArena &FArena;
-    std::vector<TIniKey *> FKeys; // owned through the arena
-    TNameIndex FNames;
-    TIniKey *FKey = nullptr;
-    int FIndex = -1;
-    QStringList FBody;
-    bool FDeleted = false;
-    QList<TManagerKey> FKeyList;
+    QString m_nome;
+    TKeyArena &m_arena;
+    std::vector<TIniKey *> m_keys; // owned through the arena
+    TNameIndex m_names;
+    TIniKey *m_key = nullptr;
+    int m_index = -1;
+    QStringList m_body;
+    bool m_deleted = false;
+    QList<TManagerKey> m_keyList;
 };
 
 class TIniSection {
 public:
-    TIniSection(const QString &aNome, TKeyArena &aArena) : FNome(aNome), FArena(aArena) {}
+    TIniSection(const QString &nome, TKeyArena &arena) : m_nome(nome), m_arena(arena) {}
 
-    const QString &p_Nome() const { return FNome; }
-    TIniKey *p_Key() const { return FKey; }
-    TIniHeader *p_Header() const { return FHeader; }
-    TTagOrd p_HeaderOrd() const { return FHeaderOrd; }
-    bool p_Deleted() const { return FDeleted; }
-    void setDeleted(bool aDeleted) { FDeleted = aDeleted; }
-    const QStringList &p_Body() const { return FBody; }
-    const QStringList &p_HeaderList() const { return FHeaderList; }
-    int p_HeaderCount() const { return static_cast<int>(FHeaders.size()); }
-    int p_KeyCount() const { return static_cast<int>(FKeys.size()); }
-    const QList<TManagerKey> &p_KeyList() const { return FKeyList; }
-    TKeyOf p_KeyOf() const { return FKeyOf; }
-    TIniHeader *headerAt(int aIndex) const;
-    TIniKey *keyAt(int aIndex) const;
+    const QString &nome() const { return m_nome; }
+    TIniKey *key() const { return m_key; }
+    TIniHeader *header() const { return m_header; }
+    TTagOrd headerOrd() const { return m_headerOrd; }
+    bool deleted() const { return m_deleted; }
+    void setDeleted(bool deleted) { m_deleted = deleted; }
+    const QStringList &body() const { return m_body; }
+    const QStringList &headerList() const { return m_headerList; }
+    int headerCount() const { return static_cast<int>(m_headers.size()); }
+    int keyCount() const { return static_cast<int>(m_keys.size()); }
+    const QList<TManagerKey> &keyList() const { return m_keyList; }
+    TKeyOf keyOf() const { return m_keyOf; }
+    TIniHeader *headerAt(int index) const;
+    TIniKey *keyAt(int index) const;
 
-    bool GetKey(QStringView aNome, const QString &aHeader);
-    void WriteKey(const QString &aNome, const TKeyValue &aValue, TKeyType aTipo,
-                  const QString &aHeader);
-    void WriteMult(const QString &aNome, const QStringList &aValue, TKeyType aTipo,
-                   const QString &aHeader);
-    TIniKey *ReadKey(QStringView aNome, QStringView aHeader);
-    const QStringList *ReadMult(QStringView aNome, QStringView aHeader);
-    bool GetHeader(QStringView aNome);
-    void InsertHeader(const QString &aNome);
+    bool GetKey(QStringView nome, const QString &header);
+    void WriteKey(const QString &nome, const TKeyValue &value, TKeyType tipo,
+                  const QString &header);
+    void WriteMult(const QString &nome, const QStringList &value, TKeyType tipo,
+                   const QString &header);
+    TIniKey *ReadKey(QStringView nome, QStringView header);
+    const QStringList *ReadMult(QStringView nome, QStringView header);
+    bool GetHeader(QStringView nome);
+    void InsertHeader(const QString &nome);
     void GetHeaderList();
-    void GetKeyList(QList<TManagerKey> *aList = nullptr);
-    void DelKey(QStringView aNome, bool aValue, QStringView aHeader);
-    void DelHeader(QStringView aHeader, bool aValue);
-    void GetBody(TTagOrd aHeadOrd);
+    void GetKeyList(QList<TManagerKey> *list = nullptr);
+    void DelKey(QStringView nome, bool value, QStringView header);
+    void DelHeader(QStringView header, bool value);
+    void GetBody(TTagOrd headOrd);
 
 private:
     friend class TIniManager;
     friend class TNameIndex;
     friend class TSettingsWriter;
-    int headerIndexOf(QStringView aNome) const { return FHeaderNames.find(FHeaders, aNome); }
-    TIniHeader *headerFor(const QString &aNome);
+    int headerIndexOf(QStringView nome) const { return m_headerNames.find(m_headers, nome); }
+    TIniHeader *headerFor(const QString &nome);
     template <typename Value>
-    void write(const QString &aNome, const Value &aValue, TKeyType aTipo, const QString &aHeader);
+    void write(const QString &nome, const Value &value, TKeyType tipo, const QString &header);
 
-    QString FNome;
-    TKeyArena &FArena;
-    std::vector<TIniKey *> FKeys; // owned through the arena
-    TNameIndex FKeyNames;
-    TIniKey *FKey = nullptr;
-    int FKeyIndex = -1;
-    QString FKeyHeader = kNoneName;
-    std::vector<std::unique_ptr<TIniHeader>> FHeaders;
-    TNameIndex FHeaderNames;
-    TIniHeader *FHeader = nullptr;
-    int FHeaderIndex = -1;
-    TTagOrd FHeaderOrd = toNone;
-    bool FDeleted = false;
-    QStringList FBody;
-    QStringList FHeaderList;
-    QList<TManagerKey> FKeyList;
-    TKeyOf FKeyOf = koNone;
+    QString m_nome;
+    TKeyArena &m_arena;
+    std::vector<TIniKey *> m_keys; // owned through the arena
+    TNameIndex m_keyNames;
+    TIniKey *m_key = nullptr;
+    int m_keyIndex = -1;
+    QString m_keyHeader = kNoneName;
+    std::vector<std::unique_ptr<TIniHeader>> m_headers;
+    TNameIndex m_headerNames;
+    TIniHeader *m_header = nullptr;
+    int m_headerIndex = -1;
+    TTagOrd m_headerOrd = toNone;
+    bool m_deleted = false;
+    QStringList m_body;
+    QStringList m_headerList;
+    QList<TManagerKey> m_keyList;
+    TKeyOf m_keyOf = koNone;
 };
 
 // A key the reader left out, with the reason; the rest of the document is kept.
@@ -291,136 +291,136 @@ enum class TDamagedFile { KeepAside, Leave };
 
 class TIniManager {
 public:
-    // Opens aPath + aFileName + aExt ("/" added to a non-empty path without one). A missing file
+    // Opens path + fileName + ext ("/" added to a non-empty path without one). A missing file
     // gives an empty document. A file that could not be read gives an empty document that is
     // never saved over the file; a damaged one an empty document (see TDamagedFile). Either is
     // said once, as an alert.
-    TIniManager(const QString &aPath, const QString &aFileName, const QString &aExt,
-                TDamagedFile aDamaged = TDamagedFile::KeepAside);
-    // Builds the document from aStrings; the name parts are kept for a later Save.
-    TIniManager(const QString &aPath, const QStringList &aStrings, const QString &aFileName,
-                const QString &aExt);
+    TIniManager(const QString &path, const QString &fileName, const QString &ext,
+                TDamagedFile damaged = TDamagedFile::KeepAside);
+    // Builds the document from strings; the name parts are kept for a later Save.
+    TIniManager(const QString &path, const QStringList &strings, const QString &fileName,
+                const QString &ext);
     // Builds the document from the bytes of a file.
-    static std::unique_ptr<TIniManager> FromBytes(const QByteArray &aBytes,
-                                                  const QString &aPath = {},
-                                                  const QString &aFileName = {},
-                                                  const QString &aExt = QStringLiteral(".iniEx"));
+    static std::unique_ptr<TIniManager> FromBytes(const QByteArray &bytes,
+                                                  const QString &path = {},
+                                                  const QString &fileName = {},
+                                                  const QString &ext = QStringLiteral(".iniEx"));
     ~TIniManager();
     TIniManager(const TIniManager &) = delete;
     TIniManager &operator=(const TIniManager &) = delete;
 
-    // The whole file name: aPath (with a separator added), aFileName and aExt.
+    // The whole file name: path (with a separator added), fileName and ext.
     QString FullFileName() const;
 
     bool Load();
-    void BuildStructure(bool aNoLoad);
+    void BuildStructure(bool noLoad);
 
-    bool GetSection(QStringView aName);
+    bool GetSection(QStringView name);
     void GetSectionList();
-    void CreateSection(const QString &aName);
+    void CreateSection(const QString &name);
     // Marks the section deleted: it is no longer written, as keys and headers are deleted.
-    void DelSection(QStringView aName, bool aValue = true);
+    void DelSection(QStringView name, bool value = true);
     void Clear();
 
-    void WriteKey(const QString &aSection, const QString &aKey, const TKeyValue &aValue,
-                  TKeyType aTipo, const QString &aHeader);
-    void WriteMult(const QString &aSection, const QString &aKey, const QStringList &aValue,
-                   const QString &aHeader);
-    // The stored key, or a free-standing key of aDefType holding the text aDefault.
-    TIniKey ReadKey(QStringView aSection, QStringView aKey, QStringView aHeader,
-                    const QString &aDefault, TKeyType aDefType);
-    QStringList ReadMult(QStringView aSection, QStringView aKey, QStringView aHeader);
+    void WriteKey(const QString &section, const QString &key, const TKeyValue &value,
+                  TKeyType tipo, const QString &header);
+    void WriteMult(const QString &section, const QString &key, const QStringList &value,
+                   const QString &header);
+    // The stored key, or a free-standing key of defType holding the text defaultValue.
+    TIniKey ReadKey(QStringView section, QStringView key, QStringView header,
+                    const QString &defaultValue, TKeyType defType);
+    QStringList ReadMult(QStringView section, QStringView key, QStringView header);
 
-    // Renders the document; p_Body then holds its lines.
-    void GetBody(const QString &aDesc, TTagOrd aSecOrd, TTagOrd aHeadOrd);
+    // Renders the document; body then holds its lines.
+    void GetBody(const QString &desc, TTagOrd secOrd, TTagOrd headOrd);
     // Renders and replaces the file atomically; false (logged, file untouched) on failure, and
     // the user is told the first time a file fails. Refused (false) while the file could not be
     // read or a damaged file is still in place: what it holds is never replaced by defaults.
-    bool Save(const QString &aDesc, TTagOrd aSecOrd = toNone, TTagOrd aHeadOrd = toNone);
-    // Writes today's dated copy to FPath + FFileName + ".iniBKP"; refused as Save is.
-    bool Backup(const QString &aDesc);
+    bool Save(const QString &desc, TTagOrd secOrd = toNone, TTagOrd headOrd = toNone);
+    // Writes today's dated copy to m_path + m_fileName + ".iniBKP"; refused as Save is.
+    bool Backup(const QString &desc);
 
-    TLoadState p_LoadState() const { return FLoadState; }
+    TLoadState loadState() const { return m_loadState; }
     // Where a damaged file was kept aside (empty when it was not).
-    const QString &p_KeptAsideAs() const { return FKeptAsideAs; }
+    const QString &keptAsideAs() const { return m_keptAsideAs; }
     // Why the file could not be read (empty when it was).
-    const QString &p_LoadError() const { return FLoadError; }
+    const QString &loadError() const { return m_loadError; }
     // False while saving would replace a file that was not read.
     bool MayWrite() const;
 
     // The rendered text (CR LF after each line) of the last GetBody/Save, or the file's text
     // after loading.
-    QString p_Text() const;
-    QStringList p_Body() const;
+    QString text() const;
+    QStringList body() const;
 
-    TIniSection *p_Section() const { return FSection; }
-    TIniSection *sectionAt(int aIndex) const;
-    int p_SecCount() const { return static_cast<int>(FSections.size()); }
-    int p_SecIndex() const { return FSecIndex; }
-    const QStringList &p_SectionList() const { return FSectionList; }
-    const QString &p_Desc() const { return FDesc; }
-    TIniKey *p_Key() const { return FKey; }
-    const QString &p_Path() const { return FPath; }
-    const QString &p_FileName() const { return FFileName; }
-    const QString &p_FileExt() const { return FFileExt; }
-    TTagOrd p_SectionOrd() const { return FTagOrd; }
-    TTextEncoding p_Encoding() const { return FEncoding; }
-    const QList<TSkippedKey> &p_Skipped() const { return FSkipped; }
+    TIniSection *section() const { return m_section; }
+    TIniSection *sectionAt(int index) const;
+    int secCount() const { return static_cast<int>(m_sections.size()); }
+    int secIndex() const { return m_secIndex; }
+    const QStringList &sectionList() const { return m_sectionList; }
+    const QString &desc() const { return m_desc; }
+    TIniKey *key() const { return m_key; }
+    const QString &path() const { return m_path; }
+    const QString &fileName() const { return m_fileName; }
+    const QString &fileExt() const { return m_fileExt; }
+    TTagOrd sectionOrd() const { return m_tagOrd; }
+    TTextEncoding encoding() const { return m_encoding; }
+    const QList<TSkippedKey> &skipped() const { return m_skipped; }
 
 private:
     friend class TSettingsReader;
     friend class TSettingsWriter;
     friend class TNameIndex;
-    TIniManager(const QString &aPath, const QString &aFileName, const QString &aExt, int);
-    int sectionIndexOf(QStringView aName) const { return FSectionNames.find(FSections, aName); }
-    TIniSection *sectionFor(const QString &aName);
-    bool writeRendered(const QString &aFileName, const QString &aText, const char *aStep);
-    void unreadable(const QString &aWhy);
+    TIniManager(const QString &path, const QString &fileName, const QString &ext, int);
+    int sectionIndexOf(QStringView name) const { return m_sectionNames.find(m_sections, name); }
+    TIniSection *sectionFor(const QString &name);
+    bool writeRendered(const QString &fileName, const QString &text, const char *step);
+    void unreadable(const QString &why);
     void damaged();
 
-    QString FPath;
-    QString FFileName;
-    QString FFileExt;
-    QString FDesc;
-    std::unique_ptr<TKeyArena> FArena; // outlives the sections that point into it
-    std::vector<std::unique_ptr<TIniSection>> FSections;
-    TNameIndex FSectionNames;
-    TIniSection *FSection = nullptr;
-    int FSecIndex = -1;
-    TIniKey *FKey = nullptr;
-    QByteArray FLoaded; // the file's bytes, until the first rendering
-    QString FText;      // the last rendering
-    bool FRendered = false;
-    QStringList FSectionList;
-    TTagOrd FTagOrd = toNone;
-    TTextEncoding FEncoding = TTextEncoding::Utf8;
-    QList<TSkippedKey> FSkipped;
-    TDamagedFile FDamaged = TDamagedFile::KeepAside;
-    TLoadState FLoadState = lsMissing;
-    QString FKeptAsideAs;
-    QString FLoadError;
-    bool FStructured = false; // the reader met a manager or section line
+    QString m_path;
+    QString m_fileName;
+    QString m_fileExt;
+    QString m_desc;
+    std::unique_ptr<TKeyArena> m_arena; // outlives the sections that point into it
+    std::vector<std::unique_ptr<TIniSection>> m_sections;
+    TNameIndex m_sectionNames;
+    TIniSection *m_section = nullptr;
+    int m_secIndex = -1;
+    TIniKey *m_key = nullptr;
+    QByteArray m_loaded; // the file's bytes, until the first rendering
+    QString m_text;      // the last rendering
+    bool m_rendered = false;
+    QStringList m_sectionList;
+    TTagOrd m_tagOrd = toNone;
+    TTextEncoding m_encoding = TTextEncoding::Utf8;
+    QList<TSkippedKey> m_skipped;
+    TDamagedFile m_damaged = TDamagedFile::KeepAside;
+    TLoadState m_loadState = lsMissing;
+    QString m_keptAsideAs;
+    QString m_loadError;
+    bool m_structured = false; // the reader met a manager or section line
 };
 
 // TNameIndex: positions of names, hashed once the list is long enough.
-template <typename List> int TNameIndex::find(const List &aList, QStringView aName) const {
+template <typename List> int TNameIndex::find(const List &list, QStringView name) const {
     constexpr size_t kLinearLimit = 12;
-    if (aList.size() <= kLinearLimit) {
-        for (size_t i = 0; i < aList.size(); ++i)
-            if (SameName(aList[i]->FNome, aName))
+    if (list.size() <= kLinearLimit) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (SameName(list[i]->m_nome, name))
                 return static_cast<int>(i);
         return -1;
     }
-    if (!FBuilt)
-        build(aList);
-    const auto it = FHash.constFind(Folded{QString::fromRawData(aName.data(), aName.size())});
-    return it == FHash.constEnd() ? -1 : it.value();
+    if (!m_built)
+        build(list);
+    const auto it = m_hash.constFind(Folded{QString::fromRawData(name.data(), name.size())});
+    return it == m_hash.constEnd() ? -1 : it.value();
 }
 
-template <typename List> void TNameIndex::build(const List &aList) const {
-    FHash.clear();
-    FHash.reserve(static_cast<qsizetype>(aList.size() * 2));
-    for (size_t i = 0; i < aList.size(); ++i)
-        FHash.insert(Folded{aList[i]->FNome}, static_cast<int>(i)); // later duplicates never occur
-    FBuilt = true;
+template <typename List> void TNameIndex::build(const List &list) const {
+    m_hash.clear();
+    m_hash.reserve(static_cast<qsizetype>(list.size() * 2));
+    for (size_t i = 0; i < list.size(); ++i)
+        m_hash.insert(Folded{list[i]->m_nome}, static_cast<int>(i)); // later duplicates never occur
+    m_built = true;
 }

@@ -7,16 +7,16 @@
 
 namespace {
 
-bool matchesAt(QStringView aText, qsizetype aPos, QStringView aWord) {
-    return aText.size() - aPos >= aWord.size() && aText.sliced(aPos, aWord.size()) == aWord;
+bool matchesAt(QStringView text, qsizetype pos, QStringView word) {
+    return text.size() - pos >= word.size() && text.sliced(pos, word.size()) == word;
 }
 
 // An attribute the reader looks up, written inside a name as " Tipo=" and the like: the run
-// before "=" back to the last blank (at aLastBlank, -1 for none) is one of them.
-bool isAttributeLookalike(QStringView aText, qsizetype aEq, qsizetype aLastBlank) {
-    if (aLastBlank < 0)
+// before "=" back to the last blank (at lastBlank, -1 for none) is one of them.
+bool isAttributeLookalike(QStringView text, qsizetype eq, qsizetype lastBlank) {
+    if (lastBlank < 0)
         return false; // the run reaches back into the attribute's own name
-    const QStringView word = aText.sliced(aLastBlank + 1, aEq - aLastBlank - 1);
+    const QStringView word = text.sliced(lastBlank + 1, eq - lastBlank - 1);
     for (QStringView attr : {u"Nome", u"Tipo", u"Desc", u"Esc"})
         if (SameName(word, attr))
             return true;
@@ -27,9 +27,9 @@ enum class TPlace { Name, Value, Item };
 
 // One pass over the text: only blanks, '"', CR, LF, '<' and '=' can matter, and all of them sort at
 // or below '='.
-bool needsEscape(QStringView aText, TPlace aPlace) {
-    const char16_t *p = aText.utf16();
-    const qsizetype n = aText.size();
+bool needsEscape(QStringView text, TPlace place) {
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
     qsizetype lastBlank = -1; // kept as we go: looking back from every "=" would be quadratic
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i];
@@ -40,16 +40,16 @@ bool needsEscape(QStringView aText, TPlace aPlace) {
         case u'\r':
         case u'\n': return true;
         case u'"':
-            if (aPlace == TPlace::Name)
+            if (place == TPlace::Name)
                 return true;
             break;
         case u'=':
-            if (aPlace == TPlace::Name && isAttributeLookalike(aText, i, lastBlank))
+            if (place == TPlace::Name && isAttributeLookalike(text, i, lastBlank))
                 return true;
             break;
         case u'<': {
-            const unsigned tags = settings_scan::tagFlags(aText.sliced(i, std::min<qsizetype>(n - i, 9)));
-            const unsigned ignored = aPlace == TPlace::Item ? 0u : unsigned(tfCloseKeyLower);
+            const unsigned tags = settings_scan::tagFlags(text.sliced(i, std::min<qsizetype>(n - i, 9)));
+            const unsigned ignored = place == TPlace::Item ? 0u : unsigned(tfCloseKeyLower);
             if (tags & ~ignored)
                 return true;
             break;
@@ -62,48 +62,48 @@ bool needsEscape(QStringView aText, TPlace aPlace) {
 
 } // namespace
 
-unsigned TagFlags(QStringView aLine) { return settings_scan::tagFlags(aLine); }
+unsigned TagFlags(QStringView line) { return settings_scan::tagFlags(line); }
 
-bool NameNeedsEscape(QStringView aText) { return needsEscape(aText, TPlace::Name); }
+bool NameNeedsEscape(QStringView text) { return needsEscape(text, TPlace::Name); }
 
-bool ValueNeedsEscape(QStringView aText) { return needsEscape(aText, TPlace::Value); }
+bool ValueNeedsEscape(QStringView text) { return needsEscape(text, TPlace::Value); }
 
-bool ItemNeedsEscape(QStringView aText) { return needsEscape(aText, TPlace::Item); }
+bool ItemNeedsEscape(QStringView text) { return needsEscape(text, TPlace::Item); }
 
-void AppendEscaped(QString &aOut, QStringView aText) {
-    for (QChar c : aText) {
+void AppendEscaped(QString &out, QStringView text) {
+    for (QChar c : text) {
         switch (c.unicode()) {
-        case u'&': aOut += QLatin1String("&amp;"); break;
-        case u'"': aOut += QLatin1String("&quot;"); break;
-        case u'<': aOut += QLatin1String("&lt;"); break;
-        case u'=': aOut += QLatin1String("&#61;"); break;
-        case u'\r': aOut += QLatin1String("&#13;"); break;
-        case u'\n': aOut += QLatin1String("&#10;"); break;
-        default: aOut += c;
+        case u'&': out += QLatin1String("&amp;"); break;
+        case u'"': out += QLatin1String("&quot;"); break;
+        case u'<': out += QLatin1String("&lt;"); break;
+        case u'=': out += QLatin1String("&#61;"); break;
+        case u'\r': out += QLatin1String("&#13;"); break;
+        case u'\n': out += QLatin1String("&#10;"); break;
+        default: out += c;
         }
     }
 }
 
-QString EscapedText(QStringView aText) {
+QString EscapedText(QStringView text) {
     QString out;
-    out.reserve(aText.size() + 16);
-    AppendEscaped(out, aText);
+    out.reserve(text.size() + 16);
+    AppendEscaped(out, text);
     return out;
 }
 
-QString UnescapedText(QStringView aText) {
+QString UnescapedText(QStringView text) {
     static const struct {
         QStringView entity;
         QChar ch;
     } kEntities[] = {{u"&amp;", u'&'},  {u"&quot;", u'"'}, {u"&lt;", u'<'},
                      {u"&#61;", u'='}, {u"&#13;", u'\r'}, {u"&#10;", u'\n'}};
     QString out;
-    out.reserve(aText.size());
-    for (qsizetype i = 0; i < aText.size(); ++i) {
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
         bool replaced = false;
-        if (aText[i] == u'&') {
+        if (text[i] == u'&') {
             for (const auto &e : kEntities) {
-                if (matchesAt(aText, i, e.entity)) {
+                if (matchesAt(text, i, e.entity)) {
                     out += e.ch;
                     i += e.entity.size() - 1;
                     replaced = true;
@@ -112,13 +112,13 @@ QString UnescapedText(QStringView aText) {
             }
         }
         if (!replaced)
-            out += aText[i];
+            out += text[i];
     }
     return out;
 }
 
-QStringView AttrOf(QStringView aLine, const char *aName) {
+QStringView AttrOf(QStringView line, const char *name) {
     bool found = false;
-    const QStringView value = settings_scan::attrOf(aLine, aName, found);
+    const QStringView value = settings_scan::attrOf(line, name, found);
     return found ? value : QStringView(kNoneName);
 }

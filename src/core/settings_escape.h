@@ -9,15 +9,15 @@
 // header or manager line) carries Esc="1"; everything else is written exactly as it stands.
 
 // Names and the description: inside a double-quoted attribute.
-bool NameNeedsEscape(QStringView aText);
+bool NameNeedsEscape(QStringView text);
 // Scalar value lines.
-bool ValueNeedsEscape(QStringView aText);
+bool ValueNeedsEscape(QStringView text);
 // List item lines (they also end at "</key").
-bool ItemNeedsEscape(QStringView aText);
+bool ItemNeedsEscape(QStringView text);
 
-void AppendEscaped(QString &aOut, QStringView aText);
-QString EscapedText(QStringView aText);
-QString UnescapedText(QStringView aText);
+void AppendEscaped(QString &out, QStringView text);
+QString EscapedText(QStringView text);
+QString UnescapedText(QStringView text);
 
 // The structure tags the reader looks for, in its order of tests.
 enum TTagFlag : unsigned {
@@ -31,10 +31,10 @@ enum TTagFlag : unsigned {
     tfCloseKeyLower = 1u << 7 // "</key", the end of a list
 };
 
-// Which tags occur in aLine (case-sensitive substrings).
-unsigned TagFlags(QStringView aLine);
+// Which tags occur in line (case-sensitive substrings).
+unsigned TagFlags(QStringView line);
 
-// The value of attribute aName on aLine, or "None" when the line has none: for each "=", left to
+// The value of attribute name on line, or "None" when the line has none: for each "=", left to
 // right, the name is the run before it back to a blank, and the value starts two characters after
 // it (the opening quote is skipped whatever it is) up to the next double quote.
-QStringView AttrOf(QStringView aLine, const char *aName);
+QStringView AttrOf(QStringView line, const char *name);

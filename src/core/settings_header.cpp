@@ -1,60 +1,60 @@
 #include "core/settings_document.h"
 
-TIniKey *TIniHeader::keyAt(int aIndex) const {
-    return aIndex >= 0 && aIndex < p_keyCount() ? FKeys[size_t(aIndex)] : nullptr;
+TIniKey *TIniHeader::keyAt(int index) const {
+    return index >= 0 && index < keyCount() ? m_keys[size_t(index)] : nullptr;
 }
 
-TIniKey *TIniHeader::append(TIniKey *aKey) {
-    FKeys.push_back(aKey);
-    FIndex = p_keyCount() - 1;
-    FKey = FKeys.back();
-    FNames.added(FKey->FNome, FIndex);
-    return FKey;
+TIniKey *TIniHeader::append(TIniKey *key) {
+    m_keys.push_back(key);
+    m_index = keyCount() - 1;
+    m_key = m_keys.back();
+    m_names.added(m_key->m_nome, m_index);
+    return m_key;
 }
 
-void TIniHeader::WriteKey(const QString &aNome, const TKeyValue &aValue, TKeyType aTipo) {
-    if (!GetKey(aNome)) {
-        append(FArena.make(aNome, aValue, aTipo));
+void TIniHeader::WriteKey(const QString &nome, const TKeyValue &value, TKeyType tipo) {
+    if (!GetKey(nome)) {
+        append(m_arena.make(nome, value, tipo));
         return;
     }
-    FKey->FNome = aNome;
-    FKey->FValue = aValue;
-    FKey->FType = aTipo;
-    FKey->FDeleted = false;
+    m_key->m_nome = nome;
+    m_key->m_value = value;
+    m_key->m_type = tipo;
+    m_key->m_deleted = false;
 }
 
-void TIniHeader::WriteMult(const QString &aNome, const QStringList &aValue, TKeyType aTipo) {
-    if (!GetKey(aNome)) {
-        append(FArena.make(aNome, aValue, aTipo));
+void TIniHeader::WriteMult(const QString &nome, const QStringList &value, TKeyType tipo) {
+    if (!GetKey(nome)) {
+        append(m_arena.make(nome, value, tipo));
         return;
     }
-    if (aTipo == ktMult)
-        FKey->FValueMult = aValue;
-    FKey->FDeleted = false;
+    if (tipo == ktMult)
+        m_key->m_valueMult = value;
+    m_key->m_deleted = false;
 }
 
-TIniKey *TIniHeader::ReadKey(QStringView aNome) { return GetKey(aNome) ? FKey : nullptr; }
+TIniKey *TIniHeader::ReadKey(QStringView nome) { return GetKey(nome) ? m_key : nullptr; }
 
-bool TIniHeader::GetKey(QStringView aNome) {
-    const int i = indexOf(aNome);
-    FIndex = i;
-    FKey = i < 0 ? nullptr : FKeys[size_t(i)];
-    return FKey != nullptr;
+bool TIniHeader::GetKey(QStringView nome) {
+    const int i = indexOf(nome);
+    m_index = i;
+    m_key = i < 0 ? nullptr : m_keys[size_t(i)];
+    return m_key != nullptr;
 }
 
-bool TIniHeader::GetKey(int aIndex) {
-    FKey = keyAt(aIndex);
-    FIndex = FKey ? aIndex : -1;
-    return FKey != nullptr;
+bool TIniHeader::GetKey(int index) {
+    m_key = keyAt(index);
+    m_index = m_key ? index : -1;
+    return m_key != nullptr;
 }
 
-void TIniHeader::DelKey(QStringView aNome, bool aValue) {
-    if (GetKey(aNome))
-        FKey->FDeleted = aValue;
+void TIniHeader::DelKey(QStringView nome, bool value) {
+    if (GetKey(nome))
+        m_key->m_deleted = value;
 }
 
-void TIniHeader::GetKeyList(QList<TManagerKey> *aList) {
-    FKeyList = KeyListOf(FKeys);
-    if (aList)
-        *aList = FKeyList;
+void TIniHeader::GetKeyList(QList<TManagerKey> *list) {
+    m_keyList = KeyListOf(m_keys);
+    if (list)
+        *list = m_keyList;
 }

@@ -19,8 +19,8 @@ const QString kUnitKeys = QStringLiteral("uKeys");
 char asciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char(c + 32) : char(c); }
 
 // Scalar texts are ASCII; anything else does not convert.
-template <typename F> bool withAscii(QStringView aText, F aParse) {
-    const QStringView t = TrimText(aText);
+template <typename F> bool withAscii(QStringView text, F parse) {
+    const QStringView t = TrimText(text);
     char buffer[128];
     if (t.size() >= qsizetype(sizeof buffer))
         return false;
@@ -29,20 +29,20 @@ template <typename F> bool withAscii(QStringView aText, F aParse) {
             return false;
         buffer[i] = char(t[i].unicode());
     }
-    return aParse(std::string_view(buffer, size_t(t.size())));
+    return parse(std::string_view(buffer, size_t(t.size())));
 }
 
-qint64 parseInt(QStringView aText) {
+qint64 parseInt(QStringView text) {
     qint64 v = 0;
-    if (!withAscii(aText, [&v](std::string_view s) { return settings_scan::parseInt(s, v); }))
-        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(aText));
+    if (!withAscii(text, [&v](std::string_view s) { return settings_scan::parseInt(s, v); }))
+        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
     return v;
 }
 
-bool parseBool(QStringView aText) {
+bool parseBool(QStringView text) {
     bool v = false;
-    if (!withAscii(aText, [&v](std::string_view s) { return settings_scan::parseBool(s, v); }))
-        throw EConvertError(QStringLiteral("'%1' não é um valor booleano válido").arg(aText));
+    if (!withAscii(text, [&v](std::string_view s) { return settings_scan::parseBool(s, v); }))
+        throw EConvertError(QStringLiteral("'%1' não é um valor booleano válido").arg(text));
     return v;
 }
 
@@ -62,27 +62,27 @@ bool SameName(QStringView a, QStringView b) {
     return true;
 }
 
-size_t qHash(const TNameIndex::Folded &aKey, size_t aSeed) noexcept {
-    size_t h = aSeed ^ 0x9E3779B97F4A7C15ull;
-    for (QChar c : aKey.name) {
+size_t qHash(const TNameIndex::Folded &key, size_t seed) noexcept {
+    size_t h = seed ^ 0x9E3779B97F4A7C15ull;
+    for (QChar c : key.name) {
         const char16_t u = c.unicode();
         h = (h ^ (u < 128 ? char16_t(asciiLower(u)) : u)) * 0x100000001B3ull;
     }
     return h;
 }
 
-void TNameIndex::added(const QString &aName, int aPos) {
-    if (FBuilt)
-        FHash.insert(Folded{aName}, aPos);
+void TNameIndex::added(const QString &name, int pos) {
+    if (m_built)
+        m_hash.insert(Folded{name}, pos);
 }
 
 void TNameIndex::clear() {
-    FHash.clear();
-    FBuilt = false;
+    m_hash.clear();
+    m_built = false;
 }
 
-QString TypeWord(TKeyType aType) {
-    switch (aType) {
+QString TypeWord(TKeyType type) {
+    switch (type) {
     case ktInt: return QStringLiteral("Integer");
     case ktString: return QStringLiteral("String");
     case ktBool: return QStringLiteral("Boolean");
@@ -93,7 +93,7 @@ QString TypeWord(TKeyType aType) {
     return QStringLiteral("Desconhecido");
 }
 
-TKeyType TypeOfWord(QStringView aWord) {
+TKeyType TypeOfWord(QStringView wordArg) {
     static const struct {
         QStringView word;
         TKeyType type;
@@ -103,106 +103,106 @@ TKeyType TypeOfWord(QStringView aWord) {
                   {u"FLOAT", ktFloat},
                   {u"MULT", ktMult}};
     for (const auto &w : kWords)
-        if (SameName(aWord, w.word))
+        if (SameName(wordArg, w.word))
             return w.type;
     return ktUnknow;
 }
 
-QString FloatText(double aValue) {
+QString FloatText(double value) {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(aValue, 'g', 15);
+    return locale.toString(value, 'g', 15);
 }
 
-double ParseFloatText(QStringView aText) {
+double ParseFloatText(QStringView text) {
     double v = 0;
-    if (!withAscii(aText, [&v](std::string_view s) { return settings_scan::parseFloat(s, v); }))
-        throw EConvertError(QStringLiteral("'%1' não é um valor real válido").arg(aText));
+    if (!withAscii(text, [&v](std::string_view s) { return settings_scan::parseFloat(s, v); }))
+        throw EConvertError(QStringLiteral("'%1' não é um valor real válido").arg(text));
     return v;
 }
 
-bool settings_scan::parseInt(std::string_view aText, qint64 &aValue) {
-    if (!aText.empty() && aText.front() == '+')
-        aText.remove_prefix(1);
-    if (aText.empty())
+bool settings_scan::parseInt(std::string_view text, qint64 &value) {
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty())
         return false;
-    const auto [end, ec] = std::from_chars(aText.data(), aText.data() + aText.size(), aValue);
-    return ec == std::errc() && end == aText.data() + aText.size();
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
 }
 
-bool settings_scan::parseBool(std::string_view aText, bool &aValue) {
-    if (sameWord(aText, "True")) {
-        aValue = true;
+bool settings_scan::parseBool(std::string_view text, bool &value) {
+    if (sameWord(text, "True")) {
+        value = true;
         return true;
     }
-    if (sameWord(aText, "False")) {
-        aValue = false;
+    if (sameWord(text, "False")) {
+        value = false;
         return true;
     }
     qint64 number = 0;
-    if (!parseInt(aText, number))
+    if (!parseInt(text, number))
         return false;
-    aValue = number != 0;
+    value = number != 0;
     return true;
 }
 
-bool settings_scan::parseFloat(std::string_view aText, double &aValue) {
+bool settings_scan::parseFloat(std::string_view text, double &value) {
     char buffer[128];
-    if (aText.empty() || aText.size() >= sizeof buffer)
+    if (text.empty() || text.size() >= sizeof buffer)
         return false;
     size_t n = 0;
-    for (char c : aText)
+    for (char c : text)
         buffer[n++] = c == ',' ? '.' : c;
     const char *begin = buffer;
     if (*begin == '+')
         ++begin;
-    const auto [end, ec] = std::from_chars(begin, buffer + n, aValue);
+    const auto [end, ec] = std::from_chars(begin, buffer + n, value);
     return ec == std::errc() && end == buffer + n;
 }
 
-TKeyValue ConvertValueText(QStringView aText, TKeyType aType) {
-    switch (aType) {
-    case ktInt: return TKeyValue(parseInt(aText));
-    case ktBool: return TKeyValue(parseBool(aText));
-    case ktFloat: return TKeyValue(ParseFloatText(aText));
-    default: return TKeyValue(TrimText(aText));
+TKeyValue ConvertValueText(QStringView text, TKeyType type) {
+    switch (type) {
+    case ktInt: return TKeyValue(parseInt(text));
+    case ktBool: return TKeyValue(parseBool(text));
+    case ktFloat: return TKeyValue(ParseFloatText(text));
+    default: return TKeyValue(TrimText(text));
     }
 }
 
 QString TKeyValue::toText() const {
-    if (const auto *i = std::get_if<qint64>(&FData))
+    if (const auto *i = std::get_if<qint64>(&m_data))
         return QString::number(*i);
-    if (const auto *b = std::get_if<bool>(&FData))
+    if (const auto *b = std::get_if<bool>(&m_data))
         return *b ? QStringLiteral("True") : QStringLiteral("False");
-    if (const auto *d = std::get_if<double>(&FData))
+    if (const auto *d = std::get_if<double>(&m_data))
         return FloatText(*d);
-    return std::get<QString>(FData);
+    return std::get<QString>(m_data);
 }
 
 qint64 TKeyValue::toInt() const {
-    if (const auto *i = std::get_if<qint64>(&FData))
+    if (const auto *i = std::get_if<qint64>(&m_data))
         return *i;
-    if (const auto *b = std::get_if<bool>(&FData))
+    if (const auto *b = std::get_if<bool>(&m_data))
         return *b ? 1 : 0;
-    if (const auto *d = std::get_if<double>(&FData)) {
+    if (const auto *d = std::get_if<double>(&m_data)) {
         if (!std::isfinite(*d) || std::fabs(*d) >= 9.2e18)
             throw EConvertError(QStringLiteral("'%1' excede o limite do tipo inteiro").arg(*d));
         return std::llround(*d);
     }
-    return parseInt(std::get<QString>(FData));
+    return parseInt(std::get<QString>(m_data));
 }
 
-bool TKeyValue::fits(TKeyType aType) const {
-    switch (aType) {
+bool TKeyValue::fits(TKeyType type) const {
+    switch (type) {
     case ktString: return true;
     case ktMult:
     case ktUnknow: return false;
     default: break;
     }
     try {
-        if (aType == ktInt)
+        if (type == ktInt)
             toInt();
-        else if (aType == ktBool)
+        else if (type == ktBool)
             toBool();
         else
             toFloat();
@@ -213,75 +213,75 @@ bool TKeyValue::fits(TKeyType aType) const {
 }
 
 bool TKeyValue::toBool() const {
-    if (const auto *b = std::get_if<bool>(&FData))
+    if (const auto *b = std::get_if<bool>(&m_data))
         return *b;
-    if (const auto *i = std::get_if<qint64>(&FData))
+    if (const auto *i = std::get_if<qint64>(&m_data))
         return *i != 0;
-    if (const auto *d = std::get_if<double>(&FData))
+    if (const auto *d = std::get_if<double>(&m_data))
         return *d != 0;
-    return parseBool(std::get<QString>(FData));
+    return parseBool(std::get<QString>(m_data));
 }
 
 double TKeyValue::toFloat() const {
-    if (const auto *d = std::get_if<double>(&FData))
+    if (const auto *d = std::get_if<double>(&m_data))
         return *d;
-    if (const auto *i = std::get_if<qint64>(&FData))
+    if (const auto *i = std::get_if<qint64>(&m_data))
         return double(*i);
-    if (const auto *b = std::get_if<bool>(&FData))
+    if (const auto *b = std::get_if<bool>(&m_data))
         return *b ? 1.0 : 0.0;
-    return ParseFloatText(std::get<QString>(FData));
+    return ParseFloatText(std::get<QString>(m_data));
 }
 
-QList<TManagerKey> KeyListOf(const std::vector<TIniKey *> &aKeys) {
+QList<TManagerKey> KeyListOf(const std::vector<TIniKey *> &keys) {
     QList<TManagerKey> list;
-    list.reserve(qsizetype(aKeys.size()));
-    for (TIniKey *key : aKeys) {
-        const QString value = key->p_Type() == ktMult
-                                  ? key->p_ValueMult().join(QLatin1String("\r\n"))
-                                  : key->p_Value().toText();
-        list.append(TManagerKey{key->p_Nome(), value, key->p_Type(), key});
+    list.reserve(qsizetype(keys.size()));
+    for (TIniKey *key : keys) {
+        const QString value = key->type() == ktMult
+                                  ? key->valueMult().join(QLatin1String("\r\n"))
+                                  : key->value().toText();
+        list.append(TManagerKey{key->nome(), value, key->type(), key});
     }
     return list;
 }
 
 TIniKey *TKeyArena::next() {
-    if (FUsed == FSlabSize) {
+    if (m_used == m_slabSize) {
         // Slabs grow so that small documents stay small and large ones allocate rarely.
-        FSlabSize = std::min<size_t>(FSlabSize ? FSlabSize * 2 : 8, 1024);
-        FSlabs.push_back(std::make_unique<TIniKey[]>(FSlabSize));
-        FUsed = 0;
+        m_slabSize = std::min<size_t>(m_slabSize ? m_slabSize * 2 : 8, 1024);
+        m_slabs.push_back(std::make_unique<TIniKey[]>(m_slabSize));
+        m_used = 0;
     }
-    return &FSlabs.back()[FUsed++];
+    return &m_slabs.back()[m_used++];
 }
 
-TIniKey *TKeyArena::make(const QString &aNome, const TKeyValue &aValue, TKeyType aType) {
-    return &(*next() = TIniKey(aNome, aValue, aType));
+TIniKey *TKeyArena::make(const QString &nome, const TKeyValue &value, TKeyType type) {
+    return &(*next() = TIniKey(nome, value, type));
 }
 
-TIniKey *TKeyArena::make(const QString &aNome, const QStringList &aItems, TKeyType aType) {
-    return &(*next() = TIniKey(aNome, aItems, aType));
+TIniKey *TKeyArena::make(const QString &nome, const QStringList &items, TKeyType type) {
+    return &(*next() = TIniKey(nome, items, type));
 }
 
-TIniKey::TIniKey(const QString &aNome, const TKeyValue &aValue, TKeyType aType)
-    : FNome(aNome), FValue(aValue), FType(aType) {}
+TIniKey::TIniKey(const QString &nome, const TKeyValue &value, TKeyType type)
+    : m_nome(nome), m_value(value), m_type(type) {}
 
-TIniKey::TIniKey(const QString &aNome, const QStringList &aItems, TKeyType aType)
-    : FNome(aNome), FValueMult(aItems), FType(aType) {}
+TIniKey::TIniKey(const QString &nome, const QStringList &items, TKeyType type)
+    : m_nome(nome), m_valueMult(items), m_type(type) {}
 
-QString TIniKey::AsString() const { return TrimmedText(FValue.toText()); }
+QString TIniKey::AsString() const { return TrimmedText(m_value.toText()); }
 
 qint64 TIniKey::AsInt() const {
     try {
-        switch (FType) {
-        case ktInt: return FValue.toInt();
-        case ktString: return parseInt(FValue.toText());
+        switch (m_type) {
+        case ktInt: return m_value.toInt();
+        case ktString: return parseInt(m_value.toText());
         case ktBool: return AsString() == QLatin1String("True") ? 1 : 0;
         default: return -1;
         }
     } catch (const EConvertError &e) {
-        if (FType == ktString)
+        if (m_type == ktString)
             return -1; // text that is not a number reads as -1 without a report
-        SetTrace(kUnitKeys, QStringLiteral("AsInt ") + FNome,
+        SetTrace(kUnitKeys, QStringLiteral("AsInt ") + m_nome,
                  QStringLiteral("Erro ao retornar como inteiro"));
         ReportError(e.message());
         return -1;
@@ -290,7 +290,7 @@ qint64 TIniKey::AsInt() const {
 
 bool TIniKey::AsBool() const {
     const QString text = AsString();
-    switch (FType) {
+    switch (m_type) {
     case ktInt: return text == QLatin1String("1");
     case ktString: return text.toUpper() == QLatin1String("TRUE");
     case ktBool: return text.toUpper() == QLatin1String("TRUE") || text == QLatin1String("1");
@@ -300,15 +300,15 @@ bool TIniKey::AsBool() const {
 
 double TIniKey::AsFloat() const {
     try {
-        switch (FType) {
-        case ktString: return ParseFloatText(FValue.toText());
-        case ktFloat: return FValue.toFloat();
+        switch (m_type) {
+        case ktString: return ParseFloatText(m_value.toText());
+        case ktFloat: return m_value.toFloat();
         default: return 0;
         }
     } catch (const EConvertError &e) {
-        if (FType == ktString)
+        if (m_type == ktString)
             return 0;
-        SetTrace(kUnitKeys, QStringLiteral("AsFloat ") + FNome,
+        SetTrace(kUnitKeys, QStringLiteral("AsFloat ") + m_nome,
                  QStringLiteral("Erro ao retornar como real"));
         ReportError(e.message());
         return 0;
@@ -316,7 +316,7 @@ double TIniKey::AsFloat() const {
 }
 
 TKeyValue TIniKey::GetValue() const {
-    if (FType == ktMult || FType == ktUnknow)
+    if (m_type == ktMult || m_type == ktUnknow)
         return TKeyValue(QStringLiteral("Vazio"));
-    return FValue;
+    return m_value;
 }

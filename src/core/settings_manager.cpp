@@ -19,13 +19,13 @@ const QString kUnitManager = QStringLiteral("uManager");
 // Larger files are not settings documents; refusing them keeps memory bounded.
 constexpr qint64 kMaxDocumentBytes = qint64(512) << 20;
 
-QString withSeparator(const QString &aPath) {
-    if (aPath.isEmpty() || aPath.endsWith(u'/') || aPath.endsWith(u'\\'))
-        return aPath;
-    return aPath + QDir::separator();
+QString withSeparator(const QString &path) {
+    if (path.isEmpty() || path.endsWith(u'/') || path.endsWith(u'\\'))
+        return path;
+    return path + QDir::separator();
 }
 
-QString shortName(const QString &aFileName) { return QFileInfo(aFileName).fileName(); }
+QString shortName(const QString &fileName) { return QFileInfo(fileName).fileName(); }
 
 // Files the user was already told about in this run: an unreadable file is said once however
 // often it is opened, and a file that cannot be written once until a save of it succeeds again.
@@ -40,49 +40,49 @@ QSet<QString> &toldUnwritable() {
 } // namespace
 
 // Implemented in settings_reader.cpp and settings_writer.cpp.
-void ParseDocument(TIniManager &aDoc, QByteArrayView aBytes, bool aIs1252);
-QString RenderDocument(TIniManager &aDoc, const QString &aDesc, TTagOrd aSecOrd,
-                       TTagOrd aHeadOrd);
+void ParseDocument(TIniManager &doc, QByteArrayView bytes, bool is1252);
+QString RenderDocument(TIniManager &doc, const QString &desc, TTagOrd secOrd,
+                       TTagOrd headOrd);
 
-TIniManager::TIniManager(const QString &aPath, const QString &aFileName, const QString &aExt, int)
-    : FPath(aPath), FFileName(aFileName), FFileExt(aExt), FArena(std::make_unique<TKeyArena>()) {}
+TIniManager::TIniManager(const QString &path, const QString &fileName, const QString &ext, int)
+    : m_path(path), m_fileName(fileName), m_fileExt(ext), m_arena(std::make_unique<TKeyArena>()) {}
 
-TIniManager::TIniManager(const QString &aPath, const QString &aFileName, const QString &aExt,
-                         TDamagedFile aDamaged)
-    : TIniManager(aPath, aFileName, aExt, 0) {
-    FDamaged = aDamaged;
+TIniManager::TIniManager(const QString &path, const QString &fileName, const QString &ext,
+                         TDamagedFile damaged)
+    : TIniManager(path, fileName, ext, 0) {
+    m_damaged = damaged;
     BuildStructure(false);
 }
 
-TIniManager::TIniManager(const QString &aPath, const QStringList &aStrings,
-                         const QString &aFileName, const QString &aExt)
-    : TIniManager(aPath, aFileName, aExt, 0) {
-    FLoaded = JoinLinesCrLf(aStrings).toUtf8();
+TIniManager::TIniManager(const QString &path, const QStringList &strings,
+                         const QString &fileName, const QString &ext)
+    : TIniManager(path, fileName, ext, 0) {
+    m_loaded = JoinLinesCrLf(strings).toUtf8();
     BuildStructure(true);
 }
 
-std::unique_ptr<TIniManager> TIniManager::FromBytes(const QByteArray &aBytes,
-                                                    const QString &aPath,
-                                                    const QString &aFileName,
-                                                    const QString &aExt) {
-    std::unique_ptr<TIniManager> doc(new TIniManager(aPath, aFileName, aExt, 0));
-    doc->FLoaded = aBytes; // shared, not copied
+std::unique_ptr<TIniManager> TIniManager::FromBytes(const QByteArray &bytes,
+                                                    const QString &path,
+                                                    const QString &fileName,
+                                                    const QString &ext) {
+    std::unique_ptr<TIniManager> doc(new TIniManager(path, fileName, ext, 0));
+    doc->m_loaded = bytes; // shared, not copied
     doc->BuildStructure(true);
     return doc;
 }
 
 TIniManager::~TIniManager() = default;
 
-QString TIniManager::FullFileName() const { return withSeparator(FPath) + FFileName + FFileExt; }
+QString TIniManager::FullFileName() const { return withSeparator(m_path) + m_fileName + m_fileExt; }
 
 bool TIniManager::Load() {
     SetTrace(kUnitManager, QStringLiteral("Load"), QStringLiteral("Manager load"));
-    FLoaded.clear();
-    FText.clear();
-    FRendered = false;
-    FLoadState = lsMissing;
-    FKeptAsideAs.clear();
-    FLoadError.clear();
+    m_loaded.clear();
+    m_text.clear();
+    m_rendered = false;
+    m_loadState = lsMissing;
+    m_keptAsideAs.clear();
+    m_loadError.clear();
     const QString name = FullFileName();
     const QFileInfo info(name);
     if (!info.exists())
@@ -102,38 +102,38 @@ bool TIniManager::Load() {
                        : QStringLiteral("erro de leitura: ") + file.errorString());
         return false;
     }
-    FLoaded = file.readAll();
+    m_loaded = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        FLoaded.clear();
+        m_loaded.clear();
         unreadable(QStringLiteral("erro de leitura: ") + file.errorString());
         return false;
     }
-    FLoadState = lsRead;
-    return FLoaded.size() > MarkSize(DetectEncoding(FLoaded));
+    m_loadState = lsRead;
+    return m_loaded.size() > MarkSize(DetectEncoding(m_loaded));
 }
 
-void TIniManager::unreadable(const QString &aWhy) {
-    FLoadState = lsUnreadable;
-    FLoadError = aWhy;
+void TIniManager::unreadable(const QString &why) {
+    m_loadState = lsUnreadable;
+    m_loadError = why;
     const QString name = FullFileName();
     ReportError(QStringLiteral("não foi possível ler %1 (%2); o arquivo não será gravado")
-                    .arg(name, aWhy));
+                    .arg(name, why));
     if (toldUnreadable().contains(name))
         return;
     toldUnreadable().insert(name);
     ShowAlert(QStringLiteral("Não foi possível ler o arquivo %1 (%2). Valores padrão foram usados "
                              "e o arquivo não será alterado.")
-                  .arg(shortName(name), aWhy),
+                  .arg(shortName(name), why),
               talWarning);
 }
 
 // A file that holds no document: kept aside under a new name, so that nothing the user had is
 // lost when a fresh document is saved in its place.
 void TIniManager::damaged() {
-    FLoadState = lsDamaged;
-    FLoaded.clear();
+    m_loadState = lsDamaged;
+    m_loaded.clear();
     const QString name = FullFileName();
-    if (FDamaged == TDamagedFile::Leave) {
+    if (m_damaged == TDamagedFile::Leave) {
         ReportError(QStringLiteral("%1 não contém um documento; não será gravado").arg(name));
         return;
     }
@@ -145,7 +145,7 @@ void TIniManager::damaged() {
         unreadable(QStringLiteral("danificado, e não pôde ser guardado à parte"));
         return;
     }
-    FKeptAsideAs = aside;
+    m_keptAsideAs = aside;
     ReportError(QStringLiteral("%1 estava danificado; guardado como %2").arg(name, aside));
     ShowAlert(QStringLiteral("O arquivo %1 estava danificado e foi guardado como %2. Valores "
                              "padrão foram usados.")
@@ -154,164 +154,164 @@ void TIniManager::damaged() {
 }
 
 bool TIniManager::MayWrite() const {
-    return FLoadState != lsUnreadable && (FLoadState != lsDamaged || !FKeptAsideAs.isEmpty());
+    return m_loadState != lsUnreadable && (m_loadState != lsDamaged || !m_keptAsideAs.isEmpty());
 }
 
-void TIniManager::BuildStructure(bool aNoLoad) {
-    FStructured = false;
-    if (!aNoLoad && !Load()) {
-        if (FLoadState == lsRead) // an empty file
+void TIniManager::BuildStructure(bool noLoad) {
+    m_structured = false;
+    if (!noLoad && !Load()) {
+        if (m_loadState == lsRead) // an empty file
             damaged();
         return;
     }
     bool mixed = false;
-    FEncoding = DetectEncoding(FLoaded, &mixed);
-    const QByteArrayView body = QByteArrayView(FLoaded).sliced(MarkSize(FEncoding));
-    if (FEncoding == TTextEncoding::Utf16LE || FEncoding == TTextEncoding::Utf16BE) {
-        const QByteArray utf8 = DecodeText(FLoaded).text.toUtf8();
+    m_encoding = DetectEncoding(m_loaded, &mixed);
+    const QByteArrayView body = QByteArrayView(m_loaded).sliced(MarkSize(m_encoding));
+    if (m_encoding == TTextEncoding::Utf16LE || m_encoding == TTextEncoding::Utf16BE) {
+        const QByteArray utf8 = DecodeText(m_loaded).text.toUtf8();
         ParseDocument(*this, utf8, false);
     } else if (mixed) {
         // UTF-8 with stray Windows-1252 bytes: each read as what it is, saved as UTF-8.
         const QByteArray utf8 = DecodeMixed(body).toUtf8();
         ParseDocument(*this, utf8, false);
     } else {
-        ParseDocument(*this, body, FEncoding == TTextEncoding::Windows1252);
+        ParseDocument(*this, body, m_encoding == TTextEncoding::Windows1252);
     }
-    if (!aNoLoad && !FStructured)
+    if (!noLoad && !m_structured)
         damaged();
 }
 
-QString TIniManager::p_Text() const { return FRendered ? FText : DecodeText(FLoaded).text; }
+QString TIniManager::text() const { return m_rendered ? m_text : DecodeText(m_loaded).text; }
 
-QStringList TIniManager::p_Body() const { return SplitLines(p_Text()); }
+QStringList TIniManager::body() const { return SplitLines(text()); }
 
-TIniSection *TIniManager::sectionAt(int aIndex) const {
-    return aIndex >= 0 && aIndex < p_SecCount() ? FSections[size_t(aIndex)].get() : nullptr;
+TIniSection *TIniManager::sectionAt(int index) const {
+    return index >= 0 && index < secCount() ? m_sections[size_t(index)].get() : nullptr;
 }
 
-bool TIniManager::GetSection(QStringView aName) {
-    const int i = sectionIndexOf(aName);
+bool TIniManager::GetSection(QStringView name) {
+    const int i = sectionIndexOf(name);
     if (i < 0)
         return false;
-    FSecIndex = i;
-    FSection = FSections[size_t(i)].get();
+    m_secIndex = i;
+    m_section = m_sections[size_t(i)].get();
     return true;
 }
 
 void TIniManager::GetSectionList() {
-    if (FSections.empty())
+    if (m_sections.empty())
         return;
-    FSectionList.clear();
-    FSectionList.reserve(p_SecCount());
-    for (const auto &section : FSections)
-        FSectionList.append(section->FNome);
+    m_sectionList.clear();
+    m_sectionList.reserve(secCount());
+    for (const auto &section : m_sections)
+        m_sectionList.append(section->m_nome);
 }
 
-void TIniManager::CreateSection(const QString &aName) {
-    if (GetSection(aName))
+void TIniManager::CreateSection(const QString &name) {
+    if (GetSection(name))
         return;
-    FSections.push_back(std::make_unique<TIniSection>(aName, *FArena));
-    FSecIndex = p_SecCount() - 1;
-    FSection = FSections.back().get();
-    FSectionNames.added(aName, FSecIndex);
+    m_sections.push_back(std::make_unique<TIniSection>(name, *m_arena));
+    m_secIndex = secCount() - 1;
+    m_section = m_sections.back().get();
+    m_sectionNames.added(name, m_secIndex);
 }
 
-TIniSection *TIniManager::sectionFor(const QString &aName) {
-    if (!FSection || !SameName(FSection->FNome, aName))
-        CreateSection(aName);
-    return FSection;
+TIniSection *TIniManager::sectionFor(const QString &name) {
+    if (!m_section || !SameName(m_section->m_nome, name))
+        CreateSection(name);
+    return m_section;
 }
 
-void TIniManager::DelSection(QStringView aName, bool aValue) {
-    if (GetSection(aName))
-        FSection->FDeleted = aValue;
+void TIniManager::DelSection(QStringView name, bool value) {
+    if (GetSection(name))
+        m_section->m_deleted = value;
 }
 
 void TIniManager::Clear() {
-    FSections.clear();
-    FArena = std::make_unique<TKeyArena>();
-    FSectionNames.clear();
-    FSection = nullptr;
-    FSecIndex = -1;
-    FKey = nullptr;
-    FLoaded.clear();
-    FText.clear();
-    FRendered = true;
+    m_sections.clear();
+    m_arena = std::make_unique<TKeyArena>();
+    m_sectionNames.clear();
+    m_section = nullptr;
+    m_secIndex = -1;
+    m_key = nullptr;
+    m_loaded.clear();
+    m_text.clear();
+    m_rendered = true;
 }
 
-void TIniManager::WriteKey(const QString &aSection, const QString &aKey, const TKeyValue &aValue,
-                           TKeyType aTipo, const QString &aHeader) {
-    TIniSection *section = sectionFor(aSection);
-    section->WriteKey(aKey, aValue, aTipo, aHeader);
-    FKey = section->FKey;
+void TIniManager::WriteKey(const QString &sectionArg, const QString &key, const TKeyValue &value,
+                           TKeyType tipo, const QString &header) {
+    TIniSection *section = sectionFor(sectionArg);
+    section->WriteKey(key, value, tipo, header);
+    m_key = section->m_key;
 }
 
-void TIniManager::WriteMult(const QString &aSection, const QString &aKey,
-                            const QStringList &aValue, const QString &aHeader) {
-    TIniSection *section = sectionFor(aSection);
-    section->WriteMult(aKey, aValue, ktMult, aHeader);
-    FKey = section->FKey;
+void TIniManager::WriteMult(const QString &sectionArg, const QString &key,
+                            const QStringList &value, const QString &header) {
+    TIniSection *section = sectionFor(sectionArg);
+    section->WriteMult(key, value, ktMult, header);
+    m_key = section->m_key;
 }
 
-TIniKey TIniManager::ReadKey(QStringView aSection, QStringView aKey, QStringView aHeader,
-                             const QString &aDefault, TKeyType aDefType) {
-    const int s = sectionIndexOf(aSection);
-    TIniKey *key = s < 0 ? nullptr : FSections[size_t(s)]->ReadKey(aKey, aHeader);
-    FKey = key;
+TIniKey TIniManager::ReadKey(QStringView section, QStringView keyArg, QStringView header,
+                             const QString &defaultValue, TKeyType defType) {
+    const int s = sectionIndexOf(section);
+    TIniKey *key = s < 0 ? nullptr : m_sections[size_t(s)]->ReadKey(keyArg, header);
+    m_key = key;
     if (key)
         return *key;
-    return TIniKey(aKey.toString(), TKeyValue(aDefault), aDefType);
+    return TIniKey(keyArg.toString(), TKeyValue(defaultValue), defType);
 }
 
-QStringList TIniManager::ReadMult(QStringView aSection, QStringView aKey, QStringView aHeader) {
-    const int s = sectionIndexOf(aSection);
-    const QStringList *items = s < 0 ? nullptr : FSections[size_t(s)]->ReadMult(aKey, aHeader);
+QStringList TIniManager::ReadMult(QStringView section, QStringView key, QStringView header) {
+    const int s = sectionIndexOf(section);
+    const QStringList *items = s < 0 ? nullptr : m_sections[size_t(s)]->ReadMult(key, header);
     return items ? *items : QStringList();
 }
 
-void TIniManager::GetBody(const QString &aDesc, TTagOrd aSecOrd, TTagOrd aHeadOrd) {
-    FText = RenderDocument(*this, aDesc, aSecOrd, aHeadOrd);
-    FRendered = true;
-    FLoaded.clear();
+void TIniManager::GetBody(const QString &desc, TTagOrd secOrd, TTagOrd headOrd) {
+    m_text = RenderDocument(*this, desc, secOrd, headOrd);
+    m_rendered = true;
+    m_loaded.clear();
 }
 
-bool TIniManager::writeRendered(const QString &aFileName, const QString &aText,
-                                const char *aStep) {
-    SetTraceStep(QString::fromLatin1(aStep));
+bool TIniManager::writeRendered(const QString &fileName, const QString &text,
+                                const char *step) {
+    SetTraceStep(QString::fromLatin1(step));
     if (!MayWrite()) {
         ReportError(QStringLiteral("%1 não foi lido; não será gravado").arg(FullFileName()));
         return false;
     }
-    TTextEncoding encoding = FEncoding;
-    const QByteArray bytes = EncodeText(aText, encoding);
+    TTextEncoding encoding = m_encoding;
+    const QByteArray bytes = EncodeText(text, encoding);
     QString error;
-    if (!WriteFileAtomically(aFileName, bytes, &error)) {
-        ReportError(QStringLiteral("não foi possível gravar %1: %2").arg(aFileName, error));
-        if (!toldUnwritable().contains(aFileName)) {
-            toldUnwritable().insert(aFileName);
+    if (!WriteFileAtomically(fileName, bytes, &error)) {
+        ReportError(QStringLiteral("não foi possível gravar %1: %2").arg(fileName, error));
+        if (!toldUnwritable().contains(fileName)) {
+            toldUnwritable().insert(fileName);
             ShowAlert(QStringLiteral("Não foi possível gravar o arquivo %1 (%2). O arquivo "
                                      "anterior foi mantido.")
-                          .arg(shortName(aFileName), error),
+                          .arg(shortName(fileName), error),
                       talWarning);
         }
         return false;
     }
-    toldUnwritable().remove(aFileName);
-    FEncoding = encoding;
+    toldUnwritable().remove(fileName);
+    m_encoding = encoding;
     return true;
 }
 
-bool TIniManager::Save(const QString &aDesc, TTagOrd aSecOrd, TTagOrd aHeadOrd) {
-    GetBody(aDesc, aSecOrd, aHeadOrd);
+bool TIniManager::Save(const QString &desc, TTagOrd secOrd, TTagOrd headOrd) {
+    GetBody(desc, secOrd, headOrd);
     SetTrace(kUnitManager, QStringLiteral("Save"), QStringLiteral("Manager save"));
-    return writeRendered(FullFileName(), FText, "Manager save");
+    return writeRendered(FullFileName(), m_text, "Manager save");
 }
 
-bool TIniManager::Backup(const QString &aDesc) {
-    GetBody(aDesc, toNone, toNone);
+bool TIniManager::Backup(const QString &desc) {
+    GetBody(desc, toNone, toNone);
     SetTrace(kUnitManager, QStringLiteral("Backup"), QStringLiteral("Manager backup"));
     const QString dated = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) +
-                          QLatin1String("\r\n") + FText;
-    return writeRendered(withSeparator(FPath) + FFileName + QLatin1String(".iniBKP"), dated,
+                          QLatin1String("\r\n") + m_text;
+    return writeRendered(withSeparator(m_path) + m_fileName + QLatin1String(".iniBKP"), dated,
                          "Manager backup");
 }

@@ -20,8 +20,8 @@ using namespace settings_scan;
 
 class TSettingsReader {
 public:
-    TSettingsReader(TIniManager &aDoc, QByteArrayView aBytes, bool aIs1252)
-        : FDoc(aDoc), FBytes(aBytes), F1252(aIs1252) {}
+    TSettingsReader(TIniManager &doc, QByteArrayView bytes, bool is1252)
+        : m_doc(doc), m_bytes(bytes), F1252(is1252) {}
 
     void run() {
         SetTrace(QStringLiteral("uManager"), QStringLiteral("BuildStructure"),
@@ -29,16 +29,16 @@ public:
         // The last line (normally "</Manager>") is never examined: a line is visited only when
         // another one follows it.
         Line line = lineAt(0);
-        for (int number = 1; line.next < FBytes.size(); ++number) {
+        for (int number = 1; line.next < m_bytes.size(); ++number) {
             const Line following = lineAt(line.next);
             visit(number, line, following);
             line = following;
         }
         reportSkipped();
-        FDoc.FStructured = FSawStructure;
-        if (!FSawStructure && !FBytes.trimmed().isEmpty()) {
+        m_doc.m_structured = m_sawStructure;
+        if (!m_sawStructure && !m_bytes.trimmed().isEmpty()) {
             // Not a settings document at all (binary or foreign text): say so once.
-            ReportError(QStringLiteral("nenhuma seção reconhecida em \"%1\"").arg(FDoc.FullFileName()));
+            ReportError(QStringLiteral("nenhuma seção reconhecida em \"%1\"").arg(m_doc.FullFileName()));
         }
     }
 
@@ -49,29 +49,29 @@ private:
     };
 
     // Lines end at CR LF, LF or CR.
-    Line lineAt(qsizetype aPos) const {
-        const qsizetype size = FBytes.size();
-        if (aPos >= size)
+    Line lineAt(qsizetype pos) const {
+        const qsizetype size = m_bytes.size();
+        if (pos >= size)
             return {QByteArrayView(), size};
-        const qsizetype end = lineEnd(aPos);
-        const QByteArrayView text = FBytes.sliced(aPos, end - aPos);
-        if (end + 1 < size && FBytes[end] == '\r' && FBytes[end + 1] == '\n')
+        const qsizetype end = lineEnd(pos);
+        const QByteArrayView text = m_bytes.sliced(pos, end - pos);
+        if (end + 1 < size && m_bytes[end] == '\r' && m_bytes[end + 1] == '\n')
             return {text, end + 2};
         return {text, end + 1};
     }
 
-    // The first CR or LF at or after aFrom, or the end. Both are looked for in windows that grow
+    // The first CR or LF at or after from, or the end. Both are looked for in windows that grow
     // as the line does: a file with only one kind of line end must not be searched to its end for
     // the other kind at every line.
-    qsizetype lineEnd(qsizetype aFrom) const {
-        const char *data = FBytes.data();
-        const qsizetype size = FBytes.size();
-        for (qsizetype window = 256; aFrom < size; aFrom += window, window *= 2) {
-            const size_t length = size_t(std::min(window, size - aFrom));
-            const void *lf = std::memchr(data + aFrom, '\n', length);
+    qsizetype lineEnd(qsizetype from) const {
+        const char *data = m_bytes.data();
+        const qsizetype size = m_bytes.size();
+        for (qsizetype window = 256; from < size; from += window, window *= 2) {
+            const size_t length = size_t(std::min(window, size - from));
+            const void *lf = std::memchr(data + from, '\n', length);
             const size_t beforeLf =
-                lf ? size_t(static_cast<const char *>(lf) - (data + aFrom)) : length;
-            if (const void *cr = std::memchr(data + aFrom, '\r', beforeLf))
+                lf ? size_t(static_cast<const char *>(lf) - (data + from)) : length;
+            if (const void *cr = std::memchr(data + from, '\r', beforeLf))
                 return static_cast<const char *>(cr) - data;
             if (lf)
                 return static_cast<const char *>(lf) - data;
@@ -79,35 +79,35 @@ private:
         return size;
     }
 
-    QString decode(QByteArrayView aText) const {
-        return F1252 ? Decode1252(aText) : DecodeUtf8(aText);
+    QString decode(QByteArrayView text) const {
+        return F1252 ? Decode1252(text) : DecodeUtf8(text);
     }
 
     // A text of the file quoted in a reason for skipping a line, which goes to the log.
-    QString quoted(QByteArrayView aText) const {
+    QString quoted(QByteArrayView text) const {
         constexpr qsizetype kQuoted = 200;
-        return CutLogText(decode(aText), kQuoted);
+        return CutLogText(decode(text), kQuoted);
     }
 
     // Names and short values repeat throughout a document (the same keys in every header): they
     // share one copy of their text.
-    QString shared(QByteArrayView aText) {
+    QString shared(QByteArrayView textArg) {
         constexpr qsizetype kLongest = 48;
         constexpr qsizetype kMostShared = 1 << 16;
-        if (aText.size() > kLongest)
-            return decode(aText);
-        const std::string_view key(aText.data(), size_t(aText.size()));
-        const auto it = FShared.find(key);
-        if (it != FShared.end())
+        if (textArg.size() > kLongest)
+            return decode(textArg);
+        const std::string_view key(textArg.data(), size_t(textArg.size()));
+        const auto it = m_shared.find(key);
+        if (it != m_shared.end())
             return it->second;
-        QString text = decode(aText);
-        if (FShared.size() < size_t(kMostShared))
-            FShared.emplace(key, text);
+        QString text = decode(textArg);
+        if (m_shared.size() < size_t(kMostShared))
+            m_shared.emplace(key, text);
         return text;
     }
 
-    void visit(int aNumber, const Line &aLine, const Line &aFollowing) {
-        const unsigned flags = tagFlags(aLine.text);
+    void visit(int number, const Line &line, const Line &following) {
+        const unsigned flags = tagFlags(line.text);
         if (flags == 0)
             return;
         if (flags & tfCloseSection) {
@@ -115,49 +115,49 @@ private:
             return;
         }
         if (flags & tfCloseHeader) {
-            FHeaderName = kNoneName;
+            m_headerName = kNoneName;
             return;
         }
         if (flags & tfCloseKey)
             return;
-        FSawStructure = FSawStructure || (flags & (tfManager | tfSection));
+        m_sawStructure = m_sawStructure || (flags & (tfManager | tfSection));
         if (flags & tfKey)
-            readKey(aNumber, aLine.text, aFollowing);
+            readKey(number, line.text, following);
         else if (flags & tfHeader)
-            readHeader(aNumber, aLine.text);
+            readHeader(number, line.text);
         else if (flags & tfSection)
-            readSection(aLine.text);
+            readSection(line.text);
         else if (flags & tfManager)
-            FDoc.FDesc = attr(aLine.text, "Desc", escaped(aLine.text));
+            m_doc.m_desc = attr(line.text, "Desc", escaped(line.text));
     }
 
-    static bool escaped(QByteArrayView aLine) {
+    static bool escaped(QByteArrayView line) {
         bool found = false;
-        const QByteArrayView value = attrOf(aLine, "Esc", found);
+        const QByteArrayView value = attrOf(line, "Esc", found);
         return found && value == "1";
     }
 
-    QString attr(QByteArrayView aLine, const char *aName, bool aEscaped) {
+    QString attr(QByteArrayView line, const char *name, bool escaped) {
         bool found = false;
-        const QByteArrayView value = attrOf(aLine, aName, found);
+        const QByteArrayView value = attrOf(line, name, found);
         if (!found)
             return kNoneName;
-        return aEscaped ? UnescapedText(decode(value)) : shared(value);
+        return escaped ? UnescapedText(decode(value)) : shared(value);
     }
 
-    void readSection(QByteArrayView aLine) {
-        FDoc.CreateSection(attr(aLine, "Nome", escaped(aLine)));
-        FSection = FDoc.FSection;
+    void readSection(QByteArrayView line) {
+        m_doc.CreateSection(attr(line, "Nome", escaped(line)));
+        m_section = m_doc.m_section;
     }
 
-    void readHeader(int aNumber, QByteArrayView aLine) {
-        const QString name = attr(aLine, "Nome", escaped(aLine));
-        if (!FSection) {
-            skip(aNumber, QString(), name, QStringLiteral("cabeçalho antes de qualquer seção"));
+    void readHeader(int number, QByteArrayView line) {
+        const QString name = attr(line, "Nome", escaped(line));
+        if (!m_section) {
+            skip(number, QString(), name, QStringLiteral("cabeçalho antes de qualquer seção"));
             return;
         }
-        FSection->InsertHeader(name);
-        FHeaderName = name;
+        m_section->InsertHeader(name);
+        m_headerName = name;
     }
 
     // The key line's attributes in one pass; a line with many "=" takes one more for the rest.
@@ -166,11 +166,11 @@ private:
         bool hasName = false, hasType = false;
         QByteArrayView name, type;
     };
-    static KeyAttributes keyAttributes(QByteArrayView aLine) {
+    static KeyAttributes keyAttributes(QByteArrayView line) {
         KeyAttributes k;
         TAttribute<QByteArrayView> found[6];
         bool more = false;
-        const int n = attributesOf(aLine, found, more);
+        const int n = attributesOf(line, found, more);
         bool hasEsc = false;
         for (int i = 0; i < n; ++i) {
             const auto &a = found[i];
@@ -190,7 +190,7 @@ private:
             static const char *const kNames[] = {"Nome", "Tipo", "Esc"};
             QByteArrayView values[3];
             bool found[3];
-            attrsOf(aLine, kNames, values, found);
+            attrsOf(line, kNames, values, found);
             if (!k.hasName) {
                 k.hasName = found[0];
                 k.name = values[0];
@@ -205,19 +205,19 @@ private:
         return k;
     }
 
-    void readKey(int aNumber, QByteArrayView aLine, const Line &aFollowing) {
-        const KeyAttributes attrs = keyAttributes(aLine);
+    void readKey(int number, QByteArrayView line, const Line &following) {
+        const KeyAttributes attrs = keyAttributes(line);
         const bool esc = attrs.escaped;
         const QString name = !attrs.hasName ? kNoneName
                              : esc          ? UnescapedText(decode(attrs.name))
                                             : shared(attrs.name);
-        if (!FSection) {
-            skip(aNumber, QString(), name, QStringLiteral("chave antes de qualquer seção"));
+        if (!m_section) {
+            skip(number, QString(), name, QStringLiteral("chave antes de qualquer seção"));
             return;
         }
         const TKeyType type = attrs.hasType ? typeOf(attrs.type) : ktUnknow;
         if (type == ktUnknow) {
-            skip(aNumber, FHeaderName, name,
+            skip(number, m_headerName, name,
                  QStringLiteral("tipo desconhecido \"%1\"")
                      .arg(attrs.hasType ? quoted(attrs.type) : kNoneName));
             return;
@@ -225,17 +225,17 @@ private:
         if (type == ktMult) {
             // Items are taken as they stand, up to the first line holding "</key".
             QStringList items;
-            for (Line item = aFollowing;; item = lineAt(item.next)) {
+            for (Line item = following;; item = lineAt(item.next)) {
                 if (item.text.contains(QByteArrayView("</key")))
                     break;
                 items.append(esc ? UnescapedText(decode(item.text)) : shared(item.text));
-                if (item.next >= FBytes.size())
+                if (item.next >= m_bytes.size())
                     break;
             }
-            FSection->WriteMult(name, items, ktMult, FHeaderName);
+            m_section->WriteMult(name, items, ktMult, m_headerName);
             return;
         }
-        const QByteArrayView valueText = trimmed(aFollowing.text);
+        const QByteArrayView valueText = trimmed(following.text);
         TKeyValue value;
         bool ok = true;
         if (esc && type == ktString)
@@ -243,15 +243,15 @@ private:
         else
             ok = convert(esc ? UnescapedText(decode(valueText)).toUtf8() : valueText, type, value);
         if (!ok) {
-            skip(aNumber, FHeaderName, name,
+            skip(number, m_headerName, name,
                  QStringLiteral("valor \"%1\" não é do tipo %2")
                      .arg(quoted(valueText), TypeWord(type)));
             return;
         }
-        FSection->WriteKey(name, value, type, FHeaderName);
+        m_section->WriteKey(name, value, type, m_headerName);
     }
 
-    static TKeyType typeOf(QByteArrayView aWord) {
+    static TKeyType typeOf(QByteArrayView wordArg) {
         static const struct {
             const char *word;
             TKeyType type;
@@ -261,50 +261,50 @@ private:
                       {"FLOAT", ktFloat},
                       {"MULT", ktMult}};
         for (const auto &w : kWords)
-            if (sameWord(aWord, w.word))
+            if (sameWord(wordArg, w.word))
                 return w.type;
         return ktUnknow;
     }
 
-    bool convert(QByteArrayView aText, TKeyType aType, TKeyValue &aValue) {
-        const std::string_view text(aText.data(), size_t(aText.size()));
-        switch (aType) {
+    bool convert(QByteArrayView textArg, TKeyType type, TKeyValue &value) {
+        const std::string_view text(textArg.data(), size_t(textArg.size()));
+        switch (type) {
         case ktInt: {
             qint64 v = 0;
             if (!parseInt(text, v))
                 return false;
-            aValue = TKeyValue(v);
+            value = TKeyValue(v);
             return true;
         }
         case ktBool: {
             bool v = false;
             if (!parseBool(text, v))
                 return false;
-            aValue = TKeyValue(v);
+            value = TKeyValue(v);
             return true;
         }
         case ktFloat: {
             double v = 0;
             if (!parseFloat(text, v))
                 return false;
-            aValue = TKeyValue(v);
+            value = TKeyValue(v);
             return true;
         }
         default:
-            aValue = TKeyValue(shared(aText));
+            value = TKeyValue(shared(textArg));
             return true;
         }
     }
 
-    void skip(int aNumber, const QString &aHeader, const QString &aKey, const QString &aReason) {
-        const QString section = FSection ? FSection->p_Nome() : QString();
-        FDoc.FSkipped.append(TSkippedKey{aNumber, section, aHeader, aKey, aReason});
+    void skip(int number, const QString &header, const QString &key, const QString &reason) {
+        const QString section = m_section ? m_section->nome() : QString();
+        m_doc.m_skipped.append(TSkippedKey{number, section, header, key, reason});
     }
 
     // One log entry for the whole file, listing the first skipped lines: a damaged file must not
     // rewrite the log once per line.
     void reportSkipped() {
-        const QList<TSkippedKey> &skipped = FDoc.FSkipped;
+        const QList<TSkippedKey> &skipped = m_doc.m_skipped;
         if (skipped.isEmpty())
             return;
         constexpr qsizetype kListed = 50;
@@ -312,19 +312,19 @@ private:
             AddLog(QStringLiteral("Linha %1 ignorada: %2").arg(skipped[i].line).arg(skipped[i].reason));
         ReportError(QStringLiteral("%1 linha(s) ignorada(s) em \"%2\"")
                         .arg(skipped.size())
-                        .arg(FDoc.FullFileName()));
+                        .arg(m_doc.FullFileName()));
     }
 
-    TIniManager &FDoc;
-    QByteArrayView FBytes;
+    TIniManager &m_doc;
+    QByteArrayView m_bytes;
     bool F1252;
-    TIniSection *FSection = nullptr;
-    QString FHeaderName = kNoneName;
-    bool FSawStructure = false;
-    std::unordered_map<std::string_view, QString> FShared; // views into FBytes, alive while reading
+    TIniSection *m_section = nullptr;
+    QString m_headerName = kNoneName;
+    bool m_sawStructure = false;
+    std::unordered_map<std::string_view, QString> m_shared; // views into m_bytes, alive while reading
 };
 
-void ParseDocument(TIniManager &aDoc, QByteArrayView aBytes, bool aIs1252) {
-    TSettingsReader reader(aDoc, aBytes, aIs1252);
+void ParseDocument(TIniManager &doc, QByteArrayView bytes, bool is1252) {
+    TSettingsReader reader(doc, bytes, is1252);
     reader.run();
 }

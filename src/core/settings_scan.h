@@ -15,82 +15,82 @@
 
 namespace settings_scan {
 
-inline qsizetype indexOf(QByteArrayView aText, char aChar, qsizetype aFrom = 0) {
-    if (aFrom >= aText.size())
+inline qsizetype indexOf(QByteArrayView text, char charValue, qsizetype from = 0) {
+    if (from >= text.size())
         return -1;
-    const void *p = std::memchr(aText.data() + aFrom, aChar, size_t(aText.size() - aFrom));
-    return p ? static_cast<const char *>(p) - aText.data() : -1;
+    const void *p = std::memchr(text.data() + from, charValue, size_t(text.size() - from));
+    return p ? static_cast<const char *>(p) - text.data() : -1;
 }
-inline qsizetype indexOf(QStringView aText, char aChar, qsizetype aFrom = 0) {
-    return aText.indexOf(QChar::fromLatin1(aChar), aFrom);
-}
-
-inline unsigned unitAt(QByteArrayView aText, qsizetype i) {
-    return static_cast<unsigned char>(aText.data()[i]);
-}
-inline unsigned unitAt(QStringView aText, qsizetype i) { return aText.data()[i].unicode(); }
-inline unsigned unitAt(std::string_view aText, qsizetype i) {
-    return static_cast<unsigned char>(aText[size_t(i)]);
+inline qsizetype indexOf(QStringView text, char charValue, qsizetype from = 0) {
+    return text.indexOf(QChar::fromLatin1(charValue), from);
 }
 
-// aWord (ASCII) stands in aText at aPos.
-template <typename View> bool matchesAt(View aText, qsizetype aPos, const char *aWord) {
-    const qsizetype n = qsizetype(std::strlen(aWord));
-    if (aText.size() - aPos < n)
+inline unsigned unitAt(QByteArrayView text, qsizetype i) {
+    return static_cast<unsigned char>(text.data()[i]);
+}
+inline unsigned unitAt(QStringView text, qsizetype i) { return text.data()[i].unicode(); }
+inline unsigned unitAt(std::string_view text, qsizetype i) {
+    return static_cast<unsigned char>(text[size_t(i)]);
+}
+
+// word (ASCII) stands in text at pos.
+template <typename View> bool matchesAt(View text, qsizetype pos, const char *word) {
+    const qsizetype n = qsizetype(std::strlen(word));
+    if (text.size() - pos < n)
         return false;
     for (qsizetype i = 0; i < n; ++i)
-        if (unitAt(aText, aPos + i) != static_cast<unsigned char>(aWord[i]))
+        if (unitAt(text, pos + i) != static_cast<unsigned char>(word[i]))
             return false;
     return true;
 }
 
-// ASCII-only case-insensitive equality with an ASCII word of aLength characters.
-template <typename View> bool sameWord(View aText, const char *aWord, qsizetype aLength) {
-    if (qsizetype(aText.size()) != aLength)
+// ASCII-only case-insensitive equality with an ASCII word of length characters.
+template <typename View> bool sameWord(View text, const char *word, qsizetype length) {
+    if (qsizetype(text.size()) != length)
         return false;
-    for (qsizetype i = 0; i < aLength; ++i) {
-        const unsigned c = unitAt(aText, i);
-        const unsigned w = static_cast<unsigned char>(aWord[i]);
+    for (qsizetype i = 0; i < length; ++i) {
+        const unsigned c = unitAt(text, i);
+        const unsigned w = static_cast<unsigned char>(word[i]);
         if (c != w && ((c | 0x20u) != (w | 0x20u) || (w | 0x20u) - 'a' > 25u))
             return false;
     }
     return true;
 }
-inline bool sameWord(QStringView aText, QStringView aWord) { return SameName(aText, aWord); }
-template <typename View> inline bool sameWord(View aText, const char *aWord) {
-    return sameWord(aText, aWord, qsizetype(std::strlen(aWord)));
+inline bool sameWord(QStringView text, QStringView word) { return SameName(text, word); }
+template <typename View> inline bool sameWord(View text, const char *word) {
+    return sameWord(text, word, qsizetype(std::strlen(word)));
 }
 
-template <typename View> View trimmed(View aText) {
-    qsizetype b = 0, e = aText.size();
-    while (b < e && unitAt(aText, b) <= 32)
+template <typename View> View trimmed(View text) {
+    qsizetype b = 0, e = text.size();
+    while (b < e && unitAt(text, b) <= 32)
         ++b;
-    while (e > b && unitAt(aText, e - 1) <= 32)
+    while (e > b && unitAt(text, e - 1) <= 32)
         --e;
-    return aText.sliced(b, e - b);
+    return text.sliced(b, e - b);
 }
 
-template <typename View> unsigned tagFlags(View aLine) {
+template <typename View> unsigned tagFlags(View line) {
     unsigned flags = 0;
-    for (qsizetype p = indexOf(aLine, '<'); p >= 0; p = indexOf(aLine, '<', p + 1)) {
-        if (p + 1 >= aLine.size())
+    for (qsizetype p = indexOf(line, '<'); p >= 0; p = indexOf(line, '<', p + 1)) {
+        if (p + 1 >= line.size())
             break;
-        if (unitAt(aLine, p + 1) == '/') {
-            if (matchesAt(aLine, p + 2, "Section"))
+        if (unitAt(line, p + 1) == '/') {
+            if (matchesAt(line, p + 2, "Section"))
                 flags |= tfCloseSection;
-            else if (matchesAt(aLine, p + 2, "Header"))
+            else if (matchesAt(line, p + 2, "Header"))
                 flags |= tfCloseHeader;
-            else if (matchesAt(aLine, p + 2, "Key"))
+            else if (matchesAt(line, p + 2, "Key"))
                 flags |= tfCloseKey;
-            else if (matchesAt(aLine, p + 2, "key"))
+            else if (matchesAt(line, p + 2, "key"))
                 flags |= tfCloseKeyLower;
-        } else if (matchesAt(aLine, p + 1, "Key")) {
+        } else if (matchesAt(line, p + 1, "Key")) {
             flags |= tfKey;
-        } else if (matchesAt(aLine, p + 1, "Section")) {
+        } else if (matchesAt(line, p + 1, "Section")) {
             flags |= tfSection;
-        } else if (matchesAt(aLine, p + 1, "Header")) {
+        } else if (matchesAt(line, p + 1, "Header")) {
             flags |= tfHeader;
-        } else if (matchesAt(aLine, p + 1, "Manager")) {
+        } else if (matchesAt(line, p + 1, "Manager")) {
             flags |= tfManager;
         }
     }
@@ -102,29 +102,29 @@ template <typename View> unsigned tagFlags(View aLine) {
 // character once: a run of many "=" with no blank must not be walked back at every one.
 template <typename View> class TNameStart {
 public:
-    explicit TNameStart(View aLine) : FLine(aLine) {}
-    qsizetype before(qsizetype aEq) {
-        for (; FScanned < aEq; ++FScanned)
-            if (unitAt(FLine, FScanned) == ' ')
-                FStart = FScanned + 1;
-        return FStart;
+    explicit TNameStart(View line) : m_line(line) {}
+    qsizetype before(qsizetype eq) {
+        for (; m_scanned < eq; ++m_scanned)
+            if (unitAt(m_line, m_scanned) == ' ')
+                m_start = m_scanned + 1;
+        return m_start;
     }
 
 private:
-    View FLine;
-    qsizetype FScanned = 0;
-    qsizetype FStart = 0;
+    View m_line;
+    qsizetype m_scanned = 0;
+    qsizetype m_start = 0;
 };
 
 // The attribute rule; found is false when the line has no such attribute ("None").
-template <typename View, typename Name> View attrOf(View aLine, Name aName, bool &aFound) {
-    const View line = trimmed(aLine);
+template <typename View, typename Name> View attrOf(View lineArg, Name name, bool &found) {
+    const View line = trimmed(lineArg);
     TNameStart<View> names(line);
     for (qsizetype eq = indexOf(line, '='); eq >= 0; eq = indexOf(line, '=', eq + 1)) {
         const qsizetype start = names.before(eq);
-        if (!sameWord(line.sliced(start, eq - start), aName))
+        if (!sameWord(line.sliced(start, eq - start), name))
             continue;
-        aFound = true;
+        found = true;
         const qsizetype from = eq + 2;
         if (from >= line.size())
             return line.sliced(line.size(), 0);
@@ -133,59 +133,59 @@ template <typename View, typename Name> View attrOf(View aLine, Name aName, bool
             to = line.size();
         return line.sliced(from, to - from);
     }
-    aFound = false;
+    found = false;
     return line.sliced(0, 0);
 }
 
 // Several attributes of one line in one pass, each as attrOf would find it: for lines with many
 // "=", where asking for each name in turn would walk the line once per name.
 template <typename View, size_t N>
-void attrsOf(View aLine, const char *const (&aNames)[N], View (&aValues)[N], bool (&aFound)[N]) {
-    const View line = trimmed(aLine);
+void attrsOf(View lineArg, const char *const (&namesArg)[N], View (&values)[N], bool (&found)[N]) {
+    const View line = trimmed(lineArg);
     TNameStart<View> names(line);
     size_t missing = N;
     for (size_t i = 0; i < N; ++i) {
-        aFound[i] = false;
-        aValues[i] = line.sliced(0, 0);
+        found[i] = false;
+        values[i] = line.sliced(0, 0);
     }
     for (qsizetype eq = indexOf(line, '='); eq >= 0 && missing > 0;
          eq = indexOf(line, '=', eq + 1)) {
         const qsizetype start = names.before(eq);
         const View name = line.sliced(start, eq - start);
         for (size_t i = 0; i < N; ++i) {
-            if (aFound[i] || !sameWord(name, aNames[i]))
+            if (found[i] || !sameWord(name, namesArg[i]))
                 continue;
-            aFound[i] = true;
+            found[i] = true;
             --missing;
             const qsizetype from = eq + 2;
             if (from >= line.size()) {
-                aValues[i] = line.sliced(line.size(), 0);
+                values[i] = line.sliced(line.size(), 0);
             } else {
                 qsizetype to = indexOf(line, '"', from);
                 if (to < 0)
                     to = line.size();
-                aValues[i] = line.sliced(from, to - from);
+                values[i] = line.sliced(from, to - from);
             }
         }
     }
 }
 
 // Every attribute of a line at once, by the same rule (one candidate per "=", in order), for lines
-// that are asked for several: the first aMax candidates; aMore is true when the line has more.
+// that are asked for several: the first max candidates; more is true when the line has more.
 template <typename View> struct TAttribute {
     View name;
     View value;
 };
 
 template <typename View, size_t N>
-int attributesOf(View aLine, TAttribute<View> (&aOut)[N], bool &aMore) {
-    const View line = trimmed(aLine);
+int attributesOf(View lineArg, TAttribute<View> (&out)[N], bool &more) {
+    const View line = trimmed(lineArg);
     TNameStart<View> names(line);
     int count = 0;
-    aMore = false;
+    more = false;
     for (qsizetype eq = indexOf(line, '='); eq >= 0; eq = indexOf(line, '=', eq + 1)) {
         if (count == int(N)) {
-            aMore = true;
+            more = true;
             break;
         }
         const qsizetype start = names.before(eq);
@@ -197,7 +197,7 @@ int attributesOf(View aLine, TAttribute<View> (&aOut)[N], bool &aMore) {
                 to = line.size();
             value = line.sliced(from, to - from);
         }
-        aOut[count++] = {line.sliced(start, eq - start), value};
+        out[count++] = {line.sliced(start, eq - start), value};
     }
     return count;
 }
@@ -208,9 +208,9 @@ int attributesOf(View aLine, TAttribute<View> (&aOut)[N], bool &aMore) {
 namespace settings_scan {
 
 // Value texts of the scalar types, already trimmed. False when the text does not convert.
-bool parseInt(std::string_view aText, qint64 &aValue);
-bool parseBool(std::string_view aText, bool &aValue);
+bool parseInt(std::string_view text, qint64 &value);
+bool parseBool(std::string_view text, bool &value);
 // Either decimal separator is accepted, so a file written under another locale still reads.
-bool parseFloat(std::string_view aText, double &aValue);
+bool parseFloat(std::string_view text, double &value);
 
 } // namespace settings_scan

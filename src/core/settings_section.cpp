@@ -1,131 +1,131 @@
 #include "core/settings_document.h"
 
-TIniHeader *TIniSection::headerAt(int aIndex) const {
-    return aIndex >= 0 && aIndex < p_HeaderCount() ? FHeaders[size_t(aIndex)].get() : nullptr;
+TIniHeader *TIniSection::headerAt(int index) const {
+    return index >= 0 && index < headerCount() ? m_headers[size_t(index)].get() : nullptr;
 }
 
-TIniKey *TIniSection::keyAt(int aIndex) const {
-    return aIndex >= 0 && aIndex < p_KeyCount() ? FKeys[size_t(aIndex)] : nullptr;
+TIniKey *TIniSection::keyAt(int index) const {
+    return index >= 0 && index < keyCount() ? m_keys[size_t(index)] : nullptr;
 }
 
-bool TIniSection::GetKey(QStringView aNome, const QString &aHeader) {
-    FKeyHeader = aHeader;
-    const int i = FKeyNames.find(FKeys, aNome);
+bool TIniSection::GetKey(QStringView nome, const QString &header) {
+    m_keyHeader = header;
+    const int i = m_keyNames.find(m_keys, nome);
     if (i < 0) {
-        FKeyOf = SameName(aHeader, kNoneName) ? koNone : koHeader;
+        m_keyOf = SameName(header, kNoneName) ? koNone : koHeader;
         return false;
     }
-    FKeyIndex = i;
-    FKey = FKeys[size_t(i)];
-    FKeyOf = koSection;
+    m_keyIndex = i;
+    m_key = m_keys[size_t(i)];
+    m_keyOf = koSection;
     return true;
 }
 
-TIniHeader *TIniSection::headerFor(const QString &aNome) {
+TIniHeader *TIniSection::headerFor(const QString &nome) {
     // The reader writes runs of keys into one header: try the current one first.
-    if (FHeader && SameName(FHeader->FNome, aNome))
-        return FHeader;
-    InsertHeader(aNome);
-    return FHeader;
+    if (m_header && SameName(m_header->m_nome, nome))
+        return m_header;
+    InsertHeader(nome);
+    return m_header;
 }
 
 template <typename Value>
-void TIniSection::write(const QString &aNome, const Value &aValue, TKeyType aTipo,
-                        const QString &aHeader) {
-    if (!SameName(aHeader, kNoneName)) {
-        TIniHeader *header = headerFor(aHeader);
+void TIniSection::write(const QString &nome, const Value &value, TKeyType tipo,
+                        const QString &headerArg) {
+    if (!SameName(headerArg, kNoneName)) {
+        TIniHeader *header = headerFor(headerArg);
         if constexpr (std::is_same_v<Value, QStringList>)
-            header->WriteMult(aNome, aValue, aTipo);
+            header->WriteMult(nome, value, tipo);
         else
-            header->WriteKey(aNome, aValue, aTipo);
-        FKey = header->FKey;
-        FKeyOf = koHeader;
+            header->WriteKey(nome, value, tipo);
+        m_key = header->m_key;
+        m_keyOf = koHeader;
         return;
     }
-    FKeyOf = koSection;
-    const int i = FKeyNames.find(FKeys, aNome);
+    m_keyOf = koSection;
+    const int i = m_keyNames.find(m_keys, nome);
     if (i < 0) {
-        FKeys.push_back(FArena.make(aNome, aValue, aTipo));
-        FKeyIndex = p_KeyCount() - 1;
-        FKey = FKeys.back();
-        FKeyNames.added(aNome, FKeyIndex);
+        m_keys.push_back(m_arena.make(nome, value, tipo));
+        m_keyIndex = keyCount() - 1;
+        m_key = m_keys.back();
+        m_keyNames.added(nome, m_keyIndex);
         return;
     }
-    FKeyIndex = i;
-    FKey = FKeys[size_t(i)];
+    m_keyIndex = i;
+    m_key = m_keys[size_t(i)];
     // Spelling and deletion mark stay.
     if constexpr (std::is_same_v<Value, QStringList>) {
-        FKey->FValueMult = aValue;
+        m_key->m_valueMult = value;
     } else {
-        FKey->FValue = aValue;
+        m_key->m_value = value;
         // So does the type, unless the value cannot be written as it: it would be lost at the
         // next save.
-        if (!aValue.fits(FKey->FType))
-            FKey->FType = aTipo;
+        if (!value.fits(m_key->m_type))
+            m_key->m_type = tipo;
     }
 }
 
-void TIniSection::WriteKey(const QString &aNome, const TKeyValue &aValue, TKeyType aTipo,
-                           const QString &aHeader) {
-    write(aNome, aValue, aTipo, aHeader);
+void TIniSection::WriteKey(const QString &nome, const TKeyValue &value, TKeyType tipo,
+                           const QString &header) {
+    write(nome, value, tipo, header);
 }
 
-void TIniSection::WriteMult(const QString &aNome, const QStringList &aValue, TKeyType aTipo,
-                            const QString &aHeader) {
-    write(aNome, aValue, aTipo, aHeader);
+void TIniSection::WriteMult(const QString &nome, const QStringList &value, TKeyType tipo,
+                            const QString &header) {
+    write(nome, value, tipo, header);
 }
 
-TIniKey *TIniSection::ReadKey(QStringView aNome, QStringView aHeader) {
-    if (SameName(aHeader, kNoneName)) {
-        const int i = FKeyNames.find(FKeys, aNome);
-        return i < 0 ? nullptr : FKeys[size_t(i)];
+TIniKey *TIniSection::ReadKey(QStringView nome, QStringView header) {
+    if (SameName(header, kNoneName)) {
+        const int i = m_keyNames.find(m_keys, nome);
+        return i < 0 ? nullptr : m_keys[size_t(i)];
     }
-    const int h = headerIndexOf(aHeader);
-    return h < 0 ? nullptr : FHeaders[size_t(h)]->ReadKey(aNome);
+    const int h = headerIndexOf(header);
+    return h < 0 ? nullptr : m_headers[size_t(h)]->ReadKey(nome);
 }
 
-const QStringList *TIniSection::ReadMult(QStringView aNome, QStringView aHeader) {
-    const TIniKey *key = ReadKey(aNome, aHeader);
-    return key ? &key->FValueMult : nullptr;
+const QStringList *TIniSection::ReadMult(QStringView nome, QStringView header) {
+    const TIniKey *key = ReadKey(nome, header);
+    return key ? &key->m_valueMult : nullptr;
 }
 
-bool TIniSection::GetHeader(QStringView aNome) {
-    const int i = headerIndexOf(aNome);
+bool TIniSection::GetHeader(QStringView nome) {
+    const int i = headerIndexOf(nome);
     if (i < 0)
         return false;
-    FHeaderIndex = i;
-    FHeader = FHeaders[size_t(i)].get();
+    m_headerIndex = i;
+    m_header = m_headers[size_t(i)].get();
     return true;
 }
 
-void TIniSection::InsertHeader(const QString &aNome) {
-    if (GetHeader(aNome))
+void TIniSection::InsertHeader(const QString &nome) {
+    if (GetHeader(nome))
         return;
-    FHeaders.push_back(std::make_unique<TIniHeader>(aNome, FArena));
-    FHeaderIndex = p_HeaderCount() - 1;
-    FHeader = FHeaders.back().get();
-    FHeaderNames.added(aNome, FHeaderIndex);
+    m_headers.push_back(std::make_unique<TIniHeader>(nome, m_arena));
+    m_headerIndex = headerCount() - 1;
+    m_header = m_headers.back().get();
+    m_headerNames.added(nome, m_headerIndex);
 }
 
 void TIniSection::GetHeaderList() {
-    FHeaderList.clear();
-    FHeaderList.reserve(p_HeaderCount());
-    for (const auto &header : FHeaders)
-        FHeaderList.append(header->FNome);
+    m_headerList.clear();
+    m_headerList.reserve(headerCount());
+    for (const auto &header : m_headers)
+        m_headerList.append(header->m_nome);
 }
 
-void TIniSection::GetKeyList(QList<TManagerKey> *aList) {
-    FKeyList = KeyListOf(FKeys);
-    if (aList)
-        *aList = FKeyList;
+void TIniSection::GetKeyList(QList<TManagerKey> *list) {
+    m_keyList = KeyListOf(m_keys);
+    if (list)
+        *list = m_keyList;
 }
 
-void TIniSection::DelKey(QStringView aNome, bool aValue, QStringView aHeader) {
-    if (TIniKey *key = ReadKey(aNome, aHeader))
-        key->FDeleted = aValue;
+void TIniSection::DelKey(QStringView nome, bool value, QStringView header) {
+    if (TIniKey *key = ReadKey(nome, header))
+        key->m_deleted = value;
 }
 
-void TIniSection::DelHeader(QStringView aHeader, bool aValue) {
-    if (GetHeader(aHeader))
-        FHeader->FDeleted = aValue;
+void TIniSection::DelHeader(QStringView header, bool value) {
+    if (GetHeader(header))
+        m_header->m_deleted = value;
 }

@@ -17,168 +17,168 @@ const QString kApplicationTitle = QStringLiteral("Norva Tools");
 
 class TSettingsWriter {
 public:
-    explicit TSettingsWriter(QString &aOut) : FOut(aOut) {}
+    explicit TSettingsWriter(QString &out) : m_out(out) {}
 
-    void manager(const QString &aDesc) {
+    void manager(const QString &desc) {
         // The empty first line stands where the copyright line was.
-        FOut += u"\r\n";
-        FOut += u"<Manager ";
-        FOut += kApplicationTitle;
-        FOut += u" Desc=\"";
-        attribute(aDesc);
+        m_out += u"\r\n";
+        m_out += u"<Manager ";
+        m_out += kApplicationTitle;
+        m_out += u" Desc=\"";
+        attribute(desc);
     }
 
-    void document(TIniManager &aDoc, const QString &aDesc, TTagOrd aSecOrd, TTagOrd aHeadOrd) {
-        FOut.reserve(std::max(aDoc.FText.size(), aDoc.FLoaded.size()) + 256);
-        manager(aDoc.FDesc.isEmpty() ? aDesc : aDoc.FDesc);
-        aDoc.FTagOrd = aSecOrd;
-        for (TIniSection *section : ordered(aDoc.FSections, aSecOrd))
-            if (!section->p_Deleted())
-                this->section(*section, aHeadOrd);
-        FOut += u"</Manager>\r\n";
+    void document(TIniManager &doc, const QString &desc, TTagOrd secOrd, TTagOrd headOrd) {
+        m_out.reserve(std::max(doc.m_text.size(), doc.m_loaded.size()) + 256);
+        manager(doc.m_desc.isEmpty() ? desc : doc.m_desc);
+        doc.m_tagOrd = secOrd;
+        for (TIniSection *section : ordered(doc.m_sections, secOrd))
+            if (!section->deleted())
+                this->section(*section, headOrd);
+        m_out += u"</Manager>\r\n";
     }
 
-    void section(TIniSection &aSection, TTagOrd aHeadOrd) {
-        aSection.FHeaderOrd = aHeadOrd;
-        FOut += u"<Section Nome=\"";
-        attribute(aSection.FNome);
-        for (const auto &key : aSection.FKeys)
-            if (!key->p_Deleted())
+    void section(TIniSection &section, TTagOrd headOrd) {
+        section.m_headerOrd = headOrd;
+        m_out += u"<Section Nome=\"";
+        attribute(section.m_nome);
+        for (const auto &key : section.m_keys)
+            if (!key->deleted())
                 this->key(*key);
-        for (const TIniHeader *header : ordered(aSection.FHeaders, aHeadOrd))
-            if (!header->p_deleted())
+        for (const TIniHeader *header : ordered(section.m_headers, headOrd))
+            if (!header->deleted())
                 this->header(*header);
-        FOut += u"</Section>\r\n";
+        m_out += u"</Section>\r\n";
     }
 
-    void header(const TIniHeader &aHeader) {
-        FOut += u"  <Header Nome=\"";
-        attribute(aHeader.p_Nome());
-        for (int i = 0; i < aHeader.p_keyCount(); ++i)
-            if (const TIniKey *key = aHeader.keyAt(i); !key->p_Deleted())
+    void header(const TIniHeader &header) {
+        m_out += u"  <Header Nome=\"";
+        attribute(header.nome());
+        for (int i = 0; i < header.keyCount(); ++i)
+            if (const TIniKey *key = header.keyAt(i); !key->deleted())
                 this->key(*key);
-        FOut += u"  </Header>\r\n";
+        m_out += u"  </Header>\r\n";
     }
 
-    void key(const TIniKey &aKey) {
-        const TKeyType type = aKey.p_Type();
+    void key(const TIniKey &key) {
+        const TKeyType type = key.type();
         QString converted; // holds a value text made here; stored text is used in place
         QStringView value;
-        bool esc = NameNeedsEscape(aKey.p_Nome());
+        bool esc = NameNeedsEscape(key.nome());
         if (type == ktMult) {
-            for (const QString &item : aKey.p_ValueMult())
+            for (const QString &item : key.valueMult())
                 esc = esc || ItemNeedsEscape(TrimText(item));
         } else {
-            value = TrimText(valueText(aKey, converted));
+            value = TrimText(valueText(key, converted));
             esc = esc || ValueNeedsEscape(value);
         }
-        FOut += u"    <Key Nome=\"";
-        text(aKey.p_Nome(), esc);
-        FOut += u"\" Tipo=\"";
-        FOut += typeWord(type);
-        FOut += esc ? QStringView(u"\" Esc=\"1\">\r\n") : QStringView(u"\">\r\n");
+        m_out += u"    <Key Nome=\"";
+        text(key.nome(), esc);
+        m_out += u"\" Tipo=\"";
+        m_out += typeWord(type);
+        m_out += esc ? QStringView(u"\" Esc=\"1\">\r\n") : QStringView(u"\">\r\n");
         if (type == ktMult) {
-            for (const QString &item : aKey.p_ValueMult()) {
+            for (const QString &item : key.valueMult()) {
                 text(TrimText(item), esc);
-                FOut += u"\r\n";
+                m_out += u"\r\n";
             }
         } else {
-            FOut += u"      ";
+            m_out += u"      ";
             text(value, esc);
-            FOut += u"\r\n";
+            m_out += u"\r\n";
         }
-        FOut += u"    </key>\r\n";
+        m_out += u"    </key>\r\n";
     }
 
 private:
     template <typename T>
-    static std::vector<T *> ordered(const std::vector<std::unique_ptr<T>> &aList, TTagOrd aOrd) {
+    static std::vector<T *> ordered(const std::vector<std::unique_ptr<T>> &list, TTagOrd ord) {
         std::vector<T *> out;
-        out.reserve(aList.size());
-        for (const auto &item : aList)
+        out.reserve(list.size());
+        for (const auto &item : list)
             out.push_back(item.get());
-        if (aOrd != toNone) {
+        if (ord != toNone) {
             // The order of a sorted text list: case-insensitive, by the locale.
-            std::stable_sort(out.begin(), out.end(), [aOrd](T *a, T *b) {
-                const int c = QString::localeAwareCompare(a->p_Nome().toCaseFolded(),
-                                                          b->p_Nome().toCaseFolded());
-                return aOrd == toAsc ? c < 0 : c > 0;
+            std::stable_sort(out.begin(), out.end(), [ord](T *a, T *b) {
+                const int c = QString::localeAwareCompare(a->nome().toCaseFolded(),
+                                                          b->nome().toCaseFolded());
+                return ord == toAsc ? c < 0 : c > 0;
             });
         }
         return out;
     }
 
     // A double-quoted name closing its tag line.
-    void attribute(const QString &aName) {
-        const bool esc = NameNeedsEscape(aName);
-        text(aName, esc);
-        FOut += esc ? QStringView(u"\" Esc=\"1\">\r\n") : QStringView(u"\">\r\n");
+    void attribute(const QString &name) {
+        const bool esc = NameNeedsEscape(name);
+        text(name, esc);
+        m_out += esc ? QStringView(u"\" Esc=\"1\">\r\n") : QStringView(u"\">\r\n");
     }
 
-    void text(QStringView aText, bool aEscaped) {
-        if (aEscaped)
-            AppendEscaped(FOut, aText);
+    void text(QStringView text, bool escaped) {
+        if (escaped)
+            AppendEscaped(m_out, text);
         else
-            FOut += aText;
+            m_out += text;
     }
 
-    static QStringView typeWord(TKeyType aType) {
+    static QStringView typeWord(TKeyType type) {
         static const QStringView kWords[] = {u"Integer", u"String", u"Boolean",
                                              u"Float",   u"Mult",   u"Desconhecido"};
-        return kWords[aType];
+        return kWords[type];
     }
 
-    // The value rendered by the key's declared type, in aScratch unless it is the stored text
+    // The value rendered by the key's declared type, in scratch unless it is the stored text
     // itself. A value that does not convert to the type is logged and written as it stands, so
     // nothing is lost.
-    static QStringView valueText(const TIniKey &aKey, QString &aScratch) {
-        const TKeyValue &value = aKey.p_Value();
+    static QStringView valueText(const TIniKey &key, QString &scratch) {
+        const TKeyValue &value = key.value();
         try {
-            switch (aKey.p_Type()) {
-            case ktInt: aScratch = QString::number(value.toInt()); break;
+            switch (key.type()) {
+            case ktInt: scratch = QString::number(value.toInt()); break;
             case ktBool: return value.toBool() ? QStringView(u"True") : QStringView(u"False");
-            case ktFloat: aScratch = FloatText(value.toFloat()); break;
+            case ktFloat: scratch = FloatText(value.toFloat()); break;
             case ktString:
                 if (value.isText())
                     return value.text();
-                aScratch = value.toText();
+                scratch = value.toText();
                 break;
             default: return QStringView();
             }
         } catch (const EConvertError &e) {
-            SetTrace(QStringLiteral("uKeys"), QStringLiteral("GetBody ") + aKey.p_Nome(),
+            SetTrace(QStringLiteral("uKeys"), QStringLiteral("GetBody ") + key.nome(),
                      QStringLiteral("Key body"));
             ReportError(e.message());
-            aScratch = value.toText();
+            scratch = value.toText();
         }
-        return aScratch;
+        return scratch;
     }
 
-    QString &FOut;
+    QString &m_out;
 };
 
-QString RenderDocument(TIniManager &aDoc, const QString &aDesc, TTagOrd aSecOrd,
-                       TTagOrd aHeadOrd) {
+QString RenderDocument(TIniManager &doc, const QString &desc, TTagOrd secOrd,
+                       TTagOrd headOrd) {
     QString out;
     TSettingsWriter writer(out);
-    writer.document(aDoc, aDesc, aSecOrd, aHeadOrd);
+    writer.document(doc, desc, secOrd, headOrd);
     return out;
 }
 
 void TIniKey::GetBody() {
     QString out;
     TSettingsWriter(out).key(*this);
-    FBody = SplitLines(out);
+    m_body = SplitLines(out);
 }
 
 void TIniHeader::GetBody() {
     QString out;
     TSettingsWriter(out).header(*this);
-    FBody = SplitLines(out);
+    m_body = SplitLines(out);
 }
 
-void TIniSection::GetBody(TTagOrd aHeadOrd) {
+void TIniSection::GetBody(TTagOrd headOrd) {
     QString out;
-    TSettingsWriter(out).section(*this, aHeadOrd);
-    FBody = SplitLines(out);
+    TSettingsWriter(out).section(*this, headOrd);
+    m_body = SplitLines(out);
 }

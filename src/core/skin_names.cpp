@@ -15,8 +15,8 @@ const char *const kSkins[kSkinCount] = {
 };
 } // namespace
 
-QString SkinName(int aIndex, const QString &aStoredSkin) {
-    if (aIndex >= 0 && aIndex < kSkinCount)
-        return QString::fromLatin1(kSkins[aIndex]);
-    return aStoredSkin.isEmpty() ? QStringLiteral("LiquidSky") : aStoredSkin;
+QString SkinName(int index, const QString &storedSkin) {
+    if (index >= 0 && index < kSkinCount)
+        return QString::fromLatin1(kSkins[index]);
+    return storedSkin.isEmpty() ? QStringLiteral("LiquidSky") : storedSkin;
 }

@@ -43,37 +43,37 @@ const TImplementer kImplementers[] = {
     {0x56, "Marvell"}, {0x61, "Apple"},         {0x69, "Intel"},    {0xc0, "Ampere"},
 };
 
-const TVendor *FindVendor(const QString &aId) {
+const TVendor *FindVendor(const QString &id) {
     for (const TVendor &vendor : kVendors)
-        if (aId == QLatin1String(vendor.id)) return &vendor;
+        if (id == QLatin1String(vendor.id)) return &vendor;
     return nullptr;
 }
 
-QString OrUnknown(const QString &aText) {
-    return aText.trimmed().isEmpty() ? kSysInfoUnknown : aText.trimmed();
+QString OrUnknown(const QString &text) {
+    return text.trimmed().isEmpty() ? kSysInfoUnknown : text.trimmed();
 }
 
 // One os-release value: quotes removed and backslash escapes resolved.
-QString OsReleaseValue(QString aValue) {
-    aValue = aValue.trimmed();
-    if (aValue.size() >= 2 &&
-        (aValue.front() == QLatin1Char('"') || aValue.front() == QLatin1Char('\'')) &&
-        aValue.back() == aValue.front())
-        aValue = aValue.mid(1, aValue.size() - 2);
+QString OsReleaseValue(QString value) {
+    value = value.trimmed();
+    if (value.size() >= 2 &&
+        (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+        value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
     QString text;
-    for (qsizetype i = 0; i < aValue.size(); ++i) {
-        if (aValue.at(i) == QLatin1Char('\\') && i + 1 < aValue.size()) ++i;
-        text += aValue.at(i);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value.at(i) == QLatin1Char('\\') && i + 1 < value.size()) ++i;
+        text += value.at(i);
     }
     return text;
 }
 
 } // namespace
 
-TCpuInfo ParseCpuInfo(const QString &aText) {
+TCpuInfo ParseCpuInfo(const QString &text) {
     TCpuInfo cpu;
     QString hardware;
-    const QStringList lines = aText.split(QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
     bool seenEntry = false;
     for (const QString &line : lines) {
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
@@ -114,48 +114,48 @@ TCpuInfo ParseCpuInfo(const QString &aText) {
     return cpu;
 }
 
-QString CpuFamily(const TCpuInfo &aCpu) {
-    const TVendor *vendor = FindVendor(aCpu.vendorId);
+QString CpuFamily(const TCpuInfo &cpu) {
+    const TVendor *vendor = FindVendor(cpu.vendorId);
     return vendor && vendor->family ? QString::fromLatin1(vendor->family)
                                     : QStringLiteral("Desconhecida");
 }
 
-QString CpuManufacturer(const TCpuInfo &aCpu) {
-    if (const TVendor *vendor = FindVendor(aCpu.vendorId))
+QString CpuManufacturer(const TCpuInfo &cpu) {
+    if (const TVendor *vendor = FindVendor(cpu.vendorId))
         return QString::fromLatin1(vendor->maker);
     bool ok = false;
-    const int code = aCpu.implementer.toInt(&ok, 0);
+    const int code = cpu.implementer.toInt(&ok, 0);
     if (ok)
         for (const TImplementer &implementer : kImplementers)
             if (implementer.code == code) return QString::fromLatin1(implementer.maker);
     return kSysInfoUnknown;
 }
 
-bool Cpu64Bit(const TCpuInfo &aCpu, const QString &aMachineType) {
+bool Cpu64Bit(const TCpuInfo &cpu, const QString &machineType) {
     // "lm" (long mode) is the x86 processor's own word, whatever kernel runs on it.
-    if (aCpu.flags.contains(QLatin1String("lm"))) return true;
-    return aMachineType.endsWith(QLatin1String("64")) || aMachineType == QLatin1String("s390x");
+    if (cpu.flags.contains(QLatin1String("lm"))) return true;
+    return machineType.endsWith(QLatin1String("64")) || machineType == QLatin1String("s390x");
 }
 
-std::optional<qint64> NominalMHz(const TCpuInfo &aCpu, std::optional<qint64> aBaseKHz,
-                                 std::optional<qint64> aMaxKHz) {
-    if (aBaseKHz && *aBaseKHz > 0) return (*aBaseKHz + 500) / 1000;
+std::optional<qint64> NominalMHz(const TCpuInfo &cpu, std::optional<qint64> baseKHz,
+                                 std::optional<qint64> maxKHz) {
+    if (baseKHz && *baseKHz > 0) return (*baseKHz + 500) / 1000;
     static const QRegularExpression rating(
         QStringLiteral("@\\s*([0-9]+(?:\\.[0-9]+)?)\\s*([GM])Hz"),
         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = rating.match(aCpu.modelName);
+    const QRegularExpressionMatch match = rating.match(cpu.modelName);
     if (match.hasMatch()) {
         const double value = match.captured(1).toDouble();
         const bool giga = match.captured(2).compare(QLatin1String("G"), Qt::CaseInsensitive) == 0;
         return std::llround(giga ? value * 1000 : value);
     }
-    if (aMaxKHz && *aMaxKHz > 0) return (*aMaxKHz + 500) / 1000;
-    if (aCpu.mhz) return std::llround(*aCpu.mhz);
+    if (maxKHz && *maxKHz > 0) return (*maxKHz + 500) / 1000;
+    if (cpu.mhz) return std::llround(*cpu.mhz);
     return std::nullopt;
 }
 
-QString OsPrettyName(const QString &aOsRelease) {
-    const QStringList lines = aOsRelease.split(QLatin1Char('\n'));
+QString OsPrettyName(const QString &osRelease) {
+    const QStringList lines = osRelease.split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1String("PRETTY_NAME="))) {
@@ -166,41 +166,41 @@ QString OsPrettyName(const QString &aOsRelease) {
     return QStringLiteral("Linux");
 }
 
-TSystemFacts ReadSystemFacts(const ISystemInfoSource &aSource) {
+TSystemFacts ReadSystemFacts(const ISystemInfoSource &source) {
     TSystemFacts facts;
-    const TCpuInfo cpu = ParseCpuInfo(aSource.CpuInfo());
+    const TCpuInfo cpu = ParseCpuInfo(source.CpuInfo());
     facts.PCType = CpuFamily(cpu);
     facts.PCName = OrUnknown(cpu.modelName);
     facts.Manufacturer = CpuManufacturer(cpu);
-    facts.Bits = Cpu64Bit(cpu, aSource.MachineType()) ? QStringLiteral("64 bits")
+    facts.Bits = Cpu64Bit(cpu, source.MachineType()) ? QStringLiteral("64 bits")
                                                       : QStringLiteral("32 bits");
     const std::optional<qint64> mhz =
-        NominalMHz(cpu, aSource.CpuFreqKHz(QStringLiteral("base_frequency")),
-                   aSource.CpuFreqKHz(QStringLiteral("cpuinfo_max_freq")));
+        NominalMHz(cpu, source.CpuFreqKHz(QStringLiteral("base_frequency")),
+                   source.CpuFreqKHz(QStringLiteral("cpuinfo_max_freq")));
     facts.Frequencia = mhz ? FormatThousands(true, *mhz) : kSysInfoUnknown;
     facts.VendorString = OrUnknown(cpu.vendorId);
 
-    facts.IDUser = OrUnknown(aSource.UserName());
+    facts.IDUser = OrUnknown(source.UserName());
     // Workgroups, registered owners and companies, and computer comments are Windows things.
     facts.IDWorkG = kSysInfoUnknown;
     facts.IDOwner = kSysInfoUnknown;
-    facts.IDDomain = OrUnknown(aSource.HostName());
+    facts.IDDomain = OrUnknown(source.HostName());
     facts.IDComment = kSysInfoUnknown;
     facts.IDCompany = kSysInfoUnknown;
-    const std::optional<qint64> uptime = aSource.UptimeSeconds();
+    const std::optional<qint64> uptime = source.UptimeSeconds();
     facts.TimeRun = uptime && *uptime > 0 ? DurationText(*uptime) : kSysInfoUnknown;
 
     facts.BDE = QStringLiteral("Versão do BDE ") + kSysInfoUnknown;
     facts.ADO = QStringLiteral("Versão do ADO ") + kSysInfoUnknown;
     facts.DirectX = QStringLiteral("Versão do DirectX ") + kSysInfoUnknown;
     facts.InternetExplorer = QStringLiteral("Versão do IE ") + kSysInfoUnknown;
-    facts.OpenGL = QStringLiteral("Versão do OpenGL ") + OrUnknown(aSource.OpenGLVersion());
+    facts.OpenGL = QStringLiteral("Versão do OpenGL ") + OrUnknown(source.OpenGLVersion());
 
-    const QString osRelease = aSource.OsRelease();
+    const QString osRelease = source.OsRelease();
     facts.WinName = osRelease.trimmed().isEmpty() ? kSysInfoUnknown : OsPrettyName(osRelease);
     facts.WinType = kSysInfoUnknown;
 
     for (int i = 0; i < kSysFolderCount; ++i)
-        facts.Folders << aSource.Folder(static_cast<TSysFolder>(i));
+        facts.Folders << source.Folder(static_cast<TSysFolder>(i));
     return facts;
 }

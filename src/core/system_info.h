@@ -57,7 +57,7 @@ public:
     // processors).
     virtual QString CpuInfo() const = 0;
     // A cpufreq value of the first processor in kHz ("base_frequency", "cpuinfo_max_freq").
-    virtual std::optional<qint64> CpuFreqKHz(const QString &aName) const = 0;
+    virtual std::optional<qint64> CpuFreqKHz(const QString &name) const = 0;
     // The machine type the kernel reports ("x86_64", "aarch64", "i686").
     virtual QString MachineType() const = 0;
     virtual QString UserName() const = 0;
@@ -67,14 +67,14 @@ public:
     virtual QString OsRelease() const = 0;
     virtual QString OpenGLVersion() const = 0;
     // The folder's path; empty when the system has no such folder.
-    virtual QString Folder(TSysFolder aFolder) const = 0;
+    virtual QString Folder(TSysFolder folder) const = 0;
 };
 
-// This machine's source. aRoot prefixes /proc, /sys and /etc (tests give a folder of their own);
-// aOpenGLVersion answers the OpenGL question, which needs a GUI (none: unknown).
+// This machine's source. root prefixes /proc, /sys and /etc (tests give a folder of their own);
+// openGLVersion answers the OpenGL question, which needs a GUI (none: unknown).
 std::unique_ptr<ISystemInfoSource>
-MakeSystemInfoSource(std::function<QString()> aOpenGLVersion = {},
-                     const QString &aRoot = QStringLiteral("/"));
+MakeSystemInfoSource(std::function<QString()> openGLVersion = {},
+                     const QString &root = QStringLiteral("/"));
 
 // The processor as /proc/cpuinfo describes its first entry.
 struct TCpuInfo {
@@ -84,19 +84,19 @@ struct TCpuInfo {
     QStringList flags;
     std::optional<double> mhz; // "cpu MHz": the current clock, not the nominal one
 };
-TCpuInfo ParseCpuInfo(const QString &aText);
+TCpuInfo ParseCpuInfo(const QString &text);
 
 // "Intel", "AMD", "Cyrix", "Crusoe" or "Desconhecida".
-QString CpuFamily(const TCpuInfo &aCpu);
+QString CpuFamily(const TCpuInfo &cpu);
 // The maker's name; "Desconhecido" when neither the vendor nor the implementer is known.
-QString CpuManufacturer(const TCpuInfo &aCpu);
-bool Cpu64Bit(const TCpuInfo &aCpu, const QString &aMachineType);
+QString CpuManufacturer(const TCpuInfo &cpu);
+bool Cpu64Bit(const TCpuInfo &cpu, const QString &machineType);
 // The nominal clock in MHz: cpufreq's base frequency, the rating in the model name
 // ("@ 2.40GHz"), cpufreq's maximum, then the current clock.
-std::optional<qint64> NominalMHz(const TCpuInfo &aCpu, std::optional<qint64> aBaseKHz,
-                                 std::optional<qint64> aMaxKHz);
+std::optional<qint64> NominalMHz(const TCpuInfo &cpu, std::optional<qint64> baseKHz,
+                                 std::optional<qint64> maxKHz);
 // PRETTY_NAME of an os-release text; "Linux" when the file has none, as os-release says.
-QString OsPrettyName(const QString &aOsRelease);
+QString OsPrettyName(const QString &osRelease);
 
 // Every text of the page, one per label, and the folder paths (kSysFolderCount of them, empty
 // for a folder the system does not have).
@@ -107,4 +107,4 @@ struct TSystemFacts {
     QString WinName, WinType;
     QStringList Folders;
 };
-TSystemFacts ReadSystemFacts(const ISystemInfoSource &aSource);
+TSystemFacts ReadSystemFacts(const ISystemInfoSource &source);

@@ -16,36 +16,36 @@
 namespace {
 
 // Small text files of the kernel report a size of 0, so they are read to their end.
-QString ReadText(const QString &aPath) {
-    QFile file(aPath);
+QString ReadText(const QString &path) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
     return QString::fromUtf8(file.readAll());
 }
 
-// The first folder of aType that is not the user's own (the machine-wide one).
-QString SystemLocation(QStandardPaths::StandardLocation aType) {
-    const QString own = QStandardPaths::writableLocation(aType);
-    const QStringList all = QStandardPaths::standardLocations(aType);
+// The first folder of type that is not the user's own (the machine-wide one).
+QString SystemLocation(QStandardPaths::StandardLocation type) {
+    const QString own = QStandardPaths::writableLocation(type);
+    const QStringList all = QStandardPaths::standardLocations(type);
     for (const QString &path : all)
         if (path != own) return path;
     return {};
 }
 
-QString Sub(const QString &aFolder, const QString &aName) {
-    return aFolder.isEmpty() ? QString() : QDir(aFolder).filePath(aName);
+QString Sub(const QString &folder, const QString &name) {
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
 }
 
 class TLinuxSystemInfoSource : public ISystemInfoSource {
 public:
-    TLinuxSystemInfoSource(std::function<QString()> aOpenGLVersion, const QString &aRoot)
-        : FOpenGLVersion(std::move(aOpenGLVersion)), FRoot(aRoot) {}
+    TLinuxSystemInfoSource(std::function<QString()> openGLVersion, const QString &root)
+        : m_openGLVersion(std::move(openGLVersion)), m_root(root) {}
 
     QString CpuInfo() const override { return ReadText(Path(QStringLiteral("proc/cpuinfo"))); }
 
-    std::optional<qint64> CpuFreqKHz(const QString &aName) const override {
+    std::optional<qint64> CpuFreqKHz(const QString &name) const override {
         bool ok = false;
         const qint64 value =
-            ReadText(Path(QStringLiteral("sys/devices/system/cpu/cpu0/cpufreq/") + aName))
+            ReadText(Path(QStringLiteral("sys/devices/system/cpu/cpu0/cpufreq/") + name))
                 .trimmed()
                 .toLongLong(&ok);
         return ok && value > 0 ? std::optional<qint64>(value) : std::nullopt;
@@ -79,11 +79,11 @@ public:
         return text.isEmpty() ? ReadText(Path(QStringLiteral("usr/lib/os-release"))) : text;
     }
 
-    QString OpenGLVersion() const override { return FOpenGLVersion ? FOpenGLVersion() : QString(); }
+    QString OpenGLVersion() const override { return m_openGLVersion ? m_openGLVersion() : QString(); }
 
-    QString Folder(TSysFolder aFolder) const override {
+    QString Folder(TSysFolder folder) const override {
         using SP = QStandardPaths;
-        switch (aFolder) {
+        switch (folder) {
         case sfCurrent:
             return QDir::currentPath();
         case sfFonts:
@@ -139,15 +139,15 @@ public:
     }
 
 private:
-    QString Path(const QString &aRelative) const { return QDir(FRoot).filePath(aRelative); }
+    QString Path(const QString &relative) const { return QDir(m_root).filePath(relative); }
 
-    std::function<QString()> FOpenGLVersion;
-    QString FRoot;
+    std::function<QString()> m_openGLVersion;
+    QString m_root;
 };
 
 } // namespace
 
-std::unique_ptr<ISystemInfoSource> MakeSystemInfoSource(std::function<QString()> aOpenGLVersion,
-                                                        const QString &aRoot) {
-    return std::make_unique<TLinuxSystemInfoSource>(std::move(aOpenGLVersion), aRoot);
+std::unique_ptr<ISystemInfoSource> MakeSystemInfoSource(std::function<QString()> openGLVersion,
+                                                        const QString &root) {
+    return std::make_unique<TLinuxSystemInfoSource>(std::move(openGLVersion), root);
 }

@@ -21,32 +21,32 @@ int byteOf1252(char16_t c) {
     return -1;
 }
 
-bool startsWith(QByteArrayView aBytes, std::initializer_list<unsigned char> aMark) {
-    if (aBytes.size() < qsizetype(aMark.size()))
+bool startsWith(QByteArrayView bytes, std::initializer_list<unsigned char> mark) {
+    if (bytes.size() < qsizetype(mark.size()))
         return false;
     qsizetype i = 0;
-    for (unsigned char m : aMark)
-        if (static_cast<unsigned char>(aBytes[i++]) != m)
+    for (unsigned char m : mark)
+        if (static_cast<unsigned char>(bytes[i++]) != m)
             return false;
     return true;
 }
 
 } // namespace
 
-QString DecodeUtf8(QByteArrayView aBytes) {
-    if (!startsWith(aBytes, {0xEF, 0xBB, 0xBF}))
-        return QString::fromUtf8(aBytes);
+QString DecodeUtf8(QByteArrayView bytes) {
+    if (!startsWith(bytes, {0xEF, 0xBB, 0xBF}))
+        return QString::fromUtf8(bytes);
     // fromUtf8 would drop a leading U+FEFF; here it is text.
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
                                                        QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(aBytes);
+    return decoder.decode(bytes);
 }
 
-QString Decode1252(QByteArrayView aBytes) {
-    QString out(aBytes.size(), Qt::Uninitialized);
+QString Decode1252(QByteArrayView bytes) {
+    QString out(bytes.size(), Qt::Uninitialized);
     char16_t *d = reinterpret_cast<char16_t *>(out.data());
-    for (qsizetype i = 0; i < aBytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(aBytes[i]);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
         d[i] = (b >= 0x80 && b < 0xA0) ? k1252High[b - 0x80] : char16_t(b);
     }
     return out;
@@ -54,10 +54,10 @@ QString Decode1252(QByteArrayView aBytes) {
 
 namespace {
 
-// Length (2 to 4) of the valid UTF-8 sequence starting at aBytes[aAt], or 0: no overlong forms,
+// Length (2 to 4) of the valid UTF-8 sequence starting at bytes[at], or 0: no overlong forms,
 // no surrogates, nothing past U+10FFFF.
-int utf8SequenceAt(QByteArrayView aBytes, qsizetype aAt) {
-    const auto lead = static_cast<unsigned char>(aBytes[aAt]);
+int utf8SequenceAt(QByteArrayView bytes, qsizetype at) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
     int length = 0;
     unsigned char low = 0x80, high = 0xBF; // range of the second byte
     if (lead >= 0xC2 && lead <= 0xDF) {
@@ -77,40 +77,40 @@ int utf8SequenceAt(QByteArrayView aBytes, qsizetype aAt) {
     } else {
         return 0;
     }
-    if (aAt + length > aBytes.size())
+    if (at + length > bytes.size())
         return 0;
-    const auto second = static_cast<unsigned char>(aBytes[aAt + 1]);
+    const auto second = static_cast<unsigned char>(bytes[at + 1]);
     if (second < low || second > high)
         return 0;
     for (int k = 2; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(aBytes[aAt + k]);
+        const auto next = static_cast<unsigned char>(bytes[at + k]);
         if (next < 0x80 || next > 0xBF)
             return 0;
     }
     return length;
 }
 
-QString decodeUtf16(QByteArrayView aBytes, bool aBigEndian) {
+QString decodeUtf16(QByteArrayView bytes, bool bigEndian) {
     // The mark is already taken off: a second U+FEFF is text and must stay.
-    QStringDecoder decoder(aBigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+    QStringDecoder decoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
                            QStringConverter::Flag::Stateless |
                                QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(aBytes);
+    return decoder.decode(bytes);
 }
 
 } // namespace
 
-QString DecodeMixed(QByteArrayView aBytes) {
+QString DecodeMixed(QByteArrayView bytes) {
     QString out;
-    out.reserve(aBytes.size());
-    for (qsizetype i = 0; i < aBytes.size();) {
-        const auto b = static_cast<unsigned char>(aBytes[i]);
+    out.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80) {
             out.append(QChar(b));
             ++i;
             continue;
         }
-        const int length = utf8SequenceAt(aBytes, i);
+        const int length = utf8SequenceAt(bytes, i);
         if (length == 0) {
             out.append(QChar((b < 0xA0) ? k1252High[b - 0x80] : char16_t(b)));
             ++i;
@@ -118,7 +118,7 @@ QString DecodeMixed(QByteArrayView aBytes) {
         }
         char32_t code = b & (0xFF >> (length + 1));
         for (int k = 1; k < length; ++k)
-            code = (code << 6) | (static_cast<unsigned char>(aBytes[i + k]) & 0x3F);
+            code = (code << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
         if (QChar::requiresSurrogates(code)) {
             out.append(QChar(QChar::highSurrogate(code)));
             out.append(QChar(QChar::lowSurrogate(code)));
@@ -130,35 +130,35 @@ QString DecodeMixed(QByteArrayView aBytes) {
     return out;
 }
 
-bool HoldsUtf8Sequences(QByteArrayView aBytes) {
-    for (qsizetype i = 0; i < aBytes.size(); ++i)
-        if (static_cast<unsigned char>(aBytes[i]) >= 0xC2 && utf8SequenceAt(aBytes, i) > 0)
+bool HoldsUtf8Sequences(QByteArrayView bytes) {
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0xC2 && utf8SequenceAt(bytes, i) > 0)
             return true;
     return false;
 }
 
-TTextEncoding DetectEncoding(QByteArrayView aBytes, bool *aMixed) {
-    if (aMixed)
-        *aMixed = false;
-    if (startsWith(aBytes, {0xEF, 0xBB, 0xBF}))
+TTextEncoding DetectEncoding(QByteArrayView bytes, bool *mixed) {
+    if (mixed)
+        *mixed = false;
+    if (startsWith(bytes, {0xEF, 0xBB, 0xBF}))
         return TTextEncoding::Utf8Bom;
-    if (startsWith(aBytes, {0xFF, 0xFE}))
+    if (startsWith(bytes, {0xFF, 0xFE}))
         return TTextEncoding::Utf16LE;
-    if (startsWith(aBytes, {0xFE, 0xFF}))
+    if (startsWith(bytes, {0xFE, 0xFF}))
         return TTextEncoding::Utf16BE;
-    if (aBytes.isValidUtf8())
+    if (bytes.isValidUtf8())
         return TTextEncoding::Utf8;
-    if (!HoldsUtf8Sequences(aBytes))
+    if (!HoldsUtf8Sequences(bytes))
         return TTextEncoding::Windows1252;
-    if (aMixed)
-        *aMixed = true;
+    if (mixed)
+        *mixed = true;
     return TTextEncoding::Utf8;
 }
 
-TTextEncoding DetectEncoding(QByteArrayView aBytes) { return DetectEncoding(aBytes, nullptr); }
+TTextEncoding DetectEncoding(QByteArrayView bytes) { return DetectEncoding(bytes, nullptr); }
 
-qsizetype MarkSize(TTextEncoding aEncoding) {
-    switch (aEncoding) {
+qsizetype MarkSize(TTextEncoding encoding) {
+    switch (encoding) {
     case TTextEncoding::Utf8Bom: return 3;
     case TTextEncoding::Utf16LE:
     case TTextEncoding::Utf16BE: return 2;
@@ -166,12 +166,12 @@ qsizetype MarkSize(TTextEncoding aEncoding) {
     }
 }
 
-TDecodedText DecodeText(QByteArrayView aBytes) {
+TDecodedText DecodeText(QByteArrayView bytes) {
     bool mixed = false;
-    const TTextEncoding encoding = DetectEncoding(aBytes, &mixed);
+    const TTextEncoding encoding = DetectEncoding(bytes, &mixed);
     if (mixed)
-        return {DecodeMixed(aBytes), encoding};
-    const QByteArrayView body = aBytes.sliced(MarkSize(encoding));
+        return {DecodeMixed(bytes), encoding};
+    const QByteArrayView body = bytes.sliced(MarkSize(encoding));
     switch (encoding) {
     case TTextEncoding::Utf16LE: return {decodeUtf16(body, false), encoding};
     case TTextEncoding::Utf16BE: return {decodeUtf16(body, true), encoding};
@@ -180,86 +180,86 @@ TDecodedText DecodeText(QByteArrayView aBytes) {
     }
 }
 
-bool IsRepresentableIn1252(QStringView aText) {
-    for (QChar c : aText)
+bool IsRepresentableIn1252(QStringView text) {
+    for (QChar c : text)
         if (byteOf1252(c.unicode()) < 0)
             return false;
     return true;
 }
 
-QByteArray EncodeText(QStringView aText, TTextEncoding &aEncoding) {
-    switch (aEncoding) {
+QByteArray EncodeText(QStringView text, TTextEncoding &encoding) {
+    switch (encoding) {
     case TTextEncoding::Utf8:
-        return aText.toUtf8();
+        return text.toUtf8();
     case TTextEncoding::Utf8Bom:
-        return QByteArray("\xEF\xBB\xBF") + aText.toUtf8();
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     case TTextEncoding::Utf16LE:
     case TTextEncoding::Utf16BE: {
-        const bool be = aEncoding == TTextEncoding::Utf16BE;
+        const bool be = encoding == TTextEncoding::Utf16BE;
         QStringEncoder encoder(be ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
                                QStringConverter::Flag::Stateless);
         QByteArray out = be ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
-        out += QByteArray(encoder.encode(aText));
+        out += QByteArray(encoder.encode(text));
         return out;
     }
     case TTextEncoding::Windows1252: {
-        QByteArray out(aText.size(), Qt::Uninitialized);
-        for (qsizetype i = 0; i < aText.size(); ++i) {
-            const int b = byteOf1252(aText[i].unicode());
+        QByteArray out(text.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const int b = byteOf1252(text[i].unicode());
             if (b < 0) {
-                aEncoding = TTextEncoding::Utf8;
-                return aText.toUtf8();
+                encoding = TTextEncoding::Utf8;
+                return text.toUtf8();
             }
             out[i] = static_cast<char>(b);
         }
         // Bytes that happen to form UTF-8 sequences would read back as UTF-8, as other text:
         // such a file is written as UTF-8, which reads back as written.
         if (HoldsUtf8Sequences(out)) {
-            aEncoding = TTextEncoding::Utf8;
-            return aText.toUtf8();
+            encoding = TTextEncoding::Utf8;
+            return text.toUtf8();
         }
         return out;
     }
     }
-    return aText.toUtf8();
+    return text.toUtf8();
 }
 
-QStringList SplitLines(QStringView aText) {
+QStringList SplitLines(QStringView text) {
     QStringList lines;
     qsizetype start = 0;
-    const qsizetype n = aText.size();
+    const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = aText[i];
+        const QChar c = text[i];
         if (c != u'\n' && c != u'\r')
             continue;
-        lines.append(aText.sliced(start, i - start).toString());
-        if (c == u'\r' && i + 1 < n && aText[i + 1] == u'\n')
+        lines.append(text.sliced(start, i - start).toString());
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < n)
-        lines.append(aText.sliced(start).toString());
+        lines.append(text.sliced(start).toString());
     return lines;
 }
 
-QString JoinLinesCrLf(const QStringList &aLines) {
+QString JoinLinesCrLf(const QStringList &lines) {
     qsizetype size = 0;
-    for (const QString &line : aLines)
+    for (const QString &line : lines)
         size += line.size() + 2;
     QString out;
     out.reserve(size);
-    for (const QString &line : aLines) {
+    for (const QString &line : lines) {
         out += line;
         out += QLatin1String("\r\n");
     }
     return out;
 }
 
-QStringView TrimText(QStringView aText) {
-    qsizetype b = 0, e = aText.size();
-    while (b < e && aText[b].unicode() <= 32)
+QStringView TrimText(QStringView text) {
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b].unicode() <= 32)
         ++b;
-    while (e > b && aText[e - 1].unicode() <= 32)
+    while (e > b && text[e - 1].unicode() <= 32)
         --e;
-    return aText.sliced(b, e - b);
+    return text.sliced(b, e - b);
 }

@@ -17,38 +17,38 @@ struct TDecodedText {
     TTextEncoding encoding = TTextEncoding::Utf8;
 };
 
-TDecodedText DecodeText(QByteArrayView aBytes);
-TTextEncoding DetectEncoding(QByteArrayView aBytes);
-// As above; aMixed tells whether the bytes, without a mark, mix UTF-8 and Windows-1252 (they are
+TDecodedText DecodeText(QByteArrayView bytes);
+TTextEncoding DetectEncoding(QByteArrayView bytes);
+// As above; mixed tells whether the bytes, without a mark, mix UTF-8 and Windows-1252 (they are
 // then Utf8, to be decoded with DecodeMixed).
-TTextEncoding DetectEncoding(QByteArrayView aBytes, bool *aMixed);
-// Length of the byte-order mark of aEncoding.
-qsizetype MarkSize(TTextEncoding aEncoding);
+TTextEncoding DetectEncoding(QByteArrayView bytes, bool *mixed);
+// Length of the byte-order mark of encoding.
+qsizetype MarkSize(TTextEncoding encoding);
 
 // UTF-8 bytes to text, keeping a leading U+FEFF (the mark of a file is taken off before).
-QString DecodeUtf8(QByteArrayView aBytes);
+QString DecodeUtf8(QByteArrayView bytes);
 
 // Windows-1252 bytes to text (every byte maps to one character and back).
-QString Decode1252(QByteArrayView aBytes);
+QString Decode1252(QByteArrayView bytes);
 
 // Valid UTF-8 sequences as UTF-8, every other byte as Windows-1252.
-QString DecodeMixed(QByteArrayView aBytes);
-// True when aBytes hold at least one valid multi-byte UTF-8 sequence.
-bool HoldsUtf8Sequences(QByteArrayView aBytes);
+QString DecodeMixed(QByteArrayView bytes);
+// True when bytes hold at least one valid multi-byte UTF-8 sequence.
+bool HoldsUtf8Sequences(QByteArrayView bytes);
 
-// Encodes aText in aEncoding with its byte-order mark. Windows-1252 cannot hold every character,
+// Encodes text in encoding with its byte-order mark. Windows-1252 cannot hold every character,
 // and its bytes can happen to form UTF-8 sequences (which would read as UTF-8): then the text is
-// written as UTF-8 (which reads back as written) and aEncoding becomes Utf8.
-QByteArray EncodeText(QStringView aText, TTextEncoding &aEncoding);
+// written as UTF-8 (which reads back as written) and encoding becomes Utf8.
+QByteArray EncodeText(QStringView text, TTextEncoding &encoding);
 
-bool IsRepresentableIn1252(QStringView aText);
+bool IsRepresentableIn1252(QStringView text);
 
 // Lines split at CR LF, LF or CR; a final line break does not make an empty last line.
-QStringList SplitLines(QStringView aText);
+QStringList SplitLines(QStringView text);
 
 // Joins lines, each followed by CR LF.
-QString JoinLinesCrLf(const QStringList &aLines);
+QString JoinLinesCrLf(const QStringList &lines);
 
 // Removes leading and trailing blanks and control characters (codes up to 32).
-QStringView TrimText(QStringView aText);
-inline QString TrimmedText(QStringView aText) { return TrimText(aText).toString(); }
+QStringView TrimText(QStringView text);
+inline QString TrimmedText(QStringView text) { return TrimText(text).toString(); }

@@ -1,20 +1,20 @@
 #include "core/text_roll.h"
 
-void TTextRoll::RollChangeString(const QString &aString) {
-    FString = aString;
-    FLength = int(aString.size());
-    FIndex = 1;
+void TTextRoll::RollChangeString(const QString &string) {
+    m_string = string;
+    m_length = int(string.size());
+    m_index = 1;
 }
 
 void TTextRoll::RollText() {
-    if (p_OnRoll)
-        p_OnRoll(FString.mid(FIndex - 1));
-    ++FIndex;
+    if (onRollHook)
+        onRollHook(m_string.mid(m_index - 1));
+    ++m_index;
     // ">=" rather than "==": a text of fewer than two characters must start over too, or the
     // start would run past it for good.
-    if (FIndex >= FLength) {
-        FIndex = 1;
-        if (p_OnEndRoll)
-            p_OnEndRoll();
+    if (m_index >= m_length) {
+        m_index = 1;
+        if (onEndRollHook)
+            onEndRollHook();
     }
 }

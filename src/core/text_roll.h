@@ -11,22 +11,22 @@ using TOnEndRoll = std::function<void()>;
 // start one character on; after the last piece of two characters the roll starts over.
 class TTextRoll {
 public:
-    explicit TTextRoll(const QString &aString = QString()) { RollChangeString(aString); }
+    explicit TTextRoll(const QString &string = QString()) { RollChangeString(string); }
 
-    // Sends the next piece through p_OnRoll. A text shorter than two characters is sent whole
+    // Sends the next piece through onRollHook. A text shorter than two characters is sent whole
     // and ends the roll each time.
     void RollText();
     // New text, rolled from its start.
-    void RollChangeString(const QString &aString);
+    void RollChangeString(const QString &string);
 
-    const QString &p_String() const { return FString; }
-    int p_Index() const { return FIndex; }
+    const QString &string() const { return m_string; }
+    int index() const { return m_index; }
 
-    TOnRoll p_OnRoll;
-    TOnEndRoll p_OnEndRoll;
+    TOnRoll onRollHook;
+    TOnEndRoll onEndRollHook;
 
 private:
-    QString FString;
-    int FLength = 0;
-    int FIndex = 1; // 1-based start of the next piece
+    QString m_string;
+    int m_length = 0;
+    int m_index = 1; // 1-based start of the next piece
 };

@@ -11,21 +11,21 @@ TTraceContext &TraceContext() {
     return tContext;
 }
 
-void SetTrace(const QString &aUnit, const QString &aOperation, const QString &aStep) {
-    tContext.unit = aUnit;
-    tContext.operation = aOperation;
-    tContext.step = aStep;
+void SetTrace(const QString &unit, const QString &operation, const QString &step) {
+    tContext.unit = unit;
+    tContext.operation = operation;
+    tContext.step = step;
 }
 
-void SetTraceStep(const QString &aStep) {
-    tContext.step = aStep;
+void SetTraceStep(const QString &step) {
+    tContext.step = step;
 }
 
-QString TraceText(const QString &aMessage) {
+QString TraceText(const QString &message) {
     return tContext.unit + QStringLiteral(" - ") + tContext.operation + QStringLiteral(" - ") +
-           tContext.step + QStringLiteral(" : ") + aMessage;
+           tContext.step + QStringLiteral(" : ") + message;
 }
 
-void ReportError(const QString &aMessage) {
-    TMyException::instance().SetiLogString(TraceText(aMessage));
+void ReportError(const QString &message) {
+    TMyException::instance().SetiLogString(TraceText(message));
 }

@@ -11,12 +11,12 @@ struct TTraceContext {
 };
 
 TTraceContext &TraceContext();
-void SetTrace(const QString &aUnit, const QString &aOperation, const QString &aStep);
-void SetTraceStep(const QString &aStep);
+void SetTrace(const QString &unit, const QString &operation, const QString &step);
+void SetTraceStep(const QString &step);
 
 // "{unit} - {operation} - {step} : {message}"
-QString TraceText(const QString &aMessage);
+QString TraceText(const QString &message);
 
-// Reports an error caught by the current operation: TraceText(aMessage) through
+// Reports an error caught by the current operation: TraceText(message) through
 // TMyException::SetiLogString.
-void ReportError(const QString &aMessage);
+void ReportError(const QString &message);

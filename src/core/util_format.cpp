@@ -21,8 +21,8 @@ const TDurationUnit kDurationUnits[] = {
 };
 
 // The locale's time separator: the first character of its time format that is not a field letter.
-QChar TimeSeparator(const QLocale &aLocale) {
-    for (const QChar c : aLocale.timeFormat(QLocale::ShortFormat))
+QChar TimeSeparator(const QLocale &locale) {
+    for (const QChar c : locale.timeFormat(QLocale::ShortFormat))
         if (!c.isLetter() && !c.isSpace())
             return c;
     return QLatin1Char(':');
@@ -30,27 +30,27 @@ QChar TimeSeparator(const QLocale &aLocale) {
 
 } // namespace
 
-QString FormatSize(qint64 aBytes, const QLocale &aLocale) {
+QString FormatSize(qint64 bytes, const QLocale &localeArg) {
     int unit = 0;
-    double value = double(aBytes);
+    double value = double(bytes);
     // Exact integer steps: a double would round 2^63 - 1 up and pick the wrong unit.
-    for (qint64 limit = 1024; aBytes > limit && unit < 6; ++unit) {
+    for (qint64 limit = 1024; bytes > limit && unit < 6; ++unit) {
         value /= 1024.0;
         if (limit > std::numeric_limits<qint64>::max() / 1024)
             limit = std::numeric_limits<qint64>::max();
         else
             limit *= 1024;
     }
-    QLocale locale = aLocale;
+    QLocale locale = localeArg;
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     return locale.toString(value, 'f', 2) + QLatin1Char(' ') + QLatin1String(kSizeUnits[unit]);
 }
 
-QString SecondsToHMS(qint64 aSeconds, const QLocale &aLocale) {
-    const qint64 hours = aSeconds / 3600;
-    const qint64 minutes = aSeconds % 3600 / 60;
-    const qint64 seconds = aSeconds % 60;
-    QString h = aLocale.toString(hours);
+QString SecondsToHMS(qint64 secondsArg, const QLocale &locale) {
+    const qint64 hours = secondsArg / 3600;
+    const qint64 minutes = secondsArg % 3600 / 60;
+    const qint64 seconds = secondsArg % 60;
+    QString h = locale.toString(hours);
     if (hours >= 0 && hours < 10)
         h.prepend(QLatin1Char('0'));
     return h + QStringLiteral(":%1:%2")
@@ -58,8 +58,8 @@ QString SecondsToHMS(qint64 aSeconds, const QLocale &aLocale) {
                    .arg(seconds, 2, 10, QLatin1Char('0'));
 }
 
-int TimeToSeconds(const QString &aTimeText, const QLocale &aLocale) {
-    const QStringList parts = aTimeText.trimmed().split(TimeSeparator(aLocale));
+int TimeToSeconds(const QString &timeText, const QLocale &locale) {
+    const QStringList parts = timeText.trimmed().split(TimeSeparator(locale));
     int values[3] = {0, 0, 0};
     static const int kLimits[3] = {24, 60, 60};
     bool ok = parts.size() >= 2 && parts.size() <= 3;
@@ -70,19 +70,19 @@ int TimeToSeconds(const QString &aTimeText, const QLocale &aLocale) {
     if (!ok) {
         SetTrace(QStringLiteral("Util"), QStringLiteral("TimeToSeconds"),
                  QStringLiteral("Lendo a hora"));
-        ReportError(QStringLiteral("\"%1\" não é uma hora válida").arg(aTimeText));
+        ReportError(QStringLiteral("\"%1\" não é uma hora válida").arg(timeText));
         return 0;
     }
     return values[0] * 3600 + values[1] * 60 + values[2];
 }
 
-int TimeToMilliseconds(const QDateTime &aTime) {
-    return aTime.time().msecsSinceStartOfDay();
+int TimeToMilliseconds(const QDateTime &time) {
+    return time.time().msecsSinceStartOfDay();
 }
 
-QString DurationText(qint64 aSeconds) {
+QString DurationText(qint64 seconds) {
     QString text;
-    qint64 rest = aSeconds;
+    qint64 rest = seconds;
     for (const TDurationUnit &unit : kDurationUnits) {
         if (rest <= 0)
             break;
@@ -97,14 +97,14 @@ QString DurationText(qint64 aSeconds) {
     return text.isEmpty() ? QStringLiteral("Aguarde...") : text;
 }
 
-QString FormatThousands(bool aAddDecimal, qint64 aValue) {
-    QString digits = QString::number(aValue);
+QString FormatThousands(bool addDecimal, qint64 value) {
+    QString digits = QString::number(value);
     const qsizetype first = digits.startsWith(QLatin1Char('-')) ? 1 : 0;
     for (qsizetype at = digits.size() - 3; at > first; at -= 3)
         digits.insert(at, QLatin1Char('.'));
-    return aAddDecimal ? digits + QStringLiteral(",0") : digits;
+    return addDecimal ? digits + QStringLiteral(",0") : digits;
 }
 
-QString ZeroPad(qint64 aValue, int aZeros) {
-    return QString(std::max(aZeros, 0), QLatin1Char('0')) + QString::number(aValue);
+QString ZeroPad(qint64 value, int zeros) {
+    return QString(std::max(zeros, 0), QLatin1Char('0')) + QString::number(value);
 }

@@ -13,17 +13,17 @@ namespace {
 const QString kNone = QStringLiteral("None");
 
 // Either separator: names in files written on Windows use "\".
-qsizetype LastSeparator(const QString &aPath) {
-    return std::max(aPath.lastIndexOf(QLatin1Char('/')), aPath.lastIndexOf(QLatin1Char('\\')));
+qsizetype LastSeparator(const QString &path) {
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
 }
 
-QString NameOf(const QString &aPath) {
-    return aPath.mid(LastSeparator(aPath) + 1);
+QString NameOf(const QString &path) {
+    return path.mid(LastSeparator(path) + 1);
 }
 
 // The trimmed parts of the file name before its last ".", or nothing when it has no ".".
-QStringList NamePartsNoExt(const QString &aPath) {
-    const QString name = NameOf(aPath);
+QStringList NamePartsNoExt(const QString &path) {
+    const QString name = NameOf(path);
     if (!name.contains(QLatin1Char('.')))
         return {};
     QStringList parts = name.split(QLatin1Char('.'));
@@ -34,11 +34,11 @@ QStringList NamePartsNoExt(const QString &aPath) {
 }
 
 // Date and time as the user reads them, to the 2 seconds the file dates have always shown.
-QString DateText(const QDateTime &aTime, const QLocale &aLocale) {
-    const QDateTime local = aTime.toLocalTime();
+QString DateText(const QDateTime &timeArg, const QLocale &locale) {
+    const QDateTime local = timeArg.toLocalTime();
     QTime time = local.time();
     time = QTime(time.hour(), time.minute(), time.second() - time.second() % 2);
-    return aLocale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
            time.toString(QStringLiteral("HH:mm:ss"));
 }
 
@@ -48,71 +48,71 @@ QString FolderSeparator() {
     return QString(QDir::separator());
 }
 
-QString IncludeTrailing(const QString &aText, const QString &aSep, bool aAdd) {
-    if (aText.isEmpty() || aSep.isEmpty())
-        return aText;
-    if (aAdd)
-        return aText.endsWith(aSep) ? aText : aText + aSep;
-    return aText.endsWith(aSep) ? aText.left(aText.size() - aSep.size()) : aText;
+QString IncludeTrailing(const QString &text, const QString &sep, bool add) {
+    if (text.isEmpty() || sep.isEmpty())
+        return text;
+    if (add)
+        return text.endsWith(sep) ? text : text + sep;
+    return text.endsWith(sep) ? text.left(text.size() - sep.size()) : text;
 }
 
-int FieldCount(const QString &aText, const QString &aSep) {
-    if (aText.isEmpty())
+int FieldCount(const QString &text, const QString &sep) {
+    if (text.isEmpty())
         return 0;
-    return aSep.isEmpty() ? 1 : int(aText.count(aSep)) + 1;
+    return sep.isEmpty() ? 1 : int(text.count(sep)) + 1;
 }
 
-QString GetField(const QString &aText, int aIndex, const QString &aSep) {
-    if (aSep.isEmpty() || !aText.contains(aSep))
-        return aIndex == 1 ? aText : kNone;
-    const QStringList fields = aText.split(aSep);
-    if (aIndex < 1 || aIndex > fields.size())
+QString GetField(const QString &text, int index, const QString &sep) {
+    if (sep.isEmpty() || !text.contains(sep))
+        return index == 1 ? text : kNone;
+    const QStringList fields = text.split(sep);
+    if (index < 1 || index > fields.size())
         return kNone;
-    const QString &field = fields.at(aIndex - 1);
-    if (field.isEmpty() && aIndex < fields.size())
+    const QString &field = fields.at(index - 1);
+    if (field.isEmpty() && index < fields.size())
         return kNone;
     return field;
 }
 
-QString GetFieldTrim(const QString &aText, int aIndex, const QString &aSep) {
-    return TrimmedText(GetField(IncludeTrailing(aText, aSep, false), aIndex, aSep));
+QString GetFieldTrim(const QString &text, int index, const QString &sep) {
+    return TrimmedText(GetField(IncludeTrailing(text, sep, false), index, sep));
 }
 
-QString LastField(const QString &aText, const QString &aSep) {
-    const QString text = IncludeTrailing(aText, aSep, false);
-    if (aSep.isEmpty())
+QString LastField(const QString &textArg, const QString &sep) {
+    const QString text = IncludeTrailing(textArg, sep, false);
+    if (sep.isEmpty())
         return text;
-    const qsizetype at = text.lastIndexOf(aSep);
-    return at < 0 ? text : text.mid(at + aSep.size());
+    const qsizetype at = text.lastIndexOf(sep);
+    return at < 0 ? text : text.mid(at + sep.size());
 }
 
-QString FileNameNoExt(const QString &aPath) {
-    return NamePartsNoExt(aPath).join(QLatin1Char('.'));
+QString FileNameNoExt(const QString &path) {
+    return NamePartsNoExt(path).join(QLatin1Char('.'));
 }
 
-QString JoinNameParts(const QString &aPath) {
-    return NamePartsNoExt(aPath).join(QString());
+QString JoinNameParts(const QString &path) {
+    return NamePartsNoExt(path).join(QString());
 }
 
-QString UrlHost(const QString &aUrl) {
-    const qsizetype at = aUrl.indexOf(QStringLiteral("//"));
+QString UrlHost(const QString &url) {
+    const qsizetype at = url.indexOf(QStringLiteral("//"));
     if (at < 0)
-        return aUrl;
+        return url;
     const qsizetype from = at + 2;
-    const qsizetype to = aUrl.indexOf(QLatin1Char('/'), from);
-    return to < 0 ? aUrl.mid(from) : aUrl.mid(from, to - from);
+    const qsizetype to = url.indexOf(QLatin1Char('/'), from);
+    return to < 0 ? url.mid(from) : url.mid(from, to - from);
 }
 
-QString PathKind(const QString &aPath) {
-    if (aPath.isEmpty())
+QString PathKind(const QString &path) {
+    if (path.isEmpty())
         return kNone;
-    const QFileInfo info(aPath);
+    const QFileInfo info(path);
     if (info.isDir())
         return QStringLiteral("FOLDER");
     if (info.exists())
         return QStringLiteral("ARQUIVO");
-    const qsizetype sep = LastSeparator(aPath);
-    const QString name = aPath.mid(sep + 1);
+    const qsizetype sep = LastSeparator(path);
+    const QString name = path.mid(sep + 1);
     if (sep >= 0 && name.isEmpty())
         return QStringLiteral("FOLDER");
     if (sep < 0 && name.contains(QLatin1Char('.')))
@@ -120,31 +120,31 @@ QString PathKind(const QString &aPath) {
     return kNone;
 }
 
-QString FileDatesText(const QString &aPath, const QLocale &aLocale) {
-    const QFileInfo info(aPath);
-    if (aPath.isEmpty() || !info.exists() || info.isDir())
+QString FileDatesText(const QString &path, const QLocale &locale) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir())
         return kNone;
     // Not every file system keeps a birth time; the status change time is the nearest we have.
     QDateTime created = info.birthTime();
     if (!created.isValid())
         created = info.metadataChangeTime();
-    return QStringLiteral("Criação\t ") + DateText(created, aLocale) +
-           QStringLiteral("; Último acesso\t ") + DateText(info.lastRead(), aLocale) +
-           QStringLiteral("; Última atualização\t ") + DateText(info.lastModified(), aLocale);
+    return QStringLiteral("Criação\t ") + DateText(created, locale) +
+           QStringLiteral("; Último acesso\t ") + DateText(info.lastRead(), locale) +
+           QStringLiteral("; Última atualização\t ") + DateText(info.lastModified(), locale);
 }
 
-bool ForceFolders(const QString &aPath) {
-    if (aPath.isEmpty())
+bool ForceFolders(const QString &path) {
+    if (path.isEmpty())
         return false;
-    return QDir().mkpath(aPath);
+    return QDir().mkpath(path);
 }
 
 namespace {
-qsizetype LastPathSeparator(const QString &aPath) {
-    return std::max(aPath.lastIndexOf(QLatin1Char('/')), aPath.lastIndexOf(QLatin1Char('\\')));
+qsizetype LastPathSeparator(const QString &path) {
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
 }
 } // namespace
 
-QString FileNamePart(const QString &aPath) { return aPath.mid(LastPathSeparator(aPath) + 1); }
+QString FileNamePart(const QString &path) { return path.mid(LastPathSeparator(path) + 1); }
 
-QString FolderPart(const QString &aPath) { return aPath.left(LastPathSeparator(aPath) + 1); }
+QString FolderPart(const QString &path) { return path.left(LastPathSeparator(path) + 1); }

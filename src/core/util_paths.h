@@ -11,43 +11,43 @@
 // The separator for folder paths of this machine.
 QString FolderSeparator();
 
-// With aAdd: aText with aSep appended unless it already ends with it; without aAdd: aText without
-// a final aSep. An empty aText stays empty.
-QString IncludeTrailing(const QString &aText, const QString &aSep = FolderSeparator(),
-                        bool aAdd = true);
+// With add: text with sep appended unless it already ends with it; without add: text without
+// a final sep. An empty text stays empty.
+QString IncludeTrailing(const QString &text, const QString &sep = FolderSeparator(),
+                        bool add = true);
 
-// Occurrences of aSep plus one; 0 for an empty aText.
-int FieldCount(const QString &aText, const QString &aSep);
+// Occurrences of sep plus one; 0 for an empty text.
+int FieldCount(const QString &text, const QString &sep);
 
-// The aIndex-th field (from 1) of aText split at aSep. "None" past the last field and for an
-// empty field followed by aSep; an empty last field is the empty text.
-QString GetField(const QString &aText, int aIndex, const QString &aSep);
-// GetField on aText without a final aSep, trimmed.
-QString GetFieldTrim(const QString &aText, int aIndex, const QString &aSep);
-// The last field, a final aSep removed first.
-QString LastField(const QString &aText, const QString &aSep);
+// The index-th field (from 1) of text split at sep. "None" past the last field and for an
+// empty field followed by sep; an empty last field is the empty text.
+QString GetField(const QString &text, int index, const QString &sep);
+// GetField on text without a final sep, trimmed.
+QString GetFieldTrim(const QString &text, int index, const QString &sep);
+// The last field, a final sep removed first.
+QString LastField(const QString &text, const QString &sep);
 
-// The text after the last "/" or "\" of aPath (all of it when there is none).
-QString FileNamePart(const QString &aPath);
-// The text up to and including the last "/" or "\" of aPath (empty when there is none).
-QString FolderPart(const QString &aPath);
+// The text after the last "/" or "\" of path (all of it when there is none).
+QString FileNamePart(const QString &path);
+// The text up to and including the last "/" or "\" of path (empty when there is none).
+QString FolderPart(const QString &path);
 
-// The file name of aPath (after the last "/" or "\") without its last extension, inner dots kept
+// The file name of path (after the last "/" or "\") without its last extension, inner dots kept
 // and each part trimmed; empty when the name has no ".".
-QString FileNameNoExt(const QString &aPath);
+QString FileNameNoExt(const QString &path);
 // The parts of the file name before its extension, each trimmed, joined without dots; empty when
 // the name has no ".".
-QString JoinNameParts(const QString &aPath);
+QString JoinNameParts(const QString &path);
 
-// The text after the first "//" up to the next "/"; aUrl itself without "//".
-QString UrlHost(const QString &aUrl);
+// The text after the first "//" up to the next "/"; url itself without "//".
+QString UrlHost(const QString &url);
 
-// "FOLDER" or "ARQUIVO" for what exists at aPath; otherwise judged by the text: "FOLDER" for a
+// "FOLDER" or "ARQUIVO" for what exists at path; otherwise judged by the text: "FOLDER" for a
 // folder part with no file name, "ARQUIVO" for a bare name with an extension, else "None".
-QString PathKind(const QString &aPath);
+QString PathKind(const QString &path);
 
 // Creation, last access and last write times of an existing file, or "None".
-QString FileDatesText(const QString &aPath, const QLocale &aLocale = QLocale());
+QString FileDatesText(const QString &path, const QLocale &locale = QLocale());
 
-// Creates every missing folder of aPath; false when one cannot be created.
-bool ForceFolders(const QString &aPath);
+// Creates every missing folder of path; false when one cannot be created.
+bool ForceFolders(const QString &path);

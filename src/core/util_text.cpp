@@ -9,39 +9,39 @@
 #include <algorithm>
 #include <cmath>
 
-QString ShortenMiddle(const QString &aText, int aMax) {
-    if (aMax >= aText.size())
-        return aText;
-    const int half = aMax / 2;
+QString ShortenMiddle(const QString &text, int max) {
+    if (max >= text.size())
+        return text;
+    const int half = max / 2;
     const qsizetype head = std::max(half - 4, 0);
     // Tail from the 1-based position length - half + 3 to the end.
-    const qsizetype tailFrom = std::max<qsizetype>(aText.size() - half + 2, 0);
-    return aText.left(head) + QStringLiteral("... ...") + aText.mid(tailFrom);
+    const qsizetype tailFrom = std::max<qsizetype>(text.size() - half + 2, 0);
+    return text.left(head) + QStringLiteral("... ...") + text.mid(tailFrom);
 }
 
-QString ReplaceAll(const QString &aOld, const QString &aNew, const QString &aText) {
-    QString text = aText;
-    if (aOld.isEmpty())
+QString ReplaceAll(const QString &old, const QString &newValue, const QString &textArg) {
+    QString text = textArg;
+    if (old.isEmpty())
         return text;
-    if (aNew.contains(aOld))
-        return text.replace(aOld, aNew);
-    while (text.contains(aOld))
-        text.replace(aOld, aNew);
+    if (newValue.contains(old))
+        return text.replace(old, newValue);
+    while (text.contains(old))
+        text.replace(old, newValue);
     return text;
 }
 
-QString AsciiUpperCase(QStringView aText) {
-    QString out(aText.size(), Qt::Uninitialized);
+QString AsciiUpperCase(QStringView text) {
+    QString out(text.size(), Qt::Uninitialized);
     QChar *d = out.data();
-    for (qsizetype i = 0; i < aText.size(); ++i) {
-        const char16_t c = aText[i].unicode();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
         d[i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
     }
     return out;
 }
 
-QString UpperCaseLatin(const QString &aText) {
-    QString text = aText;
+QString UpperCaseLatin(const QString &textArg) {
+    QString text = textArg;
     for (QChar &c : text) {
         const ushort u = c.unicode();
         if ((u >= 'a' && u <= 'z') || (u >= 224 && u <= 252))
@@ -50,41 +50,41 @@ QString UpperCaseLatin(const QString &aText) {
     return text;
 }
 
-QString AttrValue(const QString &aLine, const QString &aName) {
+QString AttrValue(const QString &line, const QString &name) {
     bool found = false;
-    const QStringView value = settings_scan::attrOf(QStringView(aLine), QStringView(aName), found);
+    const QStringView value = settings_scan::attrOf(QStringView(line), QStringView(name), found);
     return found ? value.toString() : kNoneName;
 }
 
-int FindLineContaining(const QStringList &aList, const QString &aText, int aStart, bool aForward) {
-    const int count = int(aList.size());
-    if (aStart >= count)
+int FindLineContaining(const QStringList &list, const QString &text, int start, bool forward) {
+    const int count = int(list.size());
+    if (start >= count)
         return -1;
-    if (aForward) {
-        for (int i = std::max(aStart, 0); i < count; ++i)
-            if (aList.at(i).contains(aText))
+    if (forward) {
+        for (int i = std::max(start, 0); i < count; ++i)
+            if (list.at(i).contains(text))
                 return i;
     } else {
-        for (int i = std::min(aStart, count - 1); i >= 0; --i)
-            if (aList.at(i).contains(aText))
+        for (int i = std::min(start, count - 1); i >= 0; --i)
+            if (list.at(i).contains(text))
                 return i;
     }
     return -1;
 }
 
-bool IsValidNameChars(const QString &aText) {
-    return std::all_of(aText.begin(), aText.end(), [](QChar c) {
+bool IsValidNameChars(const QString &text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
         return c.isLetter() || c.isDigit() || c == QLatin1Char('_') || c == QLatin1Char('-') ||
                c == QLatin1Char('.');
     });
 }
 
-bool IsValidEmail(const QString &aText) {
-    const qsizetype at = aText.indexOf(QLatin1Char('@'));
+bool IsValidEmail(const QString &text) {
+    const qsizetype at = text.indexOf(QLatin1Char('@'));
     if (at <= 0)
         return false;
-    const QString name = aText.left(at);
-    const QString domain = aText.mid(at + 1);
+    const QString name = text.left(at);
+    const QString domain = text.mid(at + 1);
     if (domain.size() < 5)
         return false;
     const qsizetype dot = domain.indexOf(QLatin1Char('.'));
@@ -97,9 +97,9 @@ QString NewGuidText() {
     return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
 }
 
-bool IsMultiple(double aValue, double aDivisor) {
-    if (aDivisor == 0)
+bool IsMultiple(double value, double divisor) {
+    if (divisor == 0)
         return false;
-    const double quotient = aValue / aDivisor;
+    const double quotient = value / divisor;
     return std::isfinite(quotient) && quotient == std::trunc(quotient);
 }

@@ -18,11 +18,11 @@ struct TVersionValue {
     QString value;
 };
 
-bool IsOwnExecutable(const QString &aPath) {
-    if (aPath.isEmpty() || !QCoreApplication::instance())
+bool IsOwnExecutable(const QString &path) {
+    if (path.isEmpty() || !QCoreApplication::instance())
         return false;
     const QString own = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
-    return !own.isEmpty() && QFileInfo(aPath).canonicalFilePath() == own;
+    return !own.isEmpty() && QFileInfo(path).canonicalFilePath() == own;
 }
 
 // The string table the program carries for itself. No comments entry: we have none to give.
@@ -41,25 +41,25 @@ QList<TVersionValue> OwnVersionTable() {
 }
 
 // Like the string tables of version resources: UTF-16 names and values, each with its terminator.
-int TableSize(const QList<TVersionValue> &aTable) {
+int TableSize(const QList<TVersionValue> &table) {
     int size = 0;
-    for (const TVersionValue &v : aTable)
+    for (const TVersionValue &v : table)
         size += int(qstrlen(v.name) + v.value.size() + 2) * 2;
     return size;
 }
 
-// The value named aName in aTable, or nothing. Names compare ignoring ASCII case.
-const QString *LookUp(const QList<TVersionValue> &aTable, const QString &aName) {
-    for (const TVersionValue &v : aTable)
-        if (SameName(QString::fromLatin1(v.name), aName))
+// The value named name in table, or nothing. Names compare ignoring ASCII case.
+const QString *LookUp(const QList<TVersionValue> &table, const QString &name) {
+    for (const TVersionValue &v : table)
+        if (SameName(QString::fromLatin1(v.name), name))
             return &v.value;
     return nullptr;
 }
 
 } // namespace
 
-TVersionInfo ReadVersionInfo(const QString &aPath) {
-    const bool own = IsOwnExecutable(aPath);
+TVersionInfo ReadVersionInfo(const QString &path) {
+    const bool own = IsOwnExecutable(path);
     const QList<TVersionValue> table = own ? OwnVersionTable() : QList<TVersionValue>();
     TVersionInfo info;
     for (const TVersionLanguage &language : kVersionLanguages) {
@@ -86,21 +86,21 @@ TVersionInfo ReadVersionInfo(const QString &aPath) {
     return info;
 }
 
-QString VersionValue(const QString &aName, const TVersionInfo &aArray) {
-    const QString wanted = aName + QStringLiteral(" = ");
+QString VersionValue(const QString &name, const TVersionInfo &array) {
+    const QString wanted = name + QStringLiteral(" = ");
     for (int i = 1; i <= 19; ++i)
-        if (SameName(aArray[i], wanted))
-            return aArray[i + 20];
+        if (SameName(array[i], wanted))
+            return array[i + 20];
     return QStringLiteral("None");
 }
 
-QStringList FileVersionList(const QString &aPath) {
+QStringList FileVersionList(const QString &path) {
     static const char *const kLabels[] = {
         "CompanyName",  "FileDescription",  "FileVersion", "InternalName",   "LegalCopyright",
         "LegalTradeMarks", "OriginalFilename", "ProductName", "ProductVersion", "Comments",
     };
     const QList<TVersionValue> table =
-        IsOwnExecutable(aPath) ? OwnVersionTable() : QList<TVersionValue>();
+        IsOwnExecutable(path) ? OwnVersionTable() : QList<TVersionValue>();
     QStringList lines;
     for (const char *label : kLabels) {
         const QString name = QString::fromLatin1(label);

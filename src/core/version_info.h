@@ -32,11 +32,11 @@ inline constexpr const char *kVersionValueNames[] = {
     "LegalTradeMarks", "OriginalFileName", "ProductName", "ProductVersion", "Coments",
 };
 
-TVersionInfo ReadVersionInfo(const QString &aPath);
+TVersionInfo ReadVersionInfo(const QString &path);
 
-// The value whose "Name = " entry matches aName (ASCII case ignored); "None" when absent.
-QString VersionValue(const QString &aName, const TVersionInfo &aArray);
+// The value whose "Name = " entry matches name (ASCII case ignored); "None" when absent.
+QString VersionValue(const QString &name, const TVersionInfo &array);
 
 // Ten lines "CompanyName - value" ... "Comments - value"; empty values for a file without
 // version information.
-QStringList FileVersionList(const QString &aPath);
+QStringList FileVersionList(const QString &path);

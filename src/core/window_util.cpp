@@ -12,37 +12,37 @@ const QString kUnit = QStringLiteral("Util");
 
 } // namespace
 
-TWindowHandle FindWindowByTitle(TDesktopWindows &aDesktop, const QString &aTitle,
-                                TWindowHandle aSkip) {
-    const QByteArray title = aTitle.toUtf8();
-    return norva::platform::FindWindowTitled(aDesktop.TopLevelWindows(),
-                                             std::string_view(title.data(), title.size()), aSkip);
+TWindowHandle FindWindowByTitle(TDesktopWindows &desktop, const QString &titleArg,
+                                TWindowHandle skip) {
+    const QByteArray title = titleArg.toUtf8();
+    return norva::platform::FindWindowTitled(desktop.TopLevelWindows(),
+                                             std::string_view(title.data(), title.size()), skip);
 }
 
-TWindowHandle FindWindowByTitle(const QString &aTitle, TWindowHandle aSkip) {
-    return FindWindowByTitle(SessionDesktop(), aTitle, aSkip);
+TWindowHandle FindWindowByTitle(const QString &title, TWindowHandle skip) {
+    return FindWindowByTitle(SessionDesktop(), title, skip);
 }
 
-TWindowHandle FindWindowContaining(TDesktopWindows &aDesktop, const QString &aText) {
-    const QByteArray text = aText.toUtf8();
-    return norva::platform::FindWindowWithText(aDesktop.TopLevelWindows(),
+TWindowHandle FindWindowContaining(TDesktopWindows &desktop, const QString &textArg) {
+    const QByteArray text = textArg.toUtf8();
+    return norva::platform::FindWindowWithText(desktop.TopLevelWindows(),
                                                std::string_view(text.data(), text.size()));
 }
 
-TWindowHandle FindWindowContaining(const QString &aText) {
-    return FindWindowContaining(SessionDesktop(), aText);
+TWindowHandle FindWindowContaining(const QString &text) {
+    return FindWindowContaining(SessionDesktop(), text);
 }
 
-TWindowHandle WindowUnderCursor(TDesktopWindows &aDesktop) {
-    const auto point = aDesktop.PointerPosition();
-    return point ? aDesktop.WindowAt(*point) : kNoWindow;
+TWindowHandle WindowUnderCursor(TDesktopWindows &desktop) {
+    const auto point = desktop.PointerPosition();
+    return point ? desktop.WindowAt(*point) : kNoWindow;
 }
 
 TWindowHandle WindowUnderCursor() { return WindowUnderCursor(SessionDesktop()); }
 
-QString WindowTextUnderCursor(TDesktopWindows &aDesktop) {
-    const TWindowHandle window = WindowUnderCursor(aDesktop);
-    const auto title = window == kNoWindow ? std::nullopt : aDesktop.WindowTitle(window);
+QString WindowTextUnderCursor(TDesktopWindows &desktop) {
+    const TWindowHandle window = WindowUnderCursor(desktop);
+    const auto title = window == kNoWindow ? std::nullopt : desktop.WindowTitle(window);
     if (!title)
         return QStringLiteral("noWindow");
     return QString::fromUtf8(title->data(), static_cast<qsizetype>(title->size()));
@@ -50,10 +50,10 @@ QString WindowTextUnderCursor(TDesktopWindows &aDesktop) {
 
 QString WindowTextUnderCursor() { return WindowTextUnderCursor(SessionDesktop()); }
 
-qint64 PidOfWindowTitle(TDesktopWindows &aDesktop, const QString &aTitle) {
-    SetTrace(kUnit, QStringLiteral("PidOfWindowTitle"), aTitle);
-    const TWindowHandle window = FindWindowByTitle(aDesktop, aTitle);
-    const long pid = window == kNoWindow ? 0 : aDesktop.WindowPid(window);
+qint64 PidOfWindowTitle(TDesktopWindows &desktop, const QString &title) {
+    SetTrace(kUnit, QStringLiteral("PidOfWindowTitle"), title);
+    const TWindowHandle window = FindWindowByTitle(desktop, title);
+    const long pid = window == kNoWindow ? 0 : desktop.WindowPid(window);
     if (pid <= 0) {
         ReportError(window == kNoWindow ? QStringLiteral("Janela não encontrada")
                                         : QStringLiteral("Janela sem processo"));
@@ -62,13 +62,13 @@ qint64 PidOfWindowTitle(TDesktopWindows &aDesktop, const QString &aTitle) {
     return pid;
 }
 
-qint64 PidOfWindowTitle(const QString &aTitle) { return PidOfWindowTitle(SessionDesktop(), aTitle); }
+qint64 PidOfWindowTitle(const QString &title) { return PidOfWindowTitle(SessionDesktop(), title); }
 
-QString ProcessPathOfWindowTitle(TDesktopWindows &aDesktop, const QString &aTitle) {
-    const qint64 pid = PidOfWindowTitle(aDesktop, aTitle);
+QString ProcessPathOfWindowTitle(TDesktopWindows &desktop, const QString &title) {
+    const qint64 pid = PidOfWindowTitle(desktop, title);
     if (pid == 0)
         return QStringLiteral("Falha");
-    SetTrace(kUnit, QStringLiteral("ProcessPathOfWindowTitle"), aTitle);
+    SetTrace(kUnit, QStringLiteral("ProcessPathOfWindowTitle"), title);
     const auto path =
         norva::platform::SystemProcesses().ExecutablePath(static_cast<long>(pid), nullptr);
     if (!path) {
@@ -78,18 +78,18 @@ QString ProcessPathOfWindowTitle(TDesktopWindows &aDesktop, const QString &aTitl
     return QString::fromUtf8(path->data(), static_cast<qsizetype>(path->size()));
 }
 
-QString ProcessPathOfWindowTitle(const QString &aTitle) {
-    return ProcessPathOfWindowTitle(SessionDesktop(), aTitle);
+QString ProcessPathOfWindowTitle(const QString &title) {
+    return ProcessPathOfWindowTitle(SessionDesktop(), title);
 }
 
-int KeyStateCodeOf(const TKeyStates &aDown) {
+int KeyStateCodeOf(const TKeyStates &down) {
     int sum = -1;
     TKeyStates counted{};
     int from = 0;
     for (;;) {
         bool found = false;
         for (int vk = from; vk < 256; ++vk) {
-            if (aDown[vk] && !counted[vk]) {
+            if (down[vk] && !counted[vk]) {
                 counted[vk] = true;
                 sum += vk;
                 found = true;
@@ -101,15 +101,15 @@ int KeyStateCodeOf(const TKeyStates &aDown) {
     }
 }
 
-int KeyStateCode(TDesktopWindows &aDesktop) {
-    const auto down = aDesktop.KeysDown();
+int KeyStateCode(TDesktopWindows &desktop) {
+    const auto down = desktop.KeysDown();
     return down ? KeyStateCodeOf(*down) : -1;
 }
 
 int KeyStateCode() { return KeyStateCode(SessionDesktop()); }
 
-qint64 DesktopIdleSeconds(TDesktopWindows &aDesktop) {
-    const auto ms = aDesktop.IdleMilliseconds();
+qint64 DesktopIdleSeconds(TDesktopWindows &desktop) {
+    const auto ms = desktop.IdleMilliseconds();
     return ms ? static_cast<qint64>(*ms / 1000) : -1;
 }
 

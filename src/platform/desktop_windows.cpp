@@ -12,22 +12,22 @@ bool SameAscii(char a, char b) { return AsciiUpper(a) == AsciiUpper(b); }
 
 } // namespace
 
-TWindowHandle FindWindowTitled(const std::vector<TDesktopWindow> &aWindows,
-                               std::string_view aTitle, TWindowHandle aSkip) {
-    for (const TDesktopWindow &w : aWindows) {
-        if (w.handle == aSkip || w.title.size() != aTitle.size())
+TWindowHandle FindWindowTitled(const std::vector<TDesktopWindow> &windows,
+                               std::string_view title, TWindowHandle skip) {
+    for (const TDesktopWindow &w : windows) {
+        if (w.handle == skip || w.title.size() != title.size())
             continue;
-        if (std::equal(w.title.begin(), w.title.end(), aTitle.begin(), SameAscii))
+        if (std::equal(w.title.begin(), w.title.end(), title.begin(), SameAscii))
             return w.handle;
     }
     return kNoWindow;
 }
 
-TWindowHandle FindWindowWithText(const std::vector<TDesktopWindow> &aWindows,
-                                 std::string_view aText) {
-    for (const TDesktopWindow &w : aWindows) {
+TWindowHandle FindWindowWithText(const std::vector<TDesktopWindow> &windows,
+                                 std::string_view text) {
+    for (const TDesktopWindow &w : windows) {
         const std::string_view title = w.title;
-        if (std::search(title.begin(), title.end(), aText.begin(), aText.end(), SameAscii) !=
+        if (std::search(title.begin(), title.end(), text.begin(), text.end(), SameAscii) !=
             title.end())
             return w.handle;
     }

@@ -41,25 +41,25 @@ public:
     virtual std::vector<TDesktopWindow> TopLevelWindows() = 0;
     virtual std::optional<TScreenPoint> PointerPosition() = 0;
     // The top-level client window at a screen point (a frame answers for its client).
-    virtual TWindowHandle WindowAt(TScreenPoint aPoint) = 0;
-    virtual bool IsWindow(TWindowHandle aWindow) = 0;
-    virtual std::optional<std::string> WindowTitle(TWindowHandle aWindow) = 0;
-    virtual long WindowPid(TWindowHandle aWindow) = 0;
+    virtual TWindowHandle WindowAt(TScreenPoint point) = 0;
+    virtual bool IsWindow(TWindowHandle window) = 0;
+    virtual std::optional<std::string> WindowTitle(TWindowHandle window) = 0;
+    virtual long WindowPid(TWindowHandle window) = 0;
     // Asks the window to close, as its close button would; true when the request was sent.
-    virtual bool CloseWindow(TWindowHandle aWindow) = 0;
-    virtual bool MinimizeWindow(TWindowHandle aWindow) = 0;
-    virtual bool RestoreWindow(TWindowHandle aWindow) = 0;
-    virtual bool ActivateWindow(TWindowHandle aWindow) = 0;
-    // Asks the window manager to keep aWindow above the other windows, or to stop doing so,
+    virtual bool CloseWindow(TWindowHandle window) = 0;
+    virtual bool MinimizeWindow(TWindowHandle window) = 0;
+    virtual bool RestoreWindow(TWindowHandle window) = 0;
+    virtual bool ActivateWindow(TWindowHandle window) = 0;
+    // Asks the window manager to keep window above the other windows, or to stop doing so,
     // without touching the window otherwise. A window not mapped yet carries the request in its
     // state for the manager to read when it maps. False when no window manager runs to ask.
-    virtual bool SetKeepAbove(TWindowHandle aWindow, bool aAbove) {
-        (void)aWindow, (void)aAbove;
+    virtual bool SetKeepAbove(TWindowHandle window, bool above) {
+        (void)window, (void)above;
         return false;
     }
-    // Whether aWindow's state asks to keep it above; nothing when the state cannot be read.
-    virtual std::optional<bool> KeepsAbove(TWindowHandle aWindow) {
-        (void)aWindow;
+    // Whether window's state asks to keep it above; nothing when the state cannot be read.
+    virtual std::optional<bool> KeepsAbove(TWindowHandle window) {
+        (void)window;
         return std::nullopt;
     }
     // Milliseconds since the last keyboard or mouse input of the session.
@@ -67,20 +67,20 @@ public:
     virtual std::optional<TKeyStates> KeysDown() = 0;
 };
 
-// Opens the desktop of aDisplay (nullptr: the session's own). Never null: without a display the
+// Opens the desktop of display (nullptr: the session's own). Never null: without a display the
 // object answers "no window".
-std::unique_ptr<TDesktopWindows> OpenDesktopWindows(const char *aDisplay = nullptr);
+std::unique_ptr<TDesktopWindows> OpenDesktopWindows(const char *display = nullptr);
 
 // The session's desktop, opened on first use and kept for the program's life.
 TDesktopWindows &SessionDesktop();
 
-// First window of aWindows (topmost first) whose title equals aTitle ignoring ASCII case, other
-// than aSkip.
-TWindowHandle FindWindowTitled(const std::vector<TDesktopWindow> &aWindows,
-                               std::string_view aTitle, TWindowHandle aSkip = kNoWindow);
-// First window whose title contains aText, ignoring ASCII case.
-TWindowHandle FindWindowWithText(const std::vector<TDesktopWindow> &aWindows,
-                                 std::string_view aText);
+// First window of windows (topmost first) whose title equals title ignoring ASCII case, other
+// than skip.
+TWindowHandle FindWindowTitled(const std::vector<TDesktopWindow> &windows,
+                               std::string_view title, TWindowHandle skip = kNoWindow);
+// First window whose title contains text, ignoring ASCII case.
+TWindowHandle FindWindowWithText(const std::vector<TDesktopWindow> &windows,
+                                 std::string_view text);
 
 // Windows virtual-key codes of an X keysym: the generic code (VK_SHIFT) and, for keys with two
 // sides, the sided one (VK_LSHIFT); 0 where there is none.
@@ -88,6 +88,6 @@ struct TVirtualKeys {
     std::uint8_t generic = 0;
     std::uint8_t sided = 0;
 };
-TVirtualKeys VirtualKeysOfKeysym(std::uint32_t aKeysym);
+TVirtualKeys VirtualKeysOfKeysym(std::uint32_t keysym);
 
 } // namespace norva::platform

@@ -14,10 +14,10 @@ struct TFileReplaceResult {
     bool ok() const { return failure == TFileFailure::None; }
 };
 
-// Replaces aPath (a link is followed to its file) by aSize bytes at aData: they go to a new file
-// beside it, every write checked, flushed to the disk, and only then renamed over aPath. On any
-// failure the new file is removed and aPath is left exactly as it was. An existing file's
+// Replaces path (a link is followed to its file) by size bytes at data: they go to a new file
+// beside it, every write checked, flushed to the disk, and only then renamed over path. On any
+// failure the new file is removed and path is left exactly as it was. An existing file's
 // permissions are kept.
-TFileReplaceResult ReplaceFile(const std::string &aPath, const char *aData, std::size_t aSize);
+TFileReplaceResult ReplaceFile(const std::string &path, const char *data, std::size_t size);
 
 } // namespace norva::platform

@@ -10,14 +10,14 @@ enum class TFolderEntryKind { File, Folder, LinkToFolder };
 
 // Called for each entry; returning false stops the reading.
 using TFolderVisit =
-    std::function<bool(const char *aName, std::size_t aLength, TFolderEntryKind aKind)>;
+    std::function<bool(const char *name, std::size_t length, TFolderEntryKind kind)>;
 
-// Reads the entries of the folder aPath (not "." and ".."), in the order the system keeps them,
+// Reads the entries of the folder path (not "." and ".."), in the order the system keeps them,
 // judging each one by the entry's own type: a stat only for links and for file systems that give
 // no type. A link is never entered; one that leads to a folder is told apart so that it is not
-// taken for a file. aFollow: aPath itself may be a link (a folder the user picked); sub-folders
+// taken for a file. follow: path itself may be a link (a folder the user picked); sub-folders
 // are opened without following, so one swapped for a link meanwhile is not entered.
 // False when the folder cannot be read.
-bool ReadFolder(const std::string &aPath, bool aFollow, const TFolderVisit &aVisit);
+bool ReadFolder(const std::string &path, bool follow, const TFolderVisit &visit);
 
 } // namespace norva::platform

@@ -47,31 +47,31 @@ class IProcesses {
 public:
     virtual ~IProcesses() = default;
 
-    // All running processes. A process that ends while being read is left out. aWithPaths also
+    // All running processes. A process that ends while being read is left out. withPaths also
     // fills `path` (cached per pid and start time, so steady passes read it once per process).
     // False only when the table itself cannot be read.
-    virtual bool Snapshot(bool aWithPaths, std::vector<TProcessEntry> &aOut) = 0;
+    virtual bool Snapshot(bool withPaths, std::vector<TProcessEntry> &out) = 0;
 
     // Resident memory of one process in bytes; nothing when it cannot be read.
-    virtual std::optional<std::int64_t> ResidentMemory(long aPid) = 0;
+    virtual std::optional<std::int64_t> ResidentMemory(long pid) = 0;
 
     virtual std::optional<TPhysicalMemory> PhysicalMemory() = 0;
 
     // Full path of a process's executable; nothing on failure, with the system's error number in
-    // aError when given.
-    virtual std::optional<std::string> ExecutablePath(long aPid, int *aError) = 0;
+    // error when given.
+    virtual std::optional<std::string> ExecutablePath(long pid, int *error) = 0;
 
-    // Ends the process aPid that started at aStartTime (as a snapshot gave it): a polite request
+    // Ends the process pid that started at startTime (as a snapshot gave it): a polite request
     // first, a forced end after the grace. Never waits on the caller's thread.
-    virtual TTerminateResult Terminate(long aPid, std::uint64_t aStartTime) = 0;
+    virtual TTerminateResult Terminate(long pid, std::uint64_t startTime) = 0;
 
     // Gives unused heap memory of the program back to the system.
     virtual void TrimOwnMemory() = 0;
 };
 
-// The system's processes. aGrace: how long a process asked to end may take before it is forced.
+// The system's processes. grace: how long a process asked to end may take before it is forced.
 std::unique_ptr<IProcesses> MakeSystemProcesses(
-    std::chrono::milliseconds aGrace = std::chrono::milliseconds(2000));
+    std::chrono::milliseconds grace = std::chrono::milliseconds(2000));
 
 // One instance for the whole program (made on first use).
 IProcesses &SystemProcesses();

@@ -2,12 +2,12 @@
 
 namespace norva::platform {
 
-TServiceState ServiceStateOf(const std::string &aActiveState) {
+TServiceState ServiceStateOf(const std::string &activeState) {
     // "refreshing" is an active unit whose mounts are being refreshed (newer managers).
-    if (aActiveState == "active" || aActiveState == "reloading" || aActiveState == "refreshing")
+    if (activeState == "active" || activeState == "reloading" || activeState == "refreshing")
         return TServiceState::Running;
-    if (aActiveState == "activating") return TServiceState::StartPending;
-    if (aActiveState == "deactivating") return TServiceState::StopPending;
+    if (activeState == "activating") return TServiceState::StartPending;
+    if (activeState == "deactivating") return TServiceState::StopPending;
     return TServiceState::Stopped;
 }
 

@@ -31,7 +31,7 @@ struct TServiceUnit {
 
 // The manager's active state mapped to ours: active and reloading are running, inactive and
 // failed stopped, activating start pending, deactivating stop pending; nothing is paused.
-TServiceState ServiceStateOf(const std::string &aActiveState);
+TServiceState ServiceStateOf(const std::string &activeState);
 
 enum class TServiceCommand { Start, Stop };
 
@@ -57,10 +57,10 @@ public:
     // Every service unit with its main process id; nothing when no service manager answers.
     virtual std::optional<std::vector<TServiceUnit>> ListServices() = 0;
 
-    // Starts or stops aUnit (replacing conflicting jobs) and follows the job to its end, at most
-    // aBound. The manager itself decides whether the user may (and may ask for a password).
-    virtual TServiceResult Control(const std::string &aUnit, TServiceCommand aCommand,
-                                   std::chrono::milliseconds aBound) = 0;
+    // Starts or stops unit (replacing conflicting jobs) and follows the job to its end, at most
+    // bound. The manager itself decides whether the user may (and may ask for a password).
+    virtual TServiceResult Control(const std::string &unit, TServiceCommand command,
+                                   std::chrono::milliseconds bound) = 0;
 };
 
 // The system's service manager over the system bus (the standard bus address variable is

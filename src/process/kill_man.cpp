@@ -9,38 +9,38 @@
 
 using norva::platform::TTerminateResult;
 
-TKillMan::TKillMan(const QString &aFullPath, norva::platform::IProcesses &aProcesses,
-                   norva::platform::TDesktopWindows &aDesktop, QObject *aParent)
-    : QObject(aParent), FProcesses(aProcesses), FDesktop(aDesktop),
-      FRegistro(std::make_unique<TIniManager>(aFullPath, FFileName, QStringLiteral(".iniEx"))),
-      FOwnUid(norva::platform::CurrentUserId()) {}
+TKillMan::TKillMan(const QString &fullPath, norva::platform::IProcesses &processes,
+                   norva::platform::TDesktopWindows &desktop, QObject *parent)
+    : QObject(parent), m_processes(processes), m_desktop(desktop),
+      m_registro(std::make_unique<TIniManager>(fullPath, m_fileName, QStringLiteral(".iniEx"))),
+      m_ownUid(norva::platform::CurrentUserId()) {}
 
 TKillMan::~TKillMan() = default;
 
-int TKillMan::add(const QString &aProcName, const QString &aPath, const QString &aExeName,
-                  bool aRegistrar) {
-    int index = aPath.isEmpty() ? findOnMan(aProcName) : findOnMan(aPath, aExeName);
+int TKillMan::add(const QString &procName, const QString &path, const QString &exeName,
+                  bool registrar) {
+    int index = path.isEmpty() ? findOnMan(procName) : findOnMan(path, exeName);
     if (index < 0) {
-        FProcs.push_back(std::make_unique<TKillProcess>(aProcName, aPath, aExeName));
-        index = p_Count() - 1;
+        m_procs.push_back(std::make_unique<TKillProcess>(procName, path, exeName));
+        index = count() - 1;
         selectEntry(index);
     }
-    if (aRegistrar) {
-        FProcAtu->setRegistrar(true);
+    if (registrar) {
+        m_procAtu->setRegistrar(true);
         update();
     }
     return index;
 }
 
-void TKillMan::selectEntry(int aIndex) {
-    FIndex = aIndex;
-    FProcAtu = std::make_unique<TKillProcess>(*FProcs[aIndex]);
+void TKillMan::selectEntry(int index) {
+    m_index = index;
+    m_procAtu = std::make_unique<TKillProcess>(*m_procs[index]);
 }
 
-int TKillMan::findOnMan(const QString &aProcName) {
-    for (int i = 0; i < p_Count(); ++i) {
-        const TKillProcess &entry = *FProcs[i];
-        if (entry.p_KillBy() != kbExeName && entry.p_Process() == aProcName) {
+int TKillMan::findOnMan(const QString &procName) {
+    for (int i = 0; i < count(); ++i) {
+        const TKillProcess &entry = *m_procs[i];
+        if (entry.killBy() != kbExeName && entry.process() == procName) {
             selectEntry(i);
             return i;
         }
@@ -48,11 +48,11 @@ int TKillMan::findOnMan(const QString &aProcName) {
     return -1;
 }
 
-int TKillMan::findOnMan(const QString &aPath, const QString &aExeName) {
-    const QString wanted = WithTrailingSeparator(aPath) + aExeName;
-    for (int i = 0; i < p_Count(); ++i) {
-        const TKillProcess &entry = *FProcs[i];
-        if (entry.p_KillBy() == kbExeName && entry.FullExeName() == wanted) {
+int TKillMan::findOnMan(const QString &path, const QString &exeName) {
+    const QString wanted = WithTrailingSeparator(path) + exeName;
+    for (int i = 0; i < count(); ++i) {
+        const TKillProcess &entry = *m_procs[i];
+        if (entry.killBy() == kbExeName && entry.FullExeName() == wanted) {
             selectEntry(i);
             return i;
         }
@@ -60,104 +60,104 @@ int TKillMan::findOnMan(const QString &aPath, const QString &aExeName) {
     return -1;
 }
 
-QString TKillMan::getStatus(const QString &aProcName, const QString &aPath,
-                            const QString &aExeName) {
-    const int index = aPath.isEmpty() ? findOnMan(aProcName) : findOnMan(aPath, aExeName);
-    return index < 0 ? kKillStatusUnknown : FProcAtu->p_Status();
+QString TKillMan::getStatus(const QString &procName, const QString &path,
+                            const QString &exeName) {
+    const int index = path.isEmpty() ? findOnMan(procName) : findOnMan(path, exeName);
+    return index < 0 ? kKillStatusUnknown : m_procAtu->status();
 }
 
-void TKillMan::GetInfoProc(const QString &aProcName) {
-    FProcInfo.FProcname = aProcName;
-    FProcInfo.FProcPath.clear();
-    FProcInfo.FProcExeName.clear();
+void TKillMan::GetInfoProc(const QString &procName) {
+    m_procInfo.m_procname = procName;
+    m_procInfo.m_procPath.clear();
+    m_procInfo.m_procExeName.clear();
 }
 
 void TKillMan::update() {
-    if (FProcAtu && FIndex >= 0 && FIndex < p_Count())
-        *FProcs[FIndex] = *FProcAtu;
+    if (m_procAtu && m_index >= 0 && m_index < count())
+        *m_procs[m_index] = *m_procAtu;
 }
 
-bool TKillMan::closeTitled(const std::vector<norva::platform::TDesktopWindow> &aWindows,
-                           const QString &aProcName) {
-    if (aProcName.isEmpty())
+bool TKillMan::closeTitled(const std::vector<norva::platform::TDesktopWindow> &windows,
+                           const QString &procName) {
+    if (procName.isEmpty())
         return false;
-    auto target = WindowTitled(aWindows, aProcName);
+    auto target = WindowTitled(windows, procName);
     if (target == norva::platform::kNoWindow)
-        target = WindowContaining(aWindows, aProcName);
-    return target != norva::platform::kNoWindow && FDesktop.CloseWindow(target);
+        target = WindowContaining(windows, procName);
+    return target != norva::platform::kNoWindow && m_desktop.CloseWindow(target);
 }
 
-bool TKillMan::killOne(const QString &aProcName, const QString &aPath, const QString &aExeName) {
-    if (!aPath.isEmpty())
-        return KillExe(WithTrailingSeparator(aPath) + aExeName, false) > 0;
-    return closeTitled(FDesktop.TopLevelWindows(), aProcName);
+bool TKillMan::killOne(const QString &procName, const QString &path, const QString &exeName) {
+    if (!path.isEmpty())
+        return KillExe(WithTrailingSeparator(path) + exeName, false) > 0;
+    return closeTitled(m_desktop.TopLevelWindows(), procName);
 }
 
-int TKillMan::KillExe(const QString &aFullExeName, bool aTodos) {
-    TPassTables tables(FProcesses);
-    return killExeIn(tables, aFullExeName, aTodos);
+int TKillMan::KillExe(const QString &fullExeName, bool todos) {
+    TPassTables tables(m_processes);
+    return killExeIn(tables, fullExeName, todos);
 }
 
-int TKillMan::killExeIn(TPassTables &aTables, const QString &aFullExeName, bool aTodos,
-                        int aEntry) {
-    const QString fileName = FileNamePart(aFullExeName);
+int TKillMan::killExeIn(TPassTables &tables, const QString &fullExeName, bool todos,
+                        int entry) {
+    const QString fileName = FileNamePart(fullExeName);
     const QString key = fileName.toUpper();
     // The first snapshot entry stands for the system idle process: an all-instances request for
     // the shell examines that entry alone.
-    const bool firstOnly = aTodos && key == QLatin1String("EXPLORER.EXE");
+    const bool firstOnly = todos && key == QLatin1String("EXPLORER.EXE");
     // A kill-list entry names the program in its folder.
-    const QString folder = aEntry >= 0 ? FProcs[aEntry]->p_Path() : QString();
+    const QString folder = entry >= 0 ? m_procs[entry]->path() : QString();
     std::optional<bool> listed; // looked up at the first success only
     int ended = 0;
-    for (int index : aTables.ProcessesNamed(key)) {
+    for (int index : tables.ProcessesNamed(key)) {
         if (firstOnly && index > 0)
             break;
-        if (aTables.Ended(index))
+        if (tables.Ended(index))
             continue;
-        const auto &process = aTables.Process(index);
-        if (!SameUser(process, FOwnUid) || !InProgramFolder(process, folder))
+        const auto &process = tables.Process(index);
+        if (!SameUser(process, m_ownUid) || !InProgramFolder(process, folder))
             continue;
-        const TTerminateResult result = FProcesses.Terminate(process.pid, process.startTime);
-        if (result == TTerminateResult::Denied && !FRefusalsLogged.contains(aFullExeName)) {
-            FRefusalsLogged.insert(aFullExeName);
+        const TTerminateResult result = m_processes.Terminate(process.pid, process.startTime);
+        if (result == TTerminateResult::Denied && !m_refusalsLogged.contains(fullExeName)) {
+            m_refusalsLogged.insert(fullExeName);
             ReportError(QStringLiteral("Sem permissão para encerrar %1 (processo %2)")
-                            .arg(aFullExeName)
+                            .arg(fullExeName)
                             .arg(process.pid));
         }
         if (result != TTerminateResult::Sent)
             continue; // refused or failed: the walk goes on
-        aTables.SetEnded(index);
+        tables.SetEnded(index);
         ++ended;
-        if (!listed && aEntry >= 0) {
-            selectEntry(aEntry);
+        if (!listed && entry >= 0) {
+            selectEntry(entry);
             listed = true;
         } else if (!listed) {
-            listed = findOnMan(FolderPart(aFullExeName), fileName) >= 0;
+            listed = findOnMan(FolderPart(fullExeName), fileName) >= 0;
         }
         if (*listed) {
-            FProcAtu->setStatus(kKillStatusKilled);
+            m_procAtu->setStatus(kKillStatusKilled);
             update();
-            if (!aTodos)
+            if (!todos)
                 break;
         }
     }
     return ended;
 }
 
-bool TKillMan::killMinimize(const QString &aProcName, const QString &, const QString &) {
-    const auto windows = FDesktop.TopLevelWindows();
-    FMHPrinc = OwnMainWindow(windows);
-    const auto target = WindowTitled(windows, aProcName, FMHPrinc);
+bool TKillMan::killMinimize(const QString &procName, const QString &, const QString &) {
+    const auto windows = m_desktop.TopLevelWindows();
+    m_mhPrinc = OwnMainWindow(windows);
+    const auto target = WindowTitled(windows, procName, m_mhPrinc);
     if (target != norva::platform::kNoWindow)
-        FDesktop.MinimizeWindow(target);
+        m_desktop.MinimizeWindow(target);
     return true;
 }
 
-bool TKillMan::killRestore(const QString &aProcName, const QString &, const QString &) {
-    const auto windows = FDesktop.TopLevelWindows();
-    FMHPrinc = OwnMainWindow(windows);
-    const auto target = WindowTitled(windows, aProcName, FMHPrinc);
+bool TKillMan::killRestore(const QString &procName, const QString &, const QString &) {
+    const auto windows = m_desktop.TopLevelWindows();
+    m_mhPrinc = OwnMainWindow(windows);
+    const auto target = WindowTitled(windows, procName, m_mhPrinc);
     if (target != norva::platform::kNoWindow)
-        FDesktop.RestoreWindow(target);
+        m_desktop.RestoreWindow(target);
     return true;
 }

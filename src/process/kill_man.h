@@ -17,10 +17,10 @@ enum TKillBy { kbProcName = 0, kbExeName = 1 };
 
 // A kill target handed between the killer windows and the kill list.
 struct TProcInfo {
-    QString FProcname;    // window title
-    QString FProcPath;    // folder of the program, with a trailing separator
-    QString FProcExeName; // program file name
-    bool FKillAll = false;
+    QString m_procname;    // window title
+    QString m_procPath;    // folder of the program, with a trailing separator
+    QString m_procExeName; // program file name
+    bool m_killAll = false;
 };
 
 // Entry statuses.
@@ -31,99 +31,99 @@ inline const QString kKillStatusUnknown = QStringLiteral("Desconhecido");
 // The name a program entry carries instead of a title; never looked up as one.
 inline const QString kKillNoTitle = QStringLiteral("None");
 
-// Folder aPath with a trailing separator ("/" added unless it ends in "/" or "\").
-QString WithTrailingSeparator(const QString &aPath);
+// Folder path with a trailing separator ("/" added unless it ends in "/" or "\").
+QString WithTrailingSeparator(const QString &path);
 
 // One kill-list entry (also a work-group item): a window by title or a program by file.
 class TKillProcess {
 public:
-    // A non-empty aPath makes a program entry (title "None"); otherwise a title entry.
-    TKillProcess(const QString &aProcName, const QString &aPath, const QString &aExeName);
+    // A non-empty path makes a program entry (title "None"); otherwise a title entry.
+    TKillProcess(const QString &procName, const QString &path, const QString &exeName);
 
-    TKillBy p_KillBy() const { return FKillBy; }
-    const QString &p_Process() const { return FProcessName; }
-    const QString &p_ExeName() const { return FExeName; }
-    const QString &p_Path() const { return FFullPath; }
-    const QString &p_Status() const { return FStatus; }
-    void setStatus(const QString &aStatus) { FStatus = aStatus; }
-    bool p_Registrar() const { return FRegister; }
-    void setRegistrar(bool aValue) { FRegister = aValue; }
-    const QString &p_lastError() const { return FLastError; }
-    bool p_KillAll() const { return FKillAll; }
-    void setKillAll(bool aValue) { FKillAll = aValue; }
-    bool p_KillAlays() const { return FKillAlways; }
-    void setKillAlays(bool aValue) { FKillAlways = aValue; }
-    int p_LinkType() const { return FLinkType; }
-    void setLinkType(int aValue) { FLinkType = aValue; }
-    const QString &p_Link() const { return FLink; }
-    void setLink(const QString &aValue) { FLink = aValue; }
-    norva::platform::TWindowHandle p_MHPrinc() const { return FMHPrinc; }
+    TKillBy killBy() const { return m_killBy; }
+    const QString &process() const { return m_processName; }
+    const QString &exeName() const { return m_exeName; }
+    const QString &path() const { return m_fullPath; }
+    const QString &status() const { return m_status; }
+    void setStatus(const QString &status) { m_status = status; }
+    bool registrar() const { return m_register; }
+    void setRegistrar(bool value) { m_register = value; }
+    const QString &lastError() const { return m_lastError; }
+    bool killAll() const { return m_killAll; }
+    void setKillAll(bool value) { m_killAll = value; }
+    bool killAlays() const { return m_killAlways; }
+    void setKillAlways(bool value) { m_killAlways = value; }
+    int linkType() const { return m_linkType; }
+    void setLinkType(int value) { m_linkType = value; }
+    const QString &link() const { return m_link; }
+    void setLink(const QString &value) { m_link = value; }
+    norva::platform::TWindowHandle mhPrinc() const { return m_mhPrinc; }
 
     // Folder + file name of a program entry.
     QString FullExeName() const;
 
-    // Ends what the entry names: its window (closed) or its program's processes. Sets FStatus
-    // and FLastError; true on success.
-    bool Suicide(norva::platform::TDesktopWindows &aDesktop,
-                 norva::platform::IProcesses &aProcesses);
+    // Ends what the entry names: its window (closed) or its program's processes. Sets m_status
+    // and m_lastError; true on success.
+    bool Suicide(norva::platform::TDesktopWindows &desktop,
+                 norva::platform::IProcesses &processes);
 
 private:
-    QString procFind(const std::vector<norva::platform::TDesktopWindow> &aWindows) const;
-    bool procKill(norva::platform::TDesktopWindows &aDesktop);
-    bool exeKill(norva::platform::IProcesses &aProcesses);
+    QString procFind(const std::vector<norva::platform::TDesktopWindow> &windows) const;
+    bool procKill(norva::platform::TDesktopWindows &desktop);
+    bool exeKill(norva::platform::IProcesses &processes);
 
-    TKillBy FKillBy = kbProcName;
-    QString FProcessName;
-    QString FExeName;
-    QString FFullPath;
-    QString FStatus = kKillStatusAtivo;
-    bool FRegister = false;
-    QString FLastError;
-    bool FKillAll = false;
-    bool FKillAlways = false;
-    int FLinkType = 0;
-    QString FLink;
-    norva::platform::TWindowHandle FMHPrinc = norva::platform::kNoWindow;
+    TKillBy m_killBy = kbProcName;
+    QString m_processName;
+    QString m_exeName;
+    QString m_fullPath;
+    QString m_status = kKillStatusAtivo;
+    bool m_register = false;
+    QString m_lastError;
+    bool m_killAll = false;
+    bool m_killAlways = false;
+    int m_linkType = 0;
+    QString m_link;
+    norva::platform::TWindowHandle m_mhPrinc = norva::platform::kNoWindow;
 };
 
 // The kill list, stored in "ProcessToKill.iniEx". UI thread only.
 class TKillMan : public QObject {
     Q_OBJECT
 public:
-    // Opens "ProcessToKill.iniEx" in aFullPath; the list starts empty (see load).
-    explicit TKillMan(const QString &aFullPath,
-                      norva::platform::IProcesses &aProcesses = norva::platform::SystemProcesses(),
-                      norva::platform::TDesktopWindows &aDesktop =
+    // Opens "ProcessToKill.iniEx" in fullPath; the list starts empty (see load).
+    explicit TKillMan(const QString &fullPath,
+                      norva::platform::IProcesses &processes = norva::platform::SystemProcesses(),
+                      norva::platform::TDesktopWindows &desktop =
                           norva::platform::SessionDesktop(),
-                      QObject *aParent = nullptr);
+                      QObject *parent = nullptr);
     ~TKillMan() override;
 
     // Appends an entry unless one of the same kind and name exists; either way it becomes the
-    // current one. aRegistrar marks it as stored (saved by `save`, shown on the Kill List page).
-    int add(const QString &aProcName, const QString &aPath, const QString &aExeName,
-            bool aRegistrar = false);
-    // First title entry named exactly aProcName; makes it current. Index or -1.
-    int findOnMan(const QString &aProcName);
-    // First program entry whose folder + file name equals aPath + aExeName exactly.
-    int findOnMan(const QString &aPath, const QString &aExeName);
+    // current one. registrar marks it as stored (saved by `save`, shown on the Kill List page).
+    int add(const QString &procName, const QString &path, const QString &exeName,
+            bool registrar = false);
+    // First title entry named exactly procName; makes it current. Index or -1.
+    int findOnMan(const QString &procName);
+    // First program entry whose folder + file name equals path + exeName exactly.
+    int findOnMan(const QString &path, const QString &exeName);
     // Status of the entry `add` would find, or "Desconhecido".
-    QString getStatus(const QString &aProcName, const QString &aPath, const QString &aExeName);
-    void GetInfoProc(const QString &aProcName);
-    const TProcInfo &p_ProcInfo() const { return FProcInfo; }
+    QString getStatus(const QString &procName, const QString &path, const QString &exeName);
+    void GetInfoProc(const QString &procName);
+    const TProcInfo &procInfo() const { return m_procInfo; }
     // Writes the current entry back into the list.
     void update();
 
-    // A program (non-empty aPath): ends it as KillExe(aPath + aExeName, false) does, true when a
+    // A program (non-empty path): ends it as KillExe(path + exeName, false) does, true when a
     // process was ended. A title: closes the window titled so (or else the first whose title
     // contains it); true only when a close was sent.
-    bool killOne(const QString &aProcName, const QString &aPath, const QString &aExeName);
-    // Ends running processes whose file name equals that of aFullExeName (ignoring case): all of
-    // them, or with aTodos false only the first when the list holds the program. Only processes
+    bool killOne(const QString &procName, const QString &path, const QString &exeName);
+    // Ends running processes whose file name equals that of fullExeName (ignoring case): all of
+    // them, or with todos false only the first when the list holds the program. Only processes
     // of the user the program runs as are touched. Returns how many were ended.
-    int KillExe(const QString &aFullExeName, bool aTodos);
-    // Minimise / restore the window titled aProcName (not our own main window). Always true.
-    bool killMinimize(const QString &aProcName, const QString &aPath, const QString &aExeName);
-    bool killRestore(const QString &aProcName, const QString &aPath, const QString &aExeName);
+    int KillExe(const QString &fullExeName, bool todos);
+    // Minimise / restore the window titled procName (not our own main window). Always true.
+    bool killMinimize(const QString &procName, const QString &path, const QString &exeName);
+    bool killRestore(const QString &procName, const QString &path, const QString &exeName);
 
     // Reads the stored list (every entry read counts as stored) and saves the document.
     void load();
@@ -141,16 +141,16 @@ public:
     // The end of a kill run's worker.
     void ThreadDone();
     // Shutdown started: queued passes are skipped (their runs still end).
-    void CancelWork() { FCanceled = true; }
-    bool p_Canceled() const { return FCanceled; }
+    void CancelWork() { m_canceled = true; }
+    bool canceled() const { return m_canceled; }
 
-    TIniManager &p_Registro() { return *FRegistro; }
-    int p_ThreadCount() const { return FThreadCount; }
-    const std::vector<std::unique_ptr<TKillProcess>> &p_Procs() const { return FProcs; }
-    int p_Count() const { return static_cast<int>(FProcs.size()); }
-    int p_Index() const { return FIndex; }
-    TKillProcess *p_ProcAtu() const { return FProcAtu.get(); }
-    norva::platform::TWindowHandle p_MHPrinc() const { return FMHPrinc; }
+    TIniManager &registro() { return *m_registro; }
+    int threadCount() const { return m_threadCount; }
+    const std::vector<std::unique_ptr<TKillProcess>> &procs() const { return m_procs; }
+    int count() const { return static_cast<int>(m_procs.size()); }
+    int index() const { return m_index; }
+    TKillProcess *procAtu() const { return m_procAtu.get(); }
+    norva::platform::TWindowHandle mhPrinc() const { return m_mhPrinc; }
 
 signals:
     // A kill run ended (after ThreadDone).
@@ -158,26 +158,26 @@ signals:
 
 private:
     struct TPassTables;
-    // aEntry: the list position of the program's entry when the caller knows it.
-    int killExeIn(TPassTables &aTables, const QString &aFullExeName, bool aTodos, int aEntry = -1);
-    void selectEntry(int aIndex);
-    bool closeTitled(const std::vector<norva::platform::TDesktopWindow> &aWindows,
-                     const QString &aProcName);
+    // entry: the list position of the program's entry when the caller knows it.
+    int killExeIn(TPassTables &tables, const QString &fullExeName, bool todos, int entry = -1);
+    void selectEntry(int index);
+    bool closeTitled(const std::vector<norva::platform::TDesktopWindow> &windows,
+                     const QString &procName);
     void queuedPass();
 
-    norva::platform::IProcesses &FProcesses;
-    norva::platform::TDesktopWindows &FDesktop;
-    TProcInfo FProcInfo;
-    std::vector<std::unique_ptr<TKillProcess>> FProcs;
-    int FIndex = -1;
+    norva::platform::IProcesses &m_processes;
+    norva::platform::TDesktopWindows &m_desktop;
+    TProcInfo m_procInfo;
+    std::vector<std::unique_ptr<TKillProcess>> m_procs;
+    int m_index = -1;
     // A working copy of the current entry; `update` writes it back.
-    std::unique_ptr<TKillProcess> FProcAtu;
-    QString FFileName = QStringLiteral("ProcessToKill");
-    std::unique_ptr<TIniManager> FRegistro;
-    norva::platform::TWindowHandle FMHPrinc = norva::platform::kNoWindow;
-    long FOwnUid;
+    std::unique_ptr<TKillProcess> m_procAtu;
+    QString m_fileName = QStringLiteral("ProcessToKill");
+    std::unique_ptr<TIniManager> m_registro;
+    norva::platform::TWindowHandle m_mhPrinc = norva::platform::kNoWindow;
+    long m_ownUid;
     // Programs whose refusal is in the log already.
-    QSet<QString> FRefusalsLogged;
-    int FThreadCount = 0;
-    bool FCanceled = false;
+    QSet<QString> m_refusalsLogged;
+    int m_threadCount = 0;
+    bool m_canceled = false;
 };

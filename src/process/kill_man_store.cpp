@@ -19,13 +19,13 @@ const QString kTrue = QStringLiteral("True");
 } // namespace
 
 void TKillMan::load() {
-    SetTrace(kUnit, QStringLiteral("load"), FFileName);
-    TIniManager &doc = *FRegistro;
-    for (int s = 0; s < doc.p_SecCount(); ++s) {
+    SetTrace(kUnit, QStringLiteral("load"), m_fileName);
+    TIniManager &doc = *m_registro;
+    for (int s = 0; s < doc.secCount(); ++s) {
         const TIniSection *section = doc.sectionAt(s);
-        for (int h = 0; h < section->p_HeaderCount(); ++h) {
-            const QString header = section->headerAt(h)->p_Nome();
-            const QString &secName = section->p_Nome();
+        for (int h = 0; h < section->headerCount(); ++h) {
+            const QString header = section->headerAt(h)->nome();
+            const QString &secName = section->nome();
             const QString killBy =
                 doc.ReadKey(secName, kKillBy, header, kByTitle, ktString).AsString();
             const bool killAll = doc.ReadKey(secName, kKillAll, header, kTrue, ktBool).AsBool();
@@ -41,9 +41,9 @@ void TKillMan::load() {
             } else {
                 add(header, QString(), QString());
             }
-            FProcAtu->setKillAll(killAll);
-            FProcAtu->setKillAlays(killAlways);
-            FProcAtu->setRegistrar(true);
+            m_procAtu->setKillAll(killAll);
+            m_procAtu->setKillAlways(killAlways);
+            m_procAtu->setRegistrar(true);
             update();
         }
     }
@@ -51,18 +51,18 @@ void TKillMan::load() {
 }
 
 bool TKillMan::save() {
-    SetTrace(kUnit, QStringLiteral("save"), FFileName);
-    TIniManager &doc = *FRegistro;
+    SetTrace(kUnit, QStringLiteral("save"), m_fileName);
+    TIniManager &doc = *m_registro;
     doc.Clear();
-    for (const auto &entry : FProcs) {
-        if (!entry->p_Registrar())
+    for (const auto &entry : m_procs) {
+        if (!entry->registrar())
             continue;
-        const bool program = entry->p_KillBy() == kbExeName;
+        const bool program = entry->killBy() == kbExeName;
         const QString &section = program ? kProgramsSection : kTitlesSection;
-        const QString header = program ? entry->FullExeName() : entry->p_Process();
+        const QString header = program ? entry->FullExeName() : entry->process();
         doc.WriteKey(section, kKillBy, program ? kByProgram : kByTitle, ktString, header);
-        doc.WriteKey(section, kKillAll, entry->p_KillAll(), ktBool, header);
-        doc.WriteKey(section, kKillAlways, entry->p_KillAlays(), ktBool, header);
+        doc.WriteKey(section, kKillAll, entry->killAll(), ktBool, header);
+        doc.WriteKey(section, kKillAlways, entry->killAlays(), ktBool, header);
     }
     return doc.Save(kDesc);
 }

@@ -14,36 +14,36 @@ namespace {
 const QString kUnit = QStringLiteral("uKillMan");
 
 // ASCII-only folding, as window titles compare.
-std::string Folded(std::string aText) {
-    for (char &c : aText)
+std::string Folded(std::string text) {
+    for (char &c : text)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
-    return aText;
+    return text;
 }
 
 } // namespace
 
 void TKillMan::TPassTables::Read() {
-    FRead = true;
-    if (!FProcesses.Snapshot(true, FTable))
-        FTable.clear();
-    FEnded.assign(FTable.size(), false);
-    FByName.reserve(static_cast<qsizetype>(FTable.size()));
-    for (int i = 0; i < static_cast<int>(FTable.size()); ++i)
-        FByName[ProcessFileKey(FTable[i].name)].append(i);
+    m_read = true;
+    if (!m_processes.Snapshot(true, m_table))
+        m_table.clear();
+    m_ended.assign(m_table.size(), false);
+    m_byName.reserve(static_cast<qsizetype>(m_table.size()));
+    for (int i = 0; i < static_cast<int>(m_table.size()); ++i)
+        m_byName[ProcessFileKey(m_table[i].name)].append(i);
 }
 
-const QList<int> &TKillMan::TPassTables::ProcessesNamed(const QString &aKey) {
-    if (!FRead)
+const QList<int> &TKillMan::TPassTables::ProcessesNamed(const QString &key) {
+    if (!m_read)
         Read();
-    const auto it = FByName.constFind(aKey);
-    return it == FByName.constEnd() ? FNone : it.value();
+    const auto it = m_byName.constFind(key);
+    return it == m_byName.constEnd() ? m_none : it.value();
 }
 
 void TKillMan::KillPass() {
     SetTrace(kUnit, QStringLiteral("KillPass"), QString());
     try {
-        const auto windows = FDesktop.TopLevelWindows();
+        const auto windows = m_desktop.TopLevelWindows();
         // First window (topmost) of each folded title, as the exact-title search finds it.
         std::unordered_map<std::string, norva::platform::TWindowHandle> byTitle;
         byTitle.reserve(windows.size());
@@ -51,20 +51,20 @@ void TKillMan::KillPass() {
             if (!window.title.empty())
                 byTitle.emplace(Folded(window.title), window.handle);
 
-        TPassTables tables(FProcesses);
-        for (int i = 0; i < p_Count(); ++i) {
-            const TKillProcess &entry = *FProcs[i];
-            if (!entry.p_Registrar())
+        TPassTables tables(m_processes);
+        for (int i = 0; i < count(); ++i) {
+            const TKillProcess &entry = *m_procs[i];
+            if (!entry.registrar())
                 continue; // deleted from the list: no longer enforced
-            if (entry.p_KillBy() == kbExeName) {
-                killExeIn(tables, entry.FullExeName(), entry.p_KillAll(), i);
+            if (entry.killBy() == kbExeName) {
+                killExeIn(tables, entry.FullExeName(), entry.killAll(), i);
                 continue;
             }
-            if (entry.p_Status() == kKillStatusKilled || entry.p_Process().isEmpty())
+            if (entry.status() == kKillStatusKilled || entry.process().isEmpty())
                 continue;
-            const auto it = byTitle.find(Folded(entry.p_Process().toStdString()));
+            const auto it = byTitle.find(Folded(entry.process().toStdString()));
             if (it != byTitle.end())
-                FDesktop.CloseWindow(it->second);
+                m_desktop.CloseWindow(it->second);
         }
     } catch (const std::exception &e) {
         ReportError(QString::fromLocal8Bit(e.what()));
@@ -72,19 +72,19 @@ void TKillMan::KillPass() {
 }
 
 void TKillMan::StartKillRun() {
-    ++FThreadCount;
+    ++m_threadCount;
     KillPass();
     QMetaObject::invokeMethod(this, &TKillMan::queuedPass, Qt::QueuedConnection);
 }
 
 void TKillMan::queuedPass() {
-    if (!FCanceled)
+    if (!m_canceled)
         KillPass();
     ThreadDone();
 }
 
 void TKillMan::ThreadDone() {
-    if (FThreadCount > 0)
-        --FThreadCount;
+    if (m_threadCount > 0)
+        --m_threadCount;
     emit runFinished();
 }

@@ -11,21 +11,21 @@
 // What one kill pass reads from the system, read once and shared by all entries: the window
 // table and, only when a program is to be ended, the process table indexed by file name.
 struct TKillMan::TPassTables {
-    explicit TPassTables(norva::platform::IProcesses &aProcesses) : FProcesses(aProcesses) {}
+    explicit TPassTables(norva::platform::IProcesses &processes) : m_processes(processes) {}
 
-    // Snapshot positions of the processes whose upper-cased file name is aKey, in order.
-    const QList<int> &ProcessesNamed(const QString &aKey);
-    const norva::platform::TProcessEntry &Process(int aIndex) const { return FTable[aIndex]; }
-    bool Ended(int aIndex) const { return FEnded[aIndex]; }
-    void SetEnded(int aIndex) { FEnded[aIndex] = true; }
+    // Snapshot positions of the processes whose upper-cased file name is key, in order.
+    const QList<int> &ProcessesNamed(const QString &key);
+    const norva::platform::TProcessEntry &Process(int index) const { return m_table[index]; }
+    bool Ended(int index) const { return m_ended[index]; }
+    void SetEnded(int index) { m_ended[index] = true; }
 
 private:
     void Read();
 
-    norva::platform::IProcesses &FProcesses;
-    bool FRead = false;
-    std::vector<norva::platform::TProcessEntry> FTable;
-    std::vector<bool> FEnded;
-    QHash<QString, QList<int>> FByName;
-    const QList<int> FNone;
+    norva::platform::IProcesses &m_processes;
+    bool m_read = false;
+    std::vector<norva::platform::TProcessEntry> m_table;
+    std::vector<bool> m_ended;
+    QHash<QString, QList<int>> m_byName;
+    const QList<int> m_none;
 };

@@ -6,68 +6,68 @@
 
 using norva::platform::TTerminateResult;
 
-QString WithTrailingSeparator(const QString &aPath) {
-    if (aPath.endsWith(QLatin1Char('/')) || aPath.endsWith(QLatin1Char('\\')))
-        return aPath;
-    return aPath + QLatin1Char('/');
+QString WithTrailingSeparator(const QString &path) {
+    if (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
+        return path;
+    return path + QLatin1Char('/');
 }
 
-TKillProcess::TKillProcess(const QString &aProcName, const QString &aPath,
-                           const QString &aExeName) {
-    if (!aPath.isEmpty()) {
-        FKillBy = kbExeName;
-        FProcessName = kKillNoTitle;
-        FFullPath = aPath;
-        FExeName = aExeName;
+TKillProcess::TKillProcess(const QString &procName, const QString &path,
+                           const QString &exeName) {
+    if (!path.isEmpty()) {
+        m_killBy = kbExeName;
+        m_processName = kKillNoTitle;
+        m_fullPath = path;
+        m_exeName = exeName;
     } else {
-        FKillBy = kbProcName;
-        FProcessName = aProcName;
+        m_killBy = kbProcName;
+        m_processName = procName;
     }
 }
 
-QString TKillProcess::FullExeName() const { return WithTrailingSeparator(FFullPath) + FExeName; }
+QString TKillProcess::FullExeName() const { return WithTrailingSeparator(m_fullPath) + m_exeName; }
 
-bool TKillProcess::Suicide(norva::platform::TDesktopWindows &aDesktop,
-                           norva::platform::IProcesses &aProcesses) {
-    const bool byTitle = FKillBy == kbProcName;
-    const bool done = byTitle ? procKill(aDesktop) : exeKill(aProcesses);
+bool TKillProcess::Suicide(norva::platform::TDesktopWindows &desktop,
+                           norva::platform::IProcesses &processes) {
+    const bool byTitle = m_killBy == kbProcName;
+    const bool done = byTitle ? procKill(desktop) : exeKill(processes);
     if (done)
-        FLastError.clear();
+        m_lastError.clear();
     else
-        FLastError = byTitle ? QStringLiteral("Erro ao tentar matar processo")
+        m_lastError = byTitle ? QStringLiteral("Erro ao tentar matar processo")
                              : QStringLiteral("Erro ao tentar matar programa");
     return done;
 }
 
-QString TKillProcess::procFind(const std::vector<norva::platform::TDesktopWindow> &aWindows) const {
-    return WindowTitled(aWindows, FProcessName) != norva::platform::kNoWindow
+QString TKillProcess::procFind(const std::vector<norva::platform::TDesktopWindow> &windows) const {
+    return WindowTitled(windows, m_processName) != norva::platform::kNoWindow
                ? QStringLiteral("Encontrado")
                : QStringLiteral("Não encontrado");
 }
 
-bool TKillProcess::procKill(norva::platform::TDesktopWindows &aDesktop) {
-    if (FStatus == kKillStatusKilled)
+bool TKillProcess::procKill(norva::platform::TDesktopWindows &desktop) {
+    if (m_status == kKillStatusKilled)
         return false;
-    const auto windows = aDesktop.TopLevelWindows();
+    const auto windows = desktop.TopLevelWindows();
     if (procFind(windows) != QStringLiteral("Encontrado"))
         return false;
-    FMHPrinc = OwnMainWindow(windows);
-    auto target = WindowTitled(windows, FProcessName, FMHPrinc);
+    m_mhPrinc = OwnMainWindow(windows);
+    auto target = WindowTitled(windows, m_processName, m_mhPrinc);
     if (target == norva::platform::kNoWindow)
-        target = WindowContaining(windows, FProcessName);
-    if (target == norva::platform::kNoWindow || !aDesktop.CloseWindow(target)) {
-        FStatus = kKillStatusFalha;
+        target = WindowContaining(windows, m_processName);
+    if (target == norva::platform::kNoWindow || !desktop.CloseWindow(target)) {
+        m_status = kKillStatusFalha;
         return false;
     }
-    FStatus = kKillStatusKilled;
+    m_status = kKillStatusKilled;
     return true;
 }
 
-bool TKillProcess::exeKill(norva::platform::IProcesses &aProcesses) {
+bool TKillProcess::exeKill(norva::platform::IProcesses &processes) {
     const QString target = FileNamePart(FullExeName()).toUpper();
     std::vector<norva::platform::TProcessEntry> table;
-    if (!aProcesses.Snapshot(true, table)) {
-        FStatus = kKillStatusFalha;
+    if (!processes.Snapshot(true, table)) {
+        m_status = kKillStatusFalha;
         return false;
     }
     const long ownUid = norva::platform::CurrentUserId();
@@ -75,15 +75,15 @@ bool TKillProcess::exeKill(norva::platform::IProcesses &aProcesses) {
     for (const auto &entry : table) {
         if (ProcessFileKey(entry.name) != target || !SameUser(entry, ownUid) ||
             
-            !InProgramFolder(entry, FFullPath))
+            !InProgramFolder(entry, m_fullPath))
             continue;
-        if (aProcesses.Terminate(entry.pid, entry.startTime) != TTerminateResult::Sent) {
-            FStatus = kKillStatusFalha;
+        if (processes.Terminate(entry.pid, entry.startTime) != TTerminateResult::Sent) {
+            m_status = kKillStatusFalha;
             continue;
         }
-        FStatus = kKillStatusKilled;
+        m_status = kKillStatusKilled;
         done = true;
-        if (!FKillAll)
+        if (!m_killAll)
             break;
     }
     return done;

@@ -6,53 +6,53 @@ namespace {
 
 // Splits a program file into folder (trailing separator kept) and file name; files made on
 // Windows may still carry "\".
-void SplitProgramFile(const QString &aFile, QString &aFolder, QString &aName) {
-    const qsizetype cut = std::max(aFile.lastIndexOf(QLatin1Char('/')),
-                                   aFile.lastIndexOf(QLatin1Char('\\')));
-    aFolder = aFile.left(cut + 1);
-    aName = aFile.mid(cut + 1);
+void SplitProgramFile(const QString &file, QString &folder, QString &name) {
+    const qsizetype cut = std::max(file.lastIndexOf(QLatin1Char('/')),
+                                   file.lastIndexOf(QLatin1Char('\\')));
+    folder = file.left(cut + 1);
+    name = file.mid(cut + 1);
 }
 
 } // namespace
 
-bool IsDropRefused(const QString &aTitle, int aCode, bool aIsProtected) {
-    const bool forced = aCode == kCodeAlt;
-    return (aTitle == QLatin1String("Norva Tools") && !forced) ||
-           (aTitle == QLatin1String("Velkor") && !forced) ||
-           aTitle == QStringLiteral("Área de cancelamento") ||
-           aTitle.contains(QLatin1String("Arrastar e soltar matador")) || aTitle.isEmpty() ||
-           (aIsProtected && !forced) || aTitle == QLatin1String("noWindow");
+bool IsDropRefused(const QString &title, int code, bool isProtected) {
+    const bool forced = code == kCodeAlt;
+    return (title == QLatin1String("Norva Tools") && !forced) ||
+           (title == QLatin1String("Velkor") && !forced) ||
+           title == QStringLiteral("Área de cancelamento") ||
+           title.contains(QLatin1String("Arrastar e soltar matador")) || title.isEmpty() ||
+           (isProtected && !forced) || title == QLatin1String("noWindow");
 }
 
-TDropDecision DecideDrop(const TDropInput &aInput) {
+TDropDecision DecideDrop(const TDropInput &input) {
     TDropDecision d;
     // Ctrl+Alt uses the window alone: its program is neither looked up nor needed.
-    const bool windowOnly = aInput.code == kCodeCtrlAlt;
+    const bool windowOnly = input.code == kCodeCtrlAlt;
     if (!windowOnly) {
-        if (!aInput.programFile) {
+        if (!input.programFile) {
             d.action = daInvalid;
             return d;
         }
-        SplitProgramFile(*aInput.programFile, d.folder, d.exeName);
+        SplitProgramFile(*input.programFile, d.folder, d.exeName);
         if (d.exeName.toUpper() == QLatin1String("EXPLORER.EXE"))
             d.folder.clear();
-        if (!aInput.programExists)
+        if (!input.programExists)
             return d;
     }
-    if (aInput.protectionMode) {
-        d.action = aInput.isProtected ? daNothing : daAddProtection;
+    if (input.protectionMode) {
+        d.action = input.isProtected ? daNothing : daAddProtection;
         return d;
     }
-    if (IsDropRefused(aInput.title, aInput.code, aInput.isProtected)) {
+    if (IsDropRefused(input.title, input.code, input.isProtected)) {
         d.action = daRefuse;
-        d.askEmptyTitle = aInput.title.isEmpty();
+        d.askEmptyTitle = input.title.isEmpty();
         return d;
     }
-    if (aInput.askMode) {
+    if (input.askMode) {
         d.action = daAsk;
         return d;
     }
-    switch (aInput.code) {
+    switch (input.code) {
     case kCodeCtrl:
         d.action = daKillExe;
         break;
@@ -66,7 +66,7 @@ TDropDecision DecideDrop(const TDropInput &aInput) {
         d.action = daKillOne;
         break;
     default:
-        d.action = aInput.code < 1 ? daKillOne : daNothing;
+        d.action = input.code < 1 ? daKillOne : daNothing;
     }
     return d;
 }

@@ -47,7 +47,7 @@ struct TDropDecision {
 };
 
 // True when the drop on a window with this title must be refused at this modifier code.
-bool IsDropRefused(const QString &aTitle, int aCode, bool aIsProtected);
+bool IsDropRefused(const QString &title, int code, bool isProtected);
 
 // The whole decision of a killer drop; no side effects.
-TDropDecision DecideDrop(const TDropInput &aInput);
+TDropDecision DecideDrop(const TDropInput &input);

@@ -2,49 +2,49 @@
 
 #include <algorithm>
 
-TMemHistory::TMemHistory(std::chrono::milliseconds aWindow, QObject *aParent)
-    : QObject(aParent), FWindow(std::max(aWindow, std::chrono::milliseconds(1))) {}
+TMemHistory::TMemHistory(std::chrono::milliseconds window, QObject *parent)
+    : QObject(parent), m_window(std::max(window, std::chrono::milliseconds(1))) {}
 
-void TMemHistory::Add(QDateTime aAt, qint64 aMainBytes, std::optional<qint64> aMarkBytes) {
-    if (!aAt.isValid() || aMainBytes < 0 || (aMarkBytes && *aMarkBytes < 0))
+void TMemHistory::Add(QDateTime at, qint64 mainBytes, std::optional<qint64> markBytes) {
+    if (!at.isValid() || mainBytes < 0 || (markBytes && *markBytes < 0))
         return;
-    if (!FSamples.isEmpty()) {
-        const QDateTime newest = FSamples.constLast().FAt;
-        if (aAt < newest) {
+    if (!m_samples.isEmpty()) {
+        const QDateTime newest = m_samples.constLast().m_at;
+        if (at < newest) {
             // Out of order by less than the window: a late pass. More: the clock went back,
             // and keeping the old samples would freeze the chart until it caught up.
-            if (aAt >= newest.addMSecs(-FWindow.count()))
+            if (at >= newest.addMSecs(-m_window.count()))
                 return;
-            FSamples.clear();
+            m_samples.clear();
         }
     }
-    FSamples.append(TMemSample{aAt, aMainBytes, aMarkBytes});
-    const QDateTime oldest = aAt.addMSecs(-FWindow.count());
+    m_samples.append(TMemSample{at, mainBytes, markBytes});
+    const QDateTime oldest = at.addMSecs(-m_window.count());
     const auto firstKept =
-        std::find_if(FSamples.cbegin(), FSamples.cend(),
-                     [&](const TMemSample &aSample) { return aSample.FAt >= oldest; });
-    FSamples.erase(FSamples.cbegin(), firstKept);
+        std::find_if(m_samples.cbegin(), m_samples.cend(),
+                     [&](const TMemSample &sample) { return sample.m_at >= oldest; });
+    m_samples.erase(m_samples.cbegin(), firstKept);
     notify();
 }
 
 void TMemHistory::Clear() {
-    if (FSamples.isEmpty())
+    if (m_samples.isEmpty())
         return;
-    FSamples.clear();
+    m_samples.clear();
     notify();
 }
 
 qint64 TMemHistory::MaxBytes() const {
     qint64 max = 0;
-    for (const TMemSample &sample : FSamples) {
-        max = std::max(max, sample.FMainBytes);
-        if (sample.FMarkBytes)
-            max = std::max(max, *sample.FMarkBytes);
+    for (const TMemSample &sample : m_samples) {
+        max = std::max(max, sample.m_mainBytes);
+        if (sample.m_markBytes)
+            max = std::max(max, *sample.m_markBytes);
     }
     return max;
 }
 
 void TMemHistory::notify() {
-    ++FChangeCount;
+    ++m_changeCount;
     emit changed();
 }

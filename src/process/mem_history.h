@@ -9,9 +9,9 @@
 
 // The memory totals of the two monitor lists at one pass.
 struct TMemSample {
-    QDateTime FAt;
-    qint64 FMainBytes = 0;
-    std::optional<qint64> FMarkBytes; // none while no mark exists
+    QDateTime m_at;
+    qint64 m_mainBytes = 0;
+    std::optional<qint64> m_markBytes; // none while no mark exists
 };
 
 // The memory totals of the recent passes, oldest first, for the summary chart. Only samples
@@ -19,23 +19,23 @@ struct TMemSample {
 class TMemHistory : public QObject {
     Q_OBJECT
 public:
-    explicit TMemHistory(std::chrono::milliseconds aWindow = std::chrono::minutes(10),
-                         QObject *aParent = nullptr);
+    explicit TMemHistory(std::chrono::milliseconds window = std::chrono::minutes(10),
+                         QObject *parent = nullptr);
 
     // Appends a pass's totals and drops what fell out of the window. A sample older than the
     // newest one arrived late and is ignored, as is one without a valid time or with a negative
     // total; one older by more than the whole window means the clock was set back, and the
     // history starts over from it.
-    void Add(QDateTime aAt, qint64 aMainBytes, std::optional<qint64> aMarkBytes);
+    void Add(QDateTime at, qint64 mainBytes, std::optional<qint64> markBytes);
     void Clear();
 
-    const QList<TMemSample> &Samples() const { return FSamples; }
-    bool IsEmpty() const { return FSamples.isEmpty(); }
+    const QList<TMemSample> &Samples() const { return m_samples; }
+    bool IsEmpty() const { return m_samples.isEmpty(); }
     // The highest main or mark total kept; 0 when empty.
     qint64 MaxBytes() const;
-    std::chrono::milliseconds Window() const { return FWindow; }
+    std::chrono::milliseconds Window() const { return m_window; }
     // Goes up by one with every change of the samples.
-    quint64 ChangeCount() const { return FChangeCount; }
+    quint64 ChangeCount() const { return m_changeCount; }
 
 signals:
     void changed();
@@ -43,7 +43,7 @@ signals:
 private:
     void notify();
 
-    std::chrono::milliseconds FWindow;
-    QList<TMemSample> FSamples;
-    quint64 FChangeCount = 0;
+    std::chrono::milliseconds m_window;
+    QList<TMemSample> m_samples;
+    quint64 m_changeCount = 0;
 };

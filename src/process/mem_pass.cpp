@@ -4,59 +4,59 @@
 
 #include <QTimer>
 
-TThreadProcMan::TThreadProcMan(TMemProcMan &aProcMan) : FProcMan(&aProcMan) {
-    aProcMan.setMemAcu(-1);
-    aProcMan.setMemByPid(-1);
-    TMemProcessCommon &common = aProcMan.p_Commont();
-    if (common.FMemTotal < common.FMaxMemAcu) {
-        common.FMaxMemByPid = common.FMaxMemAcu = 0;
-        common.FMaxMemByPidMark = common.FMaxMemAcuMark = 0;
+TThreadProcMan::TThreadProcMan(TMemProcMan &procMan) : m_procMan(&procMan) {
+    procMan.setMemAcu(-1);
+    procMan.setMemByPid(-1);
+    TMemProcessCommon &common = procMan.commont();
+    if (common.m_memTotal < common.m_maxMemAcu) {
+        common.m_maxMemByPid = common.m_maxMemAcu = 0;
+        common.m_maxMemByPidMark = common.m_maxMemAcuMark = 0;
     }
     common.setMemTotal(-1);
 }
 
 void TThreadProcMan::Execute() {
-    TMemProcMan *list = FProcMan.data();
+    TMemProcMan *list = m_procMan.data();
     if (!list)
         return;
-    TMemProcessCommon &common = list->p_Commont();
-    const bool isMain = list->p_ismain();
+    TMemProcessCommon &common = list->commont();
+    const bool isMain = list->ismain();
     common.GetMyWindows(*list);
 
     TPassFigures figures;
     figures.isMain = isMain;
-    TProcGridModel *grid = list->p_Grid();
+    TProcGridModel *grid = list->grid();
     if (grid)
         grid->BeginUpdate();
-    for (int i = 0; i < list->p_Count(); ++i) {
-        if ((common.p_Closing && common.p_Closing()) || !list->p_Ativo())
+    for (int i = 0; i < list->count(); ++i) {
+        if ((common.closingHook && common.closingHook()) || !list->ativo())
             break;
         list->findByLine(i);
         list->addInGrid();
-        const TMemProcess &entry = *list->p_ProcAtu();
+        const TMemProcess &entry = *list->procAtu();
         if (isMain) {
-            if (entry.FAtivo) {
-                common.FMaxMemByPid = qMax(common.FMaxMemByPid, list->p_MemByPid());
-                common.FMaxMemAcu = qMax(common.FMaxMemAcu, common.FMemTotal);
+            if (entry.m_ativo) {
+                common.m_maxMemByPid = qMax(common.m_maxMemByPid, list->memByPid());
+                common.m_maxMemAcu = qMax(common.m_maxMemAcu, common.m_memTotal);
             }
         } else {
-            if (entry.FAtivo) {
-                common.FMaxMemByPidMark = qMax(common.FMaxMemByPidMark, list->p_MemByPid());
-                common.FMaxMemAcuMark = qMax(common.FMaxMemAcuMark, common.FMemTotal);
+            if (entry.m_ativo) {
+                common.m_maxMemByPidMark = qMax(common.m_maxMemByPidMark, list->memByPid());
+                common.m_maxMemAcuMark = qMax(common.m_maxMemAcuMark, common.m_memTotal);
             }
-            common.FMaxMemAcuMark = common.FMaxMemByPidMark;
+            common.m_maxMemAcuMark = common.m_maxMemByPidMark;
         }
     }
     if (grid)
         grid->EndUpdate();
 
-    FCountActive = list->p_CountAtivos();
-    figures.maxMemByPid = isMain ? common.FMaxMemByPid : common.FMaxMemByPidMark;
-    figures.maxMemAcu = isMain ? common.FMaxMemAcu : common.FMaxMemAcuMark;
-    figures.countActive = qMax(0, FCountActive);
-    figures.countInative = list->p_CountInative();
-    for (const auto &entry : list->p_Procs())
-        if (entry->FAtivo)
-            figures.aliveTotal += entry->FMemAtu;
+    m_countActive = list->countAtivos();
+    figures.maxMemByPid = isMain ? common.m_maxMemByPid : common.m_maxMemByPidMark;
+    figures.maxMemAcu = isMain ? common.m_maxMemAcu : common.m_maxMemAcuMark;
+    figures.countActive = qMax(0, m_countActive);
+    figures.countInative = list->countInative();
+    for (const auto &entry : list->procs())
+        if (entry->m_ativo)
+            figures.aliveTotal += entry->m_memAtu;
     list->ThreadDone(figures);
 }

@@ -11,13 +11,13 @@
 class TThreadProcMan : public QObject {
     Q_OBJECT
 public:
-    explicit TThreadProcMan(TMemProcMan &aProcMan);
+    explicit TThreadProcMan(TMemProcMan &procMan);
 
-    TMemProcMan *p_ManProc() const { return FProcMan; }
+    TMemProcMan *manProc() const { return m_procMan; }
     // The pass body, then the list's end handler.
     void Execute();
 
 private:
-    QPointer<TMemProcMan> FProcMan;
-    int FCountActive = 0;
+    QPointer<TMemProcMan> m_procMan;
+    int m_countActive = 0;
 };

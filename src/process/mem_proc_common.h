@@ -17,56 +17,56 @@ class TMemProcMan;
 class TMemProcessCommon {
 public:
     explicit TMemProcessCommon(
-        norva::platform::IProcesses &aProcesses = norva::platform::SystemProcesses(),
-        norva::platform::TDesktopWindows &aDesktop = norva::platform::SessionDesktop());
+        norva::platform::IProcesses &processes = norva::platform::SystemProcesses(),
+        norva::platform::TDesktopWindows &desktop = norva::platform::SessionDesktop());
 
-    qint64 FMemTotal = 0;
-    QStringList FListAtivos;  // titles of the last enumeration
-    QStringList FListCompare; // titles of the main list, taken at the first enumeration
-    int FCount = 0;           // updates made since creation
-    bool FIsFirst = true;
-    int FThreadsAll = 0;      // passes started and not yet ended
-    qint64 FMaxMemByPid = 0, FMaxMemAcu = 0, FMaxMemByPidMark = 0, FMaxMemAcuMark = 0;
+    qint64 m_memTotal = 0;
+    QStringList m_listAtivos;  // titles of the last enumeration
+    QStringList m_listCompare; // titles of the main list, taken at the first enumeration
+    int m_count = 0;           // updates made since creation
+    bool m_isFirst = true;
+    int m_threadsAll = 0;      // passes started and not yet ended
+    qint64 m_maxMemByPid = 0, m_maxMemAcu = 0, m_maxMemByPidMark = 0, m_maxMemAcuMark = 0;
 
     // -1 sets the total to 0 (the maximum takes the value as given).
-    void setMemTotal(qint64 aValue);
+    void setMemTotal(qint64 value);
     // The total's size text, made when asked for (the total changes many times per pass).
     QString MemTotalStr() const;
 
     // Reads the window and process tables that the lookups below answer from.
     bool RefreshTables();
-    const TMonitorTables &Tables() const { return FTables; }
-    long GetPid(const QString &aProcessName) const { return FTables.PidOfTitle(aProcessName); }
-    qint64 MemoriaDoProcesso(long aPid) const { return FTables.Memory(aPid); }
-    // A window titled exactly aExeFileName when a running program has that name (often none).
-    bool ProcessExists(const QString &aExeFileName) const;
-    bool TitleOpen(const QString &aTitle) const { return FTables.TitleOpen(aTitle); }
+    const TMonitorTables &Tables() const { return m_tables; }
+    long GetPid(const QString &processName) const { return m_tables.PidOfTitle(processName); }
+    qint64 MemoriaDoProcesso(long pid) const { return m_tables.Memory(pid); }
+    // A window titled exactly exeFileName when a running program has that name (often none).
+    bool ProcessExists(const QString &exeFileName) const;
+    bool TitleOpen(const QString &title) const { return m_tables.TitleOpen(title); }
 
-    // A sample of the window titled aTitle: its process (aPid, or else the first window with
+    // A sample of the window titled title: its process (pid, or else the first window with
     // that title's), memory and program.
-    TMemProcess MakeSample(const QString &aTitle, long aPid = -1) const;
-    // The children of aSample's program go into its child list and its memory.
-    void getChilds(TMemProcess &aSample) const;
-    // The first process of aPid's program: its furthest parent running the same file.
-    long ProgramRoot(long aPid) const;
+    TMemProcess MakeSample(const QString &title, long pid = -1) const;
+    // The children of sample's program go into its child list and its memory.
+    void getChilds(TMemProcess &sample) const;
+    // The first process of pid's program: its furthest parent running the same file.
+    long ProgramRoot(long pid) const;
 
-    // The enumeration of the top-level windows into aProcMan. True when it ran.
-    bool GetWindowsList(TMemProcMan &aProcMan);
-    bool GetMyWindows(TMemProcMan &aProcMan);
+    // The enumeration of the top-level windows into procMan. True when it ran.
+    bool GetWindowsList(TMemProcMan &procMan);
+    bool GetMyWindows(TMemProcMan &procMan);
 
     // The program is closing: no enumeration, passes stop.
-    std::function<bool()> p_Closing;
+    std::function<bool()> closingHook;
     // Start-up progress (maximum 300) while the splash is up.
-    std::function<void(int)> p_Progress;
+    std::function<void(int)> progressHook;
     // The main list, for the mark's "already in the main list" test.
-    TMemProcMan *p_MainList = nullptr;
+    TMemProcMan *mainList = nullptr;
     // Our own process and main window: the process's entry in the main list follows the
     // window's title (kNoWindow while the window does not exist).
-    long p_OwnPid = norva::platform::CurrentProcessId();
-    std::function<norva::platform::TWindowHandle()> p_OwnWindow;
+    long ownPid = norva::platform::CurrentProcessId();
+    std::function<norva::platform::TWindowHandle()> ownWindowHook;
 
 private:
-    norva::platform::IProcesses &FProcesses;
-    norva::platform::TDesktopWindows &FDesktop;
-    TMonitorTables FTables;
+    norva::platform::IProcesses &m_processes;
+    norva::platform::TDesktopWindows &m_desktop;
+    TMonitorTables m_tables;
 };

@@ -17,123 +17,123 @@ const QString kModificado = QStringLiteral("Modificado");
 const QString kNaoModificado = QStringLiteral("Não Modificado");
 } // namespace
 
-TMemProcMan::TMemProcMan(TProcGridModel *aGrid, TMemProcessCommon *aCommon, QObject *aParent)
-    : QObject(aParent), FGrid(aGrid) {
-    if (!aCommon)
-        FOwnCommon = std::make_unique<TMemProcessCommon>();
-    FProcessCommon = aCommon ? aCommon : FOwnCommon.get();
+TMemProcMan::TMemProcMan(TProcGridModel *grid, TMemProcessCommon *common, QObject *parent)
+    : QObject(parent), m_grid(grid) {
+    if (!common)
+        m_ownCommon = std::make_unique<TMemProcessCommon>();
+    m_processCommon = common ? common : m_ownCommon.get();
     setMemAcu(-1);
     setMemByPid(-1);
 }
 
-TMemProcMan::TMemProcMan(TProcGridModel *aGrid, std::unique_ptr<TMemProcessCommon> aOwnCommon,
-                         QObject *aParent)
-    : QObject(aParent), FOwnCommon(std::move(aOwnCommon)), FGrid(aGrid) {
-    FProcessCommon = FOwnCommon.get();
+TMemProcMan::TMemProcMan(TProcGridModel *grid, std::unique_ptr<TMemProcessCommon> ownCommon,
+                         QObject *parent)
+    : QObject(parent), m_ownCommon(std::move(ownCommon)), m_grid(grid) {
+    m_processCommon = m_ownCommon.get();
     setMemAcu(-1);
     setMemByPid(-1);
 }
 
 TMemProcMan::~TMemProcMan() = default;
 
-void TMemProcMan::setMemAcu(qint64 aValue) {
-    FMemAcu = aValue == -1 ? 0 : aValue;
-    FMemAcuStr = FormatSize(FMemAcu);
+void TMemProcMan::setMemAcu(qint64 value) {
+    m_memAcu = value == -1 ? 0 : value;
+    m_memAcuStr = FormatSize(m_memAcu);
 }
 
-void TMemProcMan::setMemByPid(qint64 aValue) {
-    if (aValue == -1)
-        FMemByPid = 0;
+void TMemProcMan::setMemByPid(qint64 value) {
+    if (value == -1)
+        m_memByPid = 0;
     else
-        FMemByPid += aValue;
-    FMemByPidStr = FormatSize(FMemByPid);
+        m_memByPid += value;
+    m_memByPidStr = FormatSize(m_memByPid);
 }
 
 // ---- finding ------------------------------------------------------------------------------
 
-int TMemProcMan::select(int aIndex) {
-    FIndex = aIndex;
-    FProcAtu = aIndex >= 0 ? FProcs[aIndex].get() : nullptr;
-    return aIndex;
+int TMemProcMan::select(int index) {
+    m_index = index;
+    m_procAtu = index >= 0 ? m_procs[index].get() : nullptr;
+    return index;
 }
 
-int TMemProcMan::findByLine(int aLine) {
-    return select(aLine >= 0 && aLine < p_Count() ? aLine : -1);
+int TMemProcMan::findByLine(int line) {
+    return select(line >= 0 && line < count() ? line : -1);
 }
 
-int TMemProcMan::findByProcPid(long aProcPid) {
-    for (int i = 0; i < p_Count(); ++i)
-        if (FProcs[i]->FProcessPid == aProcPid)
+int TMemProcMan::findByProcPid(long procPid) {
+    for (int i = 0; i < count(); ++i)
+        if (m_procs[i]->m_processPid == procPid)
             return select(i);
     return select(-1);
 }
 
-int TMemProcMan::findByProcName(const QString &aProcName) {
-    for (int i = 0; i < p_Count(); ++i)
-        if (FProcs[i]->FProcessName == aProcName)
+int TMemProcMan::findByProcName(const QString &procName) {
+    for (int i = 0; i < count(); ++i)
+        if (m_procs[i]->m_processName == procName)
             return select(i);
     return select(-1);
 }
 
-int TMemProcMan::findByExeName(const QString &aFullExeName) {
-    for (int i = 0; i < p_Count(); ++i)
-        if (FProcs[i]->FullExeName() == aFullExeName)
+int TMemProcMan::findByExeName(const QString &fullExeName) {
+    for (int i = 0; i < count(); ++i)
+        if (m_procs[i]->FullExeName() == fullExeName)
             return select(i);
     return select(-1);
 }
 
-int TMemProcMan::findByPath(const QString &aFolder, const QString &aExeName) {
-    const QString wanted = WithTrailingSeparator(aFolder) + aExeName;
-    for (int i = 0; i < p_Count(); ++i)
-        if (WithTrailingSeparator(FProcs[i]->FProcessPath) + FProcs[i]->FExeName == wanted)
+int TMemProcMan::findByPath(const QString &folder, const QString &exeName) {
+    const QString wanted = WithTrailingSeparator(folder) + exeName;
+    for (int i = 0; i < count(); ++i)
+        if (WithTrailingSeparator(m_procs[i]->m_processPath) + m_procs[i]->m_exeName == wanted)
             return select(i);
     return select(-1);
 }
 
-const TMemProcess *TMemProcMan::entryByExeName(const QString &aFullExeName) const {
-    for (const auto &entry : FProcs)
-        if (entry->FullExeName() == aFullExeName)
+const TMemProcess *TMemProcMan::entryByExeName(const QString &fullExeName) const {
+    for (const auto &entry : m_procs)
+        if (entry->FullExeName() == fullExeName)
             return entry.get();
     return nullptr;
 }
 
-const TMemProcess *TMemProcMan::entryByPid(long aPid) const {
-    for (const auto &entry : FProcs)
-        if (entry->FProcessPid == aPid)
+const TMemProcess *TMemProcMan::entryByPid(long pid) const {
+    for (const auto &entry : m_procs)
+        if (entry->m_processPid == pid)
             return entry.get();
     return nullptr;
 }
 
 qint64 TMemProcMan::GetMemTotal() const {
     qint64 sum = 0;
-    for (const auto &entry : FProcs)
-        sum += entry->FMemAcu;
+    for (const auto &entry : m_procs)
+        sum += entry->m_memAcu;
     return sum;
 }
 
 void TMemProcMan::Zera() {
-    for (const auto &entry : FProcs) {
-        entry->FAtivo = false;
-        entry->FModified = false;
+    for (const auto &entry : m_procs) {
+        entry->m_ativo = false;
+        entry->m_modified = false;
     }
 }
 
 void TMemProcMan::Clear() {
-    FProcs.clear();
+    m_procs.clear();
     select(-1);
 }
 
 // ---- PID list -----------------------------------------------------------------------------
 
-bool TMemProcMan::inPidList(const QString &aTitle, const TMemProcess &aEntry) {
-    for (const QString &item : aEntry.FListPid)
-        if (ItemField(item, 2) == aTitle)
+bool TMemProcMan::inPidList(const QString &title, const TMemProcess &entry) {
+    for (const QString &item : entry.m_listPid)
+        if (ItemField(item, 2) == title)
             return true;
     return false;
 }
 
-void TMemProcMan::pidListClean(TMemProcess &aEntry) {
-    QStringList &items = aEntry.FListPid;
+void TMemProcMan::pidListClean(TMemProcess &entry) {
+    QStringList &items = entry.m_listPid;
     // The last item has nothing after it and is not examined.
     for (int i = 0; i < items.size() - 1; ++i) {
         if (ItemField(items[i], 1) == QStringLiteral("0")) {
@@ -147,237 +147,237 @@ void TMemProcMan::pidListClean(TMemProcess &aEntry) {
     }
 }
 
-void TMemProcMan::ClearMemAux(TMemProcess &aEntry) const {
-    for (int i = aEntry.FListPid.size() - 1; i >= 0; --i) {
-        const QString &item = aEntry.FListPid[i];
-        if (FProcessCommon->TitleOpen(ItemField(item, 2)))
+void TMemProcMan::ClearMemAux(TMemProcess &entry) const {
+    for (int i = entry.m_listPid.size() - 1; i >= 0; --i) {
+        const QString &item = entry.m_listPid[i];
+        if (m_processCommon->TitleOpen(ItemField(item, 2)))
             continue;
-        aEntry.FMemAcu -= ItemField(item, 1).toLongLong();
-        aEntry.FListPid.removeAt(i);
+        entry.m_memAcu -= ItemField(item, 1).toLongLong();
+        entry.m_listPid.removeAt(i);
     }
-    aEntry.setMemAcu(aEntry.FMemAcu);
+    entry.setMemAcu(entry.m_memAcu);
 }
 
 // ---- adding -------------------------------------------------------------------------------
 
-void TMemProcMan::addChilds(TMemProcess &aSample) {
-    if (!aSample.FAtivo)
+void TMemProcMan::addChilds(TMemProcess &sample) {
+    if (!sample.m_ativo)
         return;
-    FProcessCommon->getChilds(aSample);
+    m_processCommon->getChilds(sample);
     // The lowest and highest follow the program's whole figure.
-    aSample.setMemAtu(aSample.FMemAtu);
+    sample.setMemAtu(sample.m_memAtu);
 }
 
-void TMemProcMan::add(TMemProcess aSample) {
-    if (!FAtivo)
+void TMemProcMan::add(TMemProcess sample) {
+    if (!m_ativo)
         return;
     // Children first: the entry takes the sample's memory with its children's.
-    addChilds(aSample);
+    addChilds(sample);
     // A window whose process is unknown shares no program or pid with the others: it is its own
     // entry, by its title.
-    const bool known = aSample.FProcessPid > 0;
-    if (known && findByPath(aSample.FProcessPath, aSample.FExeName) >= 0)
-        update(tsByPath, aSample);
-    else if (known && findByProcPid(aSample.FProcessPid) >= 0)
-        update(tsByPid, aSample);
-    else if (findByProcName(aSample.FProcessName) < 0) {
-        FProcs.push_back(std::make_unique<TMemProcess>());
-        select(p_Count() - 1);
-        update(tsBasic, aSample);
+    const bool known = sample.m_processPid > 0;
+    if (known && findByPath(sample.m_processPath, sample.m_exeName) >= 0)
+        update(tsByPath, sample);
+    else if (known && findByProcPid(sample.m_processPid) >= 0)
+        update(tsByPid, sample);
+    else if (findByProcName(sample.m_processName) < 0) {
+        m_procs.push_back(std::make_unique<TMemProcess>());
+        select(count() - 1);
+        update(tsBasic, sample);
     } else
-        update(tsByProcName, aSample);
+        update(tsByProcName, sample);
 }
 
-void TMemProcMan::setTotalBy(bool aAlive, qint64 aMemory) {
-    if (aAlive)
-        FProcessCommon->setMemTotal(aMemory);
+void TMemProcMan::setTotalBy(bool alive, qint64 memory) {
+    if (alive)
+        m_processCommon->setMemTotal(memory);
     else
-        FProcessCommon->FMemTotal -= aMemory;
+        m_processCommon->m_memTotal -= memory;
 }
 
-void TMemProcMan::update(TSearchBy aBy, TMemProcess &aSample) {
-    ++FProcessCommon->FCount;
-    if (!FProcAtu)
+void TMemProcMan::update(TSearchBy by, TMemProcess &sample) {
+    ++m_processCommon->m_count;
+    if (!m_procAtu)
         return;
-    if (aBy == tsBasic) {
-        aSample.FModified = true;
-        aSample.FIsChild = false;
-        FProcessCommon->setMemTotal(aSample.FMemAtu);
-        aSample.FProcessIndex = FIndex;
-        *FProcAtu = aSample;
+    if (by == tsBasic) {
+        sample.m_modified = true;
+        sample.m_isChild = false;
+        m_processCommon->setMemTotal(sample.m_memAtu);
+        sample.m_processIndex = m_index;
+        *m_procAtu = sample;
         return;
     }
     setInatives();
-    TMemProcess &entry = *FProcAtu;
-    entry.FIsChild = false;
-    if (inPidList(aSample.FProcessName, entry)) {
-        entry.FModified = false;
+    TMemProcess &entry = *m_procAtu;
+    entry.m_isChild = false;
+    if (inPidList(sample.m_processName, entry)) {
+        entry.m_modified = false;
     } else {
-        entry.FListPid.append(PidListItem(aSample.FMemAcu, aSample.FProcessName));
-        entry.FModified = true;
+        entry.m_listPid.append(PidListItem(sample.m_memAcu, sample.m_processName));
+        entry.m_modified = true;
     }
-    setTotalBy(entry.FAtivo, aSample.FMemAtu);
+    setTotalBy(entry.m_ativo, sample.m_memAtu);
     pidListClean(entry);
-    entry.setMemAtu(aSample.FMemAtu);
-    entry.setMemMin(aSample.FMemMin);
-    entry.setMemMax(aSample.FMemMax);
-    entry.FProcessChildsList = aSample.FProcessChildsList;
-    entry.FProcessChilds = aSample.FProcessChilds;
-    if (aBy == tsByProcName) {
-        entry.FProcessLine = aSample.FProcessLine;
-        if (entry.FAtivo)
-            FProcessCommon->setMemTotal(aSample.FMemAtu);
+    entry.setMemAtu(sample.m_memAtu);
+    entry.setMemMin(sample.m_memMin);
+    entry.setMemMax(sample.m_memMax);
+    entry.m_processChildsList = sample.m_processChildsList;
+    entry.m_processChilds = sample.m_processChilds;
+    if (by == tsByProcName) {
+        entry.m_processLine = sample.m_processLine;
+        if (entry.m_ativo)
+            m_processCommon->setMemTotal(sample.m_memAtu);
     } else {
-        FProcessCommon->FMemTotal = entry.FMemAtu;
+        m_processCommon->m_memTotal = entry.m_memAtu;
     }
 }
 
-void TMemProcMan::followTitle(long aPid, const QString &aTitle) {
-    if (aPid <= 0 || aTitle.isEmpty() || !FProcessCommon->TitleOpen(aTitle))
+void TMemProcMan::followTitle(long pid, const QString &title) {
+    if (pid <= 0 || title.isEmpty() || !m_processCommon->TitleOpen(title))
         return;
-    const auto it = std::find_if(FProcs.begin(), FProcs.end(),
-                                 [&](const auto &entry) { return entry->FProcessPid == aPid; });
-    if (it == FProcs.end())
+    const auto it = std::find_if(m_procs.begin(), m_procs.end(),
+                                 [&](const auto &entry) { return entry->m_processPid == pid; });
+    if (it == m_procs.end())
         return;
     TMemProcess &entry = **it;
-    if (entry.FProcessName == aTitle || FProcessCommon->TitleOpen(entry.FProcessName))
+    if (entry.m_processName == title || m_processCommon->TitleOpen(entry.m_processName))
         return;
     // The row is found by its title: it follows, or the next showing would add a second row.
-    if (FGrid)
-        for (int row = 1; row < FGrid->RowCount(); ++row)
-            if (FGrid->Cell(row, pgcProcName) == entry.FProcessName) {
-                FGrid->SetCell(row, pgcProcName, aTitle);
+    if (m_grid)
+        for (int row = 1; row < m_grid->RowCount(); ++row)
+            if (m_grid->Cell(row, pgcProcName) == entry.m_processName) {
+                m_grid->SetCell(row, pgcProcName, title);
                 break;
             }
-    entry.FProcessName = aTitle;
+    entry.m_processName = title;
 }
 
 // ---- the grid -----------------------------------------------------------------------------
 
-void TMemProcMan::writeRow(int aRow, int aFirstColumn) {
-    const TMemProcess &entry = *FProcAtu;
+void TMemProcMan::writeRow(int row, int firstColumn) {
+    const TMemProcess &entry = *m_procAtu;
     const QString cells[] = {QStringLiteral("DQ"),
-                             entry.FProcessName,
-                             entry.FExeName,
-                             entry.FProcessPath,
-                             QString::number(entry.FProcessPid),
-                             entry.FProcessSizeAtu,
-                             entry.FProcessSizeMin,
-                             entry.FProcessSizeMax,
-                             entry.FMemAcuStr,
-                             QString::number(aRow)};
-    for (int column = aFirstColumn; column <= pgcIndex; ++column)
-        FGrid->SetCell(aRow, column, cells[column]);
+                             entry.m_processName,
+                             entry.m_exeName,
+                             entry.m_processPath,
+                             QString::number(entry.m_processPid),
+                             entry.m_processSizeAtu,
+                             entry.m_processSizeMin,
+                             entry.m_processSizeMax,
+                             entry.m_memAcuStr,
+                             QString::number(row)};
+    for (int column = firstColumn; column <= pgcIndex; ++column)
+        m_grid->SetCell(row, column, cells[column]);
 }
 
-void TMemProcMan::notePidTitle(TMemProcess &aEntry, qint64 aItemMemory, bool aAlive,
-                               bool aAddMemAcu) {
-    if (inPidList(aEntry.FProcessName, aEntry)) {
-        setTotalBy(aAlive, aEntry.FMemAtu);
-        aEntry.FModified = false;
+void TMemProcMan::notePidTitle(TMemProcess &entry, qint64 itemMemory, bool alive,
+                               bool addMemAcu) {
+    if (inPidList(entry.m_processName, entry)) {
+        setTotalBy(alive, entry.m_memAtu);
+        entry.m_modified = false;
     } else {
-        aEntry.FListPid.append(PidListItem(aItemMemory, aEntry.FProcessName));
-        aEntry.FModified = true;
-        if (aAddMemAcu)
-            setMemAcu(aEntry.FMemAtu);
-        setTotalBy(aAlive, aEntry.FMemAtu);
+        entry.m_listPid.append(PidListItem(itemMemory, entry.m_processName));
+        entry.m_modified = true;
+        if (addMemAcu)
+            setMemAcu(entry.m_memAtu);
+        setTotalBy(alive, entry.m_memAtu);
     }
 }
 
 void TMemProcMan::addInGrid() {
-    if (!FProcAtu || !FGrid)
+    if (!m_procAtu || !m_grid)
         return;
-    TMemProcess &entry = *FProcAtu;
+    TMemProcess &entry = *m_procAtu;
     int row = -1;
-    for (int r = 1; r < FGrid->RowCount(); ++r)
-        if (FGrid->Cell(r, pgcProcName) == entry.FProcessName) {
+    for (int r = 1; r < m_grid->RowCount(); ++r)
+        if (m_grid->Cell(r, pgcProcName) == entry.m_processName) {
             row = r;
             break;
         }
     const bool isNew = row < 0;
     qint64 itemMemory = 0;
     if (isNew) {
-        row = FGrid->RowCount() - 1; // the spare row
-        entry.FProcessLine = row;
-        entry.setMemAcu(entry.FMemAtu);
+        row = m_grid->RowCount() - 1; // the spare row
+        entry.m_processLine = row;
+        entry.setMemAcu(entry.m_memAtu);
         writeRow(row, pgcWhatToDo);
-        FProcessCommon->FMemTotal += entry.FMemAcu;
-        itemMemory = entry.FMemAcu;
+        m_processCommon->m_memTotal += entry.m_memAcu;
+        itemMemory = entry.m_memAcu;
     } else {
         writeRow(row, pgcPid);
-        entry.FProcessLine = row;
-        setMemByPid(entry.FMemAtu);
-        setMemAcu(entry.FMemAtu);
-        FProcessCommon->FMemTotal += entry.FMemAcu;
-        itemMemory = FMemAcu;
+        entry.m_processLine = row;
+        setMemByPid(entry.m_memAtu);
+        setMemAcu(entry.m_memAtu);
+        m_processCommon->m_memTotal += entry.m_memAcu;
+        itemMemory = m_memAcu;
     }
-    const QString &modified = entry.FModified ? kModificado : kNaoModificado;
+    const QString &modified = entry.m_modified ? kModificado : kNaoModificado;
     setInatives();
-    notePidTitle(entry, itemMemory, entry.FAtivo, false);
+    notePidTitle(entry, itemMemory, entry.m_ativo, false);
     pidListClean(entry);
-    const QString state = FGrid->Cell(row, pgcAtivo).section(QStringLiteral(" - "), 0, 0);
-    FGrid->SetCell(row, pgcAtivo, state + QStringLiteral(" - ") + modified);
-    if (isNew || row == FGrid->RowCount() - 1)
-        FGrid->AddRow();
+    const QString state = m_grid->Cell(row, pgcAtivo).section(QStringLiteral(" - "), 0, 0);
+    m_grid->SetCell(row, pgcAtivo, state + QStringLiteral(" - ") + modified);
+    if (isNew || row == m_grid->RowCount() - 1)
+        m_grid->AddRow();
 }
 
 void TMemProcMan::setInatives() {
-    FCountActive = 0;
-    FCountInative = 0;
-    if (!FGrid)
+    m_countActive = 0;
+    m_countInative = 0;
+    if (!m_grid)
         return;
     QHash<long, TMemProcess *> byPid;
     QHash<QString, TMemProcess *> unknownByTitle; // entries without a process, one per window
-    for (auto it = FProcs.rbegin(); it != FProcs.rend(); ++it) {
-        byPid.insert((*it)->FProcessPid, it->get()); // the first entry of a pid wins
-        if ((*it)->FProcessPid <= 0)
-            unknownByTitle.insert((*it)->FProcessName, it->get());
+    for (auto it = m_procs.rbegin(); it != m_procs.rend(); ++it) {
+        byPid.insert((*it)->m_processPid, it->get()); // the first entry of a pid wins
+        if ((*it)->m_processPid <= 0)
+            unknownByTitle.insert((*it)->m_processName, it->get());
     }
-    TMemProcessCommon &common = *FProcessCommon;
-    for (int row = 1; row < FGrid->RowCount(); ++row) {
-        if (FGrid->Cell(row, pgcWhatToDo).isEmpty())
+    TMemProcessCommon &common = *m_processCommon;
+    for (int row = 1; row < m_grid->RowCount(); ++row) {
+        if (m_grid->Cell(row, pgcWhatToDo).isEmpty())
             continue;
-        const long pid = FGrid->Cell(row, pgcPid).toLong();
+        const long pid = m_grid->Cell(row, pgcPid).toLong();
         TMemProcess *entry = pid > 0 ? byPid.value(pid)
-                                     : unknownByTitle.value(FGrid->Cell(row, pgcProcName));
+                                     : unknownByTitle.value(m_grid->Cell(row, pgcProcName));
         if (!entry)
             continue;
         const bool alive = common.ProcessExists(entry->FullExeName()) ||
-                           common.TitleOpen(entry->FProcessName);
+                           common.TitleOpen(entry->m_processName);
         if (alive)
-            notePidTitle(*entry, entry->FMemAcu, true, true);
+            notePidTitle(*entry, entry->m_memAcu, true, true);
         int open = 0;
-        for (const QString &item : entry->FListPid) {
+        for (const QString &item : entry->m_listPid) {
             const QString title = ItemField(item, 2);
             if (title != QStringLiteral("G") && common.TitleOpen(title))
                 ++open;
         }
-        entry->FAtivo = open > 0;
+        entry->m_ativo = open > 0;
         // Each row keeps the modified text its own showing gave it.
-        const QString old = FGrid->Cell(row, pgcAtivo);
+        const QString old = m_grid->Cell(row, pgcAtivo);
         const qsizetype dash = old.indexOf(QStringLiteral(" - "));
-        FGrid->SetCell(row, pgcAtivo,
-                       (entry->FAtivo ? kAtivo : kInativo) + (dash >= 0 ? old.mid(dash) : QString()));
+        m_grid->SetCell(row, pgcAtivo,
+                       (entry->m_ativo ? kAtivo : kInativo) + (dash >= 0 ? old.mid(dash) : QString()));
     }
     // The summary counts what the grid shows, row by row.
-    for (int row = 1; row < FGrid->RowCount(); ++row) {
-        if (FGrid->Cell(row, pgcWhatToDo).isEmpty())
+    for (int row = 1; row < m_grid->RowCount(); ++row) {
+        if (m_grid->Cell(row, pgcWhatToDo).isEmpty())
             continue;
-        const QString state = FGrid->Cell(row, pgcAtivo).section(QStringLiteral(" - "), 0, 0);
+        const QString state = m_grid->Cell(row, pgcAtivo).section(QStringLiteral(" - "), 0, 0);
         if (state == kAtivo)
-            ++FCountActive;
+            ++m_countActive;
         else if (state == kInativo)
-            ++FCountInative;
+            ++m_countInative;
     }
 }
 
 // ---- passes -------------------------------------------------------------------------------
 
 bool TMemProcMan::StartPass() {
-    if (FPassRunning)
+    if (m_passRunning)
         return false;
-    FPassRunning = true;
-    ++FProcessCommon->FThreadsAll;
+    m_passRunning = true;
+    ++m_processCommon->m_threadsAll;
     auto *pass = new TThreadProcMan(*this);
     // Queued, so the timer that started it returns first; the pass never re-enters itself.
     QTimer::singleShot(0, pass, [pass] {
@@ -387,8 +387,8 @@ bool TMemProcMan::StartPass() {
     return true;
 }
 
-void TMemProcMan::ThreadDone(const TPassFigures &aFigures) {
-    --FProcessCommon->FThreadsAll;
-    FPassRunning = false;
-    emit passFinished(aFigures);
+void TMemProcMan::ThreadDone(const TPassFigures &figures) {
+    --m_processCommon->m_threadsAll;
+    m_passRunning = false;
+    emit passFinished(figures);
 }

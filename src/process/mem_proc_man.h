@@ -24,101 +24,101 @@ struct TPassFigures {
 class TMemProcMan : public QObject {
     Q_OBJECT
 public:
-    // aCommon: shared, not owned (the main list); null makes the list own one (a mark).
-    TMemProcMan(TProcGridModel *aGrid, TMemProcessCommon *aCommon = nullptr,
-                QObject *aParent = nullptr);
+    // common: shared, not owned (the main list); null makes the list own one (a mark).
+    TMemProcMan(TProcGridModel *grid, TMemProcessCommon *common = nullptr,
+                QObject *parent = nullptr);
     // A list that owns its common object (a mark over given processes and windows).
-    TMemProcMan(TProcGridModel *aGrid, std::unique_ptr<TMemProcessCommon> aOwnCommon,
-                QObject *aParent = nullptr);
+    TMemProcMan(TProcGridModel *grid, std::unique_ptr<TMemProcessCommon> ownCommon,
+                QObject *parent = nullptr);
     ~TMemProcMan() override;
 
-    bool p_isBlocked() const { return FIsBlocked; }
-    void setBlocked(bool aValue) { FIsBlocked = aValue; }
-    bool p_ismain() const { return FIsMain; }
-    void setIsMain(bool aValue) { FIsMain = aValue; }
-    bool p_Ativo() const { return FAtivo; }
-    void setAtivo(bool aValue) { FAtivo = aValue; }
-    int p_CountAtivos() const { return FCountActive; }
-    int p_CountInative() const { return FCountInative; }
-    const std::vector<std::unique_ptr<TMemProcess>> &p_Procs() const { return FProcs; }
-    int p_Count() const { return int(FProcs.size()); }
-    TMemProcess *p_ProcAtu() const { return FProcAtu; }
-    int p_Index() const { return FIndex; }
-    TProcGridModel *p_Grid() const { return FGrid; }
-    TMemProcessCommon &p_Commont() const { return *FProcessCommon; }
-    qint64 p_MemAcu() const { return FMemAcu; }
-    const QString &p_MemAcuStr() const { return FMemAcuStr; }
-    qint64 p_MemByPid() const { return FMemByPid; }
-    const QString &p_MemByPidStr() const { return FMemByPidStr; }
+    bool isBlocked() const { return m_isBlocked; }
+    void setBlocked(bool value) { m_isBlocked = value; }
+    bool ismain() const { return m_isMain; }
+    void setIsMain(bool value) { m_isMain = value; }
+    bool ativo() const { return m_ativo; }
+    void setAtivo(bool value) { m_ativo = value; }
+    int countAtivos() const { return m_countActive; }
+    int countInative() const { return m_countInative; }
+    const std::vector<std::unique_ptr<TMemProcess>> &procs() const { return m_procs; }
+    int count() const { return int(m_procs.size()); }
+    TMemProcess *procAtu() const { return m_procAtu; }
+    int index() const { return m_index; }
+    TProcGridModel *grid() const { return m_grid; }
+    TMemProcessCommon &commont() const { return *m_processCommon; }
+    qint64 memAcu() const { return m_memAcu; }
+    const QString &memAcuStr() const { return m_memAcuStr; }
+    qint64 memByPid() const { return m_memByPid; }
+    const QString &memByPidStr() const { return m_memByPidStr; }
     // -1 gives 0.
-    void setMemAcu(qint64 aValue);
+    void setMemAcu(qint64 value);
     // -1 gives 0; any other value is added.
-    void setMemByPid(qint64 aValue);
+    void setMemByPid(qint64 value);
 
     // Matches a sample to an entry (by program, by pid, else a new entry unless its title is
     // known) and updates it.
-    void add(TMemProcess aSample);
-    void update(TSearchBy aBy, TMemProcess &aSample);
-    void addChilds(TMemProcess &aSample);
-    // The first entry of process aPid takes the title aTitle, with its grid row, when its own
-    // title has no open window any more and a window titled aTitle is open.
-    void followTitle(long aPid, const QString &aTitle);
+    void add(TMemProcess sample);
+    void update(TSearchBy by, TMemProcess &sample);
+    void addChilds(TMemProcess &sample);
+    // The first entry of process pid takes the title title, with its grid row, when its own
+    // title has no open window any more and a window titled title is open.
+    void followTitle(long pid, const QString &title);
     // Shows the current entry in its grid row (a new row when its title has none).
     void addInGrid();
     // Judges every row alive or not and counts them.
     void setInatives();
 
     // Each makes the entry found current (none and -1 when not found) and returns its index.
-    int findByLine(int aLine);
-    int findByProcPid(long aProcPid);
-    int findByProcName(const QString &aProcName);
-    int findByExeName(const QString &aFullExeName);
+    int findByLine(int line);
+    int findByProcPid(long procPid);
+    int findByProcName(const QString &procName);
+    int findByExeName(const QString &fullExeName);
     // The entry with this folder + file name, without changing the current one.
-    const TMemProcess *entryByExeName(const QString &aFullExeName) const;
-    const TMemProcess *entryByPid(long aPid) const;
+    const TMemProcess *entryByExeName(const QString &fullExeName) const;
+    const TMemProcess *entryByPid(long pid) const;
 
     qint64 GetMemTotal() const;
     void Zera();
     void Clear();
 
     // PID-list rules.
-    static bool inPidList(const QString &aTitle, const TMemProcess &aEntry);
-    static void pidListClean(TMemProcess &aEntry);
+    static bool inPidList(const QString &title, const TMemProcess &entry);
+    static void pidListClean(TMemProcess &entry);
     // Drops the items whose window has gone and takes their memory off the entry's total.
-    void ClearMemAux(TMemProcess &aEntry) const;
+    void ClearMemAux(TMemProcess &entry) const;
 
     // Starts a pass unless one is running; it runs from the event loop. False when one runs.
     bool StartPass();
-    bool p_PassRunning() const { return FPassRunning; }
+    bool passRunning() const { return m_passRunning; }
     // The end of a pass.
-    void ThreadDone(const TPassFigures &aFigures);
+    void ThreadDone(const TPassFigures &figures);
 
 signals:
-    void passFinished(const TPassFigures &aFigures);
+    void passFinished(const TPassFigures &figures);
 
 private:
-    int findByPath(const QString &aFolder, const QString &aExeName);
-    int select(int aIndex);
-    void setTotalBy(bool aAlive, qint64 aMemory);
-    void writeRow(int aRow, int aFirstColumn);
-    void notePidTitle(TMemProcess &aEntry, qint64 aItemMemory, bool aAlive, bool aAddMemAcu);
+    int findByPath(const QString &folder, const QString &exeName);
+    int select(int index);
+    void setTotalBy(bool alive, qint64 memory);
+    void writeRow(int row, int firstColumn);
+    void notePidTitle(TMemProcess &entry, qint64 itemMemory, bool alive, bool addMemAcu);
 
-    std::vector<std::unique_ptr<TMemProcess>> FProcs;
-    TMemProcess *FProcAtu = nullptr;
-    int FIndex = -1;
-    std::unique_ptr<TMemProcessCommon> FOwnCommon;
-    TMemProcessCommon *FProcessCommon = nullptr;
-    TProcGridModel *FGrid = nullptr;
-    bool FAtivo = false;
-    int FCountInative = 0;
-    int FCountActive = 0;
-    qint64 FMemAcu = 0;
-    QString FMemAcuStr;
-    qint64 FMemByPid = 0;
-    QString FMemByPidStr;
-    bool FIsMain = false;
-    bool FIsBlocked = false;
-    bool FPassRunning = false;
+    std::vector<std::unique_ptr<TMemProcess>> m_procs;
+    TMemProcess *m_procAtu = nullptr;
+    int m_index = -1;
+    std::unique_ptr<TMemProcessCommon> m_ownCommon;
+    TMemProcessCommon *m_processCommon = nullptr;
+    TProcGridModel *m_grid = nullptr;
+    bool m_ativo = false;
+    int m_countInative = 0;
+    int m_countActive = 0;
+    qint64 m_memAcu = 0;
+    QString m_memAcuStr;
+    qint64 m_memByPid = 0;
+    QString m_memByPidStr;
+    bool m_isMain = false;
+    bool m_isBlocked = false;
+    bool m_passRunning = false;
 };
 
 Q_DECLARE_METATYPE(TPassFigures)

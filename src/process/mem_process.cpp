@@ -3,62 +3,62 @@
 #include "core/util_format.h"
 #include "core/util_paths.h"
 
-QString PidListItem(qint64 aMemory, const QString &aTitle) {
-    return QString::number(aMemory) + kItemSep + aTitle;
+QString PidListItem(qint64 memory, const QString &title) {
+    return QString::number(memory) + kItemSep + title;
 }
 
-QString ChildListItem(long aPid, qint64 aMemory, const QString &aExeName, const QString &aFolder) {
-    return QString::number(aPid) + kItemSep + QString::number(aMemory) + kItemSep + aExeName +
-           kItemSep + aFolder + kItemSep;
+QString ChildListItem(long pid, qint64 memory, const QString &exeName, const QString &folder) {
+    return QString::number(pid) + kItemSep + QString::number(memory) + kItemSep + exeName +
+           kItemSep + folder + kItemSep;
 }
 
-QString ItemField(const QString &aItem, int aIndex) {
-    const QStringList fields = aItem.split(kItemSep);
-    return aIndex >= 1 && aIndex <= fields.size() ? fields[aIndex - 1] : QString();
+QString ItemField(const QString &item, int index) {
+    const QStringList fields = item.split(kItemSep);
+    return index >= 1 && index <= fields.size() ? fields[index - 1] : QString();
 }
 
-TMemProcess::TMemProcess() : FTimeStart(QDateTime::currentDateTime()) {}
+TMemProcess::TMemProcess() : m_timeStart(QDateTime::currentDateTime()) {}
 
 void TMemProcess::renewSizeTexts() {
-    FProcessSizeAtu = FormatSize(FMemAtu);
-    FProcessSizeMin = FormatSize(FMemMin);
-    FProcessSizeMax = FormatSize(FMemMax);
+    m_processSizeAtu = FormatSize(m_memAtu);
+    m_processSizeMin = FormatSize(m_memMin);
+    m_processSizeMax = FormatSize(m_memMax);
 }
 
-void TMemProcess::setMemAtu(qint64 aValue) {
-    FModified = aValue != FMemAtu;
-    FMemAtu = aValue;
+void TMemProcess::setMemAtu(qint64 value) {
+    m_modified = value != m_memAtu;
+    m_memAtu = value;
     // A process never uses no memory: a zero sample is one that could not be read.
-    if (aValue > 0 && aValue < kMemMinUnset && aValue < FMemMin)
-        FMemMin = aValue;
-    if (aValue > 0 && aValue > FMemMax)
-        FMemMax = aValue;
+    if (value > 0 && value < kMemMinUnset && value < m_memMin)
+        m_memMin = value;
+    if (value > 0 && value > m_memMax)
+        m_memMax = value;
     renewSizeTexts();
 }
 
-void TMemProcess::setMemMin(qint64 aValue) {
-    if (aValue > 0 && aValue < FMemMin)
-        FMemMin = aValue;
-    FProcessSizeMin = FormatSize(FMemMin);
+void TMemProcess::setMemMin(qint64 value) {
+    if (value > 0 && value < m_memMin)
+        m_memMin = value;
+    m_processSizeMin = FormatSize(m_memMin);
 }
 
-void TMemProcess::setMemMax(qint64 aValue) {
-    if (aValue > FMemMax)
-        FMemMax = aValue;
-    FProcessSizeMax = FormatSize(FMemMax);
+void TMemProcess::setMemMax(qint64 value) {
+    if (value > m_memMax)
+        m_memMax = value;
+    m_processSizeMax = FormatSize(m_memMax);
 }
 
-void TMemProcess::setMemAcu(qint64 aValue) {
-    FMemAcu = aValue;
-    FMemAcuStr = FormatSize(aValue);
+void TMemProcess::setMemAcu(qint64 value) {
+    m_memAcu = value;
+    m_memAcuStr = FormatSize(value);
 }
 
-void TMemProcess::setProcessPath(const QString &aFullPath) {
-    if (aFullPath.contains(QStringLiteral("System Process"))) {
-        FProcessPath = aFullPath;
-        FExeName = QStringLiteral("Windows");
+void TMemProcess::setProcessPath(const QString &fullPath) {
+    if (fullPath.contains(QStringLiteral("System Process"))) {
+        m_processPath = fullPath;
+        m_exeName = QStringLiteral("Windows");
         return;
     }
-    FExeName = FileNamePart(aFullPath);
-    FProcessPath = FolderPart(aFullPath);
+    m_exeName = FileNamePart(fullPath);
+    m_processPath = FolderPart(fullPath);
 }

@@ -17,46 +17,46 @@ inline const QString kItemSep = QString(QChar(0x00C0));
 inline const QString kUnknownProgram = QStringLiteral("c:\\Desconhecido\\Desconhecido.j");
 
 // A PID-list item: memory, separator, window title.
-QString PidListItem(qint64 aMemory, const QString &aTitle);
+QString PidListItem(qint64 memory, const QString &title);
 // A child-list item: pid, memory, file name, folder, each followed by the separator.
-QString ChildListItem(long aPid, qint64 aMemory, const QString &aExeName, const QString &aFolder);
-// Field aIndex (from 1) of an item.
-QString ItemField(const QString &aItem, int aIndex);
+QString ChildListItem(long pid, qint64 memory, const QString &exeName, const QString &folder);
+// Field index (from 1) of an item.
+QString ItemField(const QString &item, int index);
 
 // One program row of a memory monitor list; also a raw sample before it is matched.
 class TMemProcess {
 public:
     TMemProcess();
 
-    int FProcessIndex = 0;
-    int FProcessLine = 0; // grid row (the header is row 0)
-    long FProcessPid = 0;
-    QString FProcessName; // the window title the entry was seen by
-    QString FProcessPath; // folder, with its trailing separator
-    QString FExeName;
-    QString FProcessSizeMin, FProcessSizeMax, FProcessSizeAtu, FMemAcuStr;
-    qint64 FMemAcu = 0;
-    qint64 FMemMin = kMemMinUnset;
-    qint64 FMemMax = 0;
-    qint64 FMemAtu = 0;
-    bool FAtivo = false;
-    bool FKilled = false;
-    TKillType FKillType = ktNone;
-    QDateTime FTimeStart;
-    bool FModified = false;
-    QStringList FListPid;
-    bool FIsChild = false;
-    int FProcessChilds = 0;
-    QStringList FProcessChildsList;
+    int m_processIndex = 0;
+    int m_processLine = 0; // grid row (the header is row 0)
+    long m_processPid = 0;
+    QString m_processName; // the window title the entry was seen by
+    QString m_processPath; // folder, with its trailing separator
+    QString m_exeName;
+    QString m_processSizeMin, m_processSizeMax, m_processSizeAtu, m_memAcuStr;
+    qint64 m_memAcu = 0;
+    qint64 m_memMin = kMemMinUnset;
+    qint64 m_memMax = 0;
+    qint64 m_memAtu = 0;
+    bool m_ativo = false;
+    bool m_killed = false;
+    TKillType m_killType = ktNone;
+    QDateTime m_timeStart;
+    bool m_modified = false;
+    QStringList m_listPid;
+    bool m_isChild = false;
+    int m_processChilds = 0;
+    QStringList m_processChildsList;
 
     // The current memory; it also moves the lowest (never to a zero sample) and the highest.
-    void setMemAtu(qint64 aValue);
-    void setMemMin(qint64 aValue);
-    void setMemMax(qint64 aValue);
-    void setMemAcu(qint64 aValue);
+    void setMemAtu(qint64 value);
+    void setMemMin(qint64 value);
+    void setMemMax(qint64 value);
+    void setMemAcu(qint64 value);
     // A full program path: folder and file name ("System Process" names the system itself).
-    void setProcessPath(const QString &aFullPath);
-    QString FullExeName() const { return FProcessPath + FExeName; }
+    void setProcessPath(const QString &fullPath);
+    QString FullExeName() const { return m_processPath + m_exeName; }
     void ShowProperties() {}
 
 private:

@@ -1,65 +1,65 @@
 #include "process/mem_tables.h"
 
-bool TMonitorTables::Read(norva::platform::TDesktopWindows &aDesktop,
-                          norva::platform::IProcesses &aProcesses) {
-    FWindows = aDesktop.TopLevelWindows();
-    FPidByTitle.clear();
-    FPidByTitle.reserve(int(FWindows.size()));
-    for (const auto &window : FWindows) {
+bool TMonitorTables::Read(norva::platform::TDesktopWindows &desktop,
+                          norva::platform::IProcesses &processes) {
+    m_windows = desktop.TopLevelWindows();
+    m_pidByTitle.clear();
+    m_pidByTitle.reserve(int(m_windows.size()));
+    for (const auto &window : m_windows) {
         if (window.title.empty())
             continue;
         const QString title = QString::fromStdString(window.title);
-        if (!FPidByTitle.contains(title))
-            FPidByTitle.insert(title, window.pid);
+        if (!m_pidByTitle.contains(title))
+            m_pidByTitle.insert(title, window.pid);
     }
 
-    FProcesses.clear();
-    FByPid.clear();
-    FChildren.clear();
-    FProgramKeys.clear();
-    FRunsAsked.clear();
-    if (!aProcesses.Snapshot(true, FProcesses))
+    m_processes.clear();
+    m_byPid.clear();
+    m_children.clear();
+    m_programKeys.clear();
+    m_runsAsked.clear();
+    if (!processes.Snapshot(true, m_processes))
         return false;
-    FByPid.reserve(int(FProcesses.size()));
-    for (int i = 0; i < int(FProcesses.size()); ++i) {
-        const auto &process = FProcesses[i];
-        FByPid.insert(process.pid, i);
-        FChildren[process.parentPid].append(i);
-        FProgramKeys.insert(QString::fromStdString(process.name).toUpper());
+    m_byPid.reserve(int(m_processes.size()));
+    for (int i = 0; i < int(m_processes.size()); ++i) {
+        const auto &process = m_processes[i];
+        m_byPid.insert(process.pid, i);
+        m_children[process.parentPid].append(i);
+        m_programKeys.insert(QString::fromStdString(process.name).toUpper());
         if (!process.path.empty())
-            FProgramKeys.insert(QString::fromStdString(process.path).toUpper());
+            m_programKeys.insert(QString::fromStdString(process.path).toUpper());
     }
     return true;
 }
 
-const norva::platform::TProcessEntry *TMonitorTables::Process(long aPid) const {
-    const auto it = FByPid.constFind(aPid);
-    return it == FByPid.cend() ? nullptr : &FProcesses[*it];
+const norva::platform::TProcessEntry *TMonitorTables::Process(long pid) const {
+    const auto it = m_byPid.constFind(pid);
+    return it == m_byPid.cend() ? nullptr : &m_processes[*it];
 }
 
-qint64 TMonitorTables::Memory(long aPid) const {
-    const auto *process = Process(aPid);
+qint64 TMonitorTables::Memory(long pid) const {
+    const auto *process = Process(pid);
     return process ? process->residentBytes : 0;
 }
 
-QString TMonitorTables::ExecutablePath(long aPid) const {
-    const auto *process = Process(aPid);
+QString TMonitorTables::ExecutablePath(long pid) const {
+    const auto *process = Process(pid);
     return process ? QString::fromStdString(process->path) : QString();
 }
 
-QList<const norva::platform::TProcessEntry *> TMonitorTables::Children(long aPid) const {
+QList<const norva::platform::TProcessEntry *> TMonitorTables::Children(long pid) const {
     QList<const norva::platform::TProcessEntry *> children;
-    for (int index : FChildren.value(aPid))
-        children.append(&FProcesses[index]);
+    for (int index : m_children.value(pid))
+        children.append(&m_processes[index]);
     return children;
 }
 
-bool TMonitorTables::ProgramRuns(const QString &aExeName) const {
+bool TMonitorTables::ProgramRuns(const QString &exeName) const {
     // Asked for every row at every entry of a pass: answer each name once per pass.
-    const auto it = FRunsAsked.constFind(aExeName);
-    if (it != FRunsAsked.cend())
+    const auto it = m_runsAsked.constFind(exeName);
+    if (it != m_runsAsked.cend())
         return *it;
-    const bool runs = FProgramKeys.contains(aExeName.toUpper());
-    FRunsAsked.insert(aExeName, runs);
+    const bool runs = m_programKeys.contains(exeName.toUpper());
+    m_runsAsked.insert(exeName, runs);
     return runs;
 }

@@ -17,28 +17,28 @@ class TMonitorTables {
 public:
     // Reads both tables; false when the process table could not be read (the window table is
     // then still read).
-    bool Read(norva::platform::TDesktopWindows &aDesktop, norva::platform::IProcesses &aProcesses);
+    bool Read(norva::platform::TDesktopWindows &desktop, norva::platform::IProcesses &processes);
 
-    const std::vector<norva::platform::TDesktopWindow> &Windows() const { return FWindows; }
-    // Process id of the first window titled exactly aTitle (topmost first); 0 when none.
-    long PidOfTitle(const QString &aTitle) const { return FPidByTitle.value(aTitle, 0); }
-    bool TitleOpen(const QString &aTitle) const { return FPidByTitle.contains(aTitle); }
-    const norva::platform::TProcessEntry *Process(long aPid) const;
+    const std::vector<norva::platform::TDesktopWindow> &Windows() const { return m_windows; }
+    // Process id of the first window titled exactly title (topmost first); 0 when none.
+    long PidOfTitle(const QString &title) const { return m_pidByTitle.value(title, 0); }
+    bool TitleOpen(const QString &title) const { return m_pidByTitle.contains(title); }
+    const norva::platform::TProcessEntry *Process(long pid) const;
     // Resident memory of a process; 0 when it is not in the table.
-    qint64 Memory(long aPid) const;
+    qint64 Memory(long pid) const;
     // Full executable path; empty when unknown.
-    QString ExecutablePath(long aPid) const;
-    // Processes whose parent is aPid, in table order.
-    QList<const norva::platform::TProcessEntry *> Children(long aPid) const;
-    // True when a running process's file name or whole path equals aExeName, ignoring case.
-    bool ProgramRuns(const QString &aExeName) const;
+    QString ExecutablePath(long pid) const;
+    // Processes whose parent is pid, in table order.
+    QList<const norva::platform::TProcessEntry *> Children(long pid) const;
+    // True when a running process's file name or whole path equals exeName, ignoring case.
+    bool ProgramRuns(const QString &exeName) const;
 
 private:
-    std::vector<norva::platform::TDesktopWindow> FWindows;
-    std::vector<norva::platform::TProcessEntry> FProcesses;
-    QHash<QString, long> FPidByTitle;
-    QHash<long, int> FByPid;
-    QHash<long, QList<int>> FChildren;
-    QSet<QString> FProgramKeys; // upper-cased file names and paths
-    mutable QHash<QString, bool> FRunsAsked; // answers of this pass, by the name as asked
+    std::vector<norva::platform::TDesktopWindow> m_windows;
+    std::vector<norva::platform::TProcessEntry> m_processes;
+    QHash<QString, long> m_pidByTitle;
+    QHash<long, int> m_byPid;
+    QHash<long, QList<int>> m_children;
+    QSet<QString> m_programKeys; // upper-cased file names and paths
+    mutable QHash<QString, bool> m_runsAsked; // answers of this pass, by the name as asked
 };

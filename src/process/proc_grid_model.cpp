@@ -10,98 +10,98 @@ const QStringList &ProcGridNames() {
     return names;
 }
 
-TProcGridModel::TProcGridModel(QObject *aParent)
-    : TStringGridModel(ProcGridNames().mid(0, kProcGridColumns), aParent) {
+TProcGridModel::TProcGridModel(QObject *parent)
+    : TStringGridModel(ProcGridNames().mid(0, kProcGridColumns), parent) {
     SetRightAligned({pgcPid, pgcSize, pgcSizeMin, pgcSizeMax, pgcHighMem, pgcIndex});
 }
 
-TStringGridModel::TStringGridModel(const QStringList &aHeaders, QObject *aParent)
-    : QAbstractTableModel(aParent), FHeaders(aHeaders) {
-    FRows.append(EmptyRow());
+TStringGridModel::TStringGridModel(const QStringList &headers, QObject *parent)
+    : QAbstractTableModel(parent), m_headers(headers) {
+    m_rows.append(EmptyRow());
 }
 
-QString TStringGridModel::Cell(int aRow, int aColumn) const {
-    if (aRow < 1 || aRow > FRows.size() || aColumn < 0 || aColumn >= ColumnCount())
+QString TStringGridModel::Cell(int row, int column) const {
+    if (row < 1 || row > m_rows.size() || column < 0 || column >= ColumnCount())
         return {};
-    return FRows[aRow - 1][aColumn];
+    return m_rows[row - 1][column];
 }
 
-void TStringGridModel::SetCell(int aRow, int aColumn, const QString &aText) {
-    if (aRow < 1 || aColumn < 0 || aColumn >= ColumnCount())
+void TStringGridModel::SetCell(int row, int column, const QString &text) {
+    if (row < 1 || column < 0 || column >= ColumnCount())
         return;
-    while (aRow > FRows.size())
+    while (row > m_rows.size())
         AddRow();
-    QString &cell = FRows[aRow - 1][aColumn];
-    if (cell == aText)
+    QString &cell = m_rows[row - 1][column];
+    if (cell == text)
         return;
-    cell = aText;
-    const int modelRow = aRow - 1;
-    if (FBatch > 0) {
-        FDirtyFirst = FDirtyFirst < 0 ? modelRow : qMin(FDirtyFirst, modelRow);
-        FDirtyLast = qMax(FDirtyLast, modelRow);
+    cell = text;
+    const int modelRow = row - 1;
+    if (m_batch > 0) {
+        m_dirtyFirst = m_dirtyFirst < 0 ? modelRow : qMin(m_dirtyFirst, modelRow);
+        m_dirtyLast = qMax(m_dirtyLast, modelRow);
         return;
     }
     emit dataChanged(index(modelRow, 0), index(modelRow, ColumnCount() - 1));
 }
 
 void TStringGridModel::AddRow() {
-    beginInsertRows({}, int(FRows.size()), int(FRows.size()));
-    FRows.append(EmptyRow());
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size()));
+    m_rows.append(EmptyRow());
     endInsertRows();
 }
 
 void TStringGridModel::Clear() {
     beginResetModel();
-    FRows.clear();
-    FRows.append(EmptyRow());
-    FDirtyFirst = FDirtyLast = -1;
+    m_rows.clear();
+    m_rows.append(EmptyRow());
+    m_dirtyFirst = m_dirtyLast = -1;
     endResetModel();
 }
 
-void TStringGridModel::RemoveRow(int aRow) {
-    if (aRow < 1 || aRow >= FRows.size()) // the spare row stays
+void TStringGridModel::RemoveRow(int row) {
+    if (row < 1 || row >= m_rows.size()) // the spare row stays
         return;
-    beginRemoveRows({}, aRow - 1, aRow - 1);
-    FRows.removeAt(aRow - 1);
+    beginRemoveRows({}, row - 1, row - 1);
+    m_rows.removeAt(row - 1);
     endRemoveRows();
 }
 
 void TStringGridModel::EndUpdate() {
-    if (FBatch > 0 && --FBatch == 0 && FDirtyFirst >= 0) {
-        const int first = FDirtyFirst, last = qMin(FDirtyLast, int(FRows.size()) - 1);
-        FDirtyFirst = FDirtyLast = -1;
+    if (m_batch > 0 && --m_batch == 0 && m_dirtyFirst >= 0) {
+        const int first = m_dirtyFirst, last = qMin(m_dirtyLast, int(m_rows.size()) - 1);
+        m_dirtyFirst = m_dirtyLast = -1;
         if (first <= last)
             emit dataChanged(index(first, 0), index(last, ColumnCount() - 1));
     }
 }
 
-int TStringGridModel::rowCount(const QModelIndex &aParent) const {
-    return aParent.isValid() ? 0 : int(FRows.size());
+int TStringGridModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-int TStringGridModel::columnCount(const QModelIndex &aParent) const {
-    return aParent.isValid() ? 0 : ColumnCount();
+int TStringGridModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : ColumnCount();
 }
 
-QVariant TStringGridModel::data(const QModelIndex &aIndex, int aRole) const {
-    if (!aIndex.isValid() || aIndex.row() >= FRows.size())
+QVariant TStringGridModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const QStringList &row = FRows[aIndex.row()];
-    switch (aRole) {
+    const QStringList &row = m_rows[index.row()];
+    switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole: return row[aIndex.column()];
+    case Qt::ToolTipRole: return row[index.column()];
     case Qt::TextAlignmentRole:
-        if (FRightAligned.contains(aIndex.column()))
+        if (m_rightAligned.contains(index.column()))
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     default: return {};
     }
 }
 
-QVariant TStringGridModel::headerData(int aSection, Qt::Orientation aOrientation, int aRole) const {
-    if (aRole != Qt::DisplayRole)
+QVariant TStringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
         return {};
-    if (aOrientation == Qt::Horizontal)
-        return aSection >= 0 && aSection < ColumnCount() ? FHeaders[aSection] : QVariant();
-    return aSection + 1;
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < ColumnCount() ? m_headers[section] : QVariant();
+    return section + 1;
 }

@@ -28,43 +28,43 @@ const QStringList &ProcGridNames();
 class TStringGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit TStringGridModel(const QStringList &aHeaders, QObject *aParent = nullptr);
+    explicit TStringGridModel(const QStringList &headers, QObject *parent = nullptr);
 
-    int ColumnCount() const { return int(FHeaders.size()); }
+    int ColumnCount() const { return int(m_headers.size()); }
     // Columns shown aligned to the right (numbers and sizes).
-    void SetRightAligned(const QList<int> &aColumns) { FRightAligned = aColumns; }
-    // Removes data row aRow (not the spare).
-    void RemoveRow(int aRow);
+    void SetRightAligned(const QList<int> &columns) { m_rightAligned = columns; }
+    // Removes data row row (not the spare).
+    void RemoveRow(int row);
 
     // Grid rows, header included (a cleared grid has two).
-    int RowCount() const { return int(FRows.size()) + 1; }
-    QString Cell(int aRow, int aColumn) const;
-    void SetCell(int aRow, int aColumn, const QString &aText);
+    int RowCount() const { return int(m_rows.size()) + 1; }
+    QString Cell(int row, int column) const;
+    void SetCell(int row, int column, const QString &text);
     void AddRow();
     // Empties every cell below the header and leaves two rows.
     void Clear();
     // Changes made between BeginUpdate and EndUpdate reach the views once.
-    void BeginUpdate() { ++FBatch; }
+    void BeginUpdate() { ++m_batch; }
     void EndUpdate();
 
-    int rowCount(const QModelIndex &aParent = {}) const override;
-    int columnCount(const QModelIndex &aParent = {}) const override;
-    QVariant data(const QModelIndex &aIndex, int aRole) const override;
-    QVariant headerData(int aSection, Qt::Orientation aOrientation, int aRole) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
     QStringList EmptyRow() const { return QStringList(ColumnCount()); }
 
-    QStringList FHeaders;
-    QList<int> FRightAligned;
-    QVector<QStringList> FRows;
-    int FBatch = 0;
-    int FDirtyFirst = -1, FDirtyLast = -1;
+    QStringList m_headers;
+    QList<int> m_rightAligned;
+    QVector<QStringList> m_rows;
+    int m_batch = 0;
+    int m_dirtyFirst = -1, m_dirtyLast = -1;
 };
 
 // The process grids: 11 columns.
 class TProcGridModel : public TStringGridModel {
     Q_OBJECT
 public:
-    explicit TProcGridModel(QObject *aParent = nullptr);
+    explicit TProcGridModel(QObject *parent = nullptr);
 };

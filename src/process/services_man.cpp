@@ -19,8 +19,8 @@ const QStringList &ServiceGridNames() {
     return names;
 }
 
-QString ServiceLongStatus(TServiceState aState) {
-    switch (aState) {
+QString ServiceLongStatus(TServiceState state) {
+    switch (state) {
     case TServiceState::Stopped: return QStringLiteral("Serviço continuo parado");
     case TServiceState::StartPending: return QStringLiteral("Serviço continuo inicio pendente");
     case TServiceState::StopPending: return QStringLiteral("Serviço continuo parada pendente");
@@ -32,262 +32,262 @@ QString ServiceLongStatus(TServiceState aState) {
     return {};
 }
 
-QString ServiceShortStatus(const QString &aMyStatus) {
+QString ServiceShortStatus(const QString &myStatus) {
     // Four tests in order; the last that holds wins.
     QString status;
-    if (aMyStatus.contains(QStringLiteral("pendente")))
+    if (myStatus.contains(QStringLiteral("pendente")))
         status = QStringLiteral("Pendente");
-    if (aMyStatus.contains(QStringLiteral("executando")))
+    if (myStatus.contains(QStringLiteral("executando")))
         status = QStringLiteral("Executando");
-    if (aMyStatus.contains(QStringLiteral("parado")))
+    if (myStatus.contains(QStringLiteral("parado")))
         status = QStringLiteral("Parado");
-    if (aMyStatus.contains(QStringLiteral("pausado")))
+    if (myStatus.contains(QStringLiteral("pausado")))
         status = QStringLiteral("Pausado");
     return status;
 }
 
-void TWService::setName(const QString &aName, qint64 aPid, qint64 aMem) {
-    FName = aName;
-    FPid = aPid;
-    FMem = aMem;
-    FMemStr = FormatSize(aMem);
+void TWService::setName(const QString &name, qint64 pid, qint64 mem) {
+    m_name = name;
+    m_pid = pid;
+    m_mem = mem;
+    m_memStr = FormatSize(mem);
 }
 
-void TWService::setMyStatus(const QString &aMyStatus) {
-    FMyStatus = aMyStatus;
-    FStatus = ServiceShortStatus(aMyStatus);
+void TWService::setMyStatus(const QString &myStatus) {
+    m_myStatus = myStatus;
+    m_status = ServiceShortStatus(myStatus);
 }
 
 // ---- the list -----------------------------------------------------------------------------
 
-TWServiceMan::TWServiceMan(TStringGridModel *aGrid, norva::platform::IServices &aServices,
-                           norva::platform::IProcesses &aProcesses, QObject *aParent)
-    : QObject(aParent), FServicesApi(aServices), FProcesses(aProcesses), FGrid(aGrid),
-      FMachine(QSysInfo::machineHostName()) {
-    FPool.setMaxThreadCount(2); // one read and one start or stop at a time
+TWServiceMan::TWServiceMan(TStringGridModel *grid, norva::platform::IServices &services,
+                           norva::platform::IProcesses &processes, QObject *parent)
+    : QObject(parent), m_servicesApi(services), m_processes(processes), m_grid(grid),
+      m_machine(QSysInfo::machineHostName()) {
+    m_pool.setMaxThreadCount(2); // one read and one start or stop at a time
 }
 
 TWServiceMan::~TWServiceMan() {
     // Workers post their results to this object: they end before it does (each is bounded).
-    FPool.waitForDone();
+    m_pool.waitForDone();
 }
 
-int TWServiceMan::find(const TWService &aService) {
-    for (int i = 0; i < p_Count(); ++i)
-        if (FServices[i].FName == aService.FName)
-            return FIndex = i;
-    return FIndex = -1;
+int TWServiceMan::find(const TWService &service) {
+    for (int i = 0; i < count(); ++i)
+        if (m_services[i].m_name == service.m_name)
+            return m_index = i;
+    return m_index = -1;
 }
 
-TWService *TWServiceMan::findByName(const QString &aSvcName) {
+TWService *TWServiceMan::findByName(const QString &svcName) {
     TWService probe;
-    probe.FName = aSvcName;
-    return find(probe) >= 0 ? &FServices[FIndex] : nullptr;
+    probe.m_name = svcName;
+    return find(probe) >= 0 ? &m_services[m_index] : nullptr;
 }
 
-void TWServiceMan::update(const TWService &aService) {
-    if (FIndex >= 0 && FIndex < p_Count())
-        FServices[FIndex] = aService;
+void TWServiceMan::update(const TWService &service) {
+    if (m_index >= 0 && m_index < count())
+        m_services[m_index] = service;
 }
 
-bool TWServiceMan::shown(const TWService &aService) const {
-    switch (FServiceShow) {
+bool TWServiceMan::shown(const TWService &service) const {
+    switch (m_serviceShow) {
     case ssAll: return true;
-    case ssAlter: return aService.FAction == QStringLiteral("New");
-    case ssExec: return aService.FStatus == QStringLiteral("Executando");
-    case ssStop: return aService.FStatus == QStringLiteral("Parado");
-    case ssPause: return aService.FStatus == QStringLiteral("Pausado");
-    case ssPend: return aService.FStatus == QStringLiteral("Pendente");
+    case ssAlter: return service.m_action == QStringLiteral("New");
+    case ssExec: return service.m_status == QStringLiteral("Executando");
+    case ssStop: return service.m_status == QStringLiteral("Parado");
+    case ssPause: return service.m_status == QStringLiteral("Pausado");
+    case ssPend: return service.m_status == QStringLiteral("Pendente");
     }
     return false;
 }
 
-int TWServiceMan::rowOf(const QString &aName) const {
-    for (int row = 1; row < FGrid->RowCount(); ++row) {
+int TWServiceMan::rowOf(const QString &name) const {
+    for (int row = 1; row < m_grid->RowCount(); ++row) {
         if (closing())
             return -1;
-        if (FGrid->Cell(row, scName) == aName)
+        if (m_grid->Cell(row, scName) == name)
             return row;
     }
     return -1;
 }
 
-void TWServiceMan::add(TWService aService) {
-    if (find(aService) >= 0) {
-        const TWService &stored = FServices[FIndex];
-        if (stored.FStatusIni != aService.FStatus)
-            aService.FAction = QStringLiteral("New");
-        aService.FStatusIni = stored.FStatusIni;
-        update(aService);
+void TWServiceMan::add(TWService service) {
+    if (find(service) >= 0) {
+        const TWService &stored = m_services[m_index];
+        if (stored.m_statusIni != service.m_status)
+            service.m_action = QStringLiteral("New");
+        service.m_statusIni = stored.m_statusIni;
+        update(service);
     } else {
-        aService.FStatusIni = aService.FStatus;
-        FServices.push_back(aService);
-        FIndex = p_Count() - 1;
+        service.m_statusIni = service.m_status;
+        m_services.push_back(service);
+        m_index = count() - 1;
     }
     // The filter: a row that no longer matches leaves the grid rather than going stale.
-    if (shown(aService))
-        putInGrid(aService);
-    else if (const int row = rowOf(aService.FName); row > 0)
-        FGrid->RemoveRow(row);
+    if (shown(service))
+        putInGrid(service);
+    else if (const int row = rowOf(service.m_name); row > 0)
+        m_grid->RemoveRow(row);
 }
 
-void TWServiceMan::putInGrid(const TWService &aService) {
-    int row = rowOf(aService.FName);
+void TWServiceMan::putInGrid(const TWService &service) {
+    int row = rowOf(service.m_name);
     const bool isNew = row < 0;
     if (isNew)
-        row = FGrid->RowCount() - 1; // the empty last row
-    const QString cells[kServiceColumns] = {aService.FAction,      aService.FName,
-                                            aService.FDisplayName, aService.FStatus,
-                                            QString::number(aService.FPid), aService.FMemStr,
-                                            aService.FMyStatus};
+        row = m_grid->RowCount() - 1; // the empty last row
+    const QString cells[kServiceColumns] = {service.m_action,      service.m_name,
+                                            service.m_displayName, service.m_status,
+                                            QString::number(service.m_pid), service.m_memStr,
+                                            service.m_myStatus};
     for (int column = 0; column < kServiceColumns; ++column)
-        FGrid->SetCell(row, column, cells[column]);
+        m_grid->SetCell(row, column, cells[column]);
     if (isNew)
-        FGrid->AddRow();
+        m_grid->AddRow();
 }
 
 // ---- passes -------------------------------------------------------------------------------
 
 void TWServiceMan::Tick() {
-    if (FCountThread > 0 || closing())
+    if (m_countThread > 0 || closing())
         return;
-    ++FCountThread;
-    FPool.start([this] {
-        auto units = FServicesApi.ListServices();
+    ++m_countThread;
+    m_pool.start([this] {
+        auto units = m_servicesApi.ListServices();
         QMetaObject::invokeMethod(
             this, [this, units = std::move(units)] { ApplyPass(units); }, Qt::QueuedConnection);
     });
 }
 
 void TWServiceMan::ApplyPass(
-    const std::optional<std::vector<norva::platform::TServiceUnit>> &aUnits) {
+    const std::optional<std::vector<norva::platform::TServiceUnit>> &units) {
     if (closing()) {
         threadDone();
         return;
     }
-    if (!aUnits) {
-        FHasManager = false;
+    if (!units) {
+        m_hasManager = false;
         threadDone();
         emit passDone();
         return;
     }
-    FHasManager = true;
-    FGrid->BeginUpdate();
+    m_hasManager = true;
+    m_grid->BeginUpdate();
     QSet<QString> listed;
-    for (const auto &unit : *aUnits) {
+    for (const auto &unit : *units) {
         if (closing())
             break;
         TWService service;
-        service.FMachine = FMachine;
+        service.m_machine = m_machine;
         const qint64 memory =
-            unit.mainPid > 0 ? FProcesses.ResidentMemory(unit.mainPid).value_or(0) : 0;
+            unit.mainPid > 0 ? m_processes.ResidentMemory(unit.mainPid).value_or(0) : 0;
         service.setName(QString::fromStdString(unit.name), unit.mainPid, memory);
-        service.FDisplayName = QString::fromStdString(unit.description);
+        service.m_displayName = QString::fromStdString(unit.description);
         service.setMyStatus(ServiceLongStatus(unit.state));
-        if (FIsFirst)
-            service.FStatusIni = service.FStatus;
-        listed.insert(service.FName);
+        if (m_isFirst)
+            service.m_statusIni = service.m_status;
+        listed.insert(service.m_name);
         add(service);
     }
     // A service the manager no longer knows has no state to show.
     if (!closing()) {
-        for (int i = p_Count() - 1; i >= 0; --i) {
-            if (listed.contains(FServices[i].FName))
+        for (int i = count() - 1; i >= 0; --i) {
+            if (listed.contains(m_services[i].m_name))
                 continue;
-            if (const int row = rowOf(FServices[i].FName); row > 0)
-                FGrid->RemoveRow(row);
-            FServices.erase(FServices.begin() + i);
+            if (const int row = rowOf(m_services[i].m_name); row > 0)
+                m_grid->RemoveRow(row);
+            m_services.erase(m_services.begin() + i);
         }
-        FIndex = -1;
+        m_index = -1;
     }
-    FGrid->EndUpdate();
+    m_grid->EndUpdate();
     threadDone();
     emit passDone();
 }
 
 void TWServiceMan::threadDone() {
-    --FCountThread;
-    FIsFirst = false;
+    --m_countThread;
+    m_isFirst = false;
 }
 
-void TWServiceMan::SetServiceShow(TServiceShow aShow) {
-    FGrid->Clear();
-    FServiceShow = aShow;
+void TWServiceMan::SetServiceShow(TServiceShow show) {
+    m_grid->Clear();
+    m_serviceShow = show;
     Tick();
 }
 
 // ---- start and stop -----------------------------------------------------------------------
 
-TWServiceMan::TPopupState TWServiceMan::PopupState(int aRow) const {
+TWServiceMan::TPopupState TWServiceMan::PopupState(int row) const {
     TPopupState state;
-    const QString status = FGrid->Cell(aRow, scStatus);
+    const QString status = m_grid->Cell(row, scStatus);
     state.start = status == QStringLiteral("Parado");
     state.stop = status == QStringLiteral("Executando");
     return state;
 }
 
-bool TWServiceMan::ServiceStart(const QString &aName) {
-    return control(aName, TServiceCommand::Start);
+bool TWServiceMan::ServiceStart(const QString &name) {
+    return control(name, TServiceCommand::Start);
 }
 
-bool TWServiceMan::ServiceStop(const QString &aName) {
-    return control(aName, TServiceCommand::Stop);
+bool TWServiceMan::ServiceStop(const QString &name) {
+    return control(name, TServiceCommand::Stop);
 }
 
-bool TWServiceMan::control(const QString &aName, TServiceCommand aCommand) {
-    TWService *service = aName.isEmpty() ? nullptr : findByName(aName);
+bool TWServiceMan::control(const QString &name, TServiceCommand command) {
+    TWService *service = name.isEmpty() ? nullptr : findByName(name);
     if (!service)
         return false;
-    service->FAction =
-        aCommand == TServiceCommand::Start ? QStringLiteral("IBK") : QStringLiteral("PBK");
+    service->m_action =
+        command == TServiceCommand::Start ? QStringLiteral("IBK") : QStringLiteral("PBK");
     if (shown(*service))
         putInGrid(*service);
-    ++FControls;
-    const std::string unit = aName.toStdString();
-    const auto bound = p_ControlBound;
-    FPool.start([this, unit, aCommand, bound, aName] {
-        const auto result = FServicesApi.Control(unit, aCommand, bound);
+    ++m_controls;
+    const std::string unit = name.toStdString();
+    const auto bound = controlBound;
+    m_pool.start([this, unit, command, bound, name] {
+        const auto result = m_servicesApi.Control(unit, command, bound);
         QMetaObject::invokeMethod(
-            this, [this, aName, aCommand, result] { controlResult(aName, aCommand, result); },
+            this, [this, name, command, result] { controlResult(name, command, result); },
             Qt::QueuedConnection);
     });
     return true;
 }
 
-void TWServiceMan::controlResult(const QString &aName, TServiceCommand aCommand,
-                                 const norva::platform::TServiceResult &aResult) {
-    --FControls;
-    const bool start = aCommand == TServiceCommand::Start;
-    const bool done = aResult.outcome == TServiceOutcome::Done;
+void TWServiceMan::controlResult(const QString &name, TServiceCommand command,
+                                 const norva::platform::TServiceResult &result) {
+    --m_controls;
+    const bool start = command == TServiceCommand::Start;
+    const bool done = result.outcome == TServiceOutcome::Done;
     if (done) {
         ShowAlert(QStringLiteral("O serviço %1 foi %2.")
-                      .arg(aName, start ? QStringLiteral("iniciado") : QStringLiteral("parado")),
+                      .arg(name, start ? QStringLiteral("iniciado") : QStringLiteral("parado")),
                   talHelp);
     } else {
         ShowAlert(start ? QStringLiteral("Não foi possivel iniciar o serviço")
                         : QStringLiteral("Não foi possivel parar o serviço"),
                   talBasic);
         QString why;
-        switch (aResult.outcome) {
+        switch (result.outcome) {
         case TServiceOutcome::Refused:
             why = QStringLiteral("O gerenciador de serviços não permitiu a operação.");
             break;
         case TServiceOutcome::TimedOut:
             why = QStringLiteral("A operação não terminou dentro de %1 segundos.")
-                      .arg(p_ControlBound.count() / 1000);
+                      .arg(controlBound.count() / 1000);
             break;
         case TServiceOutcome::NoManager:
             why = QStringLiteral("Nenhum gerenciador de serviços respondeu.");
             break;
         default:
-            why = QStringLiteral("O serviço %1 não chegou ao estado pedido.").arg(aName);
+            why = QStringLiteral("O serviço %1 não chegou ao estado pedido.").arg(name);
             break;
         }
-        if (!aResult.message.empty())
-            why += QLatin1Char(' ') + QString::fromStdString(aResult.message);
+        if (!result.message.empty())
+            why += QLatin1Char(' ') + QString::fromStdString(result.message);
         ShowAlert(why, talWarning);
     }
-    emit controlDone(aName, done);
+    emit controlDone(name, done);
     // The grid shows the new state at once.
     Tick();
 }

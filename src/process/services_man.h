@@ -30,27 +30,27 @@ enum TServiceColumn {
 const QStringList &ServiceGridNames();
 
 // The long status text of a state, and the short status derived from a long text.
-QString ServiceLongStatus(norva::platform::TServiceState aState);
-QString ServiceShortStatus(const QString &aMyStatus);
+QString ServiceLongStatus(norva::platform::TServiceState state);
+QString ServiceShortStatus(const QString &myStatus);
 
 // One service as a pass read it.
 class TWService {
 public:
-    QString FMachine;
-    QString FName;
-    QString FDisplayName;
-    QString FStatusIni; // the status it had when first seen
-    QString FStatus;    // "Executando", "Parado", "Pausado", "Pendente" or empty
-    qint64 FPid = 0;
-    qint64 FMem = 0;
-    QString FMemStr;
-    QString FMyStatus;
-    QString FAction = QStringLiteral("DQ");
+    QString m_machine;
+    QString m_name;
+    QString m_displayName;
+    QString m_statusIni; // the status it had when first seen
+    QString m_status;    // "Executando", "Parado", "Pausado", "Pendente" or empty
+    qint64 m_pid = 0;
+    qint64 m_mem = 0;
+    QString m_memStr;
+    QString m_myStatus;
+    QString m_action = QStringLiteral("DQ");
 
     // The name, with the process that hosts the service and its memory.
-    void setName(const QString &aName, qint64 aPid, qint64 aMem);
+    void setName(const QString &name, qint64 pid, qint64 mem);
     // The long status and the short status it gives.
-    void setMyStatus(const QString &aMyStatus);
+    void setMyStatus(const QString &myStatus);
 };
 
 // The services list and its grid. The service manager is read and driven on worker threads;
@@ -58,74 +58,74 @@ public:
 class TWServiceMan : public QObject {
     Q_OBJECT
 public:
-    // aServices is used from worker threads; it must outlive this object.
-    TWServiceMan(TStringGridModel *aGrid, norva::platform::IServices &aServices,
-                 norva::platform::IProcesses &aProcesses = norva::platform::SystemProcesses(),
-                 QObject *aParent = nullptr);
+    // services is used from worker threads; it must outlive this object.
+    TWServiceMan(TStringGridModel *grid, norva::platform::IServices &services,
+                 norva::platform::IProcesses &processes = norva::platform::SystemProcesses(),
+                 QObject *parent = nullptr);
     ~TWServiceMan() override;
 
-    const std::vector<TWService> &p_Services() const { return FServices; }
-    int p_Count() const { return int(FServices.size()); }
-    TWService *p_ServiceAtu() { return FIndex >= 0 ? &FServices[FIndex] : nullptr; }
-    TStringGridModel *p_Grid() const { return FGrid; }
-    int p_ThreadsAll() const { return FCountThread; }
-    TServiceShow p_ServiceShow() const { return FServiceShow; }
-    bool p_IsFirst() const { return FIsFirst; }
+    const std::vector<TWService> &services() const { return m_services; }
+    int count() const { return int(m_services.size()); }
+    TWService *serviceAtu() { return m_index >= 0 ? &m_services[m_index] : nullptr; }
+    TStringGridModel *grid() const { return m_grid; }
+    int threadsAll() const { return m_countThread; }
+    TServiceShow serviceShow() const { return m_serviceShow; }
+    bool isFirst() const { return m_isFirst; }
     // False once a pass found no service manager.
-    bool p_HasManager() const { return FHasManager; }
-    const QString &p_Machine() const { return FMachine; }
+    bool hasManager() const { return m_hasManager; }
+    const QString &machine() const { return m_machine; }
 
-    int find(const TWService &aService);
-    TWService *findByName(const QString &aSvcName);
-    void add(TWService aService);
-    void putInGrid(const TWService &aService);
-    void update(const TWService &aService);
+    int find(const TWService &service);
+    TWService *findByName(const QString &svcName);
+    void add(TWService service);
+    void putInGrid(const TWService &service);
+    void update(const TWService &service);
 
     // A timer run: reads the services on a worker, then applies them here. Skipped while the
     // previous run has not ended.
     void Tick();
     // The pass over what a worker read; nothing means no service manager answered.
-    void ApplyPass(const std::optional<std::vector<norva::platform::TServiceUnit>> &aUnits);
+    void ApplyPass(const std::optional<std::vector<norva::platform::TServiceUnit>> &units);
     void threadDone();
     // "Mostrar serviços": empties the grid and refills it with the next pass, which runs now.
-    void SetServiceShow(TServiceShow aShow);
-    // "Iniciar" / "Parar" for the service named aName: runs on a worker, bounded; the outcome
+    void SetServiceShow(TServiceShow show);
+    // "Iniciar" / "Parar" for the service named name: runs on a worker, bounded; the outcome
     // comes back as an alert and the grid is read again. False when nothing was asked.
-    bool ServiceStart(const QString &aName);
-    bool ServiceStop(const QString &aName);
-    // Which of "Iniciar" and "Parar" the popup offers on grid row aRow.
+    bool ServiceStart(const QString &name);
+    bool ServiceStop(const QString &name);
+    // Which of "Iniciar" and "Parar" the popup offers on grid row row.
     struct TPopupState {
         bool start = false;
         bool stop = false;
     };
-    TPopupState PopupState(int aRow) const;
+    TPopupState PopupState(int row) const;
 
     // How long a start or stop may take before it is reported as not done.
-    std::chrono::milliseconds p_ControlBound{25000};
-    std::function<bool()> p_Closing;
+    std::chrono::milliseconds controlBound{25000};
+    std::function<bool()> closingHook;
 
 signals:
     void passDone();
-    void controlDone(const QString &aName, bool aDone);
+    void controlDone(const QString &name, bool done);
 
 private:
-    bool control(const QString &aName, norva::platform::TServiceCommand aCommand);
-    void controlResult(const QString &aName, norva::platform::TServiceCommand aCommand,
-                       const norva::platform::TServiceResult &aResult);
-    bool shown(const TWService &aService) const;
-    int rowOf(const QString &aName) const;
-    bool closing() const { return p_Closing && p_Closing(); }
+    bool control(const QString &name, norva::platform::TServiceCommand command);
+    void controlResult(const QString &name, norva::platform::TServiceCommand command,
+                       const norva::platform::TServiceResult &result);
+    bool shown(const TWService &service) const;
+    int rowOf(const QString &name) const;
+    bool closing() const { return closingHook && closingHook(); }
 
-    norva::platform::IServices &FServicesApi;
-    norva::platform::IProcesses &FProcesses;
-    std::vector<TWService> FServices;
-    int FIndex = -1;
-    TStringGridModel *FGrid;
-    int FCountThread = 0;
-    int FControls = 0;
-    TServiceShow FServiceShow = ssAll;
-    bool FIsFirst = true;
-    bool FHasManager = true;
-    QString FMachine;
-    QThreadPool FPool;
+    norva::platform::IServices &m_servicesApi;
+    norva::platform::IProcesses &m_processes;
+    std::vector<TWService> m_services;
+    int m_index = -1;
+    TStringGridModel *m_grid;
+    int m_countThread = 0;
+    int m_controls = 0;
+    TServiceShow m_serviceShow = ssAll;
+    bool m_isFirst = true;
+    bool m_hasManager = true;
+    QString m_machine;
+    QThreadPool m_pool;
 };

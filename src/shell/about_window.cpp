@@ -5,8 +5,8 @@
 #include <QtGlobal>
 
 namespace {
-QLabel *PlainLabel(QWidget *aParent) {
-    auto *label = new QLabel(aParent);
+QLabel *PlainLabel(QWidget *parent) {
+    auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -14,27 +14,27 @@ QLabel *PlainLabel(QWidget *aParent) {
 }
 } // namespace
 
-TfrmSobre::TfrmSobre(QWidget *aParent) : TformBasic(QStringLiteral("Sobre"), aParent) {
+TfrmSobre::TfrmSobre(QWidget *parent) : TformBasic(QStringLiteral("Sobre"), parent) {
     auto *layout = new QVBoxLayout(clientArea());
     layout->addStretch(1);
-    lblTitulo = PlainLabel(clientArea());
-    QFont font = lblTitulo->font();
+    m_tituloLabel = PlainLabel(clientArea());
+    QFont font = m_tituloLabel->font();
     font.setPointSizeF(font.pointSizeF() * 1.8);
     font.setBold(true);
-    lblTitulo->setFont(font);
-    layout->addWidget(lblTitulo);
-    lblVersao = PlainLabel(clientArea());
-    layout->addWidget(lblVersao);
-    lblQt = PlainLabel(clientArea());
-    lblQt->setText(QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion())));
-    layout->addWidget(lblQt);
+    m_tituloLabel->setFont(font);
+    layout->addWidget(m_tituloLabel);
+    m_versaoLabel = PlainLabel(clientArea());
+    layout->addWidget(m_versaoLabel);
+    m_qtLabel = PlainLabel(clientArea());
+    m_qtLabel->setText(QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion())));
+    layout->addWidget(m_qtLabel);
     layout->addSpacing(12);
-    lblDescricao = PlainLabel(clientArea());
-    lblDescricao->setText(QStringLiteral(
+    m_descricaoLabel = PlainLabel(clientArea());
+    m_descricaoLabel->setText(QStringLiteral(
         "Um conjunto de ferramentas para o dia a dia: encerrador de processos e janelas, "
         "monitor de memória, reprodutor de mídia, atalhos e favoritos, renomeador de arquivos, "
         "descanso de tela e notas."));
-    layout->addWidget(lblDescricao);
+    layout->addWidget(m_descricaoLabel);
     layout->addSpacing(12);
     auto *mark = PlainLabel(clientArea());
     mark->setText(QStringLiteral("Norva Labs"));
@@ -42,11 +42,11 @@ TfrmSobre::TfrmSobre(QWidget *aParent) : TformBasic(QStringLiteral("Sobre"), aPa
     layout->addStretch(2);
 }
 
-void TfrmSobre::Inicializar(const QString &aTitle, const QString &aVersion) {
-    lblTitulo->setText(aTitle);
-    lblVersao->setText(QStringLiteral("Versão: ") + aVersion);
+void TfrmSobre::Inicializar(const QString &title, const QString &version) {
+    m_tituloLabel->setText(title);
+    m_versaoLabel->setText(QStringLiteral("Versão: ") + version);
 }
 
-TfrmSobreA::TfrmSobreA(QWidget *aParent) : TfrmSobre(aParent) {
-    frameTopBasic->setFrameTopTitle(QStringLiteral("Norva Labs - Sobre"));
+TfrmSobreA::TfrmSobreA(QWidget *parent) : TfrmSobre(parent) {
+    m_topBasicFrame->setFrameTopTitle(QStringLiteral("Norva Labs - Sobre"));
 }

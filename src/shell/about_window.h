@@ -8,19 +8,19 @@ class QLabel;
 class TfrmSobre : public TformBasic {
     Q_OBJECT
 public:
-    explicit TfrmSobre(QWidget *aParent = nullptr);
+    explicit TfrmSobre(QWidget *parent = nullptr);
 
-    void Inicializar(const QString &aTitle, const QString &aVersion);
+    void Inicializar(const QString &title, const QString &version);
 
-    QLabel *lblTitulo = nullptr;
-    QLabel *lblVersao = nullptr;
-    QLabel *lblQt = nullptr;
-    QLabel *lblDescricao = nullptr;
+    QLabel *m_tituloLabel = nullptr;
+    QLabel *m_versaoLabel = nullptr;
+    QLabel *m_qtLabel = nullptr;
+    QLabel *m_descricaoLabel = nullptr;
 };
 
 // The about page of the control panel, under its own header.
 class TfrmSobreA : public TfrmSobre {
     Q_OBJECT
 public:
-    explicit TfrmSobreA(QWidget *aParent = nullptr);
+    explicit TfrmSobreA(QWidget *parent = nullptr);
 };

@@ -11,14 +11,14 @@ namespace {
 
 constexpr qreal kCardRim = 2.0;
 
-QPainterPath CardPath(const QSize &aSize) {
+QPainterPath CardPath(const QSize &size) {
     QPainterPath path;
-    path.addRoundedRect(QRectF(QPointF(0, 0), aSize).adjusted(2, 2, -2, -2), 22, 22);
+    path.addRoundedRect(QRectF(QPointF(0, 0), size).adjusted(2, 2, -2, -2), 22, 22);
     return path;
 }
 
-QLabel *Text(const QString &aText, QWidget *aParent) {
-    auto *label = new QLabel(aText, aParent);
+QLabel *Text(const QString &text, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
@@ -26,24 +26,24 @@ QLabel *Text(const QString &aText, QWidget *aParent) {
 
 } // namespace
 
-TfrmAdvice::TfrmAdvice(QWidget *aParent)
-    : QWidget(aParent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+TfrmAdvice::TfrmAdvice(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("frmAdvice"));
     setWindowTitle(QStringLiteral("Norva Tools"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(291, 274);
     setMask(ShapeRegion(CardPath(size()), size(), kCardRim));
 
-    btnClose = new QToolButton(this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setText(QStringLiteral("X"));
-    btnClose->setAutoRaise(true);
-    btnClose->setCursor(Qt::PointingHandCursor);
-    btnClose->setStyleSheet(
+    m_closeButton = new QToolButton(this);
+    m_closeButton->setObjectName(QStringLiteral("btnClose"));
+    m_closeButton->setText(QStringLiteral("X"));
+    m_closeButton->setAutoRaise(true);
+    m_closeButton->setCursor(Qt::PointingHandCursor);
+    m_closeButton->setStyleSheet(
         QStringLiteral("QToolButton{color:#8a1830;font-weight:bold;border:none;border-radius:11px;"
                        "background:transparent;} QToolButton:hover{background:#f5b9c6;}"));
-    btnClose->setGeometry(width() - 36, 12, 22, 22);
-    connect(btnClose, &QToolButton::clicked, this, &QWidget::close);
+    m_closeButton->setGeometry(width() - 36, 12, 22, 22);
+    connect(m_closeButton, &QToolButton::clicked, this, &QWidget::close);
 
     auto *layout = new QVBoxLayout(this);
     // Room above for the heart drawn on the card.

@@ -9,10 +9,10 @@ class QToolButton;
 class TfrmAdvice : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmAdvice(QWidget *aParent = nullptr);
+    explicit TfrmAdvice(QWidget *parent = nullptr);
 
-    QToolButton *btnClose = nullptr;
+    QToolButton *m_closeButton = nullptr;
 
 protected:
-    void paintEvent(QPaintEvent *aEvent) override;
+    void paintEvent(QPaintEvent *event) override;
 };

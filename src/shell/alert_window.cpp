@@ -31,9 +31,9 @@ constexpr int kMaxDuration = 600000;
 TfrmAlert *gSinkOwner = nullptr;
 } // namespace
 
-TfrmAlert::TfrmAlert(QWidget *aParent) : TformBasic(QStringLiteral("Alertas do projeto"), aParent) {
+TfrmAlert::TfrmAlert(QWidget *parent) : TformBasic(QStringLiteral("Alertas do projeto"), parent) {
     setObjectName(QStringLiteral("frmAlert"));
-    frameTopBasic->setFrameTopTitle(
+    m_topBasicFrame->setFrameTopTitle(
         QStringLiteral("Norva Labs - Configuração do sistema de alertas"));
 
     auto *layout = new QVBoxLayout(clientArea());
@@ -42,18 +42,18 @@ TfrmAlert::TfrmAlert(QWidget *aParent) : TformBasic(QStringLiteral("Alertas do p
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    edtHeaderText = new QLineEdit(DefaultName(), clientArea());
-    edtHeaderText->setObjectName(QStringLiteral("edtHeaderText"));
-    edtHeaderText->setMinimumWidth(220);
-    form->addRow(QStringLiteral("Titulo básico"), edtHeaderText);
+    m_headerTextEdit = new QLineEdit(DefaultName(), clientArea());
+    m_headerTextEdit->setObjectName(QStringLiteral("edtHeaderText"));
+    m_headerTextEdit->setMinimumWidth(220);
+    form->addRow(QStringLiteral("Titulo básico"), m_headerTextEdit);
 
     auto *durationRow = new QHBoxLayout;
-    spinDuration = new QSpinBox(clientArea());
-    spinDuration->setObjectName(QStringLiteral("spinDuration"));
-    spinDuration->setRange(kMinDuration, kMaxDuration);
-    spinDuration->setSingleStep(100);
-    spinDuration->setValue(kDefaultDuration);
-    durationRow->addWidget(spinDuration);
+    m_durationSpin = new QSpinBox(clientArea());
+    m_durationSpin->setObjectName(QStringLiteral("spinDuration"));
+    m_durationSpin->setRange(kMinDuration, kMaxDuration);
+    m_durationSpin->setSingleStep(100);
+    m_durationSpin->setValue(kDefaultDuration);
+    durationRow->addWidget(m_durationSpin);
     durationRow->addWidget(new QLabel(QStringLiteral("Milisegundos"), clientArea()));
     durationRow->addStretch(1);
     form->addRow(QStringLiteral("Tempo visível"), durationRow);
@@ -61,27 +61,27 @@ TfrmAlert::TfrmAlert(QWidget *aParent) : TformBasic(QStringLiteral("Alertas do p
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    btnAceitar = new QPushButton(QStringLiteral("Aceitar"), clientArea());
-    btnAceitar->setObjectName(QStringLiteral("btnAceitar"));
-    buttons->addWidget(btnAceitar);
+    m_aceitarButton = new QPushButton(QStringLiteral("Aceitar"), clientArea());
+    m_aceitarButton->setObjectName(QStringLiteral("btnAceitar"));
+    buttons->addWidget(m_aceitarButton);
     layout->addLayout(buttons);
     layout->addStretch(1);
-    connect(btnAceitar, &QPushButton::clicked, this, [this] { writeIni(); });
+    connect(m_aceitarButton, &QPushButton::clicked, this, [this] { writeIni(); });
 
-    FWatcher = new TTextEntryWatcher(this);
-    FWatcher->watch(edtHeaderText);
-    FWatcher->watch(spinDuration);
-    connect(FWatcher, &TTextEntryWatcher::focusEntered, this, &TfrmAlert::focusEntered);
-    connect(FWatcher, &TTextEntryWatcher::focusLeft, this, &TfrmAlert::focusLeft);
+    m_watcher = new TTextEntryWatcher(this);
+    m_watcher->watch(m_headerTextEdit);
+    m_watcher->watch(m_durationSpin);
+    connect(m_watcher, &TTextEntryWatcher::focusEntered, this, &TfrmAlert::focusEntered);
+    connect(m_watcher, &TTextEntryWatcher::focusLeft, this, &TfrmAlert::focusLeft);
 
-    FStack = new TAlertStack(this);
+    m_stack = new TAlertStack(this);
     gSinkOwner = this;
-    SetAlertSink([this](const QString &aMess, TAlertTypes aTipo) { showAlert(aMess, aTipo); });
+    SetAlertSink([this](const QString &mess, TAlertTypes tipo) { showAlert(mess, tipo); });
 }
 
 TfrmAlert::~TfrmAlert() {
     // The text boxes die after this object: their focus leaving must not reach it.
-    disconnect(FWatcher, nullptr, this, nullptr);
+    disconnect(m_watcher, nullptr, this, nullptr);
     if (gSinkOwner == this) {
         gSinkOwner = nullptr;
         SetAlertSink({});
@@ -92,8 +92,8 @@ QString TfrmAlert::DefaultName() {
     return QStringLiteral("Digite seu nome aqui");
 }
 
-QString TfrmAlert::TitleSuffix(TAlertTypes aTipo) {
-    switch (aTipo) {
+QString TfrmAlert::TitleSuffix(TAlertTypes tipo) {
+    switch (tipo) {
     case talBasic:
         return QStringLiteral(" - Alerta Basico");
     case talWarning:
@@ -106,55 +106,55 @@ QString TfrmAlert::TitleSuffix(TAlertTypes aTipo) {
     return QString();
 }
 
-void TfrmAlert::Inicializar(const QString &aPath) {
-    FPath = QDir::cleanPath(aPath) + QLatin1Char('/');
-    FInifileName = QDir(FPath).filePath(QStringLiteral("Alertas.ini"));
-    FIni = std::make_unique<TIniFile>(FInifileName);
-    FInitiated = true;
+void TfrmAlert::Inicializar(const QString &path) {
+    m_path = QDir::cleanPath(path) + QLatin1Char('/');
+    m_inifileName = QDir(m_path).filePath(QStringLiteral("Alertas.ini"));
+    m_ini = std::make_unique<TIniFile>(m_inifileName);
+    m_initiated = true;
     ReadIni();
 }
 
 void TfrmAlert::ReadIni() {
-    if (!FInitiated) return;
-    const double duration = FIni->ReadFloat(kSection, kKeyDuration, kDefaultDuration);
-    spinDuration->setValue(static_cast<int>(std::lround(duration)));
-    edtHeaderText->setText(FIni->ReadString(kSection, kKeyName, DefaultName()));
+    if (!m_initiated) return;
+    const double duration = m_ini->ReadFloat(kSection, kKeyDuration, kDefaultDuration);
+    m_durationSpin->setValue(static_cast<int>(std::lround(duration)));
+    m_headerTextEdit->setText(m_ini->ReadString(kSection, kKeyName, DefaultName()));
 }
 
 bool TfrmAlert::writeIni() {
-    if (!FInitiated) return false;
+    if (!m_initiated) return false;
     SetTrace(QStringLiteral("ufrmAlert"), QStringLiteral("writeIni"),
              QStringLiteral("Alertas.ini write"));
-    FIni->WriteFloat(kSection, kKeyDuration, spinDuration->value());
-    FIni->WriteString(kSection, kKeyName, edtHeaderText->text());
-    if (FIni->UpdateFile()) return true;
-    ReportError(QStringLiteral("Não foi possível gravar ") + FInifileName);
+    m_ini->WriteFloat(kSection, kKeyDuration, m_durationSpin->value());
+    m_ini->WriteString(kSection, kKeyName, m_headerTextEdit->text());
+    if (m_ini->UpdateFile()) return true;
+    ReportError(QStringLiteral("Não foi possível gravar ") + m_inifileName);
     return false;
 }
 
-TAlertNotification *TfrmAlert::CreateAlerta(TAlertTypes aTipo) {
+TAlertNotification *TfrmAlert::CreateAlerta(TAlertTypes tipo) {
     auto *notification = new TAlertNotification(this);
-    notification->setTitle(edtHeaderText->text() + TitleSuffix(aTipo));
-    notification->setDisplayTime(spinDuration->value());
-    FStack->add(notification);
+    notification->setTitle(m_headerTextEdit->text() + TitleSuffix(tipo));
+    notification->setDisplayTime(m_durationSpin->value());
+    m_stack->add(notification);
     return notification;
 }
 
-void TfrmAlert::HoldAlerts(bool aHold) {
-    FHold = aHold;
-    if (aHold)
+void TfrmAlert::HoldAlerts(bool hold) {
+    m_hold = hold;
+    if (hold)
         return;
-    const auto held = std::exchange(FHeld, {});
+    const auto held = std::exchange(m_held, {});
     for (const auto &[mess, tipo] : held)
         showAlert(mess, tipo);
 }
 
-void TfrmAlert::showAlert(const QString &aMess, TAlertTypes aTipo) {
-    if (FHold) {
-        FHeld.append({aMess, aTipo});
+void TfrmAlert::showAlert(const QString &mess, TAlertTypes tipo) {
+    if (m_hold) {
+        m_held.append({mess, tipo});
         return;
     }
-    TAlertNotification *notification = CreateAlerta(aTipo);
-    notification->setMessage(aMess);
+    TAlertNotification *notification = CreateAlerta(tipo);
+    notification->setMessage(mess);
     notification->popup();
 }

@@ -24,35 +24,35 @@ class TfrmAlert : public TformBasic {
 public:
     static constexpr int kDefaultDuration = 9400;
 
-    explicit TfrmAlert(QWidget *aParent = nullptr);
+    explicit TfrmAlert(QWidget *parent = nullptr);
     ~TfrmAlert() override;
 
     static QString DefaultName();
-    static QString TitleSuffix(TAlertTypes aTipo);
+    static QString TitleSuffix(TAlertTypes tipo);
 
-    // aPath is the settings folder; opens its "Alertas.ini" and reads it.
-    void Inicializar(const QString &aPath);
-    bool Initiated() const { return FInitiated; }
-    QString IniFileName() const { return FInifileName; }
+    // path is the settings folder; opens its "Alertas.ini" and reads it.
+    void Inicializar(const QString &path);
+    bool Initiated() const { return m_initiated; }
+    QString IniFileName() const { return m_inifileName; }
 
     // Both do nothing before Inicializar. writeIni is false when the file could not be written.
     void ReadIni();
     bool writeIni();
 
     // A new notification for the level, titled and timed from the controls, on the stack.
-    TAlertNotification *CreateAlerta(TAlertTypes aTipo);
-    // Shows aMess at level aTipo; does not wait for the user.
-    void showAlert(const QString &aMess, TAlertTypes aTipo);
+    TAlertNotification *CreateAlerta(TAlertTypes tipo);
+    // Shows mess at level tipo; does not wait for the user.
+    void showAlert(const QString &mess, TAlertTypes tipo);
 
-    TAlertStack *notificationStack() const { return FStack; }
+    TAlertStack *notificationStack() const { return m_stack; }
 
     // While held, alerts wait and then show in order on release: the start-up holds them so
     // that they come after the main window rather than before it.
-    void HoldAlerts(bool aHold);
+    void HoldAlerts(bool hold);
 
-    QLineEdit *edtHeaderText = nullptr;
-    QSpinBox *spinDuration = nullptr;
-    QPushButton *btnAceitar = nullptr;
+    QLineEdit *m_headerTextEdit = nullptr;
+    QSpinBox *m_durationSpin = nullptr;
+    QPushButton *m_aceitarButton = nullptr;
 
 signals:
     // A text entry of this window got / lost the focus: the main window turns its shortcuts
@@ -61,12 +61,12 @@ signals:
     void focusLeft();
 
 private:
-    QString FPath;
-    QString FInifileName;
-    std::unique_ptr<TIniFile> FIni;
-    bool FInitiated = false;
-    TAlertStack *FStack = nullptr;
-    TTextEntryWatcher *FWatcher = nullptr;
-    bool FHold = false;
-    QList<QPair<QString, TAlertTypes>> FHeld;
+    QString m_path;
+    QString m_inifileName;
+    std::unique_ptr<TIniFile> m_ini;
+    bool m_initiated = false;
+    TAlertStack *m_stack = nullptr;
+    TTextEntryWatcher *m_watcher = nullptr;
+    bool m_hold = false;
+    QList<QPair<QString, TAlertTypes>> m_held;
 };

@@ -8,10 +8,10 @@
 
 namespace {
 
-QIcon FromFile(const QString &aPath) {
-    if (!QFileInfo::exists(aPath))
+QIcon FromFile(const QString &path) {
+    if (!QFileInfo::exists(path))
         return {};
-    QIcon icon(aPath);
+    QIcon icon(path);
     return icon.availableSizes().isEmpty() ? QIcon() : icon;
 }
 
@@ -19,31 +19,31 @@ QIcon FromFile(const QString &aPath) {
 // so that no pixmap is made at start-up that nothing shows.
 class TBadgeEngine : public QIconEngine {
 public:
-    TBadgeEngine(const QColor &aFill, const QString &aLetter) : FFill(aFill), FLetter(aLetter) {}
+    TBadgeEngine(const QColor &fill, const QString &letter) : m_fill(fill), m_letter(letter) {}
 
-    void paint(QPainter *aPainter, const QRect &aRect, QIcon::Mode, QIcon::State) override {
-        const int size = std::min(aRect.width(), aRect.height());
-        const QRectF box(aRect.x() + (aRect.width() - size) / 2.0,
-                         aRect.y() + (aRect.height() - size) / 2.0, size, size);
-        aPainter->save();
-        aPainter->setRenderHint(QPainter::Antialiasing);
-        aPainter->setBrush(FFill);
-        aPainter->setPen(Qt::NoPen);
-        aPainter->drawRoundedRect(box, size * 0.2, size * 0.2);
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override {
+        const int size = std::min(rect.width(), rect.height());
+        const QRectF box(rect.x() + (rect.width() - size) / 2.0,
+                         rect.y() + (rect.height() - size) / 2.0, size, size);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setBrush(m_fill);
+        painter->setPen(Qt::NoPen);
+        painter->drawRoundedRect(box, size * 0.2, size * 0.2);
         QFont font;
         font.setBold(true);
         font.setPixelSize(std::max(1, size * 2 / 3));
-        aPainter->setFont(font);
-        aPainter->setPen(Qt::white);
-        aPainter->drawText(box, Qt::AlignCenter, FLetter);
-        aPainter->restore();
+        painter->setFont(font);
+        painter->setPen(Qt::white);
+        painter->drawText(box, Qt::AlignCenter, m_letter);
+        painter->restore();
     }
 
-    QPixmap pixmap(const QSize &aSize, QIcon::Mode aMode, QIcon::State aState) override {
-        QPixmap pixmap(aSize);
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(0, 0), aSize), aMode, aState);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
         return pixmap;
     }
 
@@ -51,26 +51,26 @@ public:
         return {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
     }
 
-    QIconEngine *clone() const override { return new TBadgeEngine(FFill, FLetter); }
+    QIconEngine *clone() const override { return new TBadgeEngine(m_fill, m_letter); }
 
 private:
-    QColor FFill;
-    QString FLetter;
+    QColor m_fill;
+    QString m_letter;
 };
 
-QIcon BadgeIcon(const QColor &aFill, const QString &aLetter) {
-    return QIcon(new TBadgeEngine(aFill, aLetter));
+QIcon BadgeIcon(const QColor &fill, const QString &letter) {
+    return QIcon(new TBadgeEngine(fill, letter));
 }
 
 } // namespace
 
-QIcon AppIcon(const QString &aProgramFolder) {
-    QIcon icon = FromFile(aProgramFolder + QStringLiteral("NorvaTools_Icon.ico"));
+QIcon AppIcon(const QString &programFolder) {
+    QIcon icon = FromFile(programFolder + QStringLiteral("NorvaTools_Icon.ico"));
     return icon.isNull() ? BadgeIcon(QColor(0x00, 0x80, 0x80), QStringLiteral("N")) : icon;
 }
 
-QIcon KillerIcon(const QString &aProgramFolder) {
-    QIcon icon = FromFile(aProgramFolder + QStringLiteral("Killer.ico"));
+QIcon KillerIcon(const QString &programFolder) {
+    QIcon icon = FromFile(programFolder + QStringLiteral("Killer.ico"));
     return icon.isNull() ? BadgeIcon(QColor(0xb0, 0x20, 0x20), QStringLiteral("X")) : icon;
 }
 

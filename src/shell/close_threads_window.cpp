@@ -5,26 +5,26 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmFecharThreads::TfrmFecharThreads(QWidget *aParent) : QWidget(aParent, Qt::Dialog) {
+TfrmFecharThreads::TfrmFecharThreads(QWidget *parent) : QWidget(parent, Qt::Dialog) {
     setWindowTitle(QStringLiteral("Fechar Threads"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto *layout = new QVBoxLayout(this);
     auto *message = new QLabel(QStringLiteral("Fechando Threads... Por favor aguarde!"), this);
     layout->addWidget(message);
-    lblCount = new QLabel(QStringLiteral("0"), this);
-    layout->addWidget(lblCount);
-    pbThreads = new QProgressBar(this);
-    pbThreads->setRange(0, kMaxRounds);
-    pbThreads->setValue(0);
-    layout->addWidget(pbThreads);
-    btnForce = new QPushButton(QStringLiteral("Forçar fechamento"), this);
-    layout->addWidget(btnForce);
-    connect(btnForce, &QPushButton::clicked, this, [this] { FForce = true; });
+    m_countLabel = new QLabel(QStringLiteral("0"), this);
+    layout->addWidget(m_countLabel);
+    m_threadsProgress = new QProgressBar(this);
+    m_threadsProgress->setRange(0, kMaxRounds);
+    m_threadsProgress->setValue(0);
+    layout->addWidget(m_threadsProgress);
+    m_forceButton = new QPushButton(QStringLiteral("Forçar fechamento"), this);
+    layout->addWidget(m_forceButton);
+    connect(m_forceButton, &QPushButton::clicked, this, [this] { m_force = true; });
     resize(360, 130);
 }
 
-void TfrmFecharThreads::ShowCount(int aCount) { lblCount->setText(QString::number(aCount)); }
+void TfrmFecharThreads::ShowCount(int count) { m_countLabel->setText(QString::number(count)); }
 
 void TfrmFecharThreads::Advance() {
-    pbThreads->setValue(std::min(pbThreads->value() + 1, kMaxRounds));
+    m_threadsProgress->setValue(std::min(m_threadsProgress->value() + 1, kMaxRounds));
 }

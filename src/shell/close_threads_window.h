@@ -12,16 +12,16 @@ class TfrmFecharThreads : public QWidget {
 public:
     static constexpr int kMaxRounds = 10000;
 
-    explicit TfrmFecharThreads(QWidget *aParent = nullptr);
+    explicit TfrmFecharThreads(QWidget *parent = nullptr);
 
-    void ShowCount(int aCount);
+    void ShowCount(int count);
     void Advance();
-    bool ForceRequested() const { return FForce; }
+    bool ForceRequested() const { return m_force; }
 
-    QLabel *lblCount = nullptr;
-    QProgressBar *pbThreads = nullptr;
-    QPushButton *btnForce = nullptr;
+    QLabel *m_countLabel = nullptr;
+    QProgressBar *m_threadsProgress = nullptr;
+    QPushButton *m_forceButton = nullptr;
 
 private:
-    bool FForce = false;
+    bool m_force = false;
 };

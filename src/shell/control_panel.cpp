@@ -7,30 +7,30 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TfrmControlPanel::TfrmControlPanel(QWidget *aParent)
-    : TformBasic(QStringLiteral("Norva Labs - Painel de controle"), aParent) {
+TfrmControlPanel::TfrmControlPanel(QWidget *parent)
+    : TformBasic(QStringLiteral("Norva Labs - Painel de controle"), parent) {
     auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(4, 4, 4, 4);
-    pgcPanel = new QTabWidget(clientArea());
-    pgcPanel->setObjectName(QStringLiteral("pgcPanel"));
-    layout->addWidget(pgcPanel);
+    m_panelPages = new QTabWidget(clientArea());
+    m_panelPages->setObjectName(QStringLiteral("pgcPanel"));
+    layout->addWidget(m_panelPages);
 
-    auto *general = new QWidget(pgcPanel);
+    auto *general = new QWidget(m_panelPages);
     auto *form = new QFormLayout(general);
-    chkAskToKill = new QCheckBox(QStringLiteral("Perguntar antes de cancelar um processo"), general);
-    chkAskToKillG =
+    m_askToKillCheck = new QCheckBox(QStringLiteral("Perguntar antes de cancelar um processo"), general);
+    m_askToKillGCheck =
         new QCheckBox(QStringLiteral("Perguntar antes de cancelar um grupo de trabalho"), general);
-    spinTimeToKillG = new QSpinBox(general);
-    spinTimeToKillG->setRange(0, 3600);
-    spinTimeToKillG->setSuffix(QStringLiteral(" s"));
-    form->addRow(chkAskToKill);
-    form->addRow(chkAskToKillG);
-    form->addRow(QStringLiteral("Espera antes de cancelar um grupo:"), spinTimeToKillG);
-    pgcPanel->addTab(general, QStringLiteral("Processos"));
+    m_timeToKillGSpin = new QSpinBox(general);
+    m_timeToKillGSpin->setRange(0, 3600);
+    m_timeToKillGSpin->setSuffix(QStringLiteral(" s"));
+    form->addRow(m_askToKillCheck);
+    form->addRow(m_askToKillGCheck);
+    form->addRow(QStringLiteral("Espera antes de cancelar um grupo:"), m_timeToKillGSpin);
+    m_panelPages->addTab(general, QStringLiteral("Processos"));
 }
 
-void TfrmControlPanel::AddPage(QWidget *aWindow, const QString &aCaption) {
-    auto *page = new QWidget(pgcPanel);
-    DockControl(aWindow, page);
-    pgcPanel->addTab(page, aCaption);
+void TfrmControlPanel::AddPage(QWidget *window, const QString &caption) {
+    auto *page = new QWidget(m_panelPages);
+    DockControl(window, page);
+    m_panelPages->addTab(page, caption);
 }

@@ -11,13 +11,13 @@ class QTabWidget;
 class TfrmControlPanel : public TformBasic {
     Q_OBJECT
 public:
-    explicit TfrmControlPanel(QWidget *aParent = nullptr);
+    explicit TfrmControlPanel(QWidget *parent = nullptr);
 
-    // Docks aWindow into a new tab captioned aCaption.
-    void AddPage(QWidget *aWindow, const QString &aCaption);
+    // Docks window into a new tab captioned caption.
+    void AddPage(QWidget *window, const QString &caption);
 
-    QTabWidget *pgcPanel = nullptr;
-    QCheckBox *chkAskToKill = nullptr;
-    QCheckBox *chkAskToKillG = nullptr;
-    QSpinBox *spinTimeToKillG = nullptr;
+    QTabWidget *m_panelPages = nullptr;
+    QCheckBox *m_askToKillCheck = nullptr;
+    QCheckBox *m_askToKillGCheck = nullptr;
+    QSpinBox *m_timeToKillGSpin = nullptr;
 };

@@ -10,51 +10,51 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmCrashReport::TfrmCrashReport(QWidget *aParent)
-    : TformBasic(QStringLiteral("Relatório de falha"), aParent) {
-    frameTopBasic->setFrameTopTitle(QStringLiteral("Norva Labs - Relatório de falha"));
+TfrmCrashReport::TfrmCrashReport(QWidget *parent)
+    : TformBasic(QStringLiteral("Relatório de falha"), parent) {
+    m_topBasicFrame->setFrameTopTitle(QStringLiteral("Norva Labs - Relatório de falha"));
     auto *layout = new QVBoxLayout(clientArea());
-    lblAviso = new QLabel(clientArea());
-    lblAviso->setTextFormat(Qt::PlainText);
-    lblAviso->setWordWrap(true);
-    lblAviso->setText(QStringLiteral("A execução anterior do programa terminou sem um "
+    m_avisoLabel = new QLabel(clientArea());
+    m_avisoLabel->setTextFormat(Qt::PlainText);
+    m_avisoLabel->setWordWrap(true);
+    m_avisoLabel->setText(QStringLiteral("A execução anterior do programa terminou sem um "
                                      "encerramento ordenado (por uma falha ou por ter sido "
                                      "interrompida)."));
-    layout->addWidget(lblAviso);
-    lblDespejo = new QLabel(clientArea());
-    lblDespejo->setTextFormat(Qt::PlainText);
-    lblDespejo->setWordWrap(true);
-    layout->addWidget(lblDespejo);
-    memDespejo = new QPlainTextEdit(clientArea());
-    memDespejo->setReadOnly(true);
-    memDespejo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    layout->addWidget(memDespejo, 1);
+    layout->addWidget(m_avisoLabel);
+    m_despejoLabel = new QLabel(clientArea());
+    m_despejoLabel->setTextFormat(Qt::PlainText);
+    m_despejoLabel->setWordWrap(true);
+    layout->addWidget(m_despejoLabel);
+    m_despejoMemo = new QPlainTextEdit(clientArea());
+    m_despejoMemo->setReadOnly(true);
+    m_despejoMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(m_despejoMemo, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    btnFechar = new QPushButton(QStringLiteral("Fechar"), clientArea());
-    buttons->addWidget(btnFechar);
+    m_fecharButton = new QPushButton(QStringLiteral("Fechar"), clientArea());
+    buttons->addWidget(m_fecharButton);
     layout->addLayout(buttons);
 
-    connect(btnFechar, &QPushButton::clicked, this, &QWidget::close);
-    connect(frameTopBasic->btnCloseForm, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_fecharButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_topBasicFrame->m_closeFormButton, &QPushButton::clicked, this, &QWidget::close);
     resize(560, 420);
 }
 
-void TfrmCrashReport::Inicializar(const QString &aSettingsFolder) {
-    QFile file(QDir(aSettingsFolder).filePath(QStringLiteral("Despejo.txt")));
+void TfrmCrashReport::Inicializar(const QString &settingsFolder) {
+    QFile file(QDir(settingsFolder).filePath(QStringLiteral("Despejo.txt")));
     if (!file.open(QIODevice::ReadOnly)) {
-        lblDespejo->setText(
+        m_despejoLabel->setText(
             QStringLiteral("Não há diário do último encerramento ordenado (\"Despejo.txt\")."));
-        memDespejo->clear();
-        memDespejo->hide();
+        m_despejoMemo->clear();
+        m_despejoMemo->hide();
         return;
     }
     const qint64 size = file.size();
     if (size > kMaxJournalBytes) file.seek(size - kMaxJournalBytes);
     const QByteArray bytes = file.read(kMaxJournalBytes);
-    lblDespejo->setText(size > kMaxJournalBytes
+    m_despejoLabel->setText(size > kMaxJournalBytes
                             ? QStringLiteral("Final do diário do último encerramento ordenado:")
                             : QStringLiteral("Diário do último encerramento ordenado:"));
-    memDespejo->setPlainText(DecodeText(bytes).text);
-    memDespejo->show();
+    m_despejoMemo->setPlainText(DecodeText(bytes).text);
+    m_despejoMemo->show();
 }

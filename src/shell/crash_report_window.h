@@ -11,15 +11,15 @@ class QPushButton;
 class TfrmCrashReport : public TformBasic {
     Q_OBJECT
 public:
-    explicit TfrmCrashReport(QWidget *aParent = nullptr);
+    explicit TfrmCrashReport(QWidget *parent = nullptr);
 
-    // Reads "Despejo.txt" from aSettingsFolder.
-    void Inicializar(const QString &aSettingsFolder);
+    // Reads "Despejo.txt" from settingsFolder.
+    void Inicializar(const QString &settingsFolder);
 
-    QLabel *lblAviso = nullptr;
-    QLabel *lblDespejo = nullptr;
-    QPlainTextEdit *memDespejo = nullptr;
-    QPushButton *btnFechar = nullptr;
+    QLabel *m_avisoLabel = nullptr;
+    QLabel *m_despejoLabel = nullptr;
+    QPlainTextEdit *m_despejoMemo = nullptr;
+    QPushButton *m_fecharButton = nullptr;
 };
 
 // The largest part of the journal shown; a longer file shows its end.

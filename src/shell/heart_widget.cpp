@@ -23,44 +23,44 @@ constexpr qreal kRimWidth = 1.4;
 // How far the picture lifts while the pointer is on it.
 constexpr int kLift = 10;
 
-QRectF HeartBox(const QWidget *aWidget) {
-    return QRectF(aWidget->rect()).adjusted(3, 3, -3, -3);
+QRectF HeartBox(const QWidget *widget) {
+    return QRectF(widget->rect()).adjusted(3, 3, -3, -3);
 }
 
-void PaintHeart(QPainter &aPainter, const QRectF &aBox) {
-    const QPainterPath heart = HeartPath(aBox);
-    const double w = aBox.width(), h = aBox.height();
+void PaintHeart(QPainter &painter, const QRectF &box) {
+    const QPainterPath heart = HeartPath(box);
+    const double w = box.width(), h = box.height();
     // Light falls from the upper left: a warm centre fading to a deep rim.
-    QRadialGradient body(aBox.left() + w * 0.36, aBox.top() + h * 0.30, w * 0.78);
+    QRadialGradient body(box.left() + w * 0.36, box.top() + h * 0.30, w * 0.78);
     body.setColorAt(0.0, QColor(0xff, 0x9e, 0xb0));
     body.setColorAt(0.45, QColor(0xec, 0x3d, 0x5a));
     body.setColorAt(1.0, QColor(0xa0, 0x12, 0x2c));
-    aPainter.setPen(Qt::NoPen);
-    aPainter.setBrush(body);
-    aPainter.drawPath(heart);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(body);
+    painter.drawPath(heart);
 
-    aPainter.save();
-    aPainter.setClipPath(heart);
-    const QPointF glossAt(aBox.left() + w * 0.28, aBox.top() + h * 0.24);
+    painter.save();
+    painter.setClipPath(heart);
+    const QPointF glossAt(box.left() + w * 0.28, box.top() + h * 0.24);
     QRadialGradient gloss(glossAt, w * 0.20);
     gloss.setColorAt(0.0, QColor(255, 255, 255, 170));
     gloss.setColorAt(1.0, QColor(255, 255, 255, 0));
-    aPainter.setBrush(gloss);
-    aPainter.drawEllipse(glossAt, w * 0.20, h * 0.17);
-    aPainter.restore();
+    painter.setBrush(gloss);
+    painter.drawEllipse(glossAt, w * 0.20, h * 0.17);
+    painter.restore();
 
-    aPainter.setBrush(Qt::NoBrush);
-    aPainter.setPen(QPen(QColor(0x7a, 0x0c, 0x22), kRimWidth));
-    aPainter.drawPath(heart);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0x7a, 0x0c, 0x22), kRimWidth));
+    painter.drawPath(heart);
 }
 
 } // namespace
 
-QPainterPath HeartPath(const QRectF &aBox) {
+QPainterPath HeartPath(const QRectF &box) {
     // Drawn on a 20 x 18.35 grid, then stretched to the box.
-    const auto at = [&aBox](double aX, double aY) {
-        return QPointF(aBox.left() + (aX - 2.0) / 20.0 * aBox.width(),
-                       aBox.top() + (aY - 3.0) / 18.35 * aBox.height());
+    const auto at = [&box](double x, double y) {
+        return QPointF(box.left() + (x - 2.0) / 20.0 * box.width(),
+                       box.top() + (y - 3.0) / 18.35 * box.height());
     };
     QPainterPath path;
     path.moveTo(at(12, 21.35));
@@ -75,21 +75,21 @@ QPainterPath HeartPath(const QRectF &aBox) {
     return path;
 }
 
-QRegion ShapeRegion(const QPainterPath &aShape, const QSize &aSize, qreal aPenWidth) {
-    QImage image(aSize, QImage::Format_ARGB32_Premultiplied);
+QRegion ShapeRegion(const QPainterPath &shape, const QSize &size, qreal penWidth) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(aPenWidth > 0 ? QPen(Qt::black, aPenWidth) : QPen(Qt::NoPen));
+        painter.setPen(penWidth > 0 ? QPen(Qt::black, penWidth) : QPen(Qt::NoPen));
         painter.setBrush(Qt::black);
-        painter.drawPath(aShape);
+        painter.drawPath(shape);
     }
     // One rectangle per run of at least half covered pixels on each row. Fainter ones are left
     // out: without a compositing manager a pixel's alpha is lost and a faint edge pixel would
     // show as a dark speck.
     QRegion region;
-    const auto covered = [](QRgb aPixel) { return qAlpha(aPixel) >= 128; };
+    const auto covered = [](QRgb pixel) { return qAlpha(pixel) >= 128; };
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         int x = 0;
@@ -107,7 +107,7 @@ QRegion ShapeRegion(const QPainterPath &aShape, const QSize &aSize, qreal aPenWi
 
 // ---- the picture --------------------------------------------------------------------------
 
-TCorasonPicture::TCorasonPicture(QWidget *aParent) : QWidget(aParent) {
+TCorasonPicture::TCorasonPicture(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("img1"));
     setCursor(Qt::PointingHandCursor);
 }
@@ -143,33 +143,33 @@ void TCorasonPicture::paintEvent(QPaintEvent *) {
 }
 
 void TCorasonPicture::enterEvent(QEnterEvent *) {
-    if (p_OnEnter) p_OnEnter();
+    if (onEnter) onEnter();
 }
 
 void TCorasonPicture::leaveEvent(QEvent *) {
-    if (p_OnLeave) p_OnLeave();
+    if (onLeave) onLeave();
 }
 
-void TCorasonPicture::mousePressEvent(QMouseEvent *aEvent) {
-    if (aEvent->button() != Qt::LeftButton) {
-        aEvent->ignore(); // the right button opens the heart's menu
+void TCorasonPicture::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore(); // the right button opens the heart's menu
         return;
     }
-    FPressed = true;
-    if (p_OnPress) p_OnPress();
+    m_pressed = true;
+    if (onPress) onPress();
 }
 
-void TCorasonPicture::mouseReleaseEvent(QMouseEvent *aEvent) {
-    if (aEvent->button() != Qt::LeftButton || !FPressed) return;
-    FPressed = false;
+void TCorasonPicture::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton || !m_pressed) return;
+    m_pressed = false;
     // The press may have dropped the picture under the pointer: its place before counts too.
-    if (rect().adjusted(-kLift, -kLift, 0, 0).contains(aEvent->position().toPoint()) && p_OnClick)
-        p_OnClick();
+    if (rect().adjusted(-kLift, -kLift, 0, 0).contains(event->position().toPoint()) && onClickHook)
+        onClickHook();
 }
 
 // ---- the widget ---------------------------------------------------------------------------
 
-TfrmCorason::TfrmCorason(QWidget *aParent) : QWidget(aParent, Qt::Window) {
+TfrmCorason::TfrmCorason(QWidget *parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmCorason"));
     setWindowTitle(kTitle);
     // The soft edge of the heart needs an alpha channel; the window shape cuts the rest away.
@@ -178,106 +178,106 @@ TfrmCorason::TfrmCorason(QWidget *aParent) : QWidget(aParent, Qt::Window) {
     setMouseTracking(true);
     setToolTip(QStringLiteral("Dê um clique duplo para ativar o coração"));
 
-    img1 = new TCorasonPicture(this);
-    img1->setGeometry(32, 48, 52, 51);
-    img1->setToolTip(QStringLiteral("Clique para voltar ao Norva Tools"));
-    FMaximumTop = img1->y();
-    img1->p_OnEnter = [this] { PictureEnter(); };
-    img1->p_OnLeave = [this] { PictureLeave(); };
-    img1->p_OnPress = [this] {
+    m_image1 = new TCorasonPicture(this);
+    m_image1->setGeometry(32, 48, 52, 51);
+    m_image1->setToolTip(QStringLiteral("Clique para voltar ao Norva Tools"));
+    m_maximumTop = m_image1->y();
+    m_image1->onEnter = [this] { PictureEnter(); };
+    m_image1->onLeave = [this] { PictureLeave(); };
+    m_image1->onPress = [this] {
         TrackPosition();
         DropPicture();
     };
-    img1->p_OnClick = [this] {
+    m_image1->onClickHook = [this] {
         TrackPosition();
-        if (p_RestoreMain) p_RestoreMain();
+        if (restoreMainHook) restoreMainHook();
     };
 
     BuildMenu();
     ApplyBorder();
 
-    tmrCloseAdvice.setInterval(1000);
-    connect(&tmrCloseAdvice, &QTimer::timeout, this, &TfrmCorason::OnCloseAdviceTick);
-    tmrCloseAdvice.start();
+    m_closeAdviceTimer.setInterval(1000);
+    connect(&m_closeAdviceTimer, &QTimer::timeout, this, &TfrmCorason::OnCloseAdviceTick);
+    m_closeAdviceTimer.start();
 }
 
 TfrmCorason::~TfrmCorason() {
-    tmrCloseAdvice.stop();
+    m_closeAdviceTimer.stop();
 }
 
 TfrmAdvice *TfrmCorason::Advice() const {
-    return frmAdvice;
+    return m_advice;
 }
 
 void TfrmCorason::BuildMenu() {
-    pmUtils = new QMenu(this);
-    pmUtils->setObjectName(QStringLiteral("pmUtils"));
-    connect(pmUtils, &QMenu::aboutToShow, this, &TfrmCorason::PrepareMenu);
-    const auto hook = [](const std::function<void()> &aHook) {
-        return [&aHook] {
-            if (aHook) aHook();
+    m_utilsMenu = new QMenu(this);
+    m_utilsMenu->setObjectName(QStringLiteral("pmUtils"));
+    connect(m_utilsMenu, &QMenu::aboutToShow, this, &TfrmCorason::PrepareMenu);
+    const auto hook = [](const std::function<void()> &hook) {
+        return [&hook] {
+            if (hook) hook();
         };
     };
 
-    mnuPlayer = pmUtils->addMenu(QStringLiteral("Player"));
+    mnuPlayer = m_utilsMenu->addMenu(QStringLiteral("Player"));
     mnuPlayer->addAction(QStringLiteral("Inicio"))->setEnabled(false);
     mnuPlayer->addAction(QStringLiteral("Backward"))->setEnabled(false);
-    actPlay = mnuPlayer->addAction(QStringLiteral("Play"), this, hook(p_PlayerPlay));
-    actPause = mnuPlayer->addAction(QStringLiteral("Pause"), this, hook(p_PlayerPause));
-    actStop = mnuPlayer->addAction(QStringLiteral("Stop"), this, hook(p_PlayerStop));
+    m_playAction = mnuPlayer->addAction(QStringLiteral("Play"), this, hook(playerPlay));
+    m_pauseAction = mnuPlayer->addAction(QStringLiteral("Pause"), this, hook(playerPause));
+    m_stopAction = mnuPlayer->addAction(QStringLiteral("Stop"), this, hook(playerStop));
     mnuPlayer->addAction(QStringLiteral("Forward"))->setEnabled(false);
     mnuPlayer->addAction(QStringLiteral("fim"))->setEnabled(false);
-    actNext = mnuPlayer->addAction(QStringLiteral("Próxima"), this, hook(p_PlayerNext));
+    m_nextAction = mnuPlayer->addAction(QStringLiteral("Próxima"), this, hook(playerNextHook));
     mnuPlayer->addAction(QStringLiteral("Anterior"))->setEnabled(false);
-    pmUtils->addSeparator();
+    m_utilsMenu->addSeparator();
 
-    mnuLauncher = pmUtils->addMenu(QStringLiteral("Launcher"));
-    pmUtils->addSeparator();
+    mnuLauncher = m_utilsMenu->addMenu(QStringLiteral("Launcher"));
+    m_utilsMenu->addSeparator();
 
-    mnuWorkGroups = pmUtils->addMenu(QStringLiteral("Grupos de trabalho"));
-    actManage =
-        mnuWorkGroups->addAction(QStringLiteral("Gerenciar"), this, hook(p_WorkGroupsManage));
-    actMini = mnuWorkGroups->addAction(QStringLiteral("Abrir Mini"), this, hook(p_WorkGroupsMini));
-    pmUtils->addSeparator();
+    mnuWorkGroups = m_utilsMenu->addMenu(QStringLiteral("Grupos de trabalho"));
+    m_manageAction =
+        mnuWorkGroups->addAction(QStringLiteral("Gerenciar"), this, hook(workGroupsManage));
+    m_miniAction = mnuWorkGroups->addAction(QStringLiteral("Abrir Mini"), this, hook(workGroupsMiniHook));
+    m_utilsMenu->addSeparator();
 
-    mnuScreenRest = pmUtils->addMenu(QStringLiteral("Scren Saver"));
-    actRestOn = mnuScreenRest->addAction(QStringLiteral("Ativar"), this, [this] {
-        if (p_SetScreenRest) p_SetScreenRest(true);
+    mnuScreenRest = m_utilsMenu->addMenu(QStringLiteral("Scren Saver"));
+    m_restOnAction = mnuScreenRest->addAction(QStringLiteral("Ativar"), this, [this] {
+        if (setScreenRestHook) setScreenRestHook(true);
     });
-    actRestOff = mnuScreenRest->addAction(QStringLiteral("Desativar"), this, [this] {
-        if (p_SetScreenRest) p_SetScreenRest(false);
+    m_restOffAction = mnuScreenRest->addAction(QStringLiteral("Desativar"), this, [this] {
+        if (setScreenRestHook) setScreenRestHook(false);
     });
-    pmUtils->addSeparator();
+    m_utilsMenu->addSeparator();
 
-    mnuRemote = pmUtils->addMenu(QStringLiteral("Controle remoto"));
-    actEnableKeys = mnuRemote->addAction(QStringLiteral("Habilitar"), this, [this] {
-        if (p_SetShortcutsDisabled) p_SetShortcutsDisabled(false);
+    mnuRemote = m_utilsMenu->addMenu(QStringLiteral("Controle remoto"));
+    m_enableKeysAction = mnuRemote->addAction(QStringLiteral("Habilitar"), this, [this] {
+        if (setShortcutsDisabledHook) setShortcutsDisabledHook(false);
     });
-    actDisableKeys = mnuRemote->addAction(QStringLiteral("Desabilitar"), this, [this] {
-        if (p_SetShortcutsDisabled) p_SetShortcutsDisabled(true);
+    m_disableKeysAction = mnuRemote->addAction(QStringLiteral("Desabilitar"), this, [this] {
+        if (setShortcutsDisabledHook) setShortcutsDisabledHook(true);
     });
-    pmUtils->addSeparator();
+    m_utilsMenu->addSeparator();
 
-    actEndProgram =
-        pmUtils->addAction(QStringLiteral("Finalizar Aplicativo"), this, hook(p_EndProgram));
+    m_endProgramAction =
+        m_utilsMenu->addAction(QStringLiteral("Finalizar Aplicativo"), this, hook(endProgramHook));
     PrepareMenu();
 }
 
 void TfrmCorason::PrepareMenu() {
-    actPlay->setEnabled(bool(p_PlayerPlay));
-    actPause->setEnabled(bool(p_PlayerPause));
-    actStop->setEnabled(bool(p_PlayerStop));
-    actNext->setEnabled(bool(p_PlayerNext));
-    mnuPlayer->menuAction()->setEnabled(p_PlayerPlay || p_PlayerPause || p_PlayerStop ||
-                                        p_PlayerNext);
+    m_playAction->setEnabled(bool(playerPlay));
+    m_pauseAction->setEnabled(bool(playerPause));
+    m_stopAction->setEnabled(bool(playerStop));
+    m_nextAction->setEnabled(bool(playerNextHook));
+    mnuPlayer->menuAction()->setEnabled(playerPlay || playerPause || playerStop ||
+                                        playerNextHook);
 
     mnuLauncher->clear();
     QAction *current =
         mnuLauncher->addAction(QStringLiteral("Atual"), this, &TfrmCorason::doOnAtual);
     current->setData(kFixedTag);
-    current->setEnabled(bool(p_ShowShortcutsTree));
+    current->setEnabled(bool(showShortcutsTreeHook));
     mnuLauncher->addSeparator()->setData(kFixedTag);
-    if (QMenu *utilities = p_UtilitiesMenu ? p_UtilitiesMenu() : nullptr) {
+    if (QMenu *utilities = utilitiesMenuHook ? utilitiesMenuHook() : nullptr) {
         const QList<QAction *> entries = utilities->actions();
         for (int i = 0; i < entries.size(); ++i) {
             // The utilities menu opens with a separator: its entry k is launcher entry k.
@@ -285,26 +285,26 @@ void TfrmCorason::PrepareMenu() {
             QAction *copy = entries.at(i)->isSeparator()
                                 ? mnuLauncher->addSeparator()
                                 : mnuLauncher->addAction(entries.at(i)->text(), this, [this, tag] {
-                                      if (p_OpenLauncherEntry) p_OpenLauncherEntry(tag);
+                                      if (openLauncherEntryHook) openLauncherEntryHook(tag);
                                   });
             copy->setData(tag);
             copy->setStatusTip(kTitle);
             copy->setToolTip(kTitle);
-            copy->setEnabled(bool(p_OpenLauncherEntry));
+            copy->setEnabled(bool(openLauncherEntryHook));
         }
     }
-    mnuLauncher->menuAction()->setEnabled(p_ShowShortcutsTree || p_OpenLauncherEntry);
+    mnuLauncher->menuAction()->setEnabled(showShortcutsTreeHook || openLauncherEntryHook);
 
-    actManage->setEnabled(bool(p_WorkGroupsManage));
-    actMini->setEnabled(bool(p_WorkGroupsMini));
-    mnuWorkGroups->menuAction()->setEnabled(p_WorkGroupsManage || p_WorkGroupsMini);
-    actRestOn->setEnabled(bool(p_SetScreenRest));
-    actRestOff->setEnabled(bool(p_SetScreenRest));
-    mnuScreenRest->menuAction()->setEnabled(bool(p_SetScreenRest));
-    actEnableKeys->setEnabled(bool(p_SetShortcutsDisabled));
-    actDisableKeys->setEnabled(bool(p_SetShortcutsDisabled));
-    mnuRemote->menuAction()->setEnabled(bool(p_SetShortcutsDisabled));
-    actEndProgram->setEnabled(bool(p_EndProgram));
+    m_manageAction->setEnabled(bool(workGroupsManage));
+    m_miniAction->setEnabled(bool(workGroupsMiniHook));
+    mnuWorkGroups->menuAction()->setEnabled(workGroupsManage || workGroupsMiniHook);
+    m_restOnAction->setEnabled(bool(setScreenRestHook));
+    m_restOffAction->setEnabled(bool(setScreenRestHook));
+    mnuScreenRest->menuAction()->setEnabled(bool(setScreenRestHook));
+    m_enableKeysAction->setEnabled(bool(setShortcutsDisabledHook));
+    m_disableKeysAction->setEnabled(bool(setShortcutsDisabledHook));
+    mnuRemote->menuAction()->setEnabled(bool(setShortcutsDisabledHook));
+    m_endProgramAction->setEnabled(bool(endProgramHook));
 }
 
 void TfrmCorason::ApplyBorder() {
@@ -312,9 +312,9 @@ void TfrmCorason::ApplyBorder() {
     const QRect client = geometry();
     Qt::WindowFlags flags = Qt::Tool | Qt::WindowStaysOnTopHint;
     // With a border the widget is a small fixed window that can be dragged to its place.
-    flags |= FBordered ? Qt::CustomizeWindowHint | Qt::WindowTitleHint : Qt::FramelessWindowHint;
+    flags |= m_bordered ? Qt::CustomizeWindowHint | Qt::WindowTitleHint : Qt::FramelessWindowHint;
     setWindowFlags(flags);
-    if (FBordered)
+    if (m_bordered)
         clearMask();
     else
         setMask(ShapeRegion(HeartPath(HeartBox(this)), size(), kRimWidth));
@@ -326,41 +326,41 @@ void TfrmCorason::ApplyBorder() {
 }
 
 void TfrmCorason::ToggleActivation() {
-    FBordered = !FBordered;
+    m_bordered = !m_bordered;
     ApplyBorder();
-    setToolTip(FBordered ? QStringLiteral("Duplo clique para ativar o coração")
+    setToolTip(m_bordered ? QStringLiteral("Duplo clique para ativar o coração")
                          : QStringLiteral("O coração está ativo"));
     update();
 }
 
-void TfrmCorason::ShowCorason(const QString &aWhere) {
-    ++FCorasonCount;
-    FMonitor = AttachedMonitorIndex(FMonitor);
+void TfrmCorason::ShowCorason(const QString &where) {
+    ++m_corasonCount;
+    m_monitor = AttachedMonitorIndex(m_monitor);
     // Shown first: the frame, and so the size to keep on the monitor, is known only then.
     show();
-    PlaceFormAt(this, FTop, FLeft, FMonitor);
+    PlaceFormAt(this, m_top, m_left, m_monitor);
     raise();
-    FMess = aWhere;
-    if (!FShowAdvice) {
-        if (!frmAdvice) frmAdvice = new TfrmAdvice(this);
-        frmAdvice->show();
-        PlaceForm(frmAdvice, 5, FMonitor);
-        FShowAdvice = true;
+    m_mess = where;
+    if (!m_showAdvice) {
+        if (!m_advice) m_advice = new TfrmAdvice(this);
+        m_advice->show();
+        PlaceForm(m_advice, 5, m_monitor);
+        m_showAdvice = true;
     }
 }
 
-bool TfrmCorason::HideInto(const QWidget *aMain) {
-    FMonitor = AttachedMonitorIndex(FMonitor);
-    const int mainMonitor = aMain ? MonitorIndexOf(aMain) : FMonitor;
-    if (mainMonitor != FMonitor) {
+bool TfrmCorason::HideInto(const QWidget *main) {
+    m_monitor = AttachedMonitorIndex(m_monitor);
+    const int mainMonitor = main ? MonitorIndexOf(main) : m_monitor;
+    if (mainMonitor != m_monitor) {
         ShowCorason(QStringLiteral("No monitor"));
         return isVisible();
     }
     // The first time the heart appears where the window was; later where it was left.
-    if (FMess == kNone && aMain) {
-        FTop = aMain->y();
-        FLeft = aMain->x();
-        FMonitor = mainMonitor;
+    if (m_mess == kNone && main) {
+        m_top = main->y();
+        m_left = main->x();
+        m_monitor = mainMonitor;
     }
     ShowCorason(QStringLiteral("No ponto"));
     return isVisible();
@@ -371,25 +371,25 @@ void TfrmCorason::CloseCorason() {
 }
 
 void TfrmCorason::doOnAtual() {
-    if (p_ShowShortcutsTree) p_ShowShortcutsTree(FTop + 300, FLeft - 50);
+    if (showShortcutsTreeHook) showShortcutsTreeHook(m_top + 300, m_left - 50);
 }
 
 void TfrmCorason::OnCloseAdviceTick() {
-    ++FCloseAdviceCount;
-    if (FCloseAdviceCount < 8) return;
-    if (frmAdvice) frmAdvice->close();
-    tmrCloseAdvice.stop();
+    ++m_closeAdviceCount;
+    if (m_closeAdviceCount < 8) return;
+    if (m_advice) m_advice->close();
+    m_closeAdviceTimer.stop();
 }
 
 void TfrmCorason::TrackPosition() {
-    FMonitor = MonitorIndexOf(this);
-    FTop = y();
-    FLeft = x();
+    m_monitor = MonitorIndexOf(this);
+    m_top = y();
+    m_left = x();
 }
 
 void TfrmCorason::PictureEnter() {
     TrackPosition();
-    if (img1->y() == FMaximumTop) img1->move(img1->x() - kLift, img1->y() - kLift);
+    if (m_image1->y() == m_maximumTop) m_image1->move(m_image1->x() - kLift, m_image1->y() - kLift);
 }
 
 void TfrmCorason::PictureLeave() {
@@ -399,18 +399,18 @@ void TfrmCorason::PictureLeave() {
 }
 
 void TfrmCorason::DropPicture() {
-    if (img1->y() == FMaximumTop - kLift) img1->move(img1->x() + kLift, img1->y() + kLift);
+    if (m_image1->y() == m_maximumTop - kLift) m_image1->move(m_image1->x() + kLift, m_image1->y() + kLift);
 }
 
 QRect TfrmCorason::PicturePlaces() const {
-    const QRect rest(img1->x(), FMaximumTop, img1->width(), img1->height());
+    const QRect rest(m_image1->x(), m_maximumTop, m_image1->width(), m_image1->height());
     return rest.united(rest.translated(-kLift, -kLift));
 }
 
 void TfrmCorason::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (FBordered) {
+    if (m_bordered) {
         // Being placed: a pale card behind the heart, the whole window grabbable.
         QLinearGradient card(0, 0, 0, height());
         card.setColorAt(0.0, QColor(0xff, 0xf6, 0xf8));
@@ -432,23 +432,23 @@ void TfrmCorason::leaveEvent(QEvent *) {
     DropPicture();
 }
 
-void TfrmCorason::mouseMoveEvent(QMouseEvent *aEvent) {
+void TfrmCorason::mouseMoveEvent(QMouseEvent *event) {
     TrackPosition();
-    if (!PicturePlaces().contains(aEvent->position().toPoint())) DropPicture();
+    if (!PicturePlaces().contains(event->position().toPoint())) DropPicture();
 }
 
-void TfrmCorason::mouseDoubleClickEvent(QMouseEvent *aEvent) {
-    if (aEvent->button() == Qt::LeftButton) ToggleActivation();
+void TfrmCorason::mouseDoubleClickEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton) ToggleActivation();
 }
 
-void TfrmCorason::contextMenuEvent(QContextMenuEvent *aEvent) {
-    pmUtils->popup(aEvent->globalPos());
+void TfrmCorason::contextMenuEvent(QContextMenuEvent *event) {
+    m_utilsMenu->popup(event->globalPos());
 }
 
-void TfrmCorason::closeEvent(QCloseEvent *aEvent) {
+void TfrmCorason::closeEvent(QCloseEvent *event) {
     // While it has its border the heart is being placed: a close request is no action.
-    if (FBordered)
-        aEvent->ignore();
+    if (m_bordered)
+        event->ignore();
     else
-        aEvent->accept();
+        event->accept();
 }

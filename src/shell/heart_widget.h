@@ -12,29 +12,29 @@ class QAction;
 class QMenu;
 class TfrmAdvice;
 
-// The heart outline filling aBox.
-QPainterPath HeartPath(const QRectF &aBox);
-// The window region of a shape drawn with antialiasing (and an outline of aPenWidth) in a window
-// of aSize: the pixels it covers at least half.
-QRegion ShapeRegion(const QPainterPath &aShape, const QSize &aSize, qreal aPenWidth);
+// The heart outline filling box.
+QPainterPath HeartPath(const QRectF &box);
+// The window region of a shape drawn with antialiasing (and an outline of penWidth) in a window
+// of size: the pixels it covers at least half.
+QRegion ShapeRegion(const QPainterPath &shape, const QSize &size, qreal penWidth);
 
 // The heart's picture: pressing it brings the main window back; it lifts while the pointer is on
 // it.
 class TCorasonPicture : public QWidget {
 public:
-    explicit TCorasonPicture(QWidget *aParent);
+    explicit TCorasonPicture(QWidget *parent);
 
-    std::function<void()> p_OnEnter, p_OnLeave, p_OnPress, p_OnClick;
+    std::function<void()> onEnter, onLeave, onPress, onClickHook;
 
 protected:
-    void paintEvent(QPaintEvent *aEvent) override;
-    void enterEvent(QEnterEvent *aEvent) override;
-    void leaveEvent(QEvent *aEvent) override;
-    void mousePressEvent(QMouseEvent *aEvent) override;
-    void mouseReleaseEvent(QMouseEvent *aEvent) override;
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    bool FPressed = false;
+    bool m_pressed = false;
 };
 
 // The small heart-shaped window the main window hides into. It starts with a border (it can be
@@ -43,14 +43,14 @@ private:
 class TfrmCorason : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmCorason(QWidget *aParent = nullptr);
+    explicit TfrmCorason(QWidget *parent = nullptr);
     ~TfrmCorason() override;
 
-    // Shows the widget at FTop/FLeft on monitor FMonitor and, the first time, the advice window.
-    void ShowCorason(const QString &aWhere);
-    // The main window's hide step: shows the widget for aMain, which is about to hide. True when
+    // Shows the widget at m_top/m_left on monitor m_monitor and, the first time, the advice window.
+    void ShowCorason(const QString &where);
+    // The main window's hide step: shows the widget for main, which is about to hide. True when
     // the widget is shown.
-    bool HideInto(const QWidget *aMain);
+    bool HideInto(const QWidget *main);
     // The main window's restore step: hides the widget, with or without its border.
     void CloseCorason();
     // The floating shortcuts tree below and left of the widget's stored position.
@@ -58,58 +58,58 @@ public:
 
     // A double click on the shape.
     void ToggleActivation();
-    bool Bordered() const { return FBordered; }
+    bool Bordered() const { return m_bordered; }
     // Enables the menu by its hooks and rebuilds the "Launcher" entry; runs as the menu opens.
     void PrepareMenu();
-    // One tick of tmrCloseAdvice.
+    // One tick of m_closeAdviceTimer.
     void OnCloseAdviceTick();
 
     TfrmAdvice *Advice() const;
-    int p_Monitor() const { return FMonitor; }
-    int p_Left() const { return FLeft; }
-    int p_Top() const { return FTop; }
-    QString p_Mess() const { return FMess; }
-    int CorasonCount() const { return FCorasonCount; }
-    bool ShowAdvice() const { return FShowAdvice; }
+    int monitor() const { return m_monitor; }
+    int left() const { return m_left; }
+    int top() const { return m_top; }
+    QString mess() const { return m_mess; }
+    int CorasonCount() const { return m_corasonCount; }
+    bool ShowAdvice() const { return m_showAdvice; }
 
     // Where the widget was last seen; the main window copies its own place in. A monitor number
     // that names no attached monitor (unplugged since) stands for the primary one.
-    int FMonitor = 0;
-    int FLeft = 0;
-    int FTop = 0;
+    int m_monitor = 0;
+    int m_left = 0;
+    int m_top = 0;
 
     // Hooks of the tools the menu drives.
-    std::function<void()> p_RestoreMain; // the picture's click
-    std::function<void()> p_PlayerPlay, p_PlayerPause, p_PlayerStop, p_PlayerNext;
+    std::function<void()> restoreMainHook; // the picture's click
+    std::function<void()> playerPlay, playerPause, playerStop, playerNextHook;
     // The main window's utilities menu, copied into "Launcher"; its entry k opens through
-    // p_OpenLauncherEntry(k).
-    std::function<QMenu *()> p_UtilitiesMenu;
-    std::function<void(int aTag)> p_OpenLauncherEntry;
-    std::function<void(int aTop, int aLeft)> p_ShowShortcutsTree;
-    std::function<void()> p_WorkGroupsManage, p_WorkGroupsMini;
-    std::function<void(bool aActive)> p_SetScreenRest;
-    std::function<void(bool aDisabled)> p_SetShortcutsDisabled;
-    std::function<void()> p_EndProgram;
+    // openLauncherEntryHook(k).
+    std::function<QMenu *()> utilitiesMenuHook;
+    std::function<void(int tag)> openLauncherEntryHook;
+    std::function<void(int top, int left)> showShortcutsTreeHook;
+    std::function<void()> workGroupsManage, workGroupsMiniHook;
+    std::function<void(bool active)> setScreenRestHook;
+    std::function<void(bool disabled)> setShortcutsDisabledHook;
+    std::function<void()> endProgramHook;
 
-    TCorasonPicture *img1 = nullptr;
-    QMenu *pmUtils = nullptr;
+    TCorasonPicture *m_image1 = nullptr;
+    QMenu *m_utilsMenu = nullptr;
     QMenu *mnuPlayer = nullptr, *mnuLauncher = nullptr, *mnuWorkGroups = nullptr,
           *mnuScreenRest = nullptr, *mnuRemote = nullptr;
-    QAction *actPlay = nullptr, *actPause = nullptr, *actStop = nullptr, *actNext = nullptr;
-    QAction *actManage = nullptr, *actMini = nullptr;
-    QAction *actRestOn = nullptr, *actRestOff = nullptr;
-    QAction *actEnableKeys = nullptr, *actDisableKeys = nullptr;
-    QAction *actEndProgram = nullptr;
-    QTimer tmrCloseAdvice;
+    QAction *m_playAction = nullptr, *m_pauseAction = nullptr, *m_stopAction = nullptr, *m_nextAction = nullptr;
+    QAction *m_manageAction = nullptr, *m_miniAction = nullptr;
+    QAction *m_restOnAction = nullptr, *m_restOffAction = nullptr;
+    QAction *m_enableKeysAction = nullptr, *m_disableKeysAction = nullptr;
+    QAction *m_endProgramAction = nullptr;
+    QTimer m_closeAdviceTimer;
 
 protected:
-    void paintEvent(QPaintEvent *aEvent) override;
-    void enterEvent(QEnterEvent *aEvent) override;
-    void leaveEvent(QEvent *aEvent) override;
-    void mouseMoveEvent(QMouseEvent *aEvent) override;
-    void mouseDoubleClickEvent(QMouseEvent *aEvent) override;
-    void contextMenuEvent(QContextMenuEvent *aEvent) override;
-    void closeEvent(QCloseEvent *aEvent) override;
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void BuildMenu();
@@ -121,11 +121,11 @@ private:
     // The picture at rest and lifted, in the widget's coordinates.
     QRect PicturePlaces() const;
 
-    QPointer<TfrmAdvice> frmAdvice;
-    bool FBordered = true;
-    bool FShowAdvice = false;
-    int FCloseAdviceCount = 0;
-    QString FMess = QStringLiteral("None");
-    int FMaximumTop = 0;
-    int FCorasonCount = 0;
+    QPointer<TfrmAdvice> m_advice;
+    bool m_bordered = true;
+    bool m_showAdvice = false;
+    int m_closeAdviceCount = 0;
+    QString m_mess = QStringLiteral("None");
+    int m_maximumTop = 0;
+    int m_corasonCount = 0;
 };

@@ -42,113 +42,113 @@ const TNavTarget kNavTargets[] = {
 };
 } // namespace
 
-TfrmPrincNew::TfrmPrincNew(TOptions aOptions, QWidget *aParent)
-    : QMainWindow(aParent), FOptions(std::move(aOptions)) {
+TfrmPrincNew::TfrmPrincNew(TOptions options, QWidget *parent)
+    : QMainWindow(parent), m_options(std::move(options)) {
     setObjectName(QStringLiteral("frmPrincNew"));
-    FFolders = BuildAppFolders(FOptions.roots, kTitle);
+    m_folders = BuildAppFolders(m_options.roots, kTitle);
     // Documents are read before the alert window exists; what they report waits for it.
     StartCollectingAlerts();
     // The style window first: reading its settings sets the application's skin, and widgets
     // built after it are polished once, in that skin.
-    frmStyle = new TfrmStyle(FFolders.DataManagerFolder);
+    m_style = new TfrmStyle(m_folders.DataManagerFolder);
     BuildUi();
     BindHeart();
     BuildRollStrips();
 
-    tmrMemPrinc.setInterval(1000);
-    connect(&tmrMemPrinc, &QTimer::timeout, this, &TfrmPrincNew::OnMemTick);
-    tmrMemPrinc.start();
-    connect(&tmrMatador, &QTimer::timeout, this, &TfrmPrincNew::OnKillTick);
-    connect(&tmrServices, &QTimer::timeout, this, &TfrmPrincNew::OnServicesTick);
-    tmrIDLE.setInterval(1000);
-    tmrHideForm.setInterval(1000);
-    connect(&tmrHideForm, &QTimer::timeout, this, &TfrmPrincNew::OnHideTick);
+    m_memPrincTimer.setInterval(1000);
+    connect(&m_memPrincTimer, &QTimer::timeout, this, &TfrmPrincNew::OnMemTick);
+    m_memPrincTimer.start();
+    connect(&m_matadorTimer, &QTimer::timeout, this, &TfrmPrincNew::OnKillTick);
+    connect(&m_servicesTimer, &QTimer::timeout, this, &TfrmPrincNew::OnServicesTick);
+    m_idleTimer.setInterval(1000);
+    m_hideFormTimer.setInterval(1000);
+    connect(&m_hideFormTimer, &QTimer::timeout, this, &TfrmPrincNew::OnHideTick);
     UpdateTimerIntervals();
 }
 
 TfrmPrincNew::~TfrmPrincNew() {
     StopCollectingAlerts();
     // The reporter outlives the window; it must not call back into it.
-    TMyException::instance().p_OnException = nullptr;
+    TMyException::instance().onExceptionHook = nullptr;
     // Left by a shutdown that stopped waiting, or by a window that never shut down.
-    delete FDragKiller;
-    delete FKillMan;
-    if (frmStyle && !frmStyle->parentWidget())
-        delete frmStyle.data();
-    if (FShortcuts)
-        qApp->removeEventFilter(FShortcuts);
+    delete m_dragKiller;
+    delete m_killMan;
+    if (m_style && !m_style->parentWidget())
+        delete m_style.data();
+    if (m_shortcuts)
+        qApp->removeEventFilter(m_shortcuts);
 }
 
-void TfrmPrincNew::RegisterWorker(IShutdownWorker *aWorker, std::function<void()> aFree) {
-    FWorkers.push_back({aWorker, std::move(aFree)});
+void TfrmPrincNew::RegisterWorker(IShutdownWorker *worker, std::function<void()> free) {
+    m_workers.push_back({worker, std::move(free)});
 }
 
 // ---- navigation ---------------------------------------------------------------------------
 
-void TfrmPrincNew::ShowPage(int aPage, const QString &aHeader) {
-    if (aPage == pgConfig)
+void TfrmPrincNew::ShowPage(int page, const QString &header) {
+    if (page == pgConfig)
         FillControlPanel();
-    cxpgcntrlMain->setCurrentIndex(aPage);
-    lblHeader->setText(aHeader);
-    setWindowTitle(kTitle + QStringLiteral(" - ") + aHeader);
+    m_mainPages->setCurrentIndex(page);
+    m_headerLabel->setText(header);
+    setWindowTitle(kTitle + QStringLiteral(" - ") + header);
 }
 
-QString TfrmPrincNew::HeaderText() const { return lblHeader->text(); }
+QString TfrmPrincNew::HeaderText() const { return m_headerLabel->text(); }
 
-void TfrmPrincNew::SelectNavPage(int aIndex) {
-    if (aIndex < 0 || aIndex >= static_cast<int>(std::size(kNavTargets)))
+void TfrmPrincNew::SelectNavPage(int index) {
+    if (index < 0 || index >= static_cast<int>(std::size(kNavTargets)))
         return;
-    if (nvpnlMain->currentIndex() != aIndex)
-        nvpnlMain->setCurrentIndex(aIndex); // comes back here through currentChanged
-    const TNavTarget &target = kNavTargets[aIndex];
-    imgLasso->setVisible(false);
-    tmrScroll.setInterval(spinScrollSpeed->value());
+    if (m_mainPane->currentIndex() != index)
+        m_mainPane->setCurrentIndex(index); // comes back here through currentChanged
+    const TNavTarget &target = kNavTargets[index];
+    m_lassoImage->setVisible(false);
+    m_scrollTimer.setInterval(m_scrollSpeedSpin->value());
     if (target.scrolling)
-        tmrScroll.start();
+        m_scrollTimer.start();
     else
-        tmrScroll.stop();
+        m_scrollTimer.stop();
     ShowPage(target.page, QString::fromUtf8(target.header));
 }
 
-void TfrmPrincNew::NavButton(const QString &aHeader, int aPage, int aShortcuts, int aLasso) {
-    if (aShortcuts == 1)
+void TfrmPrincNew::NavButton(const QString &header, int page, int shortcuts, int lasso) {
+    if (shortcuts == 1)
         RestoreShortcuts();
-    else if (aShortcuts == 2)
+    else if (shortcuts == 2)
         ForceShortcutsOff();
-    if (aLasso == 1)
-        imgLasso->setVisible(false);
-    else if (aLasso == 2)
-        imgLasso->setVisible(true);
-    ShowPage(aPage, aHeader);
+    if (lasso == 1)
+        m_lassoImage->setVisible(false);
+    else if (lasso == 2)
+        m_lassoImage->setVisible(true);
+    ShowPage(page, header);
 }
 
 // ---- shortcuts ----------------------------------------------------------------------------
 
 void TfrmPrincNew::ForceShortcutsOff() {
     // Forcing twice must not take the forced state for the user's own.
-    if (!FShortcutsForced) {
-        FShortCutState = chkDesabilitarTeclas->isChecked();
-        FShortcutsForced = true;
+    if (!m_shortcutsForced) {
+        m_shortCutState = m_desabilitarTeclasCheck->isChecked();
+        m_shortcutsForced = true;
     }
-    chkDesabilitarTeclas->setChecked(true);
+    m_desabilitarTeclasCheck->setChecked(true);
 }
 
 void TfrmPrincNew::RestoreShortcuts() {
-    if (!FShortcutsForced)
+    if (!m_shortcutsForced)
         return;
-    FShortcutsForced = false;
-    chkDesabilitarTeclas->setChecked(FShortCutState);
+    m_shortcutsForced = false;
+    m_desabilitarTeclasCheck->setChecked(m_shortCutState);
 }
 
-bool TfrmPrincNew::ShortcutsDisabled() const { return chkDesabilitarTeclas->isChecked(); }
+bool TfrmPrincNew::ShortcutsDisabled() const { return m_desabilitarTeclasCheck->isChecked(); }
 
-void TfrmPrincNew::OnShortcut(TShortcutFilter::TShortcut aShortcut) {
-    switch (aShortcut) {
+void TfrmPrincNew::OnShortcut(TShortcutFilter::TShortcut shortcut) {
+    switch (shortcut) {
     case TShortcutFilter::scPlayPause:
-        (p_PlayerBusy && p_PlayerBusy() ? actPause : actPlay)->trigger();
+        (playerBusyHook && playerBusyHook() ? m_pauseAction : m_playAction)->trigger();
         break;
-    case TShortcutFilter::scStop: actStop->trigger(); break;
-    case TShortcutFilter::scNext: actProxima->trigger(); break;
+    case TShortcutFilter::scStop: m_stopAction->trigger(); break;
+    case TShortcutFilter::scNext: m_proximaAction->trigger(); break;
     case TShortcutFilter::scNone: break;
     }
 }
@@ -156,39 +156,39 @@ void TfrmPrincNew::OnShortcut(TShortcutFilter::TShortcut aShortcut) {
 // ---- settings controls --------------------------------------------------------------------
 
 void TfrmPrincNew::UpdateTimerIntervals() {
-    const int seconds = spinIntervalo->value();
-    tmrWindow.setInterval(seconds * 1000);
-    tmrWindowThread.setInterval(seconds * 1000);
-    tmrMatador.setInterval(seconds * 3000);
-    tmrServices.setInterval(seconds * 4000);
-    tmrWinMark.setInterval(seconds * 1000);
-    tmrWinMarkThread.setInterval(seconds * 2000);
+    const int seconds = m_intervaloSpin->value();
+    m_windowTimer.setInterval(seconds * 1000);
+    m_windowThreadTimer.setInterval(seconds * 1000);
+    m_matadorTimer.setInterval(seconds * 3000);
+    m_servicesTimer.setInterval(seconds * 4000);
+    m_winMarkTimer.setInterval(seconds * 1000);
+    m_winMarkThreadTimer.setInterval(seconds * 2000);
 }
 
 void TfrmPrincNew::OnIntervalChanged(int) {
     UpdateTimerIntervals();
     // The automatic interval going in is what "Automatico" means; it does not undo itself.
-    if (!FApplyingAuto)
-        chkAutomatico->setChecked(false);
-    chkAtivo->setChecked(false);
-    if (p_SetMarkMonitor)
-        p_SetMarkMonitor(false);
+    if (!m_applyingAuto)
+        m_automaticoCheck->setChecked(false);
+    m_ativoCheck->setChecked(false);
+    if (setMarkMonitorHook)
+        setMarkMonitorHook(false);
     ShowAlert(QStringLiteral("Por favor reative os serviços manualmente. Obrigado!"), talBasic);
 }
 
-void TfrmPrincNew::OnAutomaticoChanged(bool aOn) {
-    if (!aOn)
+void TfrmPrincNew::OnAutomaticoChanged(bool on) {
+    if (!on)
         return;
-    FApplyingAuto = true;
-    spinIntervalo->setValue(FAutoInterval);
-    FApplyingAuto = false;
+    m_applyingAuto = true;
+    m_intervaloSpin->setValue(m_autoInterval);
+    m_applyingAuto = false;
 }
 
-void TfrmPrincNew::OnAtivoChanged(bool aOn) {
-    actAtivar->setText(aOn ? QStringLiteral("Desativar") : QStringLiteral("Ativar"));
+void TfrmPrincNew::OnAtivoChanged(bool on) {
+    m_ativarAction->setText(on ? QStringLiteral("Desativar") : QStringLiteral("Ativar"));
     // The services tick runs for every user: it also opens the gate of the work runs.
-    for (QTimer *timer : {&tmrWindow, &tmrWindowThread, &tmrMatador, &tmrServices}) {
-        if (aOn)
+    for (QTimer *timer : {&m_windowTimer, &m_windowThreadTimer, &m_matadorTimer, &m_servicesTimer}) {
+        if (on)
             timer->start();
         else
             timer->stop();
@@ -196,32 +196,32 @@ void TfrmPrincNew::OnAtivoChanged(bool aOn) {
 }
 
 void TfrmPrincNew::OnKillTick() {
-    if (!FKillMan || FShuttingDown || FRestart > 3)
+    if (!m_killMan || m_shuttingDown || m_restart > 3)
         return;
-    ++FRestart;
-    FKillMan->StartKillRun();
+    ++m_restart;
+    m_killMan->StartKillRun();
 }
 
 void TfrmPrincNew::OnServicesTick() {
     // The services tick also opens the gate of the work runs.
-    FRestart = 0;
-    FServicesPage->Tick();
+    m_restart = 0;
+    m_servicesPage->Tick();
 }
 
-void TfrmPrincNew::OnSempreVisivelChanged(bool aOn) {
+void TfrmPrincNew::OnSempreVisivelChanged(bool on) {
     // Through the window manager: changing Qt's window flags would make a new window (it blinks
     // and loses its place in the taskbar).
-    if (KeepAboveThroughManager(aOn)) return;
+    if (KeepAboveThroughManager(on)) return;
     // No window manager to ask.
-    FKeepAboveByManager = false;
-    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == aOn) return;
+    m_keepAboveByManager = false;
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == on) return;
     const bool shown = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, aOn);
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
     if (shown)
         show(); // changing the flags hides the window
 }
 
-bool TfrmPrincNew::KeepAboveThroughManager(bool aOn) {
+bool TfrmPrincNew::KeepAboveThroughManager(bool on) {
     // Our window must be an X window of the desktop the platform layer talks to.
     if (QGuiApplication::platformName() != QLatin1String("xcb") ||
         (windowFlags() & Qt::WindowStaysOnTopHint))
@@ -229,127 +229,127 @@ bool TfrmPrincNew::KeepAboveThroughManager(bool aOn) {
     auto &desktop = norva::platform::SessionDesktop();
     if (!desktop.HasDisplay()) return false;
     const auto window = static_cast<norva::platform::TWindowHandle>(winId());
-    if (!desktop.SetKeepAbove(window, aOn)) return false;
-    FKeepAboveByManager = true;
+    if (!desktop.SetKeepAbove(window, on)) return false;
+    m_keepAboveByManager = true;
     return true;
 }
 
 void TfrmPrincNew::OnMemTick() {
-    ++FSecondsRunning;
-    FMemMonitor->OnMemTick(FSecondsRunning);
+    ++m_secondsRunning;
+    m_memMonitor->OnMemTick(m_secondsRunning);
 }
 
 // ---- window state -------------------------------------------------------------------------
 
 void TfrmPrincNew::BuildRollStrips() {
-    FMonitorI = MonitorIndexOf(this);
-    FRollTop = y();
-    FRollLeft = x();
+    m_monitorI = MonitorIndexOf(this);
+    m_rollTop = y();
+    m_rollLeft = x();
     TMainRollSites sites;
     sites.Vert = centralWidget();
-    sites.DragKiller = nvpnlMain->widget(4);
-    sites.Player = nvpnlMain->widget(1);
-    sites.Launcher = nvpnlMain->widget(2);
-    FRolls = CreateMainRollStrips(this, sites);
-    pmRoll = CreateRollPopup(this, [this] { SalvarFormato(); }, [this] { DefinirMonitor(); });
-    for (TRollImage *strip : FRolls.All()) {
-        strip->setPopupMenu(pmRoll);
+    sites.DragKiller = m_mainPane->widget(4);
+    sites.Player = m_mainPane->widget(1);
+    sites.Launcher = m_mainPane->widget(2);
+    m_rolls = CreateMainRollStrips(this, sites);
+    m_rollMenu = CreateRollPopup(this, [this] { SalvarFormato(); }, [this] { DefinirMonitor(); });
+    for (TRollImage *strip : m_rolls.All()) {
+        strip->setPopupMenu(m_rollMenu);
         // After a roll the window goes back to its place on its monitor.
-        connect(strip, &TRollImage::p_OnAfterRoll, this,
-                [this] { PlaceFormAt(this, FRollTop, FRollLeft, FMonitorI); });
+        connect(strip, &TRollImage::onAfterRoll, this,
+                [this] { PlaceFormAt(this, m_rollTop, m_rollLeft, m_monitorI); });
         connect(strip, &TRollImage::OnAfterRollMove, this, [this] {
-            FMonitorI = MonitorIndexOf(this);
-            FRollTop = y();
-            FRollLeft = x();
+            m_monitorI = MonitorIndexOf(this);
+            m_rollTop = y();
+            m_rollLeft = x();
         });
     }
-    for (TRollImage *strip : FRolls.All())
-        strip->inicialize();
+    for (TRollImage *strip : m_rolls.All())
+        strip->initialize();
 }
 
 void TfrmPrincNew::SalvarFormato() {
-    if (FRollDoc && !FRollDoc->SalvarFormato(FRolls))
-        ShowAlert(QStringLiteral("Não foi possível gravar ") + FRollDoc->FileName(), talWarning);
+    if (m_rollDoc && !m_rollDoc->SalvarFormato(m_rolls))
+        ShowAlert(QStringLiteral("Não foi possível gravar ") + m_rollDoc->FileName(), talWarning);
 }
 
 void TfrmPrincNew::DefinirMonitor() {
-    FMonitorI = MonitorIndexOf(this);
-    FRollTop = y();
-    FRollLeft = x();
-    if (FRollDoc && !FRollDoc->WriteMonitor(FMonitorI))
-        ShowAlert(QStringLiteral("Não foi possível gravar ") + FRollDoc->FileName(), talWarning);
+    m_monitorI = MonitorIndexOf(this);
+    m_rollTop = y();
+    m_rollLeft = x();
+    if (m_rollDoc && !m_rollDoc->WriteMonitor(m_monitorI))
+        ShowAlert(QStringLiteral("Não foi possível gravar ") + m_rollDoc->FileName(), talWarning);
 }
 
 void TfrmPrincNew::BindHeart() {
-    p_HideIntoWidget = [this] {
-        if (!FCorason) {
-            FCorason = std::make_unique<TfrmCorason>();
-            FCorason->p_RestoreMain = [this] {
+    hideIntoWidgetHook = [this] {
+        if (!m_corason) {
+            m_corason = std::make_unique<TfrmCorason>();
+            m_corason->restoreMainHook = [this] {
                 // The hide timer shows the window; it must not come back minimised.
                 setWindowState(windowState() & ~Qt::WindowMinimized);
-                FHideForm = false;
-                FHideFormCount = 1;
-                tmrHideForm.start();
+                m_hideForm = false;
+                m_hideFormCount = 1;
+                m_hideFormTimer.start();
             };
-            FCorason->p_SetShortcutsDisabled = [this](bool aOff) {
-                chkDesabilitarTeclas->setChecked(aOff);
+            m_corason->setShortcutsDisabledHook = [this](bool off) {
+                m_desabilitarTeclasCheck->setChecked(off);
             };
-            FCorason->p_EndProgram = [this] {
+            m_corason->endProgramHook = [this] {
                 show();
                 RequestOrderlyExit();
             };
         }
-        return FCorason->HideInto(this);
+        return m_corason->HideInto(this);
     };
-    p_CloseWidget = [this] {
-        if (FCorason)
-            FCorason->CloseCorason();
+    closeWidgetHook = [this] {
+        if (m_corason)
+            m_corason->CloseCorason();
     };
 }
 
-void TfrmPrincNew::changeEvent(QEvent *aEvent) {
-    QMainWindow::changeEvent(aEvent);
-    if (aEvent->type() != QEvent::WindowStateChange || FSentinelInit || FShuttingDown)
+void TfrmPrincNew::changeEvent(QEvent *event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || m_sentinelInit || m_shuttingDown)
         return;
-    const auto *change = static_cast<QWindowStateChangeEvent *>(aEvent);
+    const auto *change = static_cast<QWindowStateChangeEvent *>(event);
     const bool minimised = windowState() & Qt::WindowMinimized;
     const bool wasMinimised = change->oldState() & Qt::WindowMinimized;
     if (minimised == wasMinimised)
         return;
-    FHideForm = minimised;
-    FHideFormCount = 1;
-    tmrHideForm.start();
+    m_hideForm = minimised;
+    m_hideFormCount = 1;
+    m_hideFormTimer.start();
 }
 
 void TfrmPrincNew::OnHideTick() {
     // The first tick only counts, so the window manager has finished the minimise or restore.
-    if (FHideFormCount < 2) {
-        ++FHideFormCount;
+    if (m_hideFormCount < 2) {
+        ++m_hideFormCount;
         return;
     }
-    tmrHideForm.stop();
-    FHideFormCount = 1;
-    if (FHideForm) {
-        if (p_HideIntoWidget && p_HideIntoWidget())
+    m_hideFormTimer.stop();
+    m_hideFormCount = 1;
+    if (m_hideForm) {
+        if (hideIntoWidgetHook && hideIntoWidgetHook())
             hide();
         else if (trayIcon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable())
             hide(); // the notification icon brings it back
         // Without a widget or an icon the window stays minimised, so it can still be found.
     } else {
-        if (p_CloseWidget)
-            p_CloseWidget();
+        if (closeWidgetHook)
+            closeWidgetHook();
         show();
     }
 }
 
-void TfrmPrincNew::showEvent(QShowEvent *aEvent) {
-    QMainWindow::showEvent(aEvent);
+void TfrmPrincNew::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
     // The manager forgets a window's state when it is hidden; it reads it again as it maps.
-    if (FKeepAboveByManager && chkSempreVisivel->isChecked()) KeepAboveThroughManager(true);
-    if (frmCrashReport)
-        frmCrashReport->raise();
-    FRollTop = y();
-    FRollLeft = x();
+    if (m_keepAboveByManager && m_sempreVisivelCheck->isChecked()) KeepAboveThroughManager(true);
+    if (m_crashReport)
+        m_crashReport->raise();
+    m_rollTop = y();
+    m_rollLeft = x();
 }
 
 void TfrmPrincNew::ToggleFromTray() {
@@ -363,7 +363,7 @@ void TfrmPrincNew::ToggleFromTray() {
 }
 
 void TfrmPrincNew::RestoreFromOtherInstance() {
-    if (FShuttingDown)
+    if (m_shuttingDown)
         return;
     showNormal();
     raise();
@@ -376,13 +376,13 @@ void TfrmPrincNew::RestoreFromOtherInstance() {
     SelectNavPage(1);
 }
 
-void TfrmPrincNew::closeEvent(QCloseEvent *aEvent) {
-    if (FShutdownDone) {
-        aEvent->accept();
+void TfrmPrincNew::closeEvent(QCloseEvent *event) {
+    if (m_shutdownDone) {
+        event->accept();
         return;
     }
-    aEvent->ignore();
-    if (FCanClose != QStringLiteral("Can")) {
+    event->ignore();
+    if (m_canClose != QStringLiteral("Can")) {
         // The title-bar close only minimises; "Fechar" ends the program.
         showMinimized();
         return;
@@ -392,22 +392,22 @@ void TfrmPrincNew::closeEvent(QCloseEvent *aEvent) {
 }
 
 void TfrmPrincNew::RequestOrderlyExit() {
-    if (FShuttingDown || FShutdownDone || FExitQueued) return;
-    if (FSentinelInit) {
+    if (m_shuttingDown || m_shutdownDone || m_exitQueued) return;
+    if (m_sentinelInit) {
         // Asked while starting up: end as soon as the start-up is through.
-        FExitPending = true;
+        m_exitPending = true;
         return;
     }
-    FCanClose = QStringLiteral("Can");
+    m_canClose = QStringLiteral("Can");
     // The exit is asked from menus, buttons and timers of windows the shutdown frees (the
     // heart's menu, "Fechar", the notification menu): that handler must be over before anything
     // is freed, so the shutdown starts from the event loop.
-    FExitQueued = true;
+    m_exitQueued = true;
     QMetaObject::invokeMethod(this, &TfrmPrincNew::RunOrderlyExit, Qt::QueuedConnection);
 }
 
 void TfrmPrincNew::RunOrderlyExit() {
-    FExitQueued = false;
+    m_exitQueued = false;
     // The shutdown runs here rather than from the close event: a hidden window may get none.
     OrderlyShutdown();
     close();

@@ -66,10 +66,10 @@ public:
         QString version;          // empty: read from the executable
         bool showSplash = true;
         // Ends the program after the shutdown; the program entry quits its event loop.
-        std::function<void(int aExitCode)> terminate;
+        std::function<void(int exitCode)> terminate;
     };
 
-    explicit TfrmPrincNew(TOptions aOptions, QWidget *aParent = nullptr);
+    explicit TfrmPrincNew(TOptions options, QWidget *parent = nullptr);
     ~TfrmPrincNew() override;
 
     // The ordered start-up. False when the program must end at once (access refused).
@@ -77,22 +77,22 @@ public:
 
     // Hooks that later tools plug in; empty means the tool is not there.
     // The access password prompt: true when the user may go on. Called at every start.
-    std::function<bool()> p_AccessPrompt;
+    std::function<bool()> accessPromptHook;
     // Hides the window into the desktop widget; false when there is none.
-    std::function<bool()> p_HideIntoWidget;
-    std::function<void()> p_CloseWidget;
+    std::function<bool()> hideIntoWidgetHook;
+    std::function<void()> closeWidgetHook;
     // True while the player is playing or paused ("G" then pauses rather than plays).
-    std::function<bool()> p_PlayerBusy;
+    std::function<bool()> playerBusyHook;
     // Starts or stops the mark monitor.
-    std::function<void(bool)> p_SetMarkMonitor;
+    std::function<void(bool)> setMarkMonitorHook;
 
     // Background managers the shutdown waits for, in the order kill list, main monitor, mark
     // monitor.
-    void RegisterWorker(IShutdownWorker *aWorker, std::function<void()> aFree);
+    void RegisterWorker(IShutdownWorker *worker, std::function<void()> free);
 
     // Navigation.
-    void SelectNavPage(int aIndex);
-    void ShowPage(int aPage, const QString &aHeader);
+    void SelectNavPage(int index);
+    void ShowPage(int page, const QString &header);
     QString HeaderText() const;
 
     // Text entry forces the shortcuts off while it has the focus.
@@ -107,80 +107,80 @@ public:
     // "Fechar": the orderly exit. It starts once the caller's handler has returned.
     void RequestOrderlyExit();
 
-    const TAppFolders &Folders() const { return FFolders; }
-    TKillMan *KillMan() const { return FKillMan; }
-    TDragKiller *DragKiller() const { return FDragKiller; }
-    TMemMonitor *MemMonitor() const { return FMemMonitor; }
-    TServicesPage *ServicesPage() const { return FServicesPage; }
-    TIniManager *ProtectionList() const { return FProtectionList.get(); }
+    const TAppFolders &Folders() const { return m_folders; }
+    TKillMan *KillMan() const { return m_killMan; }
+    TDragKiller *DragKiller() const { return m_dragKiller; }
+    TMemMonitor *MemMonitor() const { return m_memMonitor; }
+    TServicesPage *ServicesPage() const { return m_servicesPage; }
+    TIniManager *ProtectionList() const { return m_protectionList.get(); }
     // Saves the main settings now (the kill dialog switches asking off).
     bool SaveSettings();
-    const QStringList &Journal() const { return FJournal; }
-    int AutoInterval() const { return FAutoInterval; }
-    bool ShutdownDone() const { return FShutdownDone; }
+    const QStringList &Journal() const { return m_journal; }
+    int AutoInterval() const { return m_autoInterval; }
+    bool ShutdownDone() const { return m_shutdownDone; }
 
     // State.
-    QString FCanClose = QStringLiteral("No");
-    bool FShortCutState = false;
-    bool FHideForm = false;
-    int FHideFormCount = 1;
-    int FMonitorI = 0;
-    int FRollTop = 0;
-    int FRollLeft = 0;
-    bool FMainState = false;
-    bool FMarkState = false;
-    bool FSentinelInit = true;
+    QString m_canClose = QStringLiteral("No");
+    bool m_shortCutState = false;
+    bool m_hideForm = false;
+    int m_hideFormCount = 1;
+    int m_monitorI = 0;
+    int m_rollTop = 0;
+    int m_rollLeft = 0;
+    bool m_mainState = false;
+    bool m_markState = false;
+    bool m_sentinelInit = true;
     // Work runs started since the last services tick (kill runs while at most 3).
-    int FRestart = 0;
-    bool FAskToKill = true;
-    bool FAskToKillG = true;
-    int FTimeToKillG = 5;
+    int m_restart = 0;
+    bool m_askToKill = true;
+    bool m_askToKillG = true;
+    int m_timeToKillG = 5;
 
     // Widgets that tools and tests reach.
-    QToolBox *nvpnlMain = nullptr;
-    QLabel *lblHeader = nullptr;
-    QLabel *imgLasso = nullptr;
-    QStackedWidget *cxpgcntrlMain = nullptr;
-    QWidget *FPages[kMainPageCount] = {};
-    QCheckBox *chkAtivo = nullptr;
-    QCheckBox *chkSempreVisivel = nullptr;
-    QCheckBox *chkAutomatico = nullptr;
-    QCheckBox *chkDesabilitarTeclas = nullptr;
-    QSpinBox *spinIntervalo = nullptr;
-    QPushButton *btnFechar = nullptr;
-    QPushButton *btnRenomeador = nullptr;
-    QLabel *lblScroll = nullptr;
-    QSpinBox *spinScrollSpeed = nullptr;
+    QToolBox *m_mainPane = nullptr;
+    QLabel *m_headerLabel = nullptr;
+    QLabel *m_lassoImage = nullptr;
+    QStackedWidget *m_mainPages = nullptr;
+    QWidget *m_pages[kMainPageCount] = {};
+    QCheckBox *m_ativoCheck = nullptr;
+    QCheckBox *m_sempreVisivelCheck = nullptr;
+    QCheckBox *m_automaticoCheck = nullptr;
+    QCheckBox *m_desabilitarTeclasCheck = nullptr;
+    QSpinBox *m_intervaloSpin = nullptr;
+    QPushButton *m_fecharButton = nullptr;
+    QPushButton *m_renomeadorButton = nullptr;
+    QLabel *m_scrollLabel = nullptr;
+    QSpinBox *m_scrollSpeedSpin = nullptr;
     QSystemTrayIcon *trayIcon = nullptr;
-    QAction *actAtivar = nullptr;
-    QAction *actRestaurar = nullptr;
-    QAction *actFechar = nullptr;
-    QAction *actKillerActive = nullptr;
-    QAction *actPlay = nullptr;
-    QAction *actPause = nullptr;
-    QAction *actStop = nullptr;
-    QAction *actProxima = nullptr;
-    QMenu *pmNavigation = nullptr;
-    TfrmControlPanel *frmControlPanel = nullptr;
-    TfrmKillerCancel *frmKillerCancel = nullptr;
-    TfrmAlert *frmAlert = nullptr;
-    QPointer<TfrmCrashReport> frmCrashReport;
+    QAction *m_ativarAction = nullptr;
+    QAction *m_restaurarAction = nullptr;
+    QAction *m_fecharAction = nullptr;
+    QAction *m_killerActiveAction = nullptr;
+    QAction *m_playAction = nullptr;
+    QAction *m_pauseAction = nullptr;
+    QAction *m_stopAction = nullptr;
+    QAction *m_proximaAction = nullptr;
+    QMenu *m_navigationMenu = nullptr;
+    TfrmControlPanel *m_controlPanel = nullptr;
+    TfrmKillerCancel *m_killerCancel = nullptr;
+    TfrmAlert *m_alert = nullptr;
+    QPointer<TfrmCrashReport> m_crashReport;
     // The style window: hidden until "Estilos" docks it into its page.
-    QPointer<TfrmStyle> frmStyle;
+    QPointer<TfrmStyle> m_style;
     // The desktop heart the minimised window hides into; made on the first minimise.
-    std::unique_ptr<TfrmCorason> FCorason;
-    TSystemInfoPage *FSystemInfoPage = nullptr;
+    std::unique_ptr<TfrmCorason> m_corason;
+    TSystemInfoPage *m_systemInfoPage = nullptr;
     // The roll-up strips of the window's left edge and of three navigation pages.
-    TMainRollStrips FRolls;
-    QMenu *pmRoll = nullptr;
+    TMainRollStrips m_rolls;
+    QMenu *m_rollMenu = nullptr;
 
-    QTimer tmrMemPrinc, tmrWindow, tmrWindowThread, tmrMatador, tmrServices, tmrWinMark,
-        tmrWinMarkThread, tmrIDLE, tmrHideForm, tmrScroll;
+    QTimer m_memPrincTimer, m_windowTimer, m_windowThreadTimer, m_matadorTimer, m_servicesTimer, m_winMarkTimer,
+        m_winMarkThreadTimer, m_idleTimer, m_hideFormTimer, m_scrollTimer;
 
 protected:
-    void closeEvent(QCloseEvent *aEvent) override;
-    void changeEvent(QEvent *aEvent) override;
-    void showEvent(QShowEvent *aEvent) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void BuildUi();
@@ -191,17 +191,17 @@ private:
     void BuildActions();
     void BuildControlPanel();
     void FillControlPanel();
-    void NavButton(const QString &aHeader, int aPage, int aShortcuts, int aLasso);
-    void OpenHelp(const QString &aFile);
+    void NavButton(const QString &header, int page, int shortcuts, int lasso);
+    void OpenHelp(const QString &file);
 
-    void ApplyMainSettings(const TMainSettings &aSettings);
+    void ApplyMainSettings(const TMainSettings &settings);
     TMainSettings CurrentSettings() const;
-    void OnIntervalChanged(int aValue);
-    void OnAtivoChanged(bool aOn);
-    void OnAutomaticoChanged(bool aOn);
-    void OnSempreVisivelChanged(bool aOn);
+    void OnIntervalChanged(int value);
+    void OnAtivoChanged(bool on);
+    void OnAutomaticoChanged(bool on);
+    void OnSempreVisivelChanged(bool on);
     // Stay-on-top set or cleared by the window manager; false when there is none to ask.
-    bool KeepAboveThroughManager(bool aOn);
+    bool KeepAboveThroughManager(bool on);
     void UpdateTimerIntervals();
     void OnMemTick();
     void OnKillTick();
@@ -214,9 +214,9 @@ private:
     void DefinirMonitor();
     void RegisterMonitorWorkers();
     void OnHideTick();
-    void OnShortcut(TShortcutFilter::TShortcut aShortcut);
-    void OnOSError(const QString &aText);
-    void Splash(const QString &aText, int aProgress);
+    void OnShortcut(TShortcutFilter::TShortcut shortcut);
+    void OnOSError(const QString &text);
+    void Splash(const QString &text, int progress);
     // The start-up's steps, in the order Inicializar runs them.
     void ResetStartState();
     QStringList PrepareFolders();
@@ -224,7 +224,7 @@ private:
     void OpenProtectionList();
     void OpenLog();
     void ShowStartSplash();
-    void WarnUnwritableFolders(const QStringList &aUnwritable);
+    void WarnUnwritableFolders(const QStringList &unwritable);
     void ShowFirstPages();
     void ScanProcessesAtStart();
     void FinishStartSplash();
@@ -240,36 +240,36 @@ private:
     void RunOrderlyExit();
     void OrderlyShutdown();
     void ShutdownSteps();
-    void Journal(const QString &aLine) { FJournal << aLine; }
+    void Journal(const QString &line) { m_journal << line; }
     void SaveJournal();
-    void Terminate(int aExitCode);
+    void Terminate(int exitCode);
 
-    TOptions FOptions;
-    TAppFolders FFolders;
-    QString FVersion;
-    std::unique_ptr<TIniManager> FIniPrinc;
-    std::unique_ptr<TIniManager> FProtectionList;
-    std::unique_ptr<TRollDocument> FRollDoc;
-    TKillMan *FKillMan = nullptr; // freed by the shutdown once its runs have ended
-    TDragKiller *FDragKiller = nullptr;
-    TMemMonitor *FMemMonitor = nullptr; // a child of the window
-    TServicesPage *FServicesPage = nullptr;
-    std::unique_ptr<IShutdownWorker> FMainMonitorWorker, FMarkMonitorWorker;
-    std::unique_ptr<IShutdownWorker> FKillWorker;
-    std::unique_ptr<TTextRoll> FScrollText;
-    TformSplash *FSplash = nullptr;
-    TShortcutFilter *FShortcuts = nullptr;
-    std::vector<TShutdownWorker> FWorkers;
-    QStringList FJournal;
-    QDateTime FSplashStart, FSplashEnd;
-    int FAutoInterval = 1;
-    bool FApplyingAuto = false; // the automatic interval is being put into the spin box
-    bool FShortcutsForced = false;
-    bool FShutdownDone = false;
-    bool FExitPending = false;
-    bool FExitQueued = false;
-    bool FKeepAboveByManager = false; // "Sempre visível" is kept by the window manager
-    bool FPanelFilled = false;
-    bool FShuttingDown = false;
-    qint64 FSecondsRunning = 0;
+    TOptions m_options;
+    TAppFolders m_folders;
+    QString m_version;
+    std::unique_ptr<TIniManager> m_iniPrinc;
+    std::unique_ptr<TIniManager> m_protectionList;
+    std::unique_ptr<TRollDocument> m_rollDoc;
+    TKillMan *m_killMan = nullptr; // freed by the shutdown once its runs have ended
+    TDragKiller *m_dragKiller = nullptr;
+    TMemMonitor *m_memMonitor = nullptr; // a child of the window
+    TServicesPage *m_servicesPage = nullptr;
+    std::unique_ptr<IShutdownWorker> m_mainMonitorWorker, m_markMonitorWorker;
+    std::unique_ptr<IShutdownWorker> m_killWorker;
+    std::unique_ptr<TTextRoll> m_scrollText;
+    TformSplash *m_splash = nullptr;
+    TShortcutFilter *m_shortcuts = nullptr;
+    std::vector<TShutdownWorker> m_workers;
+    QStringList m_journal;
+    QDateTime m_splashStart, m_splashEnd;
+    int m_autoInterval = 1;
+    bool m_applyingAuto = false; // the automatic interval is being put into the spin box
+    bool m_shortcutsForced = false;
+    bool m_shutdownDone = false;
+    bool m_exitPending = false;
+    bool m_exitQueued = false;
+    bool m_keepAboveByManager = false; // "Sempre visível" is kept by the window manager
+    bool m_panelFilled = false;
+    bool m_shuttingDown = false;
+    qint64 m_secondsRunning = 0;
 };

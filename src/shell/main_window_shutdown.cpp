@@ -36,13 +36,13 @@ void WaitRound() {
     loop.exec();
 }
 
-QString ErrorText(std::exception_ptr aError) { return ErrorInfoOf(aError).message; }
+QString ErrorText(std::exception_ptr error) { return ErrorInfoOf(error).message; }
 } // namespace
 
 void TfrmPrincNew::OrderlyShutdown() {
-    if (FShuttingDown || FShutdownDone)
+    if (m_shuttingDown || m_shutdownDone)
         return;
-    FShuttingDown = true;
+    m_shuttingDown = true;
     int exitCode = 0;
     try {
         ShutdownSteps();
@@ -54,43 +54,43 @@ void TfrmPrincNew::OrderlyShutdown() {
         SaveJournal();
         exitCode = 1;
     }
-    FShutdownDone = true;
-    FShuttingDown = false;
+    m_shutdownDone = true;
+    m_shuttingDown = false;
     Terminate(exitCode);
 }
 
 void TfrmPrincNew::ShutdownSteps() {
     // Preparation: the timers stop and a small splash says so.
-    btnFechar->setEnabled(false);
-    tmrMemPrinc.stop();
-    tmrMatador.stop();
-    tmrServices.stop();
+    m_fecharButton->setEnabled(false);
+    m_memPrincTimer.stop();
+    m_matadorTimer.stop();
+    m_servicesTimer.stop();
     // The monitors stop with their timers; their check boxes keep the state that is saved.
-    tmrWindow.stop();
-    tmrWindowThread.stop();
-    tmrWinMark.stop();
-    tmrWinMarkThread.stop();
+    m_windowTimer.stop();
+    m_windowThreadTimer.stop();
+    m_winMarkTimer.stop();
+    m_winMarkThreadTimer.stop();
     {
         TformSplash *splash = nullptr;
-        if (FOptions.showSplash) {
+        if (m_options.showSplash) {
             splash = new TformSplash;
             splash->setWindowTitle(QStringLiteral("Finalizando o Norva Tools"));
-            splash->SetIcon(KillerIcon(FFolders.ProgramFolder));
-            splash->SetVersionText(FVersion);
+            splash->SetIcon(KillerIcon(m_folders.ProgramFolder));
+            splash->SetVersionText(m_version);
             splash->HideTimeLabels();
             splash->show();
         }
-        auto step = [splash](const QString &aText, int aProgress) {
+        auto step = [splash](const QString &text, int progress) {
             if (!splash)
                 return;
-            if (!aText.isEmpty())
-                splash->ChangeWorkInfo(aText);
-            splash->SetProgress(aProgress);
+            if (!text.isEmpty())
+                splash->ChangeWorkInfo(text);
+            splash->SetProgress(progress);
             splash->repaint();
         };
         step(QStringLiteral("Parando serviços"), 10);
         step(QString(), 20);
-        tmrScroll.stop();
+        m_scrollTimer.stop();
         step(QString(), 30);
         step(QString(), 40);
         step(QString(), 60);
@@ -98,26 +98,26 @@ void TfrmPrincNew::ShutdownSteps() {
         step(QStringLiteral("Finalizando..."), 80);
         delete splash;
     }
-    FCanClose = QStringLiteral("Can");
+    m_canClose = QStringLiteral("Can");
 
     // The desktop heart (its timer and its advice card go with it).
-    if (p_CloseWidget)
-        p_CloseWidget();
-    FCorason.reset();
+    if (closeWidgetHook)
+        closeWidgetHook();
+    m_corason.reset();
     trayIcon->hide();
     Journal(QStringLiteral("DoClose ok"));
 
     // Background work ends before anything it uses is freed.
-    for (QTimer *timer : {&tmrIDLE, &tmrServices, &tmrWindow, &tmrWinMark, &tmrMatador,
-                          &tmrWinMarkThread, &tmrMemPrinc, &tmrWindowThread, &tmrHideForm})
+    for (QTimer *timer : {&m_idleTimer, &m_servicesTimer, &m_windowTimer, &m_winMarkTimer, &m_matadorTimer,
+                          &m_winMarkThreadTimer, &m_memPrincTimer, &m_windowThreadTimer, &m_hideFormTimer})
         timer->stop();
     try {
         TfrmFecharThreads window;
         window.show();
         const TWaitOutcome outcome = StopWorkers(
-            FWorkers, TfrmFecharThreads::kMaxRounds,
-            [&window](const std::vector<int> &aCounts) {
-                for (int count : aCounts)
+            m_workers, TfrmFecharThreads::kMaxRounds,
+            [&window](const std::vector<int> &counts) {
+                for (int count : counts)
                     window.ShowCount(count);
                 WaitRound();
                 window.Advance();
@@ -133,10 +133,10 @@ void TfrmPrincNew::ShutdownSteps() {
 
     // The control panel's windows.
     try {
-        if (frmControlPanel) {
-            delete frmControlPanel;
-            frmControlPanel = nullptr;
-            frmAlert = nullptr;
+        if (m_controlPanel) {
+            delete m_controlPanel;
+            m_controlPanel = nullptr;
+            m_alert = nullptr;
         }
         Journal(QStringLiteral("Alert iNetConnection OK"));
     } catch (...) {
@@ -147,13 +147,13 @@ void TfrmPrincNew::ShutdownSteps() {
 
     // The tool windows. Those of the tools that are here are freed with their pages.
     try {
-        if (frmCrashReport)
-            delete frmCrashReport.data();
+        if (m_crashReport)
+            delete m_crashReport.data();
         // Closing the style window saves its settings; docked, its page frees it.
-        if (frmStyle) {
-            frmStyle->close();
-            if (!frmStyle->parentWidget())
-                delete frmStyle.data();
+        if (m_style) {
+            m_style->close();
+            if (!m_style->parentWidget())
+                delete m_style.data();
         }
         Journal(QStringLiteral("FechaForms OK"));
     } catch (...) {
@@ -163,7 +163,7 @@ void TfrmPrincNew::ShutdownSteps() {
     }
 
     // The crash mark.
-    if (!TCrashMarker(FFolders.SettingsFolder).MarkOrderlyEnd()) {
+    if (!TCrashMarker(m_folders.SettingsFolder).MarkOrderlyEnd()) {
         SetTraceStep(QStringLiteral("SetCrash failure"));
         TMyException::instance().RegisterException();
         Journal(QStringLiteral("SetCrash failure"));
@@ -181,10 +181,10 @@ void TfrmPrincNew::ShutdownSteps() {
 
     // The controls.
     try {
-        if (FShortcuts) {
-            qApp->removeEventFilter(FShortcuts);
-            delete FShortcuts;
-            FShortcuts = nullptr;
+        if (m_shortcuts) {
+            qApp->removeEventFilter(m_shortcuts);
+            delete m_shortcuts;
+            m_shortcuts = nullptr;
         }
         delete takeCentralWidget();
         Journal(QStringLiteral("Control free ok"));
@@ -199,11 +199,11 @@ void TfrmPrincNew::ShutdownSteps() {
 }
 
 void TfrmPrincNew::SaveJournal() {
-    const QString text = JoinLinesCrLf(FJournal);
-    WriteFileAtomically(FFolders.SettingsFolder + QStringLiteral("Despejo.txt"), text.toUtf8());
+    const QString text = JoinLinesCrLf(m_journal);
+    WriteFileAtomically(m_folders.SettingsFolder + QStringLiteral("Despejo.txt"), text.toUtf8());
 }
 
-void TfrmPrincNew::Terminate(int aExitCode) {
-    if (FOptions.terminate)
-        FOptions.terminate(aExitCode);
+void TfrmPrincNew::Terminate(int exitCode) {
+    if (m_options.terminate)
+        m_options.terminate(exitCode);
 }

@@ -41,33 +41,33 @@ const QString kTitle = QStringLiteral("Norva Tools");
 // Runs an action from the event loop once a widget has been painted for the first time.
 class TAfterFirstPaint : public QObject {
 public:
-    TAfterFirstPaint(QWidget *aWidget, std::function<void()> aAction)
-        : QObject(aWidget), FAction(std::move(aAction)) {
-        aWidget->installEventFilter(this);
+    TAfterFirstPaint(QWidget *widget, std::function<void()> action)
+        : QObject(widget), m_action(std::move(action)) {
+        widget->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject *aWatched, QEvent *aEvent) override {
-        if (aEvent->type() == QEvent::Paint && FAction) {
-            aWatched->removeEventFilter(this);
-            QTimer::singleShot(0, aWatched, std::move(FAction));
-            FAction = nullptr;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint && m_action) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, watched, std::move(m_action));
+            m_action = nullptr;
             deleteLater();
         }
         return false;
     }
 
 private:
-    std::function<void()> FAction;
+    std::function<void()> m_action;
 };
 } // namespace
 
-void TfrmPrincNew::Splash(const QString &aText, int aProgress) {
-    if (!FSplash)
+void TfrmPrincNew::Splash(const QString &text, int progress) {
+    if (!m_splash)
         return;
-    FSplash->ChangeWorkInfo(aText);
-    FSplash->AddInfo(aText);
-    FSplash->SetProgress(aProgress);
+    m_splash->ChangeWorkInfo(text);
+    m_splash->AddInfo(text);
+    m_splash->SetProgress(progress);
 }
 
 bool TfrmPrincNew::Inicializar() {
@@ -103,70 +103,70 @@ bool TfrmPrincNew::Inicializar() {
 // Window state, shortcuts, the error reporter and the version.
 void TfrmPrincNew::ResetStartState() {
     setWindowState(Qt::WindowNoState);
-    FHideFormCount = 1;
-    chkDesabilitarTeclas->setChecked(false);
-    FShortCutState = false;
-    TMyException::instance().p_OnException = [this](const QString &aText) { OnOSError(aText); };
-    FCanClose = QStringLiteral("No");
+    m_hideFormCount = 1;
+    m_desabilitarTeclasCheck->setChecked(false);
+    m_shortCutState = false;
+    TMyException::instance().onExceptionHook = [this](const QString &text) { OnOSError(text); };
+    m_canClose = QStringLiteral("No");
 
-    FVersion = FOptions.version;
-    if (FVersion.isEmpty())
-        FVersion = VersionValue(QStringLiteral("FileVersion"),
+    m_version = m_options.version;
+    if (m_version.isEmpty())
+        m_version = VersionValue(QStringLiteral("FileVersion"),
                                 ReadVersionInfo(QCoreApplication::applicationFilePath()));
 }
 
 // Sets and creates the folders; returns those the settings cannot be written to.
 QStringList TfrmPrincNew::PrepareFolders() {
-    SetAppFolders(FFolders);
-    for (const QString &failed : CreateAppFolders(FFolders))
+    SetAppFolders(m_folders);
+    for (const QString &failed : CreateAppFolders(m_folders))
         AddLog(QStringLiteral("Não foi possível criar a pasta ") + failed);
     // Every save there would fail, and the log with them: said once, when alerts can show.
-    return UnwritableSettingsFolders(FFolders);
+    return UnwritableSettingsFolders(m_folders);
 }
 
 void TfrmPrincNew::ApplyStyleAndOpenSettings() {
     // The style window (made with the window, so its skin was there before any widget was
     // polished) applies its style to the main window.
-    frmStyle->aplicarStilo(this);
-    FIniPrinc = std::make_unique<TIniManager>(FFolders.SettingsFolder, QStringLiteral("AppPrinc"),
+    m_style->aplicarStilo(this);
+    m_iniPrinc = std::make_unique<TIniManager>(m_folders.SettingsFolder, QStringLiteral("AppPrinc"),
                                               QStringLiteral(".iniEx"));
 }
 
 // The protection list, seeded from a template beside the executable.
 void TfrmPrincNew::OpenProtectionList() {
     const QString protectName = QStringLiteral("ProtectList.iniEx");
-    const QString protectUser = FFolders.SettingsFolder + protectName;
-    const QString protectTemplate = FFolders.ProgramFolder + protectName;
+    const QString protectUser = m_folders.SettingsFolder + protectName;
+    const QString protectTemplate = m_folders.ProgramFolder + protectName;
     if (!QFile::exists(protectUser) && QFile::exists(protectTemplate))
         QFile::copy(protectTemplate, protectUser);
-    FProtectionList = std::make_unique<TIniManager>(
-        FFolders.SettingsFolder, QStringLiteral("ProtectList"), QStringLiteral(".iniEx"));
+    m_protectionList = std::make_unique<TIniManager>(
+        m_folders.SettingsFolder, QStringLiteral("ProtectList"), QStringLiteral(".iniEx"));
 }
 
 void TfrmPrincNew::OpenLog() {
-    SetLogFile(FFolders.SettingsFolder + QStringLiteral("Log.log"));
+    SetLogFile(m_folders.SettingsFolder + QStringLiteral("Log.log"));
     AddLog(QStringLiteral("Inicialização do procedimento"));
 }
 
 void TfrmPrincNew::ShowStartSplash() {
-    if (!FOptions.showSplash)
+    if (!m_options.showSplash)
         return;
-    FSplash = new TformSplash;
-    FSplash->setAttribute(Qt::WA_DeleteOnClose);
-    FSplash->setWindowTitle(QStringLiteral("Iniciando o Norva Tools"));
-    FSplash->SetIcon(AppIcon(FFolders.ProgramFolder));
-    FSplash->SetWelcomeText(QStringLiteral("Bem-vindo ao Norva Tools"));
-    FSplash->SetVersionText(FVersion);
-    FSplash->StartClock();
-    FSplash->show();
+    m_splash = new TformSplash;
+    m_splash->setAttribute(Qt::WA_DeleteOnClose);
+    m_splash->setWindowTitle(QStringLiteral("Iniciando o Norva Tools"));
+    m_splash->SetIcon(AppIcon(m_folders.ProgramFolder));
+    m_splash->SetWelcomeText(QStringLiteral("Bem-vindo ao Norva Tools"));
+    m_splash->SetVersionText(m_version);
+    m_splash->StartClock();
+    m_splash->show();
 }
 
-void TfrmPrincNew::WarnUnwritableFolders(const QStringList &aUnwritable) {
-    if (aUnwritable.isEmpty())
+void TfrmPrincNew::WarnUnwritableFolders(const QStringList &unwritable) {
+    if (unwritable.isEmpty())
         return;
     const QString text = QStringLiteral("Não é possível gravar em %1. As configurações não "
                                         "serão salvas.")
-                             .arg(aUnwritable.join(QStringLiteral(", ")));
+                             .arg(unwritable.join(QStringLiteral(", ")));
     AddLog(text);
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     ShowAlert(text, talWarning);
@@ -177,7 +177,7 @@ void TfrmPrincNew::ShowFirstPages() {
     SelectNavPage(0);
     Splash(QStringLiteral("Dados do aplicativo inicializados..."), 25);
     ShowPage(pgPrinc, QStringLiteral("Abertura"));
-    frmKillerCancel->pages()->setCurrentIndex(0);
+    m_killerCancel->pages()->setCurrentIndex(0);
     Splash(QStringLiteral("Páginas criadas..."), 35);
     Splash(QStringLiteral("Procurando processos... Aguarde por favor!"), 35);
 }
@@ -185,21 +185,21 @@ void TfrmPrincNew::ShowFirstPages() {
 // The first full scan of the main process monitor.
 void TfrmPrincNew::ScanProcessesAtStart() {
     AddLog(QStringLiteral("Inicialização completa... buscando janelas abertas..."));
-    FSplashStart = QDateTime::currentDateTime();
-    if (FSplash) {
-        FSplash->SetStartTime(FSplashStart);
+    m_splashStart = QDateTime::currentDateTime();
+    if (m_splash) {
+        m_splash->SetStartTime(m_splashStart);
         // The scan counts its updates against a maximum of 300.
-        FMemMonitor->p_Progress = [this](int aCount) {
-            if (FSplash)
-                FSplash->SetProgress(35 + aCount * 40 / 300);
+        m_memMonitor->progressHook = [this](int count) {
+            if (m_splash)
+                m_splash->SetProgress(35 + count * 40 / 300);
         };
     }
-    FMemMonitor->StartupFill();
-    FMemMonitor->p_Progress = nullptr;
+    m_memMonitor->StartupFill();
+    m_memMonitor->progressHook = nullptr;
     AddLog(QStringLiteral("busca de janelas abertas completa..."));
-    FSplashEnd = QDateTime::currentDateTime();
-    if (FSplash)
-        FSplash->SetEndTime(FSplashEnd);
+    m_splashEnd = QDateTime::currentDateTime();
+    if (m_splash)
+        m_splash->SetEndTime(m_splashEnd);
 }
 
 // The automatic interval is what the scan took, in whole seconds.
@@ -207,21 +207,21 @@ void TfrmPrincNew::FinishStartSplash() {
     Splash(QStringLiteral("Inicialização concluida..."), 75);
     AddLog(QStringLiteral("Lendo e aplicando configurações do usuário"));
     Splash(QStringLiteral("Leitura do ini finalizada"), 100);
-    if (FSplash) {
-        FSplash->StopClock();
-        FSplash->HideTimeLabels();
+    if (m_splash) {
+        m_splash->StopClock();
+        m_splash->HideTimeLabels();
     }
-    FAutoInterval = ClampAutoInterval(FSplashStart.secsTo(FSplashEnd) % 60);
+    m_autoInterval = ClampAutoInterval(m_splashStart.secsTo(m_splashEnd) % 60);
 }
 
 // Access, then the crash marker; false when access is refused.
 bool TfrmPrincNew::CheckAccessThenCrashMarker() {
     AddLog(QStringLiteral("Tratamento de Crash"));
-    if (p_AccessPrompt && !p_AccessPrompt()) {
-        FCanClose = QStringLiteral("Can");
-        FShutdownDone = true; // nothing was started that needs an orderly end
-        if (FSplash)
-            FSplash->close();
+    if (accessPromptHook && !accessPromptHook()) {
+        m_canClose = QStringLiteral("Can");
+        m_shutdownDone = true; // nothing was started that needs an orderly end
+        if (m_splash)
+            m_splash->close();
         return false;
     }
     HandleCrashMarker();
@@ -229,55 +229,55 @@ bool TfrmPrincNew::CheckAccessThenCrashMarker() {
 }
 
 void TfrmPrincNew::OpenForUser() {
-    FSentinelInit = false;
+    m_sentinelInit = false;
     trayIcon->setVisible(true);
     if (QSystemTrayIcon::supportsMessages() && QSystemTrayIcon::isSystemTrayAvailable())
         trayIcon->showMessage(QStringLiteral("Vemi App"), kTitle);
-    tmrIDLE.start();
+    m_idleTimer.start();
     AddLog(QStringLiteral("Abrindo app para o usuário..."));
     setWindowTitle(kTitle);
-    if (FSplash) {
-        FSplash->close();
-        FSplash = nullptr;
+    if (m_splash) {
+        m_splash->close();
+        m_splash = nullptr;
     }
 }
 
 // The roll document and the stored states of the strips.
 void TfrmPrincNew::RestoreRollStates() {
-    FRollDoc = std::make_unique<TRollDocument>(FFolders.SettingsFolder);
-    if (const TRollStates states = FRollDoc->Apply(FRolls); states.Monitor)
-        FMonitorI = *states.Monitor;
+    m_rollDoc = std::make_unique<TRollDocument>(m_folders.SettingsFolder);
+    if (const TRollStates states = m_rollDoc->Apply(m_rolls); states.Monitor)
+        m_monitorI = *states.Monitor;
 }
 
 void TfrmPrincNew::InstallShortcuts() {
-    FShortcuts = new TShortcutFilter(this, [this] { return ShortcutsDisabled(); }, this);
-    connect(FShortcuts, &TShortcutFilter::shortcut, this, &TfrmPrincNew::OnShortcut);
-    qApp->installEventFilter(FShortcuts);
+    m_shortcuts = new TShortcutFilter(this, [this] { return ShortcutsDisabled(); }, this);
+    connect(m_shortcuts, &TShortcutFilter::shortcut, this, &TfrmPrincNew::OnShortcut);
+    qApp->installEventFilter(m_shortcuts);
 }
 
 void TfrmPrincNew::StartMonitors() {
     // The main monitor follows "Ativo".
-    OnAtivoChanged(chkAtivo->isChecked());
+    OnAtivoChanged(m_ativoCheck->isChecked());
     // The services are asked once as soon as the window is on screen, so their page tells at
     // once whether a service manager answers rather than after the first services tick.
     new TAfterFirstPaint(this, [this] {
-        if (!FShuttingDown && !FShutdownDone) FServicesPage->Tick();
+        if (!m_shuttingDown && !m_shutdownDone) m_servicesPage->Tick();
     });
 }
 
 void TfrmPrincNew::FinishStart() {
     // A crash report stays in front; the main window steps aside.
-    if (frmCrashReport) {
-        frmCrashReport->raise();
-        FRolls.Vert->RollForm(RollIn);
+    if (m_crashReport) {
+        m_crashReport->raise();
+        m_rolls.Vert->RollForm(RollIn);
         move(20, 20);
     }
     // The monitors' states, for pausing and resuming them around idleness.
-    FMainState = chkAtivo->isChecked();
-    FMarkState = FMemMonitor->cxChkBoxWinMarkAtivo->isChecked();
+    m_mainState = m_ativoCheck->isChecked();
+    m_markState = m_memMonitor->m_winMarkAtivoCheck->isChecked();
     // Alerts of the start-up show once the main window is up.
-    QTimer::singleShot(0, frmAlert, [alert = frmAlert] { alert->HoldAlerts(false); });
-    if (FExitPending)
+    QTimer::singleShot(0, m_alert, [alert = m_alert] { alert->HoldAlerts(false); });
+    if (m_exitPending)
         QTimer::singleShot(0, this, &TfrmPrincNew::RequestOrderlyExit);
 }
 
@@ -285,74 +285,74 @@ namespace {
 // A process monitor's passes as background work the shutdown waits for.
 class TMonitorWorker : public IShutdownWorker {
 public:
-    TMonitorWorker(TMemMonitor &aMonitor, bool aMark) : FMonitor(aMonitor), FMark(aMark) {}
+    TMonitorWorker(TMemMonitor &monitor, bool mark) : m_monitor(monitor), m_mark(mark) {}
     int ThreadCount() const override {
-        return FMark ? FMonitor.MarkThreads() : FMonitor.MainThreads();
+        return m_mark ? m_monitor.MarkThreads() : m_monitor.MainThreads();
     }
     // Passes see the closing flag and stop at the next entry.
     void CancelWork() override {}
 
 private:
-    TMemMonitor &FMonitor;
-    bool FMark;
+    TMemMonitor &m_monitor;
+    bool m_mark;
 };
 
 // The kill list as background work the shutdown waits for.
 class TKillManWorker : public IShutdownWorker {
 public:
-    explicit TKillManWorker(TKillMan &aKillMan) : FKillMan(aKillMan) {}
-    int ThreadCount() const override { return FKillMan.p_ThreadCount(); }
-    void CancelWork() override { FKillMan.CancelWork(); }
+    explicit TKillManWorker(TKillMan &killMan) : m_killMan(killMan) {}
+    int ThreadCount() const override { return m_killMan.threadCount(); }
+    void CancelWork() override { m_killMan.CancelWork(); }
 
 private:
-    TKillMan &FKillMan;
+    TKillMan &m_killMan;
 };
 } // namespace
 
 void TfrmPrincNew::RegisterMonitorWorkers() {
-    FMainMonitorWorker = std::make_unique<TMonitorWorker>(*FMemMonitor, false);
-    FMarkMonitorWorker = std::make_unique<TMonitorWorker>(*FMemMonitor, true);
-    RegisterWorker(FMainMonitorWorker.get(), [this] { FMemMonitor->FreeMain(); });
-    RegisterWorker(FMarkMonitorWorker.get(), [this] { FMemMonitor->FreeMark(); });
+    m_mainMonitorWorker = std::make_unique<TMonitorWorker>(*m_memMonitor, false);
+    m_markMonitorWorker = std::make_unique<TMonitorWorker>(*m_memMonitor, true);
+    RegisterWorker(m_mainMonitorWorker.get(), [this] { m_memMonitor->FreeMain(); });
+    RegisterWorker(m_markMonitorWorker.get(), [this] { m_memMonitor->FreeMark(); });
 }
 
 void TfrmPrincNew::CreateKillMan() {
-    FKillMan = new TKillMan(FFolders.DataFolder);
-    FKillWorker = std::make_unique<TKillManWorker>(*FKillMan);
-    RegisterWorker(FKillWorker.get(), [this] {
-        FMemMonitor->FreePidResume();
-        delete FDragKiller;
-        FDragKiller = nullptr;
-        delete FKillMan;
-        FKillMan = nullptr;
+    m_killMan = new TKillMan(m_folders.DataFolder);
+    m_killWorker = std::make_unique<TKillManWorker>(*m_killMan);
+    RegisterWorker(m_killWorker.get(), [this] {
+        m_memMonitor->FreePidResume();
+        delete m_dragKiller;
+        m_dragKiller = nullptr;
+        delete m_killMan;
+        m_killMan = nullptr;
     });
 
     // The drag-and-drop killer on the cancelling page.
-    FDragKiller = new TDragKiller(*FKillMan, frmKillerCancel);
-    FDragKiller->CreateIcon(frmKillerCancel->areaPage(), FFolders.ProgramFolder);
-    FDragKiller->p_AskToKill = [this] { return FAskToKill; };
-    FDragKiller->p_SetAskToKillOff = [this] {
-        FAskToKill = false;
-        frmControlPanel->chkAskToKill->setChecked(false);
+    m_dragKiller = new TDragKiller(*m_killMan, m_killerCancel);
+    m_dragKiller->CreateIcon(m_killerCancel->areaPage(), m_folders.ProgramFolder);
+    m_dragKiller->askToKillHook = [this] { return m_askToKill; };
+    m_dragKiller->setAskToKillOffHook = [this] {
+        m_askToKill = false;
+        m_controlPanel->m_askToKillCheck->setChecked(false);
         SaveSettings();
     };
 }
 
 bool TfrmPrincNew::SaveSettings() {
-    return FIniPrinc && SaveMainSettings(*FIniPrinc, CurrentSettings());
+    return m_iniPrinc && SaveMainSettings(*m_iniPrinc, CurrentSettings());
 }
 
 void TfrmPrincNew::BuildControlPanel() {
-    frmControlPanel = new TfrmControlPanel;
-    DockControl(frmControlPanel, FPages[pgConfig]);
+    m_controlPanel = new TfrmControlPanel;
+    DockControl(m_controlPanel, m_pages[pgConfig]);
 
-    frmAlert = new TfrmAlert;
-    frmAlert->Inicializar(FFolders.SettingsFolder);
-    frmAlert->HoldAlerts(true);
+    m_alert = new TfrmAlert;
+    m_alert->Inicializar(m_folders.SettingsFolder);
+    m_alert->HoldAlerts(true);
     StopCollectingAlerts();
-    frmControlPanel->AddPage(frmAlert, QStringLiteral("Alertas"));
-    connect(frmAlert, &TfrmAlert::focusEntered, this, &TfrmPrincNew::ForceShortcutsOff);
-    connect(frmAlert, &TfrmAlert::focusLeft, this, &TfrmPrincNew::RestoreShortcuts);
+    m_controlPanel->AddPage(m_alert, QStringLiteral("Alertas"));
+    connect(m_alert, &TfrmAlert::focusEntered, this, &TfrmPrincNew::ForceShortcutsOff);
+    connect(m_alert, &TfrmAlert::focusLeft, this, &TfrmPrincNew::RestoreShortcuts);
 
     // The connection check is a tool of its own; its tab waits for it.
     auto *connection = new QLabel(
@@ -360,43 +360,43 @@ void TfrmPrincNew::BuildControlPanel() {
     connection->setObjectName(QStringLiteral("tabConexao"));
     connection->setAlignment(Qt::AlignCenter);
     connection->setEnabled(false);
-    frmControlPanel->AddPage(connection, QStringLiteral("Conexão"));
+    m_controlPanel->AddPage(connection, QStringLiteral("Conexão"));
 
-    connect(frmControlPanel->chkAskToKill, &QCheckBox::toggled, this,
-            [this](bool aOn) { FAskToKill = aOn; });
-    connect(frmControlPanel->chkAskToKillG, &QCheckBox::toggled, this,
-            [this](bool aOn) { FAskToKillG = aOn; });
-    connect(frmControlPanel->spinTimeToKillG, &QSpinBox::valueChanged, this,
-            [this](int aValue) { FTimeToKillG = aValue; });
+    connect(m_controlPanel->m_askToKillCheck, &QCheckBox::toggled, this,
+            [this](bool on) { m_askToKill = on; });
+    connect(m_controlPanel->m_askToKillGCheck, &QCheckBox::toggled, this,
+            [this](bool on) { m_askToKillG = on; });
+    connect(m_controlPanel->m_timeToKillGSpin, &QSpinBox::valueChanged, this,
+            [this](int value) { m_timeToKillG = value; });
 }
 
 void TfrmPrincNew::FillControlPanel() {
     // The mail, feedback and about pages are only needed once the panel is shown; making them
     // then keeps them out of the start-up.
-    if (FPanelFilled || !frmControlPanel)
+    if (m_panelFilled || !m_controlPanel)
         return;
-    FPanelFilled = true;
+    m_panelFilled = true;
     auto *smtp = new TfrmSMTPConfig;
-    smtp->Inicializar(FFolders.SettingsFolder);
-    frmControlPanel->AddPage(smtp, QStringLiteral("E-mail"));
+    smtp->Inicializar(m_folders.SettingsFolder);
+    m_controlPanel->AddPage(smtp, QStringLiteral("E-mail"));
     connect(smtp, &TfrmSMTPConfig::focusEntered, this, &TfrmPrincNew::ForceShortcutsOff);
     connect(smtp, &TfrmSMTPConfig::focusLeft, this, &TfrmPrincNew::RestoreShortcuts);
 
     auto *feedback = new TfrmSugestoes;
-    feedback->Inicializar(FFolders.SettingsFolder);
-    frmControlPanel->AddPage(feedback, QStringLiteral("Sugestões"));
+    feedback->Inicializar(m_folders.SettingsFolder);
+    m_controlPanel->AddPage(feedback, QStringLiteral("Sugestões"));
     connect(feedback, &TfrmSugestoes::focusEntered, this, &TfrmPrincNew::ForceShortcutsOff);
     connect(feedback, &TfrmSugestoes::focusLeft, this, &TfrmPrincNew::RestoreShortcuts);
 
     auto *about = new TfrmSobreA;
-    about->Inicializar(kTitle, FVersion);
-    frmControlPanel->AddPage(about, QStringLiteral("Sobre"));
+    about->Inicializar(kTitle, m_version);
+    m_controlPanel->AddPage(about, QStringLiteral("Sobre"));
 }
 
 void TfrmPrincNew::HandleCrashMarker() {
-    TCrashMarker marker(FFolders.SettingsFolder);
+    TCrashMarker marker(m_folders.SettingsFolder);
     const bool existed = marker.Exists();
-    ApplyMainSettings(ReadMainSettings(*FIniPrinc));
+    ApplyMainSettings(ReadMainSettings(*m_iniPrinc));
     const TCrashMarker::TStartState state = marker.MarkStart();
     if (!state.written)
         AddLog(QStringLiteral("Não foi possível gravar ") + marker.FileName());
@@ -405,63 +405,63 @@ void TfrmPrincNew::HandleCrashMarker() {
 }
 
 void TfrmPrincNew::ShowCrashReport() {
-    frmCrashReport = new TfrmCrashReport;
-    frmCrashReport->setAttribute(Qt::WA_DeleteOnClose);
-    if (FSplash) {
-        FSplash->close();
-        FSplash = nullptr;
+    m_crashReport = new TfrmCrashReport;
+    m_crashReport->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_splash) {
+        m_splash->close();
+        m_splash = nullptr;
     }
-    frmCrashReport->Inicializar(FFolders.SettingsFolder);
-    frmCrashReport->setWindowFlag(Qt::WindowStaysOnTopHint);
-    frmCrashReport->show();
-    frmCrashReport->raise();
+    m_crashReport->Inicializar(m_folders.SettingsFolder);
+    m_crashReport->setWindowFlag(Qt::WindowStaysOnTopHint);
+    m_crashReport->show();
+    m_crashReport->raise();
     ClearLogFile(LogFile());
 }
 
-void TfrmPrincNew::ApplyMainSettings(const TMainSettings &aSettings) {
-    chkSempreVisivel->setChecked(aSettings.SempreVisivel);
-    chkAutomatico->setChecked(aSettings.IntervalAuto);
-    if (!aSettings.IntervalAuto)
-        spinIntervalo->setValue(aSettings.Intervalo);
+void TfrmPrincNew::ApplyMainSettings(const TMainSettings &settings) {
+    m_sempreVisivelCheck->setChecked(settings.SempreVisivel);
+    m_automaticoCheck->setChecked(settings.IntervalAuto);
+    if (!settings.IntervalAuto)
+        m_intervaloSpin->setValue(settings.Intervalo);
     // "Ativo" after the interval, whose change switches the monitors off.
-    chkAtivo->setChecked(aSettings.Ativo);
-    if (aSettings.Ativo && p_SetMarkMonitor)
-        p_SetMarkMonitor(true);
-    FAskToKill = aSettings.AskToKill;
-    FAskToKillG = aSettings.AskToKillG;
-    FTimeToKillG = aSettings.TimeToKillG;
-    frmControlPanel->chkAskToKill->setChecked(FAskToKill);
-    frmControlPanel->chkAskToKillG->setChecked(FAskToKillG);
-    frmControlPanel->spinTimeToKillG->setValue(FTimeToKillG);
+    m_ativoCheck->setChecked(settings.Ativo);
+    if (settings.Ativo && setMarkMonitorHook)
+        setMarkMonitorHook(true);
+    m_askToKill = settings.AskToKill;
+    m_askToKillG = settings.AskToKillG;
+    m_timeToKillG = settings.TimeToKillG;
+    m_controlPanel->m_askToKillCheck->setChecked(m_askToKill);
+    m_controlPanel->m_askToKillGCheck->setChecked(m_askToKillG);
+    m_controlPanel->m_timeToKillGSpin->setValue(m_timeToKillG);
     // The protection list and the kill list, read with the settings.
-    if (FProtectionList)
-        frmKillerCancel->FillProtectionList(*FProtectionList);
-    if (FKillMan) {
-        FKillMan->load();
-        frmKillerCancel->FillKillList(*FKillMan);
+    if (m_protectionList)
+        m_killerCancel->FillProtectionList(*m_protectionList);
+    if (m_killMan) {
+        m_killMan->load();
+        m_killerCancel->FillKillList(*m_killMan);
     }
 }
 
 TMainSettings TfrmPrincNew::CurrentSettings() const {
     TMainSettings s;
-    s.Ativo = chkAtivo->isChecked();
-    s.SempreVisivel = chkSempreVisivel->isChecked();
-    s.IntervalAuto = chkAutomatico->isChecked();
-    s.Intervalo = spinIntervalo->value();
-    s.AskToKill = FAskToKill;
-    s.AskToKillG = FAskToKillG;
-    s.TimeToKillG = FTimeToKillG;
+    s.Ativo = m_ativoCheck->isChecked();
+    s.SempreVisivel = m_sempreVisivelCheck->isChecked();
+    s.IntervalAuto = m_automaticoCheck->isChecked();
+    s.Intervalo = m_intervaloSpin->value();
+    s.AskToKill = m_askToKill;
+    s.AskToKillG = m_askToKillG;
+    s.TimeToKillG = m_timeToKillG;
     return s;
 }
 
-void TfrmPrincNew::OnOSError(const QString &aText) {
-    if (!aText.contains(QStringLiteral("Erro do Sistem Operacional")))
+void TfrmPrincNew::OnOSError(const QString &text) {
+    if (!text.contains(QStringLiteral("Erro do Sistem Operacional")))
         return;
     QMessageBox::critical(
         this, kTitle,
         QStringLiteral("Ocorreu um erro inesperado no Sistema Operacional\n"
                        "Por favor! Reinicie o aplicativo para corrigir o problema.\n"
                        "O sistema será abortado agora.\nObrigado pela compreensão!") +
-            aText);
+            text);
     Terminate(1);
 }

@@ -74,10 +74,10 @@ const THelpItem kHelpItems[] = {
 constexpr int kNavTabPadding = 56;
 
 // A page whose tool is not part of this version yet says so instead of staying blank.
-QWidget *PendingPage(const QString &aTitle, QWidget *aParent) {
-    auto *page = new QWidget(aParent);
+QWidget *PendingPage(const QString &title, QWidget *parent) {
+    auto *page = new QWidget(parent);
     auto *layout = new QVBoxLayout(page);
-    auto *label = new QLabel(aTitle + QStringLiteral("\n\nEsta ferramenta ainda não está "
+    auto *label = new QLabel(title + QStringLiteral("\n\nEsta ferramenta ainda não está "
                                                      "disponível nesta versão."),
                              page);
     label->setAlignment(Qt::AlignCenter);
@@ -90,11 +90,11 @@ QWidget *PendingPage(const QString &aTitle, QWidget *aParent) {
 
 // Holds a page of the page area: content wider or taller than the window scrolls, so that no page
 // makes the main window larger than a small screen.
-QWidget *PageHolder(QWidget *aPage) {
+QWidget *PageHolder(QWidget *page) {
     auto *holder = new QScrollArea;
     holder->setFrameShape(QFrame::NoFrame);
     holder->setWidgetResizable(true);
-    holder->setWidget(aPage);
+    holder->setWidget(page);
     // Tab goes through the page's controls, not through the holder, which shows no focus.
     holder->setFocusPolicy(Qt::NoFocus);
     return holder;
@@ -103,7 +103,7 @@ QWidget *PageHolder(QWidget *aPage) {
 } // namespace
 
 void TfrmPrincNew::BuildUi() {
-    setWindowIcon(AppIcon(FFolders.ProgramFolder));
+    setWindowIcon(AppIcon(m_folders.ProgramFolder));
     resize(980, 640);
 
     auto *central = new QWidget(this);
@@ -127,27 +127,27 @@ void TfrmPrincNew::BuildUi() {
                        "stop:1 #2f8f8f);} #pnlMainTop QLabel{color:white;}"));
     auto *topLayout = new QHBoxLayout(pnlMainTop);
     topLayout->setContentsMargins(10, 0, 10, 0);
-    lblHeader = new QLabel(pnlMainTop);
-    lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    lblHeader->setTextFormat(Qt::PlainText);
-    QFont headerFont = lblHeader->font();
+    m_headerLabel = new QLabel(pnlMainTop);
+    m_headerLabel->setObjectName(QStringLiteral("lblHeader"));
+    m_headerLabel->setTextFormat(Qt::PlainText);
+    QFont headerFont = m_headerLabel->font();
     headerFont.setPointSize(headerFont.pointSize() + 3);
     headerFont.setBold(true);
-    lblHeader->setFont(headerFont);
+    m_headerLabel->setFont(headerFont);
     // A long header wraps rather than widening the window past a small screen.
-    lblHeader->setWordWrap(true);
-    topLayout->addWidget(lblHeader, 1);
-    auto *lasso = new TLassoIcon(FFolders.ProgramFolder, pnlMainTop);
+    m_headerLabel->setWordWrap(true);
+    topLayout->addWidget(m_headerLabel, 1);
+    auto *lasso = new TLassoIcon(m_folders.ProgramFolder, pnlMainTop);
     lasso->setPixmap(LassoIcon().pixmap(24, 24));
-    imgLasso = lasso;
-    imgLasso->setVisible(false);
-    topLayout->addWidget(imgLasso);
+    m_lassoImage = lasso;
+    m_lassoImage->setVisible(false);
+    topLayout->addWidget(m_lassoImage);
     rightLayout->addWidget(pnlMainTop);
 
-    cxpgcntrlMain = new QStackedWidget(right);
-    cxpgcntrlMain->setObjectName(QStringLiteral("cxpgcntrlMain"));
+    m_mainPages = new QStackedWidget(right);
+    m_mainPages->setObjectName(QStringLiteral("cxpgcntrlMain"));
     BuildPages();
-    rightLayout->addWidget(cxpgcntrlMain, 1);
+    rightLayout->addWidget(m_mainPages, 1);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({230, 750});
@@ -158,20 +158,20 @@ void TfrmPrincNew::BuildUi() {
 }
 
 QWidget *TfrmPrincNew::BuildNavigationPane() {
-    nvpnlMain = new QToolBox;
-    nvpnlMain->setObjectName(QStringLiteral("nvpnlMain"));
-    nvpnlMain->setMinimumWidth(200);
+    m_mainPane = new QToolBox;
+    m_mainPane->setObjectName(QStringLiteral("nvpnlMain"));
+    m_mainPane->setMinimumWidth(200);
 
     // Page 0: the navigation buttons.
-    auto *nav = new QWidget(nvpnlMain);
+    auto *nav = new QWidget(m_mainPane);
     auto *navLayout = new QVBoxLayout(nav);
     navLayout->setSpacing(4);
     // One style sheet for the pane rather than one per button: each sheet costs at start-up.
     nav->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:5px 8px;}"));
-    auto addButton = [&](const QString &aCaption, std::function<void()> aAction) {
-        auto *button = new QPushButton(aCaption, nav);
-        button->setObjectName(QStringLiteral("btn") + aCaption);
-        connect(button, &QPushButton::clicked, this, std::move(aAction));
+    auto addButton = [&](const QString &caption, std::function<void()> action) {
+        auto *button = new QPushButton(caption, nav);
+        button->setObjectName(QStringLiteral("btn") + caption);
+        connect(button, &QPushButton::clicked, this, std::move(action));
         navLayout->addWidget(button);
         return button;
     };
@@ -186,7 +186,7 @@ QWidget *TfrmPrincNew::BuildNavigationPane() {
     });
     addButton(QStringLiteral("Informações"), [this] {
         NavButton(QStringLiteral("Informações"), pgInfo, kRestore, kLassoHide);
-        FSystemInfoPage->Fill();
+        m_systemInfoPage->Fill();
     });
     addButton(QStringLiteral("Gerenciador principal"), [this] {
         NavButton(QStringLiteral("Gerenciador principal"), pgWindow, kRestore, kLassoShow);
@@ -198,52 +198,52 @@ QWidget *TfrmPrincNew::BuildNavigationPane() {
     })->setVisible(false);
     addButton(QStringLiteral("Estilos"), [this] {
         NavButton(QStringLiteral("Estilos disponíveis"), pgEstilos, kRestore, kLassoKeep);
-        if (frmStyle && frmStyle->parentWidget() != FPages[pgEstilos])
-            DockControl(frmStyle, FPages[pgEstilos]);
+        if (m_style && m_style->parentWidget() != m_pages[pgEstilos])
+            DockControl(m_style, m_pages[pgEstilos]);
     });
     // The renamer window comes with its own tool; until then the button stays disabled.
-    btnRenomeador = addButton(QStringLiteral("Renomeador de arquivos"), [this] {
+    m_renomeadorButton = addButton(QStringLiteral("Renomeador de arquivos"), [this] {
         ForceShortcutsOff();
     });
-    btnRenomeador->setEnabled(false);
+    m_renomeadorButton->setEnabled(false);
     addButton(QStringLiteral("Descanso de tela"), [this] {
         NavButton(QStringLiteral("Descanso de tela"), pgMatrix, kRestore, kLassoKeep);
     });
     navLayout->addStretch(1);
-    nvpnlMain->addItem(nav, QString::fromUtf8(kNavPages[0].caption));
+    m_mainPane->addItem(nav, QString::fromUtf8(kNavPages[0].caption));
 
-    nvpnlMain->addItem(PendingPage(QStringLiteral("Mini player"), nvpnlMain),
+    m_mainPane->addItem(PendingPage(QStringLiteral("Mini player"), m_mainPane),
                        QString::fromUtf8(kNavPages[1].caption));
-    nvpnlMain->addItem(PendingPage(QStringLiteral("Atalhos"), nvpnlMain),
+    m_mainPane->addItem(PendingPage(QStringLiteral("Atalhos"), m_mainPane),
                        QString::fromUtf8(kNavPages[2].caption));
 
     // Page 3: "Sobre" with its scrolling text.
-    auto *about = new QWidget(nvpnlMain);
+    auto *about = new QWidget(m_mainPane);
     auto *aboutLayout = new QVBoxLayout(about);
-    lblScroll = new QLabel(about);
-    lblScroll->setObjectName(QStringLiteral("lblScroll"));
-    lblScroll->setTextFormat(Qt::PlainText);
-    lblScroll->setStyleSheet(QStringLiteral("background:#10302c;color:#7fffd4;padding:4px;"));
-    aboutLayout->addWidget(lblScroll);
+    m_scrollLabel = new QLabel(about);
+    m_scrollLabel->setObjectName(QStringLiteral("lblScroll"));
+    m_scrollLabel->setTextFormat(Qt::PlainText);
+    m_scrollLabel->setStyleSheet(QStringLiteral("background:#10302c;color:#7fffd4;padding:4px;"));
+    aboutLayout->addWidget(m_scrollLabel);
     auto *speedRow = new QFormLayout;
-    spinScrollSpeed = new QSpinBox(about);
-    spinScrollSpeed->setRange(10, 150);
-    spinScrollSpeed->setValue(80);
-    spinScrollSpeed->setSuffix(QStringLiteral(" ms"));
-    speedRow->addRow(QStringLiteral("Velocidade do texto:"), spinScrollSpeed);
+    m_scrollSpeedSpin = new QSpinBox(about);
+    m_scrollSpeedSpin->setRange(10, 150);
+    m_scrollSpeedSpin->setValue(80);
+    m_scrollSpeedSpin->setSuffix(QStringLiteral(" ms"));
+    speedRow->addRow(QStringLiteral("Velocidade do texto:"), m_scrollSpeedSpin);
     aboutLayout->addLayout(speedRow);
     aboutLayout->addStretch(1);
-    nvpnlMain->addItem(about, QString::fromUtf8(kNavPages[3].caption));
-    FScrollText = std::make_unique<TTextRoll>(
+    m_mainPane->addItem(about, QString::fromUtf8(kNavPages[3].caption));
+    m_scrollText = std::make_unique<TTextRoll>(
         QStringLiteral("Norva Tools — processos, janelas, mídia e atalhos num só lugar.   "));
-    FScrollText->p_OnRoll = [this](const QString &aPiece) { lblScroll->setText(aPiece); };
-    connect(&tmrScroll, &QTimer::timeout, this, [this] { FScrollText->RollText(); });
-    connect(spinScrollSpeed, &QSpinBox::valueChanged, this,
-            [this](int aValue) { tmrScroll.setInterval(aValue); });
-    tmrScroll.setInterval(spinScrollSpeed->value());
+    m_scrollText->onRollHook = [this](const QString &piece) { m_scrollLabel->setText(piece); };
+    connect(&m_scrollTimer, &QTimer::timeout, this, [this] { m_scrollText->RollText(); });
+    connect(m_scrollSpeedSpin, &QSpinBox::valueChanged, this,
+            [this](int value) { m_scrollTimer.setInterval(value); });
+    m_scrollTimer.setInterval(m_scrollSpeedSpin->value());
 
     // The page's roll-up strip goes into its layout above the help, not over its first line.
-    auto *killerPage = new QWidget(nvpnlMain);
+    auto *killerPage = new QWidget(m_mainPane);
     auto *killerLayout = new QVBoxLayout(killerPage);
     killerLayout->setContentsMargins(0, 0, 0, 0);
     auto *killerHint = new QLabel(
@@ -255,40 +255,40 @@ QWidget *TfrmPrincNew::BuildNavigationPane() {
     killerHint->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     killerHint->setMargin(8);
     killerLayout->addWidget(killerHint, 1);
-    nvpnlMain->addItem(killerPage, QString::fromUtf8(kNavPages[4].caption));
+    m_mainPane->addItem(killerPage, QString::fromUtf8(kNavPages[4].caption));
     // The page headers are bold in the coloured themes; the pane is never narrower than the
     // longest one, so that none is cut short.
-    QFont bold = nvpnlMain->font();
+    QFont bold = m_mainPane->font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
     int widest = 0;
-    for (int i = 0; i < nvpnlMain->count(); ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(nvpnlMain->itemText(i)));
-    nvpnlMain->setMinimumWidth(std::max(nvpnlMain->minimumWidth(), widest + kNavTabPadding));
-    connect(nvpnlMain, &QToolBox::currentChanged, this, &TfrmPrincNew::SelectNavPage);
+    for (int i = 0; i < m_mainPane->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(m_mainPane->itemText(i)));
+    m_mainPane->setMinimumWidth(std::max(m_mainPane->minimumWidth(), widest + kNavTabPadding));
+    connect(m_mainPane, &QToolBox::currentChanged, this, &TfrmPrincNew::SelectNavPage);
 
     // The pane's context menu.
-    nvpnlMain->setContextMenuPolicy(Qt::CustomContextMenu);
-    pmNavigation = new QMenu(this);
+    m_mainPane->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_navigationMenu = new QMenu(this);
     const char *menuPages[] = {"Navegação", "Media Player", "Norva Launcher", "Sobre",
                                "Work Groups"};
     for (int i = 0; i < 5; ++i)
-        pmNavigation->addAction(QString::fromUtf8(menuPages[i]), this,
-                                [this, i] { nvpnlMain->setCurrentIndex(i); });
+        m_navigationMenu->addAction(QString::fromUtf8(menuPages[i]), this,
+                                [this, i] { m_mainPane->setCurrentIndex(i); });
     // Their windows come with the player and the notes.
-    pmNavigation->addAction(QStringLiteral("MiniPicView"))->setEnabled(false);
-    QMenu *help = pmNavigation->addMenu(QStringLiteral("Ajuda"));
+    m_navigationMenu->addAction(QStringLiteral("MiniPicView"))->setEnabled(false);
+    QMenu *help = m_navigationMenu->addMenu(QStringLiteral("Ajuda"));
     for (const THelpItem &item : kHelpItems) {
         const QString file = QString::fromUtf8(item.file);
         help->addAction(QString::fromUtf8(item.caption), this, [this, file] { OpenHelp(file); });
     }
-    pmNavigation->addAction(QStringLiteral("Anotações e mais..."))->setEnabled(false);
-    connect(nvpnlMain, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &aPos) { pmNavigation->popup(nvpnlMain->mapToGlobal(aPos)); });
+    m_navigationMenu->addAction(QStringLiteral("Anotações e mais..."))->setEnabled(false);
+    connect(m_mainPane, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_navigationMenu->popup(m_mainPane->mapToGlobal(pos)); });
     // The pane holds each page in a scroll area, which would be a Tab stop that shows no focus.
-    for (QScrollArea *area : nvpnlMain->findChildren<QScrollArea *>())
+    for (QScrollArea *area : m_mainPane->findChildren<QScrollArea *>())
         area->setFocusPolicy(Qt::NoFocus);
-    return nvpnlMain;
+    return m_mainPane;
 }
 
 QWidget *TfrmPrincNew::BuildAberturaPage() {
@@ -296,43 +296,43 @@ QWidget *TfrmPrincNew::BuildAberturaPage() {
     auto *layout = new QVBoxLayout(page);
     auto *box = new QGroupBox(QStringLiteral("Abertura"), page);
     auto *form = new QFormLayout(box);
-    chkAtivo = new QCheckBox(QStringLiteral("Ativo"), box);
-    chkSempreVisivel = new QCheckBox(QStringLiteral("Sempre visível"), box);
-    chkAutomatico = new QCheckBox(QStringLiteral("Automatico"), box);
-    chkDesabilitarTeclas = new QCheckBox(QStringLiteral("Desabilitar Teclas de atalho"), box);
-    spinIntervalo = new QSpinBox(box);
-    spinIntervalo->setObjectName(QStringLiteral("spinIntervalo"));
-    spinIntervalo->setRange(kIntervaloMin, kIntervaloMax);
-    spinIntervalo->setValue(15);
-    spinIntervalo->setSuffix(QStringLiteral(" s"));
+    m_ativoCheck = new QCheckBox(QStringLiteral("Ativo"), box);
+    m_sempreVisivelCheck = new QCheckBox(QStringLiteral("Sempre visível"), box);
+    m_automaticoCheck = new QCheckBox(QStringLiteral("Automatico"), box);
+    m_desabilitarTeclasCheck = new QCheckBox(QStringLiteral("Desabilitar Teclas de atalho"), box);
+    m_intervaloSpin = new QSpinBox(box);
+    m_intervaloSpin->setObjectName(QStringLiteral("spinIntervalo"));
+    m_intervaloSpin->setRange(kIntervaloMin, kIntervaloMax);
+    m_intervaloSpin->setValue(15);
+    m_intervaloSpin->setSuffix(QStringLiteral(" s"));
     // Only a finished entry counts, so typing "30" is one change rather than two.
-    spinIntervalo->setKeyboardTracking(false);
-    form->addRow(chkAtivo);
-    form->addRow(chkSempreVisivel);
-    form->addRow(chkAutomatico);
-    form->addRow(QStringLiteral("Intervalo de monitoramento:"), spinIntervalo);
-    form->addRow(chkDesabilitarTeclas);
+    m_intervaloSpin->setKeyboardTracking(false);
+    form->addRow(m_ativoCheck);
+    form->addRow(m_sempreVisivelCheck);
+    form->addRow(m_automaticoCheck);
+    form->addRow(QStringLiteral("Intervalo de monitoramento:"), m_intervaloSpin);
+    form->addRow(m_desabilitarTeclasCheck);
     layout->addWidget(box);
     layout->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    btnFechar = new QPushButton(QStringLiteral("Fechar"), page);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    buttons->addWidget(btnFechar);
+    m_fecharButton = new QPushButton(QStringLiteral("Fechar"), page);
+    m_fecharButton->setObjectName(QStringLiteral("btnFechar"));
+    buttons->addWidget(m_fecharButton);
     layout->addLayout(buttons);
 
     // Tab follows the rows as they are shown: the interval box sits above "Desabilitar...".
-    QWidget::setTabOrder(chkAtivo, chkSempreVisivel);
-    QWidget::setTabOrder(chkSempreVisivel, chkAutomatico);
-    QWidget::setTabOrder(chkAutomatico, spinIntervalo);
-    QWidget::setTabOrder(spinIntervalo, chkDesabilitarTeclas);
-    QWidget::setTabOrder(chkDesabilitarTeclas, btnFechar);
+    QWidget::setTabOrder(m_ativoCheck, m_sempreVisivelCheck);
+    QWidget::setTabOrder(m_sempreVisivelCheck, m_automaticoCheck);
+    QWidget::setTabOrder(m_automaticoCheck, m_intervaloSpin);
+    QWidget::setTabOrder(m_intervaloSpin, m_desabilitarTeclasCheck);
+    QWidget::setTabOrder(m_desabilitarTeclasCheck, m_fecharButton);
 
-    connect(chkAtivo, &QCheckBox::toggled, this, &TfrmPrincNew::OnAtivoChanged);
-    connect(chkSempreVisivel, &QCheckBox::toggled, this, &TfrmPrincNew::OnSempreVisivelChanged);
-    connect(chkAutomatico, &QCheckBox::toggled, this, &TfrmPrincNew::OnAutomaticoChanged);
-    connect(spinIntervalo, &QSpinBox::valueChanged, this, &TfrmPrincNew::OnIntervalChanged);
-    connect(btnFechar, &QPushButton::clicked, this, &TfrmPrincNew::RequestOrderlyExit);
+    connect(m_ativoCheck, &QCheckBox::toggled, this, &TfrmPrincNew::OnAtivoChanged);
+    connect(m_sempreVisivelCheck, &QCheckBox::toggled, this, &TfrmPrincNew::OnSempreVisivelChanged);
+    connect(m_automaticoCheck, &QCheckBox::toggled, this, &TfrmPrincNew::OnAutomaticoChanged);
+    connect(m_intervaloSpin, &QSpinBox::valueChanged, this, &TfrmPrincNew::OnIntervalChanged);
+    connect(m_fecharButton, &QPushButton::clicked, this, &TfrmPrincNew::RequestOrderlyExit);
     return page;
 }
 
@@ -358,11 +358,11 @@ void TfrmPrincNew::BuildPages() {
             page = new QWidget;
         else if (i == pgCancel) {
             page = new QWidget;
-            frmKillerCancel = new TfrmKillerCancel;
-            DockControl(frmKillerCancel, page);
+            m_killerCancel = new TfrmKillerCancel;
+            DockControl(m_killerCancel, page);
         }
         else if (i == pgInfo)
-            page = FSystemInfoPage = new TSystemInfoPage;
+            page = m_systemInfoPage = new TSystemInfoPage;
         else if (i == pgWindow || i == pgResume || i == pgEstilos)
             page = new QWidget;
         else if (i == pgHistory) {
@@ -372,80 +372,80 @@ void TfrmPrincNew::BuildPages() {
             auto *markTab = new QWidget(tabs);
             markTab->setObjectName(QStringLiteral("tabMarca"));
             tabs->addTab(markTab, QStringLiteral("Monitoramento de marca"));
-            FServicesPage = new TServicesPage(nullptr, tabs);
-            tabs->addTab(FServicesPage, QStringLiteral("Serviços"));
+            m_servicesPage = new TServicesPage(nullptr, tabs);
+            tabs->addTab(m_servicesPage, QStringLiteral("Serviços"));
             page = tabs;
         } else
-            page = PendingPage(QString::fromUtf8(pending[i]), cxpgcntrlMain);
-        FPages[i] = page;
-        cxpgcntrlMain->addWidget(PageHolder(page));
+            page = PendingPage(QString::fromUtf8(pending[i]), m_mainPages);
+        m_pages[i] = page;
+        m_mainPages->addWidget(PageHolder(page));
     }
     CreateMemMonitor();
 }
 
 void TfrmPrincNew::CreateMemMonitor() {
-    auto *history = static_cast<QTabWidget *>(FPages[pgHistory]);
-    FMemMonitor = new TMemMonitor(FPages[pgWindow], history->widget(0), FPages[pgResume],
-                                  tmrWinMark, tmrWinMarkThread,
+    auto *history = static_cast<QTabWidget *>(m_pages[pgHistory]);
+    m_memMonitor = new TMemMonitor(m_pages[pgWindow], history->widget(0), m_pages[pgResume],
+                                  m_winMarkTimer, m_winMarkThreadTimer,
                                   norva::platform::SystemProcesses(),
                                   norva::platform::SessionDesktop(), this);
     // The work-run gate: the main pass while at most 1, the mark while at most 2.
-    FMemMonitor->p_TakeRun = [this](int aLimit) {
-        if (FRestart > aLimit)
+    m_memMonitor->takeRunHook = [this](int limit) {
+        if (m_restart > limit)
             return false;
-        ++FRestart;
+        ++m_restart;
         return true;
     };
-    FMemMonitor->p_Closing = [this] { return FShuttingDown; };
-    FMemMonitor->p_MainSwitch = [this] { return chkAtivo->isChecked(); };
-    FMemMonitor->p_SetMainSwitch = [this](bool aOn) { chkAtivo->setChecked(aOn); };
-    FMemMonitor->p_Interval = [this] { return spinIntervalo->value(); };
-    FMemMonitor->p_KillMan = [this] { return FKillMan; };
-    FMemMonitor->p_ServiceThreads = [this] { return FServicesPage->ServiceMan().p_ThreadsAll(); };
-    p_SetMarkMonitor = [this](bool aOn) { FMemMonitor->SetMarkMonitor(aOn); };
-    FServicesPage->ServiceMan().p_Closing = [this] { return FShuttingDown; };
-    connect(FServicesPage, &TServicesPage::pidSummaryRequested, FMemMonitor,
+    m_memMonitor->closingHook = [this] { return m_shuttingDown; };
+    m_memMonitor->mainSwitchHook = [this] { return m_ativoCheck->isChecked(); };
+    m_memMonitor->setMainSwitchHook = [this](bool on) { m_ativoCheck->setChecked(on); };
+    m_memMonitor->intervalHook = [this] { return m_intervaloSpin->value(); };
+    m_memMonitor->killManHook = [this] { return m_killMan; };
+    m_memMonitor->serviceThreadsHook = [this] { return m_servicesPage->ServiceMan().threadsAll(); };
+    setMarkMonitorHook = [this](bool on) { m_memMonitor->SetMarkMonitor(on); };
+    m_servicesPage->ServiceMan().closingHook = [this] { return m_shuttingDown; };
+    connect(m_servicesPage, &TServicesPage::pidSummaryRequested, m_memMonitor,
             &TMemMonitor::OpenPidResumeOfMainSelection);
-    connect(&tmrWindow, &QTimer::timeout, FMemMonitor, &TMemMonitor::OnWindowTick);
-    connect(&tmrWindowThread, &QTimer::timeout, FMemMonitor, &TMemMonitor::OnMainTick);
-    connect(&tmrWinMark, &QTimer::timeout, FMemMonitor, &TMemMonitor::OnWinMarkTick);
-    connect(&tmrWinMarkThread, &QTimer::timeout, FMemMonitor, &TMemMonitor::OnMarkTick);
-    connect(static_cast<TLassoIcon *>(imgLasso), &TLassoIcon::dropped, FMemMonitor,
+    connect(&m_windowTimer, &QTimer::timeout, m_memMonitor, &TMemMonitor::OnWindowTick);
+    connect(&m_windowThreadTimer, &QTimer::timeout, m_memMonitor, &TMemMonitor::OnMainTick);
+    connect(&m_winMarkTimer, &QTimer::timeout, m_memMonitor, &TMemMonitor::OnWinMarkTick);
+    connect(&m_winMarkThreadTimer, &QTimer::timeout, m_memMonitor, &TMemMonitor::OnMarkTick);
+    connect(static_cast<TLassoIcon *>(m_lassoImage), &TLassoIcon::dropped, m_memMonitor,
             &TMemMonitor::LassoDropAtGlobal);
 }
 
 void TfrmPrincNew::BuildActions() {
-    actKillerActive = new QAction(QStringLiteral("Ativar/Desativar"), this);
-    actKillerActive->setObjectName(QStringLiteral("actKillerActive"));
-    connect(actKillerActive, &QAction::triggered, this,
-            [this] { chkAtivo->setChecked(!chkAtivo->isChecked()); });
+    m_killerActiveAction = new QAction(QStringLiteral("Ativar/Desativar"), this);
+    m_killerActiveAction->setObjectName(QStringLiteral("actKillerActive"));
+    connect(m_killerActiveAction, &QAction::triggered, this,
+            [this] { m_ativoCheck->setChecked(!m_ativoCheck->isChecked()); });
     // The player's buttons; the player connects to them when it is there.
-    actPlay = new QAction(QStringLiteral("Play"), this);
-    actPause = new QAction(QStringLiteral("Pause"), this);
-    actStop = new QAction(QStringLiteral("Stop"), this);
-    actProxima = new QAction(QStringLiteral("Próxmia"), this);
+    m_playAction = new QAction(QStringLiteral("Play"), this);
+    m_pauseAction = new QAction(QStringLiteral("Pause"), this);
+    m_stopAction = new QAction(QStringLiteral("Stop"), this);
+    m_proximaAction = new QAction(QStringLiteral("Próxmia"), this);
 }
 
 void TfrmPrincNew::BuildTray() {
-    trayIcon = new QSystemTrayIcon(AppIcon(FFolders.ProgramFolder), this);
+    trayIcon = new QSystemTrayIcon(AppIcon(m_folders.ProgramFolder), this);
     trayIcon->setToolTip(QStringLiteral("Norva Tools"));
     auto *menu = new QMenu(this);
-    actAtivar = menu->addAction(QStringLiteral("Desativar"), this,
-                                [this] { chkAtivo->setChecked(!chkAtivo->isChecked()); });
-    actRestaurar = menu->addAction(QStringLiteral("Restaurar"), this, &TfrmPrincNew::ToggleFromTray);
-    actFechar = menu->addAction(QStringLiteral("Fechar"), this, &TfrmPrincNew::RequestOrderlyExit);
+    m_ativarAction = menu->addAction(QStringLiteral("Desativar"), this,
+                                [this] { m_ativoCheck->setChecked(!m_ativoCheck->isChecked()); });
+    m_restaurarAction = menu->addAction(QStringLiteral("Restaurar"), this, &TfrmPrincNew::ToggleFromTray);
+    m_fecharAction = menu->addAction(QStringLiteral("Fechar"), this, &TfrmPrincNew::RequestOrderlyExit);
     trayIcon->setContextMenu(menu);
     connect(trayIcon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason aReason) {
-                if (aReason == QSystemTrayIcon::Trigger ||
-                    aReason == QSystemTrayIcon::DoubleClick)
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger ||
+                    reason == QSystemTrayIcon::DoubleClick)
                     ToggleFromTray();
             });
 }
 
-void TfrmPrincNew::OpenHelp(const QString &aFile) {
-    const QString path = FFolders.ProgramFolder + aFile;
+void TfrmPrincNew::OpenHelp(const QString &file) {
+    const QString path = m_folders.ProgramFolder + file;
     // A missing help file simply does not open.
     if (QFileInfo::exists(path))
-        ShellOpenItem(this, path, QString(), FFolders.ProgramFolder);
+        ShellOpenItem(this, path, QString(), m_folders.ProgramFolder);
 }

@@ -16,19 +16,19 @@ class TShortcutFilter : public QObject {
 public:
     enum TShortcut { scNone, scPlayPause, scStop, scNext };
 
-    // aMain: the main window; aDisabled: the state of "Desabilitar Teclas de atalho".
-    TShortcutFilter(QWidget *aMain, std::function<bool()> aDisabled, QObject *aParent = nullptr);
+    // main: the main window; disabled: the state of "Desabilitar Teclas de atalho".
+    TShortcutFilter(QWidget *main, std::function<bool()> disabled, QObject *parent = nullptr);
 
     // The shortcut a key event stands for.
-    static TShortcut ShortcutOf(const QKeyEvent &aEvent);
+    static TShortcut ShortcutOf(const QKeyEvent &event);
 
 signals:
-    void shortcut(TShortcutFilter::TShortcut aShortcut);
+    void shortcut(TShortcutFilter::TShortcut shortcut);
 
 protected:
-    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *FMain;
-    std::function<bool()> FDisabled;
+    QWidget *m_main;
+    std::function<bool()> m_disabled;
 };

@@ -27,11 +27,11 @@ struct TWaitOutcome {
     int rounds = 0;
 };
 
-// Cancels every worker, then runs rounds until none reports running work, aMaxRounds have passed
-// or aForced() says the user stopped waiting. aRound(counts) runs once per round with the thread
+// Cancels every worker, then runs rounds until none reports running work, maxRounds have passed
+// or forced() says the user stopped waiting. round(counts) runs once per round with the thread
 // counts in order; it processes pending messages and shows progress. Workers that stopped are
 // freed; a worker still running is never freed under its work (it is left to the end of the
 // process).
-TWaitOutcome StopWorkers(std::vector<TShutdownWorker> &aWorkers, int aMaxRounds,
-                         const std::function<void(const std::vector<int> &)> &aRound,
-                         const std::function<bool()> &aForced);
+TWaitOutcome StopWorkers(std::vector<TShutdownWorker> &workers, int maxRounds,
+                         const std::function<void(const std::vector<int> &)> &round,
+                         const std::function<bool()> &forced);

@@ -16,14 +16,14 @@ const QByteArray kActivate = QByteArrayLiteral("ativar\n");
 constexpr int kAnswerMs = 2000;
 constexpr int kLockAttempts = 50;
 
-QString CannotStart(const QString &aReason) {
-    return QStringLiteral("O Norva Tools não pode iniciar: %1.").arg(aReason);
+QString CannotStart(const QString &reason) {
+    return QStringLiteral("O Norva Tools não pode iniciar: %1.").arg(reason);
 }
 
-// Why aFolder, our own fallback, must not be used; empty when it is a folder of this user alone.
-QString UnsafeFolder(const QString &aFolder) {
+// Why folder, our own fallback, must not be used; empty when it is a folder of this user alone.
+QString UnsafeFolder(const QString &folder) {
     struct stat st {};
-    if (::lstat(QFile::encodeName(aFolder).constData(), &st) != 0)
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
     if (S_ISLNK(st.st_mode))
         return QStringLiteral("é um link simbólico");
@@ -37,12 +37,12 @@ QString UnsafeFolder(const QString &aFolder) {
 }
 } // namespace
 
-TSingleInstance::TSingleInstance(const QString &aKey, QObject *aParent)
-    : QObject(aParent), FKey(aKey) {}
+TSingleInstance::TSingleInstance(const QString &key, QObject *parent)
+    : QObject(parent), m_key(key) {}
 
 TSingleInstance::~TSingleInstance() = default;
 
-QString TSingleInstance::RuntimeFolder(const QString &aKey, QString *aError) {
+QString TSingleInstance::RuntimeFolder(const QString &key, QString *error) {
     const QByteArray session = qgetenv("XDG_RUNTIME_DIR");
     if (session.startsWith('/')) {
         // A folder of another user (a "su" inside a session) or one that others may write is not
@@ -55,18 +55,18 @@ QString TSingleInstance::RuntimeFolder(const QString &aKey, QString *aError) {
     }
     // Not "<key>-<uid>": earlier versions left their socket under that name.
     const QString folder =
-        QDir(QDir::tempPath()).filePath(QStringLiteral("%1-run-%2").arg(aKey).arg(geteuid()));
+        QDir(QDir::tempPath()).filePath(QStringLiteral("%1-run-%2").arg(key).arg(geteuid()));
     if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        if (aError)
-            *aError = CannotStart(
+        if (error)
+            *error = CannotStart(
                 QStringLiteral("não é possível criar a pasta %1 (%2)").arg(folder, why));
         return QString();
     }
     // Someone else may have made it first: only a folder of ours, closed to others, will do.
     if (const QString why = UnsafeFolder(folder); !why.isEmpty()) {
-        if (aError)
-            *aError = CannotStart(QStringLiteral("a pasta %1 não é segura (%2)").arg(folder, why));
+        if (error)
+            *error = CannotStart(QStringLiteral("a pasta %1 não é segura (%2)").arg(folder, why));
         return QString();
     }
     return folder;
@@ -74,7 +74,7 @@ QString TSingleInstance::RuntimeFolder(const QString &aKey, QString *aError) {
 
 bool TSingleInstance::AskRunningInstance() {
     QLocalSocket socket;
-    socket.connectToServer(FServerName);
+    socket.connectToServer(m_serverName);
     if (!socket.waitForConnected(kAnswerMs))
         return false;
     socket.write(kActivate);
@@ -86,59 +86,59 @@ bool TSingleInstance::AskRunningInstance() {
 }
 
 QString TSingleInstance::LockFailureText() const {
-    const QFileInfo folder(FFolder);
+    const QFileInfo folder(m_folder);
     QString why;
     if (!folder.exists())
         why = QStringLiteral("a pasta não existe");
     else if (!folder.isDir())
         why = QStringLiteral("o caminho não é uma pasta");
-    else if (FLock->error() == QLockFile::PermissionError)
+    else if (m_lock->error() == QLockFile::PermissionError)
         why = QStringLiteral("sem permissão de gravação");
     else
-        why = QStringLiteral("o arquivo %1 não pôde ser criado").arg(FLock->fileName());
+        why = QStringLiteral("o arquivo %1 não pôde ser criado").arg(m_lock->fileName());
     return CannotStart(
-        QStringLiteral("não é possível gravar na pasta de execução %1 (%2)").arg(FFolder, why));
+        QStringLiteral("não é possível gravar na pasta de execução %1 (%2)").arg(m_folder, why));
 }
 
 TSingleInstance::TStart TSingleInstance::Start() {
-    FError.clear();
-    FWarning.clear();
+    m_error.clear();
+    m_warning.clear();
     QString why;
-    FFolder = RuntimeFolder(FKey, &why);
-    if (FFolder.isEmpty()) {
-        FError = why;
+    m_folder = RuntimeFolder(m_key, &why);
+    if (m_folder.isEmpty()) {
+        m_error = why;
         return siFailed;
     }
-    const QDir folder(FFolder);
-    FServerName = folder.filePath(FKey + QStringLiteral(".socket"));
+    const QDir folder(m_folder);
+    m_serverName = folder.filePath(m_key + QStringLiteral(".socket"));
 
     // Two starts at the same moment: the lock decides which one becomes the instance.
-    FLock = std::make_unique<QLockFile>(folder.filePath(FKey + QStringLiteral(".lock")));
-    FLock->setStaleLockTime(0);
+    m_lock = std::make_unique<QLockFile>(folder.filePath(m_key + QStringLiteral(".lock")));
+    m_lock->setStaleLockTime(0);
     // The holder may still be starting up; a holder that never answers counts as running. Only
     // a lock held by another process means that; any other failure is not ours to hide.
-    for (int attempt = 0; !FLock->tryLock(100); ++attempt) {
-        if (FLock->error() != QLockFile::LockFailedError) {
-            FError = LockFailureText();
+    for (int attempt = 0; !m_lock->tryLock(100); ++attempt) {
+        if (m_lock->error() != QLockFile::LockFailedError) {
+            m_error = LockFailureText();
             return siFailed;
         }
         if (AskRunningInstance() || attempt >= kLockAttempts)
             return siOtherRunning;
     }
 
-    FServer = new QLocalServer(this);
-    FServer->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     // The lock is ours, so a socket left by a crashed run is stale.
-    QLocalServer::removeServer(FServerName);
-    if (!FServer->listen(FServerName)) {
+    QLocalServer::removeServer(m_serverName);
+    if (!m_server->listen(m_serverName)) {
         // Still the only instance; a later start just won't bring it to the front.
-        FWarning = QStringLiteral("O Norva Tools não poderá ser trazido para a frente por outra "
+        m_warning = QStringLiteral("O Norva Tools não poderá ser trazido para a frente por outra "
                                   "execução: %1 (%2).")
-                       .arg(FServerName, FServer->errorString());
+                       .arg(m_serverName, m_server->errorString());
         return siFirst;
     }
-    connect(FServer, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *peer = FServer->nextPendingConnection()) {
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *peer = m_server->nextPendingConnection()) {
             connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
             connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
                 const QByteArray request = peer->readAll();

@@ -21,26 +21,26 @@ public:
         siFailed        // the lock could not be taken for another reason; see ErrorText()
     };
 
-    // aKey names the lock and the socket inside the runtime folder.
-    explicit TSingleInstance(const QString &aKey, QObject *aParent = nullptr);
+    // key names the lock and the socket inside the runtime folder.
+    explicit TSingleInstance(const QString &key, QObject *parent = nullptr);
     ~TSingleInstance() override;
 
     TStart Start();
 
     // Why Start() failed, in words for the user.
-    QString ErrorText() const { return FError; }
+    QString ErrorText() const { return m_error; }
     // Set when the instance runs but a later start cannot reach it (the socket failed).
-    QString WarningText() const { return FWarning; }
+    QString WarningText() const { return m_warning; }
 
     // The folder of the lock and the socket, and the socket's full path; known after Start().
-    QString Folder() const { return FFolder; }
-    QString ServerName() const { return FServerName; }
+    QString Folder() const { return m_folder; }
+    QString ServerName() const { return m_serverName; }
 
     // The session's runtime folder when XDG_RUNTIME_DIR names one that belongs to this user and
     // that no one else can write; otherwise a folder of this user only (mode 0700) in the
-    // temporary folder, made when missing. Empty, with aError set, when that folder exists but
+    // temporary folder, made when missing. Empty, with error set, when that folder exists but
     // is not safe (another owner, open to others, a link).
-    static QString RuntimeFolder(const QString &aKey, QString *aError);
+    static QString RuntimeFolder(const QString &key, QString *error);
 
 signals:
     // Another start asked the running instance to come to the front.
@@ -50,11 +50,11 @@ private:
     bool AskRunningInstance();
     QString LockFailureText() const;
 
-    QString FKey;
-    QString FFolder;
-    QString FServerName;
-    QString FError;
-    QString FWarning;
-    std::unique_ptr<QLockFile> FLock;
-    QLocalServer *FServer = nullptr;
+    QString m_key;
+    QString m_folder;
+    QString m_serverName;
+    QString m_error;
+    QString m_warning;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer *m_server = nullptr;
 };

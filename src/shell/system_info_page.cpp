@@ -34,22 +34,22 @@ QString AskOpenGL() {
     return text;
 }
 
-QLabel *ValueLabel(const QString &aName, QWidget *aParent) {
-    auto *label = new QLabel(aParent);
-    label->setObjectName(aName);
+QLabel *ValueLabel(const QString &name, QWidget *parent) {
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // One line each: a wrapped label in a form gets the height of one line and loses the rest.
     return label;
 }
 
-QGroupBox *Group(const QString &aTitle, QWidget *aParent, QFormLayout *&aForm) {
-    auto *box = new QGroupBox(aTitle, aParent);
-    aForm = new QFormLayout(box);
-    aForm->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    aForm->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    aForm->setRowWrapPolicy(QFormLayout::DontWrapRows);
-    aForm->setHorizontalSpacing(12);
+QGroupBox *Group(const QString &title, QWidget *parent, QFormLayout *&form) {
+    auto *box = new QGroupBox(title, parent);
+    form = new QFormLayout(box);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    form->setHorizontalSpacing(12);
     return box;
 }
 
@@ -61,18 +61,18 @@ QString ProbeOpenGLVersion() {
     return version;
 }
 
-TSystemInfoPage::TSystemInfoPage(std::unique_ptr<ISystemInfoSource> aSource, QWidget *aParent)
-    : QWidget(aParent), FSource(std::move(aSource)) {
-    if (!FSource) FSource = MakeSystemInfoSource(&ProbeOpenGLVersion);
+TSystemInfoPage::TSystemInfoPage(std::unique_ptr<ISystemInfoSource> source, QWidget *parent)
+    : QWidget(parent), m_source(std::move(source)) {
+    if (!m_source) m_source = MakeSystemInfoSource(&ProbeOpenGLVersion);
     setObjectName(QStringLiteral("cxtbshtNavInfo"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    cxPgcPCInfo = new QTabWidget(this);
-    cxPgcPCInfo->setObjectName(QStringLiteral("cxPgcPCInfo"));
-    layout->addWidget(cxPgcPCInfo);
+    m_pcInfoPages = new QTabWidget(this);
+    m_pcInfoPages->setObjectName(QStringLiteral("cxPgcPCInfo"));
+    layout->addWidget(m_pcInfoPages);
 
     // "Seu computador": the facts in four groups, scrolled when the page is small.
-    auto *scroll = new QScrollArea(cxPgcPCInfo);
+    auto *scroll = new QScrollArea(m_pcInfoPages);
     scroll->setObjectName(QStringLiteral("cxtbshtPCBasic"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -82,54 +82,54 @@ TSystemInfoPage::TSystemInfoPage(std::unique_ptr<ISystemInfoSource> aSource, QWi
 
     QFormLayout *form = nullptr;
     QGroupBox *cpuBox = Group(QStringLiteral("Processador"), basic, form);
-    lblPCType = ValueLabel(QStringLiteral("lblPCType"), cpuBox);
-    lblPCName = ValueLabel(QStringLiteral("lblPCName"), cpuBox);
-    lblManufacturer = ValueLabel(QStringLiteral("lblManufacturer"), cpuBox);
-    lbl32or64 = ValueLabel(QStringLiteral("lbl32or64"), cpuBox);
-    lblFrequencia = ValueLabel(QStringLiteral("lblFrequencia"), cpuBox);
-    lblVendorString = ValueLabel(QStringLiteral("lblVendorString"), cpuBox);
-    form->addRow(QStringLiteral("Tipo:"), lblPCType);
-    form->addRow(QStringLiteral("Nome:"), lblPCName);
-    form->addRow(QStringLiteral("Fabricante:"), lblManufacturer);
-    form->addRow(QStringLiteral("Arquitetura:"), lbl32or64);
-    form->addRow(QStringLiteral("Frequência (MHz):"), lblFrequencia);
-    form->addRow(QStringLiteral("Identificação:"), lblVendorString);
+    m_pcTypeLabel = ValueLabel(QStringLiteral("lblPCType"), cpuBox);
+    m_pcNameLabel = ValueLabel(QStringLiteral("lblPCName"), cpuBox);
+    m_manufacturerLabel = ValueLabel(QStringLiteral("lblManufacturer"), cpuBox);
+    m_bitsLabel = ValueLabel(QStringLiteral("lbl32or64"), cpuBox);
+    m_frequenciaLabel = ValueLabel(QStringLiteral("lblFrequencia"), cpuBox);
+    m_vendorStringLabel = ValueLabel(QStringLiteral("lblVendorString"), cpuBox);
+    form->addRow(QStringLiteral("Tipo:"), m_pcTypeLabel);
+    form->addRow(QStringLiteral("Nome:"), m_pcNameLabel);
+    form->addRow(QStringLiteral("Fabricante:"), m_manufacturerLabel);
+    form->addRow(QStringLiteral("Arquitetura:"), m_bitsLabel);
+    form->addRow(QStringLiteral("Frequência (MHz):"), m_frequenciaLabel);
+    form->addRow(QStringLiteral("Identificação:"), m_vendorStringLabel);
 
     QGroupBox *idBox = Group(QStringLiteral("Identificação"), basic, form);
-    lblIDUser = ValueLabel(QStringLiteral("lblIDUser"), idBox);
-    lblIDWorkG = ValueLabel(QStringLiteral("lblIDWorkG"), idBox);
-    lblIDOwner = ValueLabel(QStringLiteral("lblIDOwner"), idBox);
-    lblIDDomain = ValueLabel(QStringLiteral("lblIDDomain"), idBox);
-    lblIDComment = ValueLabel(QStringLiteral("lblIDComment"), idBox);
-    lblIDCompany = ValueLabel(QStringLiteral("lblIDCompany"), idBox);
-    lblTimeRun = ValueLabel(QStringLiteral("lblTimeRun"), idBox);
-    form->addRow(QStringLiteral("Usuário:"), lblIDUser);
-    form->addRow(QStringLiteral("Grupo de trabalho:"), lblIDWorkG);
-    form->addRow(QStringLiteral("Proprietário:"), lblIDOwner);
-    form->addRow(QStringLiteral("Computador:"), lblIDDomain);
-    form->addRow(QStringLiteral("Comentário:"), lblIDComment);
-    form->addRow(QStringLiteral("Empresa:"), lblIDCompany);
+    m_idUserLabel = ValueLabel(QStringLiteral("lblIDUser"), idBox);
+    m_idWorkGLabel = ValueLabel(QStringLiteral("lblIDWorkG"), idBox);
+    m_idOwnerLabel = ValueLabel(QStringLiteral("lblIDOwner"), idBox);
+    m_idDomainLabel = ValueLabel(QStringLiteral("lblIDDomain"), idBox);
+    m_idCommentLabel = ValueLabel(QStringLiteral("lblIDComment"), idBox);
+    m_idCompanyLabel = ValueLabel(QStringLiteral("lblIDCompany"), idBox);
+    m_timeRunLabel = ValueLabel(QStringLiteral("lblTimeRun"), idBox);
+    form->addRow(QStringLiteral("Usuário:"), m_idUserLabel);
+    form->addRow(QStringLiteral("Grupo de trabalho:"), m_idWorkGLabel);
+    form->addRow(QStringLiteral("Proprietário:"), m_idOwnerLabel);
+    form->addRow(QStringLiteral("Computador:"), m_idDomainLabel);
+    form->addRow(QStringLiteral("Comentário:"), m_idCommentLabel);
+    form->addRow(QStringLiteral("Empresa:"), m_idCompanyLabel);
     // The fixed text sits above its value: it is too long for the caption column.
     auto *timeCaption =
         new QLabel(QStringLiteral("Tempo de execução da sessão atual do windows"), idBox);
     timeCaption->setWordWrap(true);
     form->addRow(timeCaption);
-    form->addRow(QString(), lblTimeRun);
+    form->addRow(QString(), m_timeRunLabel);
 
     QGroupBox *versionBox = Group(QStringLiteral("Versões"), basic, form);
-    lblBDE = ValueLabel(QStringLiteral("lblBDE"), versionBox);
-    lblADO = ValueLabel(QStringLiteral("lblADO"), versionBox);
-    lblDirectX = ValueLabel(QStringLiteral("lblDirectX"), versionBox);
-    lblInternetExplorer = ValueLabel(QStringLiteral("lblInternetExplorer"), versionBox);
-    lblOpenGL = ValueLabel(QStringLiteral("lblOpenGL"), versionBox);
-    for (QLabel *label : {lblBDE, lblADO, lblDirectX, lblInternetExplorer, lblOpenGL})
+    m_bdeLabel = ValueLabel(QStringLiteral("lblBDE"), versionBox);
+    m_adoLabel = ValueLabel(QStringLiteral("lblADO"), versionBox);
+    m_directXLabel = ValueLabel(QStringLiteral("lblDirectX"), versionBox);
+    m_internetExplorerLabel = ValueLabel(QStringLiteral("lblInternetExplorer"), versionBox);
+    m_openGLLabel = ValueLabel(QStringLiteral("lblOpenGL"), versionBox);
+    for (QLabel *label : {m_bdeLabel, m_adoLabel, m_directXLabel, m_internetExplorerLabel, m_openGLLabel})
         form->addRow(label);
 
     QGroupBox *osBox = Group(QStringLiteral("Sistema operacional"), basic, form);
-    lblWinName = ValueLabel(QStringLiteral("lblWinName"), osBox);
-    lblWinType = ValueLabel(QStringLiteral("lblWinType"), osBox);
-    form->addRow(QStringLiteral("Nome:"), lblWinName);
-    form->addRow(QStringLiteral("Tipo:"), lblWinType);
+    m_winNameLabel = ValueLabel(QStringLiteral("lblWinName"), osBox);
+    m_winTypeLabel = ValueLabel(QStringLiteral("lblWinType"), osBox);
+    form->addRow(QStringLiteral("Nome:"), m_winNameLabel);
+    form->addRow(QStringLiteral("Tipo:"), m_winTypeLabel);
 
     grid->addWidget(cpuBox, 0, 0);
     grid->addWidget(idBox, 0, 1, 2, 1);
@@ -139,51 +139,51 @@ TSystemInfoPage::TSystemInfoPage(std::unique_ptr<ISystemInfoSource> aSource, QWi
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
     scroll->setWidget(basic);
-    cxPgcPCInfo->addTab(scroll, QStringLiteral("Seu computador"));
+    m_pcInfoPages->addTab(scroll, QStringLiteral("Seu computador"));
 
     // "Pastas do sistema".
-    auto *folders = new QWidget(cxPgcPCInfo);
+    auto *folders = new QWidget(m_pcInfoPages);
     folders->setObjectName(QStringLiteral("cxtbshtPastas"));
     auto *foldersLayout = new QVBoxLayout(folders);
-    lstSysFolders = new QListWidget(folders);
-    lstSysFolders->setObjectName(QStringLiteral("lstSysFolders"));
-    lstSysFolders->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lstSysFolders->setAlternatingRowColors(true);
-    lstSysFolders->setUniformItemSizes(true);
-    lstSysFolders->setSpacing(1);
-    lstSysFolders->viewport()->installEventFilter(this);
-    foldersLayout->addWidget(lstSysFolders);
-    cxPgcPCInfo->addTab(folders, QStringLiteral("Pastas do sistema"));
+    m_sysFoldersList = new QListWidget(folders);
+    m_sysFoldersList->setObjectName(QStringLiteral("lstSysFolders"));
+    m_sysFoldersList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_sysFoldersList->setAlternatingRowColors(true);
+    m_sysFoldersList->setUniformItemSizes(true);
+    m_sysFoldersList->setSpacing(1);
+    m_sysFoldersList->viewport()->installEventFilter(this);
+    foldersLayout->addWidget(m_sysFoldersList);
+    m_pcInfoPages->addTab(folders, QStringLiteral("Pastas do sistema"));
 }
 
 TSystemInfoPage::~TSystemInfoPage() = default;
 
 void TSystemInfoPage::Fill() {
-    const TSystemFacts facts = ReadSystemFacts(*FSource);
-    lblPCType->setText(facts.PCType);
-    lblPCName->setText(facts.PCName);
-    lblManufacturer->setText(facts.Manufacturer);
-    lbl32or64->setText(facts.Bits);
-    lblFrequencia->setText(facts.Frequencia);
-    lblVendorString->setText(facts.VendorString);
-    lblIDUser->setText(facts.IDUser);
-    lblIDWorkG->setText(facts.IDWorkG);
-    lblIDOwner->setText(facts.IDOwner);
-    lblIDDomain->setText(facts.IDDomain);
-    lblIDComment->setText(facts.IDComment);
-    lblIDCompany->setText(facts.IDCompany);
-    lblTimeRun->setText(facts.TimeRun);
-    lblBDE->setText(facts.BDE);
-    lblADO->setText(facts.ADO);
-    lblDirectX->setText(facts.DirectX);
-    lblInternetExplorer->setText(facts.InternetExplorer);
-    lblOpenGL->setText(facts.OpenGL);
-    lblWinName->setText(facts.WinName);
-    lblWinType->setText(facts.WinType);
+    const TSystemFacts facts = ReadSystemFacts(*m_source);
+    m_pcTypeLabel->setText(facts.PCType);
+    m_pcNameLabel->setText(facts.PCName);
+    m_manufacturerLabel->setText(facts.Manufacturer);
+    m_bitsLabel->setText(facts.Bits);
+    m_frequenciaLabel->setText(facts.Frequencia);
+    m_vendorStringLabel->setText(facts.VendorString);
+    m_idUserLabel->setText(facts.IDUser);
+    m_idWorkGLabel->setText(facts.IDWorkG);
+    m_idOwnerLabel->setText(facts.IDOwner);
+    m_idDomainLabel->setText(facts.IDDomain);
+    m_idCommentLabel->setText(facts.IDComment);
+    m_idCompanyLabel->setText(facts.IDCompany);
+    m_timeRunLabel->setText(facts.TimeRun);
+    m_bdeLabel->setText(facts.BDE);
+    m_adoLabel->setText(facts.ADO);
+    m_directXLabel->setText(facts.DirectX);
+    m_internetExplorerLabel->setText(facts.InternetExplorer);
+    m_openGLLabel->setText(facts.OpenGL);
+    m_winNameLabel->setText(facts.WinName);
+    m_winTypeLabel->setText(facts.WinType);
 
-    lstSysFolders->clear();
+    m_sysFoldersList->clear();
     for (const QString &path : facts.Folders) {
-        auto *item = new QListWidgetItem(lstSysFolders);
+        auto *item = new QListWidgetItem(m_sysFoldersList);
         if (path.isEmpty()) {
             // Kept in its place so that every line means the same folder on every system.
             item->setText(kSysInfoUnknown);
@@ -196,12 +196,12 @@ void TSystemInfoPage::Fill() {
 }
 
 void TSystemInfoPage::OpenSelectedFolder() {
-    QListWidgetItem *item = lstSysFolders->currentItem();
+    QListWidgetItem *item = m_sysFoldersList->currentItem();
     if (!item || !item->isSelected()) {
-        const QList<QListWidgetItem *> selected = lstSysFolders->selectedItems();
+        const QList<QListWidgetItem *> selected = m_sysFoldersList->selectedItems();
         item = nullptr;
         for (QListWidgetItem *candidate : selected)
-            if (!item || lstSysFolders->row(candidate) > lstSysFolders->row(item)) item = candidate;
+            if (!item || m_sysFoldersList->row(candidate) > m_sysFoldersList->row(item)) item = candidate;
     }
     if (!item) return;
     const QString path = item->data(Qt::UserRole).toString();
@@ -211,9 +211,9 @@ void TSystemInfoPage::OpenSelectedFolder() {
     ShellOpenItem(window(), path, QStringLiteral("Folder"), programFolder);
 }
 
-bool TSystemInfoPage::eventFilter(QObject *aWatched, QEvent *aEvent) {
+bool TSystemInfoPage::eventFilter(QObject *watched, QEvent *event) {
     // The press before it has already moved the selection to the line under the pointer.
-    if (aWatched == lstSysFolders->viewport() && aEvent->type() == QEvent::MouseButtonDblClick)
+    if (watched == m_sysFoldersList->viewport() && event->type() == QEvent::MouseButtonDblClick)
         OpenSelectedFolder();
-    return QWidget::eventFilter(aWatched, aEvent);
+    return QWidget::eventFilter(watched, event);
 }

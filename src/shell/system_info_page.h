@@ -21,8 +21,8 @@ class TSystemInfoPage : public QWidget {
     Q_OBJECT
 public:
     // Without a source this machine is read.
-    explicit TSystemInfoPage(std::unique_ptr<ISystemInfoSource> aSource = {},
-                             QWidget *aParent = nullptr);
+    explicit TSystemInfoPage(std::unique_ptr<ISystemInfoSource> source = {},
+                             QWidget *parent = nullptr);
     ~TSystemInfoPage() override;
 
     // Sets every label and refills the folder list.
@@ -30,20 +30,20 @@ public:
     // Opens the selected folder (the last one selected when several are); nothing without one.
     void OpenSelectedFolder();
 
-    QTabWidget *cxPgcPCInfo = nullptr;
-    QLabel *lblPCType = nullptr, *lblPCName = nullptr, *lblManufacturer = nullptr,
-           *lbl32or64 = nullptr, *lblFrequencia = nullptr, *lblVendorString = nullptr;
-    QLabel *lblIDUser = nullptr, *lblIDWorkG = nullptr, *lblIDOwner = nullptr,
-           *lblIDDomain = nullptr, *lblIDComment = nullptr, *lblIDCompany = nullptr,
-           *lblTimeRun = nullptr;
-    QLabel *lblBDE = nullptr, *lblADO = nullptr, *lblDirectX = nullptr,
-           *lblInternetExplorer = nullptr, *lblOpenGL = nullptr;
-    QLabel *lblWinName = nullptr, *lblWinType = nullptr;
-    QListWidget *lstSysFolders = nullptr;
+    QTabWidget *m_pcInfoPages = nullptr;
+    QLabel *m_pcTypeLabel = nullptr, *m_pcNameLabel = nullptr, *m_manufacturerLabel = nullptr,
+           *m_bitsLabel = nullptr, *m_frequenciaLabel = nullptr, *m_vendorStringLabel = nullptr;
+    QLabel *m_idUserLabel = nullptr, *m_idWorkGLabel = nullptr, *m_idOwnerLabel = nullptr,
+           *m_idDomainLabel = nullptr, *m_idCommentLabel = nullptr, *m_idCompanyLabel = nullptr,
+           *m_timeRunLabel = nullptr;
+    QLabel *m_bdeLabel = nullptr, *m_adoLabel = nullptr, *m_directXLabel = nullptr,
+           *m_internetExplorerLabel = nullptr, *m_openGLLabel = nullptr;
+    QLabel *m_winNameLabel = nullptr, *m_winTypeLabel = nullptr;
+    QListWidget *m_sysFoldersList = nullptr;
 
 protected:
-    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::unique_ptr<ISystemInfoSource> FSource;
+    std::unique_ptr<ISystemInfoSource> m_source;
 };

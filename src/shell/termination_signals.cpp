@@ -10,20 +10,20 @@
 namespace {
 int gSignalFds[2] = {-1, -1};
 
-void OnSignal(int aSignal) {
+void OnSignal(int signal) {
     const int saved = errno;
-    const unsigned char byte = static_cast<unsigned char>(aSignal);
+    const unsigned char byte = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t n = ::write(gSignalFds[0], &byte, 1);
     errno = saved;
 }
 } // namespace
 
-TTerminationSignals::TTerminationSignals(QObject *aParent) : QObject(aParent) {
+TTerminationSignals::TTerminationSignals(QObject *parent) : QObject(parent) {
     if (gSignalFds[0] < 0 &&
         ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, gSignalFds) != 0)
         return;
-    FNotifier = new QSocketNotifier(gSignalFds[1], QSocketNotifier::Read, this);
-    connect(FNotifier, &QSocketNotifier::activated, this, [this] {
+    m_notifier = new QSocketNotifier(gSignalFds[1], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         unsigned char byte = 0;
         while (::read(gSignalFds[1], &byte, 1) == 1)
             emit terminateRequested(byte);

@@ -9,12 +9,12 @@ class QSocketNotifier;
 class TTerminationSignals : public QObject {
     Q_OBJECT
 public:
-    explicit TTerminationSignals(QObject *aParent = nullptr);
+    explicit TTerminationSignals(QObject *parent = nullptr);
     ~TTerminationSignals() override;
 
 signals:
-    void terminateRequested(int aSignal);
+    void terminateRequested(int signal);
 
 private:
-    QSocketNotifier *FNotifier = nullptr;
+    QSocketNotifier *m_notifier = nullptr;
 };

@@ -16,34 +16,34 @@ namespace {
 constexpr int kWidth = 320;
 } // namespace
 
-QList<QPoint> AlertStackPositions(const QRect &aArea, const QList<QSize> &aSizes, int aMargin,
-                                  int aSpacing) {
+QList<QPoint> AlertStackPositions(const QRect &area, const QList<QSize> &sizes, int margin,
+                                  int spacing) {
     QList<QPoint> result;
-    result.reserve(aSizes.size());
-    int right = aArea.x() + aArea.width() - aMargin;
-    const int bottom = aArea.y() + aArea.height() - aMargin;
-    const int top = aArea.y() + aMargin;
+    result.reserve(sizes.size());
+    int right = area.x() + area.width() - margin;
+    const int bottom = area.y() + area.height() - margin;
+    const int top = area.y() + margin;
     int y = bottom;
     int columnWidth = 0;
     int inColumn = 0;
-    for (const QSize &size : aSizes) {
+    for (const QSize &size : sizes) {
         if (inColumn > 0 && y - size.height() < top) {
-            right -= columnWidth + aSpacing;
+            right -= columnWidth + spacing;
             y = bottom;
             columnWidth = 0;
             inColumn = 0;
         }
         const QPoint pos(right - size.width(), y - size.height());
         result.append(pos);
-        y = pos.y() - aSpacing;
+        y = pos.y() - spacing;
         columnWidth = std::max(columnWidth, size.width());
         ++inColumn;
     }
     return result;
 }
 
-TAlertNotification::TAlertNotification(QWidget *aOwner)
-    : QWidget(aOwner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+TAlertNotification::TAlertNotification(QWidget *owner)
+    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("alertNotification"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -66,26 +66,26 @@ TAlertNotification::TAlertNotification(QWidget *aOwner)
     layout->setSpacing(0);
 
     // Titles carry the user's name and messages may quote outside text: never rich text.
-    FTitle = new QLabel(QString(), frame);
-    FTitle->setObjectName(QStringLiteral("alertTitle"));
-    FTitle->setTextFormat(Qt::PlainText);
-    layout->addWidget(FTitle);
-    FMessage = new QLabel(QString(), frame);
-    FMessage->setObjectName(QStringLiteral("alertMessage"));
-    FMessage->setTextFormat(Qt::PlainText);
-    FMessage->setWordWrap(true);
-    FMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(FMessage);
+    m_title = new QLabel(QString(), frame);
+    m_title->setObjectName(QStringLiteral("alertTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_title);
+    m_message = new QLabel(QString(), frame);
+    m_message->setObjectName(QStringLiteral("alertMessage"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    m_message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(m_message);
 
-    FTimer = new QTimer(this);
-    FTimer->setSingleShot(true);
-    connect(FTimer, &QTimer::timeout, this, &TAlertNotification::FadeOut);
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &TAlertNotification::FadeOut);
 
-    FFade = new QPropertyAnimation(this, "windowOpacity", this);
-    FFade->setDuration(kFadeMs);
-    FFade->setStartValue(1.0);
-    FFade->setEndValue(0.0);
-    connect(FFade, &QPropertyAnimation::finished, this, &QWidget::close);
+    m_fade = new QPropertyAnimation(this, "windowOpacity", this);
+    m_fade->setDuration(kFadeMs);
+    m_fade->setStartValue(1.0);
+    m_fade->setEndValue(0.0);
+    connect(m_fade, &QPropertyAnimation::finished, this, &QWidget::close);
     FitHeight();
 }
 
@@ -100,56 +100,56 @@ void TAlertNotification::FitHeight() {
 }
 
 QString TAlertNotification::title() const {
-    return FTitle->text();
+    return m_title->text();
 }
 
-void TAlertNotification::setTitle(const QString &aTitle) {
-    FTitle->setText(aTitle);
+void TAlertNotification::setTitle(const QString &title) {
+    m_title->setText(title);
     FitHeight();
     emit layoutChanged();
 }
 
 QString TAlertNotification::message() const {
-    return FMessage->text();
+    return m_message->text();
 }
 
-void TAlertNotification::setMessage(const QString &aMessage) {
-    FMessage->setText(aMessage);
+void TAlertNotification::setMessage(const QString &message) {
+    m_message->setText(message);
     FitHeight();
     emit layoutChanged();
 }
 
-void TAlertNotification::setDisplayTime(int aMs) {
-    FDisplayTime = std::max(0, aMs);
+void TAlertNotification::setDisplayTime(int ms) {
+    m_displayTime = std::max(0, ms);
 }
 
 void TAlertNotification::popup() {
     setWindowOpacity(1.0);
     show();
     raise();
-    FTimer->start(FDisplayTime);
+    m_timer->start(m_displayTime);
 }
 
-void TAlertNotification::mousePressEvent(QMouseEvent *aEvent) {
-    aEvent->accept();
-    FTimer->stop();
-    FFade->stop();
+void TAlertNotification::mousePressEvent(QMouseEvent *event) {
+    event->accept();
+    m_timer->stop();
+    m_fade->stop();
     close();
 }
 
 void TAlertNotification::FadeOut() {
-    FFade->start();
+    m_fade->start();
 }
 
-TAlertStack::TAlertStack(QObject *aParent) : QObject(aParent) {}
+TAlertStack::TAlertStack(QObject *parent) : QObject(parent) {}
 
-void TAlertStack::add(TAlertNotification *aNotification) {
-    if (!aNotification) return;
-    FItems.append(aNotification);
-    connect(aNotification, &TAlertNotification::layoutChanged, this, &TAlertStack::Restack);
-    connect(aNotification, &QObject::destroyed, this, [this](QObject *aGone) {
-        FItems.removeIf([aGone](const QPointer<QObject> &aItem) {
-            return aItem.isNull() || aItem.data() == aGone;
+void TAlertStack::add(TAlertNotification *notification) {
+    if (!notification) return;
+    m_items.append(notification);
+    connect(notification, &TAlertNotification::layoutChanged, this, &TAlertStack::Restack);
+    connect(notification, &QObject::destroyed, this, [this](QObject *gone) {
+        m_items.removeIf([gone](const QPointer<QObject> &item) {
+            return item.isNull() || item.data() == gone;
         });
         Restack();
     });
@@ -158,7 +158,7 @@ void TAlertStack::add(TAlertNotification *aNotification) {
 
 QList<TAlertNotification *> TAlertStack::notifications() const {
     QList<TAlertNotification *> result;
-    for (const QPointer<QObject> &item : FItems)
+    for (const QPointer<QObject> &item : m_items)
         if (item) result.append(static_cast<TAlertNotification *>(item.data()));
     return result;
 }

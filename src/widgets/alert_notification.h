@@ -13,11 +13,11 @@ class QMouseEvent;
 class QPropertyAnimation;
 class QTimer;
 
-// Top-left corners for notifications of aSizes (oldest first) stacked upwards from the
-// bottom-right corner of aArea, aMargin from its edges and aSpacing apart. A notification that
+// Top-left corners for notifications of sizes (oldest first) stacked upwards from the
+// bottom-right corner of area, margin from its edges and spacing apart. A notification that
 // would leave the top of the area starts a new column to the left of the widest one so far.
-QList<QPoint> AlertStackPositions(const QRect &aArea, const QList<QSize> &aSizes, int aMargin,
-                                  int aSpacing);
+QList<QPoint> AlertStackPositions(const QRect &area, const QList<QSize> &sizes, int margin,
+                                  int spacing);
 
 // One desktop notification of our own: needs no notification service. A frameless, stay-on-top
 // window that never takes the focus; it shows for the display time, fades out and deletes itself.
@@ -27,14 +27,14 @@ class TAlertNotification : public QWidget {
 public:
     static constexpr int kFadeMs = 400;
 
-    explicit TAlertNotification(QWidget *aOwner = nullptr);
+    explicit TAlertNotification(QWidget *owner = nullptr);
 
     QString title() const;
-    void setTitle(const QString &aTitle);
+    void setTitle(const QString &title);
     QString message() const;
-    void setMessage(const QString &aMessage);
-    int displayTime() const { return FDisplayTime; }
-    void setDisplayTime(int aMs);
+    void setMessage(const QString &message);
+    int displayTime() const { return m_displayTime; }
+    void setDisplayTime(int ms);
 
     // Shows the notification where it was moved to and starts its display time.
     void popup();
@@ -44,17 +44,17 @@ signals:
     void layoutChanged();
 
 protected:
-    void mousePressEvent(QMouseEvent *aEvent) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void FadeOut();
     void FitHeight();
 
-    QLabel *FTitle = nullptr;
-    QLabel *FMessage = nullptr;
-    QTimer *FTimer = nullptr;
-    QPropertyAnimation *FFade = nullptr;
-    int FDisplayTime = 9400;
+    QLabel *m_title = nullptr;
+    QLabel *m_message = nullptr;
+    QTimer *m_timer = nullptr;
+    QPropertyAnimation *m_fade = nullptr;
+    int m_displayTime = 9400;
 };
 
 // The notifications still visible, oldest at the bottom. New ones go on top; when one goes the
@@ -65,10 +65,10 @@ public:
     static constexpr int kMargin = 12;
     static constexpr int kSpacing = 8;
 
-    explicit TAlertStack(QObject *aParent = nullptr);
+    explicit TAlertStack(QObject *parent = nullptr);
 
-    // Places aNotification above the others (it is not shown here).
-    void add(TAlertNotification *aNotification);
+    // Places notification above the others (it is not shown here).
+    void add(TAlertNotification *notification);
     QList<TAlertNotification *> notifications() const;
 
 private:
@@ -76,5 +76,5 @@ private:
 
     // Held as QObject: a notification being destroyed is no longer a TAlertNotification, and
     // must be compared without a downcast.
-    QList<QPointer<QObject>> FItems;
+    QList<QPointer<QObject>> m_items;
 };

@@ -7,68 +7,68 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-TTSItem::TTSItem(QTabWidget *aPgc, const QString &aItem, QWidget *aControl, int aIndex)
-    : FPGC(aPgc), FControl(aControl) {
+TTSItem::TTSItem(QTabWidget *pgc, const QString &item, QWidget *control, int index)
+    : FPGC(pgc), m_control(control) {
     FTS = new QWidget(FPGC);
-    FTS->setObjectName(QStringLiteral("TS%1").arg(aIndex));
-    const int page = FPGC->insertTab(aIndex, FTS, FileNamePart(aItem));
+    FTS->setObjectName(QStringLiteral("TS%1").arg(index));
+    const int page = FPGC->insertTab(index, FTS, FileNamePart(item));
     FPGC->setTabVisible(page, true);
     FPGC->setCurrentIndex(page);
-    DockControl(FControl, FTS);
+    DockControl(m_control, FTS);
 }
 
-TfrmDockPayer::TfrmDockPayer(QWidget *aOwner)
-    : QWidget(aOwner, Qt::Window | Qt::WindowStaysOnTopHint) {
+TfrmDockPlayer::TfrmDockPlayer(QWidget *owner)
+    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint) {
     setWindowTitle(QStringLiteral("Player em Barra Floating"));
     resize(707, 395);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    pgcDock = new QTabWidget(this);
-    pgcDock->setObjectName(QStringLiteral("pgcDock"));
-    layout->addWidget(pgcDock);
+    m_dockPages = new QTabWidget(this);
+    m_dockPages->setObjectName(QStringLiteral("pgcDock"));
+    layout->addWidget(m_dockPages);
 }
 
 // The items only point at widgets the tab control owns.
-TfrmDockPayer::~TfrmDockPayer() = default;
+TfrmDockPlayer::~TfrmDockPlayer() = default;
 
-bool TfrmDockPayer::Dockar(const QString &aItem, QWidget *aControl) {
-    if (!aControl) return false;
-    ++FCountTS;
-    FIndex = FCountTS - 1;
-    FTSArray.resize(FCountTS);
-    auto &item = FTSArray[FIndex];
-    item = std::make_unique<TTSItem>(pgcDock, aItem, aControl, FIndex);
-    const int page = pgcDock->indexOf(item->p_TS());
-    pgcDock->setTabVisible(page, true);
-    pgcDock->setTabText(page, FileNamePart(aItem));
-    item->p_docked(true);
+bool TfrmDockPlayer::Dockar(const QString &itemArg, QWidget *control) {
+    if (!control) return false;
+    ++m_countTS;
+    m_index = m_countTS - 1;
+    m_tsArray.resize(m_countTS);
+    auto &item = m_tsArray[m_index];
+    item = std::make_unique<TTSItem>(m_dockPages, itemArg, control, m_index);
+    const int page = m_dockPages->indexOf(item->ts());
+    m_dockPages->setTabVisible(page, true);
+    m_dockPages->setTabText(page, FileNamePart(itemArg));
+    item->docked(true);
     // Kept current while docking too, so the count always means what is docked now.
-    ++FCountDocks;
+    ++m_countDocks;
     return true;
 }
 
-bool TfrmDockPayer::UnDock(QWidget *aControl, QWidget *aNewSite) {
+bool TfrmDockPlayer::UnDock(QWidget *control, QWidget *newSite) {
     int docked = 0;
-    for (auto &item : FTSArray) {
+    for (auto &item : m_tsArray) {
         if (!item) continue;
-        if (item->p_Control() == aControl) {
-            DockControl(aControl, aNewSite);
-            item->p_docked(false);
-            pgcDock->setTabVisible(pgcDock->indexOf(item->p_TS()), false);
+        if (item->control() == control) {
+            DockControl(control, newSite);
+            item->docked(false);
+            m_dockPages->setTabVisible(m_dockPages->indexOf(item->ts()), false);
             item.reset();
             continue;
         }
-        if (item->p_docked()) ++docked;
+        if (item->docked()) ++docked;
     }
-    FCountDocks = docked;
-    FCanClose = true;
-    if (FCountDocks == 0) close();
+    m_countDocks = docked;
+    m_canClose = true;
+    if (m_countDocks == 0) close();
     return false;
 }
 
-void TfrmDockPayer::closeEvent(QCloseEvent *aEvent) {
-    if (FCanClose)
-        aEvent->accept();
+void TfrmDockPlayer::closeEvent(QCloseEvent *event) {
+    if (m_canClose)
+        event->accept();
     else
-        aEvent->ignore();
+        event->ignore();
 }

@@ -13,20 +13,20 @@ class QTabWidget;
 // One control docked in the floating player window: the tab made for it and the control itself.
 class TTSItem {
 public:
-    // Creates tab "TS<aIndex>" in aPgc, captioned with the file-name part of aItem, makes it the
-    // active page and docks aControl into it.
-    TTSItem(QTabWidget *aPgc, const QString &aItem, QWidget *aControl, int aIndex);
+    // Creates tab "TS<index>" in pgc, captioned with the file-name part of item, makes it the
+    // active page and docks control into it.
+    TTSItem(QTabWidget *pgc, const QString &item, QWidget *control, int index);
 
-    QWidget *p_TS() const { return FTS; }
-    QWidget *p_Control() const { return FControl; }
-    bool p_docked() const { return FDocked; }
-    void p_docked(bool aValue) { FDocked = aValue; }
+    QWidget *ts() const { return FTS; }
+    QWidget *control() const { return m_control; }
+    bool docked() const { return m_docked; }
+    void docked(bool value) { m_docked = value; }
 
 private:
     QWidget *FTS = nullptr;
     QTabWidget *FPGC = nullptr;
-    QWidget *FControl = nullptr;
-    bool FDocked = false;
+    QWidget *m_control = nullptr;
+    bool m_docked = false;
 };
 
 using TTSItens = std::vector<std::unique_ptr<TTSItem>>;
@@ -34,27 +34,27 @@ using TTSItens = std::vector<std::unique_ptr<TTSItem>>;
 
 // The floating player window: one tab per docked control. Slot numbers only grow during its life.
 // It refuses to close until the first undock, and hides once nothing is docked.
-class TfrmDockPayer : public QWidget {
+class TfrmDockPlayer : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmDockPayer(QWidget *aOwner = nullptr);
-    ~TfrmDockPayer() override;
+    explicit TfrmDockPlayer(QWidget *owner = nullptr);
+    ~TfrmDockPlayer() override;
 
-    // Docks aControl into a new tab captioned with the file-name part of aItem.
-    bool Dockar(const QString &aItem, QWidget *aControl);
-    // Docks aControl back into aNewSite and hides its tab; always false.
-    bool UnDock(QWidget *aControl, QWidget *aNewSite);
-    int p_DockCount() const { return FCountDocks; }
+    // Docks control into a new tab captioned with the file-name part of item.
+    bool Dockar(const QString &item, QWidget *control);
+    // Docks control back into newSite and hides its tab; always false.
+    bool UnDock(QWidget *control, QWidget *newSite);
+    int dockCount() const { return m_countDocks; }
 
-    QTabWidget *pgcDock = nullptr;
+    QTabWidget *m_dockPages = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent *aEvent) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
-    int FCountDocks = 0;
-    int FIndex = -1;
-    int FCountTS = 0;
-    TTSItens FTSArray;
-    bool FCanClose = false;
+    int m_countDocks = 0;
+    int m_index = -1;
+    int m_countTS = 0;
+    TTSItens m_tsArray;
+    bool m_canClose = false;
 };

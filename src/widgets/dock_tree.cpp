@@ -6,7 +6,7 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
-TfrmDockTree::TfrmDockTree(QWidget *aParent) : QWidget(aParent, Qt::Window) {
+TfrmDockTree::TfrmDockTree(QWidget *parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("frmDockTree"));
     resize(276, 474);
     auto *layout = new QVBoxLayout(this);
@@ -16,13 +16,13 @@ TfrmDockTree::TfrmDockTree(QWidget *aParent) : QWidget(aParent, Qt::Window) {
     layout->addWidget(pnl1);
 }
 
-void TfrmDockTree::Abrir(QWidget *aTree, int aHeartTop, int aHeartLeft, int aMonitor) {
+void TfrmDockTree::Abrir(QWidget *tree, int heartTop, int heartLeft, int monitor) {
     show();
-    PlaceFormAt(this, aHeartTop + 300, aHeartLeft - 50, aMonitor);
-    DockControl(aTree, pnl1);
+    PlaceFormAt(this, heartTop + 300, heartLeft - 50, monitor);
+    DockControl(tree, pnl1);
 }
 
-void TfrmDockTree::Fechar(QWidget *aTree, QWidget *aHome) {
-    DockControl(aTree, aHome);
+void TfrmDockTree::Fechar(QWidget *tree, QWidget *home) {
+    DockControl(tree, home);
     hide();
 }

@@ -9,13 +9,13 @@ class QFrame;
 class TfrmDockTree : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmDockTree(QWidget *aParent = nullptr);
+    explicit TfrmDockTree(QWidget *parent = nullptr);
 
     // Shows the window near the heart widget (300 below, 50 to the left of its stored place, kept
-    // on aMonitor) and docks aTree into it.
-    void Abrir(QWidget *aTree, int aHeartTop, int aHeartLeft, int aMonitor);
-    // Docks aTree back into aHome and hides the window.
-    void Fechar(QWidget *aTree, QWidget *aHome);
+    // on monitor) and docks tree into it.
+    void Abrir(QWidget *tree, int heartTop, int heartLeft, int monitor);
+    // Docks tree back into home and hides the window.
+    void Fechar(QWidget *tree, QWidget *home);
 
     QFrame *pnl1 = nullptr;
 };

@@ -16,15 +16,15 @@ namespace {
 
 const QString kNotAvailable = QStringLiteral("Não disponível");
 
-QLabel *PlainLabel(const QString &aText, QWidget *aParent) {
-    auto *label = new QLabel(aText, aParent);
+QLabel *PlainLabel(const QString &text, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
 // The locale's long time form without its time-zone field: "HH:mm:ss" for pt_BR.
-QString TimeFormatWithoutZone(const QLocale &aLocale) {
-    const QString format = aLocale.timeFormat(QLocale::LongFormat);
+QString TimeFormatWithoutZone(const QLocale &locale) {
+    const QString format = locale.timeFormat(QLocale::LongFormat);
     QString result;
     bool quoted = false;
     for (const QChar c : format) {
@@ -36,16 +36,16 @@ QString TimeFormatWithoutZone(const QLocale &aLocale) {
     return result.trimmed();
 }
 
-QString DateTimeText(const QDateTime &aTime, const QLocale &aLocale) {
-    if (!aTime.isValid())
+QString DateTimeText(const QDateTime &time, const QLocale &locale) {
+    if (!time.isValid())
         return kNotAvailable;
-    const QDateTime local = aTime.toLocalTime();
-    return aLocale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           aLocale.toString(local.time(), TimeFormatWithoutZone(aLocale));
+    const QDateTime local = time.toLocalTime();
+    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(local.time(), TimeFormatWithoutZone(locale));
 }
 
 // "rwxr-xr-x" from the owner, group and others bits.
-QString PermissionText(QFile::Permissions aPermissions) {
+QString PermissionText(QFile::Permissions permissions) {
     struct TBit {
         QFile::Permission flag;
         char letter;
@@ -57,38 +57,38 @@ QString PermissionText(QFile::Permissions aPermissions) {
     };
     QString text;
     for (const TBit &bit : kBits)
-        text.append(QLatin1Char(aPermissions.testFlag(bit.flag) ? bit.letter : '-'));
+        text.append(QLatin1Char(permissions.testFlag(bit.flag) ? bit.letter : '-'));
     return text;
 }
 
-QString NameOrId(const QString &aName, uint aId) {
-    if (!aName.isEmpty())
-        return aName;
-    return aId == uint(-2) ? kNotAvailable : QString::number(aId);
+QString NameOrId(const QString &name, uint id) {
+    if (!name.isEmpty())
+        return name;
+    return id == uint(-2) ? kNotAvailable : QString::number(id);
 }
 
 } // namespace
 
-TfrmFileProperties::TfrmFileProperties(const QString &aPath, QWidget *aParent,
-                                       const QLocale &aLocale)
-    : QDialog(aParent), FPath(aPath) {
+TfrmFileProperties::TfrmFileProperties(const QString &path, QWidget *parent,
+                                       const QLocale &locale)
+    : QDialog(parent), m_path(path) {
     setObjectName(QStringLiteral("frmFileProperties"));
-    const QFileInfo info(QDir::fromNativeSeparators(aPath));
-    const QString name = info.fileName().isEmpty() ? aPath : info.fileName();
+    const QFileInfo info(QDir::fromNativeSeparators(path));
+    const QString name = info.fileName().isEmpty() ? path : info.fileName();
     setWindowTitle(QStringLiteral("Propriedades - ") + name);
     setMinimumWidth(420);
 
     // A link whose target is gone still is a file of its own.
-    FFound = !aPath.isEmpty() && (info.exists() || info.isSymLink());
-    FFolder = info.absolutePath();
+    m_found = !path.isEmpty() && (info.exists() || info.isSymLink());
+    m_folder = info.absolutePath();
 
     auto *layout = new QVBoxLayout(this);
-    if (!FFound) {
-        lblNaoEncontrado =
-            PlainLabel(QStringLiteral("O arquivo não foi encontrado: ") + aPath, this);
-        lblNaoEncontrado->setWordWrap(true);
-        lblNaoEncontrado->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        layout->addWidget(lblNaoEncontrado);
+    if (!m_found) {
+        m_naoEncontradoLabel =
+            PlainLabel(QStringLiteral("O arquivo não foi encontrado: ") + path, this);
+        m_naoEncontradoLabel->setWordWrap(true);
+        m_naoEncontradoLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(m_naoEncontradoLabel);
     } else {
         auto *grid = new QGridLayout;
         grid->setHorizontalSpacing(16);
@@ -97,7 +97,7 @@ TfrmFileProperties::TfrmFileProperties(const QString &aPath, QWidget *aParent,
         // Properties of the target, as the desktop's file managers show them for a link.
         const bool targetThere = info.exists();
         addField(QStringLiteral("Nome"), name);
-        addField(QStringLiteral("Pasta"), QDir::toNativeSeparators(FFolder));
+        addField(QStringLiteral("Pasta"), QDir::toNativeSeparators(m_folder));
         QMimeDatabase mimes;
         const QMimeType mime = targetThere
                                    ? mimes.mimeTypeForFile(info)
@@ -107,16 +107,16 @@ TfrmFileProperties::TfrmFileProperties(const QString &aPath, QWidget *aParent,
         if (!info.isDir()) {
             addField(QStringLiteral("Tamanho"),
                      targetThere ? QStringLiteral("%1 (%2 bytes)")
-                                       .arg(FormatSize(info.size(), aLocale),
-                                            aLocale.toString(info.size()))
+                                       .arg(FormatSize(info.size(), locale),
+                                            locale.toString(info.size()))
                                  : kNotAvailable);
         }
         addField(QStringLiteral("Criado em"),
-                 DateTimeText(info.fileTime(QFile::FileBirthTime), aLocale));
+                 DateTimeText(info.fileTime(QFile::FileBirthTime), locale));
         addField(QStringLiteral("Modificado em"),
-                 DateTimeText(info.fileTime(QFile::FileModificationTime), aLocale));
+                 DateTimeText(info.fileTime(QFile::FileModificationTime), locale));
         addField(QStringLiteral("Último acesso"),
-                 DateTimeText(info.fileTime(QFile::FileAccessTime), aLocale));
+                 DateTimeText(info.fileTime(QFile::FileAccessTime), locale));
         addField(QStringLiteral("Proprietário"),
                  targetThere ? NameOrId(info.owner(), info.ownerId()) : kNotAvailable);
         addField(QStringLiteral("Grupo"),
@@ -127,60 +127,60 @@ TfrmFileProperties::TfrmFileProperties(const QString &aPath, QWidget *aParent,
             addField(QStringLiteral("Destino do link"),
                      QDir::toNativeSeparators(info.symLinkTarget()));
 
-        for (int row = 0; row < FFields.size(); ++row) {
-            auto *caption = PlainLabel(FFields.at(row).first, this);
+        for (int row = 0; row < m_fields.size(); ++row) {
+            auto *caption = PlainLabel(m_fields.at(row).first, this);
             caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
             QFont bold = caption->font();
             bold.setBold(true);
             caption->setFont(bold);
             grid->addWidget(caption, row, 0);
-            grid->addWidget(FFields.at(row).second, row, 1);
+            grid->addWidget(m_fields.at(row).second, row, 1);
         }
     }
     layout->addStretch(1);
 
     auto *buttons = new QHBoxLayout;
-    btnAbrirPasta = new QPushButton(QStringLiteral("Abrir pasta"), this);
-    btnAbrirPasta->setEnabled(QFileInfo(FFolder).isDir());
-    btnFechar = new QPushButton(QStringLiteral("Fechar"), this);
-    btnFechar->setDefault(true);
-    buttons->addWidget(btnAbrirPasta);
+    m_abrirPastaButton = new QPushButton(QStringLiteral("Abrir pasta"), this);
+    m_abrirPastaButton->setEnabled(QFileInfo(m_folder).isDir());
+    m_fecharButton = new QPushButton(QStringLiteral("Fechar"), this);
+    m_fecharButton->setDefault(true);
+    buttons->addWidget(m_abrirPastaButton);
     buttons->addStretch(1);
-    buttons->addWidget(btnFechar);
+    buttons->addWidget(m_fecharButton);
     layout->addLayout(buttons);
 
-    connect(btnAbrirPasta, &QPushButton::clicked, this, &TfrmFileProperties::abrirPasta);
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_abrirPastaButton, &QPushButton::clicked, this, &TfrmFileProperties::abrirPasta);
+    connect(m_fecharButton, &QPushButton::clicked, this, &QDialog::close);
 }
 
 QStringList TfrmFileProperties::FieldCaptions() const {
     QStringList captions;
-    for (const auto &field : FFields)
+    for (const auto &field : m_fields)
         captions.append(field.first);
     return captions;
 }
 
-QString TfrmFileProperties::FieldText(const QString &aCaption) const {
-    for (const auto &field : FFields)
-        if (field.first == aCaption)
+QString TfrmFileProperties::FieldText(const QString &caption) const {
+    for (const auto &field : m_fields)
+        if (field.first == caption)
             return field.second->text();
     return QString();
 }
 
-void TfrmFileProperties::addField(const QString &aCaption, const QString &aValue) {
+void TfrmFileProperties::addField(const QString &caption, const QString &valueArg) {
     // Outside text (names, paths, owners): plain text, never markup.
-    auto *value = PlainLabel(aValue, this);
+    auto *value = PlainLabel(valueArg, this);
     value->setWordWrap(true);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    FFields.append({aCaption, value});
+    m_fields.append({caption, value});
 }
 
 void TfrmFileProperties::abrirPasta() {
-    ShellOpenItem(this, FFolder, QStringLiteral("Folder"), FFolder);
+    ShellOpenItem(this, m_folder, QStringLiteral("Folder"), m_folder);
 }
 
-void ShowFileProperties(QWidget *aParent, const QString &aPath) {
-    auto *dialog = new TfrmFileProperties(aPath, aParent);
+void ShowFileProperties(QWidget *parent, const QString &path) {
+    auto *dialog = new TfrmFileProperties(path, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(false);
     dialog->show();

@@ -16,31 +16,31 @@ class QPushButton;
 class TfrmFileProperties : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmFileProperties(const QString &aPath, QWidget *aParent = nullptr,
-                                const QLocale &aLocale = QLocale());
+    explicit TfrmFileProperties(const QString &path, QWidget *parent = nullptr,
+                                const QLocale &locale = QLocale());
 
-    const QString &FilePath() const { return FPath; }
-    // False when the path was not there (the dialog then shows lblNaoEncontrado only).
-    bool FileFound() const { return FFound; }
+    const QString &FilePath() const { return m_path; }
+    // False when the path was not there (the dialog then shows m_naoEncontradoLabel only).
+    bool FileFound() const { return m_found; }
     // The captions shown, in order ("Nome", "Pasta", ...).
     QStringList FieldCaptions() const;
-    // The value beside aCaption; empty when that field is not shown.
-    QString FieldText(const QString &aCaption) const;
+    // The value beside caption; empty when that field is not shown.
+    QString FieldText(const QString &caption) const;
 
-    QLabel *lblNaoEncontrado = nullptr;
-    QPushButton *btnAbrirPasta = nullptr;
-    QPushButton *btnFechar = nullptr;
+    QLabel *m_naoEncontradoLabel = nullptr;
+    QPushButton *m_abrirPastaButton = nullptr;
+    QPushButton *m_fecharButton = nullptr;
 
 private:
-    void addField(const QString &aCaption, const QString &aValue);
+    void addField(const QString &caption, const QString &value);
     void abrirPasta();
 
-    QString FPath;
-    QString FFolder;
-    bool FFound = false;
-    QList<QPair<QString, QLabel *>> FFields;
+    QString m_path;
+    QString m_folder;
+    bool m_found = false;
+    QList<QPair<QString, QLabel *>> m_fields;
 };
 
-// Shows the properties of aPath in a window of its own over aParent; it is not modal and frees
+// Shows the properties of path in a window of its own over parent; it is not modal and frees
 // itself when closed.
-void ShowFileProperties(QWidget *aParent, const QString &aPath);
+void ShowFileProperties(QWidget *parent, const QString &path);

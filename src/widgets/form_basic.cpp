@@ -11,21 +11,21 @@ constexpr int kPictureWidth = 105;
 constexpr int kCloseWidth = 36;
 } // namespace
 
-TFrameTop::TFrameTop(QWidget *aParent) : QFrame(aParent) {
+TFrameTop::TFrameTop(QWidget *parent) : QFrame(parent) {
     setObjectName(QStringLiteral("frameTopBasic"));
     setFixedHeight(kHeaderHeight);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    jvImg1 = new QLabel(this);
-    jvImg1->setObjectName(QStringLiteral("jvImg1"));
-    jvImg1->setFixedWidth(kPictureWidth);
+    m_image1 = new QLabel(this);
+    m_image1->setObjectName(QStringLiteral("jvImg1"));
+    m_image1->setFixedWidth(kPictureWidth);
     // The picture is the product mark, drawn as text so that no asset is needed.
-    jvImg1->setText(QStringLiteral("Norva Labs"));
-    jvImg1->setAlignment(Qt::AlignCenter);
-    jvImg1->setStyleSheet(QStringLiteral("background:#0b4f4f;color:#e0f4f4;font-weight:bold;"));
-    layout->addWidget(jvImg1);
+    m_image1->setText(QStringLiteral("Norva Labs"));
+    m_image1->setAlignment(Qt::AlignCenter);
+    m_image1->setStyleSheet(QStringLiteral("background:#0b4f4f;color:#e0f4f4;font-weight:bold;"));
+    layout->addWidget(m_image1);
 
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("FrameTopTitle"));
@@ -35,58 +35,58 @@ TFrameTop::TFrameTop(QWidget *aParent) : QFrame(aParent) {
     auto *panelLayout = new QHBoxLayout(panel);
     panelLayout->setContentsMargins(6, 0, 0, 0);
     panelLayout->setSpacing(0);
-    lblTitle = new QLabel(panel);
-    lblTitle->setTextFormat(Qt::PlainText);
+    m_titleLabel = new QLabel(panel);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
-    lblTitle->setFont(font);
-    panelLayout->addWidget(lblTitle, 1);
-    btnCloseForm = new QPushButton(QStringLiteral("X"), panel);
-    btnCloseForm->setObjectName(QStringLiteral("btnCloseForm"));
-    btnCloseForm->setFixedWidth(kCloseWidth);
-    btnCloseForm->setFixedHeight(kHeaderHeight);
-    btnCloseForm->setFlat(true);
-    btnCloseForm->setStyleSheet(QStringLiteral("color:white;font-weight:bold;"));
-    panelLayout->addWidget(btnCloseForm);
+    m_titleLabel->setFont(font);
+    panelLayout->addWidget(m_titleLabel, 1);
+    m_closeFormButton = new QPushButton(QStringLiteral("X"), panel);
+    m_closeFormButton->setObjectName(QStringLiteral("btnCloseForm"));
+    m_closeFormButton->setFixedWidth(kCloseWidth);
+    m_closeFormButton->setFixedHeight(kHeaderHeight);
+    m_closeFormButton->setFlat(true);
+    m_closeFormButton->setStyleSheet(QStringLiteral("color:white;font-weight:bold;"));
+    panelLayout->addWidget(m_closeFormButton);
     layout->addWidget(panel, 1);
 
     setFrameTopTitle(QStringLiteral("Norva Labs -"));
 }
 
-void TFrameTop::setFrameTopTitle(const QString &aTitle) {
-    FFrametopTitle = aTitle;
-    lblTitle->setText(aTitle);
-    lblTitle->setStyleSheet(QStringLiteral("color:white;"));
+void TFrameTop::setFrameTopTitle(const QString &title) {
+    m_frametopTitle = title;
+    m_titleLabel->setText(title);
+    m_titleLabel->setStyleSheet(QStringLiteral("color:white;"));
 }
 
-TformBasic::TformBasic(const QString &aCaption, QWidget *aParent) : QWidget(aParent) {
-    setWindowTitle(aCaption);
+TformBasic::TformBasic(const QString &caption, QWidget *parent) : QWidget(parent) {
+    setWindowTitle(caption);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    frameTopBasic = new TFrameTop(this);
-    layout->addWidget(frameTopBasic);
-    FClient = new QWidget(this);
-    FClient->setObjectName(QStringLiteral("clientArea"));
-    layout->addWidget(FClient, 1);
-    frameTopBasic->setFrameTopTitle(aCaption);
+    m_topBasicFrame = new TFrameTop(this);
+    layout->addWidget(m_topBasicFrame);
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("clientArea"));
+    layout->addWidget(m_client, 1);
+    m_topBasicFrame->setFrameTopTitle(caption);
 }
 
-void DockControl(QWidget *aControl, QWidget *aSite) {
-    if (!aControl || !aSite)
+void DockControl(QWidget *control, QWidget *site) {
+    if (!control || !site)
         return;
-    QLayout *layout = aSite->layout();
+    QLayout *layout = site->layout();
     if (!layout) {
-        layout = new QVBoxLayout(aSite);
+        layout = new QVBoxLayout(site);
         layout->setContentsMargins(0, 0, 0, 0);
     }
-    aControl->setParent(aSite, Qt::Widget);
-    layout->addWidget(aControl);
-    aControl->show();
+    control->setParent(site, Qt::Widget);
+    layout->addWidget(control);
+    control->show();
 }
 
-void FloatControl(QWidget *aControl) {
-    if (!aControl)
+void FloatControl(QWidget *control) {
+    if (!control)
         return;
-    aControl->setParent(nullptr, Qt::Window);
+    control->setParent(nullptr, Qt::Window);
 }

@@ -13,18 +13,18 @@ class QVBoxLayout;
 class TFrameTop : public QFrame {
     Q_OBJECT
 public:
-    explicit TFrameTop(QWidget *aParent = nullptr);
+    explicit TFrameTop(QWidget *parent = nullptr);
 
-    QString FrameTopTitle() const { return FFrametopTitle; }
-    void setFrameTopTitle(const QString &aTitle);
+    QString FrameTopTitle() const { return m_frametopTitle; }
+    void setFrameTopTitle(const QString &title);
 
-    QLabel *jvImg1 = nullptr;
-    QLabel *lblTitle = nullptr;
+    QLabel *m_image1 = nullptr;
+    QLabel *m_titleLabel = nullptr;
     // Does nothing by itself; a window that wants it to close binds its click.
-    QPushButton *btnCloseForm = nullptr;
+    QPushButton *m_closeFormButton = nullptr;
 
 private:
-    QString FFrametopTitle;
+    QString m_frametopTitle;
 };
 
 // The basic tool window: the header frame on top, the window's own content below it. Tool
@@ -33,18 +33,18 @@ class TformBasic : public QWidget {
     Q_OBJECT
 public:
     // The header text starts as the caption; a derived window may set another one afterwards.
-    explicit TformBasic(const QString &aCaption, QWidget *aParent = nullptr);
+    explicit TformBasic(const QString &caption, QWidget *parent = nullptr);
 
-    TFrameTop *frameTopBasic = nullptr;
+    TFrameTop *m_topBasicFrame = nullptr;
     // The content area below the header; derived windows give it their layout.
-    QWidget *clientArea() const { return FClient; }
+    QWidget *clientArea() const { return m_client; }
 
 private:
-    QWidget *FClient = nullptr;
+    QWidget *m_client = nullptr;
 };
 
-// Manual docking: aControl is re-parented into aSite, filling it (client alignment). A site with
+// Manual docking: control is re-parented into site, filling it (client alignment). A site with
 // a layout gets the control appended to it; a site without one gets a fresh layout.
-void DockControl(QWidget *aControl, QWidget *aSite);
-// Takes aControl out of its site into a top-level window of its own (not shown).
-void FloatControl(QWidget *aControl);
+void DockControl(QWidget *control, QWidget *site);
+// Takes control out of its site into a top-level window of its own (not shown).
+void FloatControl(QWidget *control);

@@ -9,48 +9,48 @@
 
 namespace {
 
-QScreen *MonitorScreen(int aMonitor) {
+QScreen *MonitorScreen(int monitor) {
     const QList<QScreen *> screens = QGuiApplication::screens();
-    if (aMonitor >= 0 && aMonitor < screens.size()) return screens.at(aMonitor);
+    if (monitor >= 0 && monitor < screens.size()) return screens.at(monitor);
     return QGuiApplication::primaryScreen();
 }
 
 } // namespace
 
-QRect TaskbarFromGeometry(const QRect &aScreen, const QRect &aAvailable) {
-    const QRect avail = aAvailable.intersected(aScreen);
+QRect TaskbarFromGeometry(const QRect &screen, const QRect &available) {
+    const QRect avail = available.intersected(screen);
     if (avail.isEmpty()) return {};
-    const int bottom = aScreen.bottom() - avail.bottom();
-    const int top = avail.top() - aScreen.top();
-    const int left = avail.left() - aScreen.left();
-    const int right = aScreen.right() - avail.right();
+    const int bottom = screen.bottom() - avail.bottom();
+    const int top = avail.top() - screen.top();
+    const int left = avail.left() - screen.left();
+    const int right = screen.right() - avail.right();
     const int widest = std::max({bottom, top, left, right});
     if (widest <= 0) return {};
-    if (bottom == widest) return {aScreen.left(), avail.bottom() + 1, aScreen.width(), bottom};
-    if (top == widest) return {aScreen.left(), aScreen.top(), aScreen.width(), top};
-    if (left == widest) return {aScreen.left(), aScreen.top(), left, aScreen.height()};
-    return {avail.right() + 1, aScreen.top(), right, aScreen.height()};
+    if (bottom == widest) return {screen.left(), avail.bottom() + 1, screen.width(), bottom};
+    if (top == widest) return {screen.left(), screen.top(), screen.width(), top};
+    if (left == widest) return {screen.left(), screen.top(), left, screen.height()};
+    return {avail.right() + 1, screen.top(), right, screen.height()};
 }
 
-TTskBarSide TaskbarSideOf(const QRect &aBar, const QRect &aScreen) {
-    if (aBar.isEmpty()) return tsTopo;
+TTskBarSide TaskbarSideOf(const QRect &bar, const QRect &screen) {
+    if (bar.isEmpty()) return tsTopo;
     // Measured from the monitor's own top, so that every monitor reads its bar alike.
-    const int top = aBar.top() - aScreen.top();
-    if (top == 0 && aBar.height() < aScreen.height() / 2) return tsTopo;
+    const int top = bar.top() - screen.top();
+    if (top == 0 && bar.height() < screen.height() / 2) return tsTopo;
     if (top > 0) return tsBase;
     return tsColuna;
 }
 
-std::optional<TFormPos> GridPlacement(const QRect &aMonitor, const QRect &aBar,
-                                      const QSize &aWindow, int aCode) {
-    const int L = aMonitor.left(), T = aMonitor.top();
-    const int W = aMonitor.width(), H = aMonitor.height();
-    const int w = aWindow.width(), h = aWindow.height();
-    const int bw = aBar.width(), bh = aBar.height();
+std::optional<TFormPos> GridPlacement(const QRect &monitor, const QRect &bar,
+                                      const QSize &window, int code) {
+    const int L = monitor.left(), T = monitor.top();
+    const int W = monitor.width(), H = monitor.height();
+    const int w = window.width(), h = window.height();
+    const int bw = bar.width(), bh = bar.height();
     const int t = std::min(bw, bh);
 
     if (L < 0) {
-        switch (aCode) {
+        switch (code) {
         case 1:
             return TFormPos{T + t, L + t};
         case 2:
@@ -68,13 +68,13 @@ std::optional<TFormPos> GridPlacement(const QRect &aMonitor, const QRect &aBar,
         }
     }
 
-    const TTskBarSide side = TaskbarSideOf(aBar, aMonitor);
+    const TTskBarSide side = TaskbarSideOf(bar, monitor);
     const bool column = side == tsColuna;
     // The monitor's own top counts as well: a monitor stacked below another keeps its windows.
     const int firstRow = T + (side == tsTopo ? bh : 0);
     const int lastRow = T + H - h - t;
     const int shift = column ? bw / 2 : 0;
-    switch (aCode) {
+    switch (code) {
     case 1:
         return TFormPos{firstRow, L + (column ? bw : 0)};
     case 2:
@@ -92,51 +92,51 @@ std::optional<TFormPos> GridPlacement(const QRect &aMonitor, const QRect &aBar,
     }
 }
 
-TFormPos FitOnMonitor(const QRect &aMonitor, const QSize &aWindow, int aTop, int aLeft) {
-    TFormPos pos{aTop, aLeft};
+TFormPos FitOnMonitor(const QRect &monitor, const QSize &window, int top, int left) {
+    TFormPos pos{top, left};
     // Too big to fit: the top-left corner stays on the monitor.
-    if (pos.left + aWindow.width() > aMonitor.left() + aMonitor.width())
-        pos.left = aMonitor.left() + aMonitor.width() - aWindow.width();
-    if (pos.left < aMonitor.left()) pos.left = aMonitor.left();
-    if (pos.top + aWindow.height() > aMonitor.top() + aMonitor.height())
-        pos.top = aMonitor.top() + aMonitor.height() - aWindow.height();
-    if (pos.top < aMonitor.top()) pos.top = aMonitor.top();
+    if (pos.left + window.width() > monitor.left() + monitor.width())
+        pos.left = monitor.left() + monitor.width() - window.width();
+    if (pos.left < monitor.left()) pos.left = monitor.left();
+    if (pos.top + window.height() > monitor.top() + monitor.height())
+        pos.top = monitor.top() + monitor.height() - window.height();
+    if (pos.top < monitor.top()) pos.top = monitor.top();
     return pos;
 }
 
-std::optional<TFormPos> CellOnScreen(const QRect &aScreen, const QRect &aAvailable,
-                                     const QSize &aWindow, int aCode) {
+std::optional<TFormPos> CellOnScreen(const QRect &screen, const QRect &available,
+                                     const QSize &window, int code) {
     const auto pos =
-        GridPlacement(aScreen, TaskbarFromGeometry(aScreen, aAvailable), aWindow, aCode);
+        GridPlacement(screen, TaskbarFromGeometry(screen, available), window, code);
     if (!pos) return std::nullopt;
     // The cell is worked out on the whole monitor; the window then stays inside the part the
     // desktop's panels leave free, as small screens need.
-    return FitOnMonitor(aAvailable.isEmpty() ? aScreen : aAvailable, aWindow, pos->top, pos->left);
+    return FitOnMonitor(available.isEmpty() ? screen : available, window, pos->top, pos->left);
 }
 
-TTskBar::TTskBar(int aMonitor) : FMonitor(aMonitor) {
+TTskBar::TTskBar(int monitor) : m_monitor(monitor) {
     Refresh();
 }
 
 void TTskBar::Refresh() {
-    QScreen *screen = MonitorScreen(FMonitor);
+    QScreen *screen = MonitorScreen(m_monitor);
     if (!screen) return;
-    FRect = TaskbarFromGeometry(screen->geometry(), screen->availableGeometry());
-    FWidth = FRect.width();
-    FHeight = FRect.height();
-    FSide = TaskbarSideOf(FRect, screen->geometry());
+    m_rect = TaskbarFromGeometry(screen->geometry(), screen->availableGeometry());
+    m_width = m_rect.width();
+    m_height = m_rect.height();
+    m_side = TaskbarSideOf(m_rect, screen->geometry());
 }
 
 namespace {
 
-// Shrinks aForm when its frame is larger than aArea (never below its minimum size) and returns
+// Shrinks form when its frame is larger than area (never below its minimum size) and returns
 // the frame size it will have.
-QSize FitSize(QWidget *aForm, const QRect &aArea) {
-    const QSize frame = aForm->frameGeometry().size();
-    const QSize extra = frame - aForm->size();
-    const QSize room = aArea.size() - extra;
-    const QSize want = aForm->size().boundedTo(room).expandedTo(aForm->minimumSize());
-    if (want != aForm->size()) aForm->resize(want);
+QSize FitSize(QWidget *form, const QRect &area) {
+    const QSize frame = form->frameGeometry().size();
+    const QSize extra = frame - form->size();
+    const QSize room = area.size() - extra;
+    const QSize want = form->size().boundedTo(room).expandedTo(form->minimumSize());
+    if (want != form->size()) form->resize(want);
     return want + extra;
 }
 
@@ -144,25 +144,25 @@ QSize FitSize(QWidget *aForm, const QRect &aArea) {
 // it is fitted again with the frame counted, so that its title bar and edges stay on the free part.
 class TFitWhenFramed : public QObject {
 public:
-    explicit TFitWhenFramed(QWidget *aForm) : QObject(aForm), FForm(aForm) {
+    explicit TFitWhenFramed(QWidget *form) : QObject(form), m_form(form) {
         setObjectName(QStringLiteral("fitWhenFramed"));
-        aForm->installEventFilter(this);
+        form->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject *aWatched, QEvent *aEvent) override {
-        const QEvent::Type type = aEvent->type();
-        if (aWatched == FForm &&
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        const QEvent::Type type = event->type();
+        if (watched == m_form &&
             (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
-            FForm->isVisible() && FForm->frameGeometry() != FForm->geometry()) {
-            FForm->removeEventFilter(this);
-            if (QScreen *screen = FForm->screen()) {
+            m_form->isVisible() && m_form->frameGeometry() != m_form->geometry()) {
+            m_form->removeEventFilter(this);
+            if (QScreen *screen = m_form->screen()) {
                 const QRect free = screen->availableGeometry();
-                const QRect frame(FForm->frameGeometry().topLeft(), FitSize(FForm, free));
+                const QRect frame(m_form->frameGeometry().topLeft(), FitSize(m_form, free));
                 if (!free.contains(frame)) {
                     const TFormPos pos =
                         FitOnMonitor(free, frame.size(), frame.top(), frame.left());
-                    FForm->move(pos.left, pos.top);
+                    m_form->move(pos.left, pos.top);
                 }
             }
             deleteLater();
@@ -171,33 +171,33 @@ protected:
     }
 
 private:
-    QWidget *FForm;
+    QWidget *m_form;
 };
 
-void FitWhenFramed(QWidget *aForm) {
-    if (aForm->isWindow() && !aForm->isVisible() && aForm->frameGeometry() == aForm->geometry() &&
-        !aForm->findChild<QObject *>(QStringLiteral("fitWhenFramed"), Qt::FindDirectChildrenOnly))
-        new TFitWhenFramed(aForm);
+void FitWhenFramed(QWidget *form) {
+    if (form->isWindow() && !form->isVisible() && form->frameGeometry() == form->geometry() &&
+        !form->findChild<QObject *>(QStringLiteral("fitWhenFramed"), Qt::FindDirectChildrenOnly))
+        new TFitWhenFramed(form);
 }
 
 } // namespace
 
-void PlaceForm(QWidget *aForm, int aCode, int aMonitor) {
-    QScreen *screen = MonitorScreen(aMonitor);
-    if (!aForm || !screen) return;
+void PlaceForm(QWidget *form, int code, int monitor) {
+    QScreen *screen = MonitorScreen(monitor);
+    if (!form || !screen) return;
     const QRect whole = screen->geometry();
     const QRect free = screen->availableGeometry();
-    if (!CellOnScreen(whole, free, {}, aCode)) return; // no such cell
-    const auto pos = CellOnScreen(whole, free, FitSize(aForm, free), aCode);
-    aForm->move(pos->left, pos->top);
-    FitWhenFramed(aForm);
+    if (!CellOnScreen(whole, free, {}, code)) return; // no such cell
+    const auto pos = CellOnScreen(whole, free, FitSize(form, free), code);
+    form->move(pos->left, pos->top);
+    FitWhenFramed(form);
 }
 
-void PlaceFormAt(QWidget *aForm, int aTop, int aLeft, int aMonitor) {
-    QScreen *screen = MonitorScreen(aMonitor);
-    if (!aForm || !screen) return;
+void PlaceFormAt(QWidget *form, int top, int left, int monitor) {
+    QScreen *screen = MonitorScreen(monitor);
+    if (!form || !screen) return;
     const QRect free = screen->availableGeometry();
-    const TFormPos pos = FitOnMonitor(free, FitSize(aForm, free), aTop, aLeft);
-    aForm->move(pos.left, pos.top);
-    FitWhenFramed(aForm);
+    const TFormPos pos = FitOnMonitor(free, FitSize(form, free), top, left);
+    form->move(pos.left, pos.top);
+    FitWhenFramed(form);
 }

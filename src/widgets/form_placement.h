@@ -18,46 +18,46 @@ struct TFormPos {
 
 // The strip a panel takes from a monitor: the screen's geometry minus its available geometry.
 // When several edges lose space the widest strip wins; an empty rectangle when none does.
-QRect TaskbarFromGeometry(const QRect &aScreen, const QRect &aAvailable);
-// The side of aBar on the monitor aScreen; an empty bar counts as along the top.
-TTskBarSide TaskbarSideOf(const QRect &aBar, const QRect &aScreen);
-// The top/left of a window of size aWindow in grid cell aCode (1, 2, 3, 5, 7, 9) of aMonitor,
-// clear of the taskbar aBar; no position for any other code.
-std::optional<TFormPos> GridPlacement(const QRect &aMonitor, const QRect &aBar,
-                                      const QSize &aWindow, int aCode);
-// aTop/aLeft moved the least distance needed for the whole window to lie on aMonitor.
-TFormPos FitOnMonitor(const QRect &aMonitor, const QSize &aWindow, int aTop, int aLeft);
-// The top/left of a window of size aWindow in grid cell aCode of the monitor aScreen whose
-// panels leave aAvailable free, moved the least needed to lie inside aAvailable; no position for
+QRect TaskbarFromGeometry(const QRect &screen, const QRect &available);
+// The side of bar on the monitor screen; an empty bar counts as along the top.
+TTskBarSide TaskbarSideOf(const QRect &bar, const QRect &screen);
+// The top/left of a window of size window in grid cell code (1, 2, 3, 5, 7, 9) of monitor,
+// clear of the taskbar bar; no position for any other code.
+std::optional<TFormPos> GridPlacement(const QRect &monitor, const QRect &bar,
+                                      const QSize &window, int code);
+// top/left moved the least distance needed for the whole window to lie on monitor.
+TFormPos FitOnMonitor(const QRect &monitor, const QSize &window, int top, int left);
+// The top/left of a window of size window in grid cell code of the monitor screen whose
+// panels leave available free, moved the least needed to lie inside available; no position for
 // an unknown code.
-std::optional<TFormPos> CellOnScreen(const QRect &aScreen, const QRect &aAvailable,
-                                     const QSize &aWindow, int aCode);
+std::optional<TFormPos> CellOnScreen(const QRect &screen, const QRect &available,
+                                     const QSize &window, int code);
 
 // The taskbar of one monitor (an index in the screen list; out of range means the primary one),
 // probed on creation and again on Refresh.
 class TTskBar {
 public:
-    explicit TTskBar(int aMonitor = 0);
+    explicit TTskBar(int monitor = 0);
 
-    TTskBarSide Posicao() const { return FSide; }
-    int width() const { return FWidth; }
-    int Height() const { return FHeight; }
-    QRect p_Rect() const { return FRect; }
+    TTskBarSide Posicao() const { return m_side; }
+    int width() const { return m_width; }
+    int Height() const { return m_height; }
+    QRect rect() const { return m_rect; }
 
     void Refresh();
 
 private:
-    int FMonitor = 0;
-    TTskBarSide FSide = tsTopo;
-    QRect FRect;
-    int FWidth = 0;
-    int FHeight = 0;
+    int m_monitor = 0;
+    TTskBarSide m_side = tsTopo;
+    QRect m_rect;
+    int m_width = 0;
+    int m_height = 0;
 };
 
-// Moves aForm (its frame) into grid cell aCode of monitor aMonitor, kept inside the part of the
+// Moves form (its frame) into grid cell code of monitor monitor, kept inside the part of the
 // monitor the desktop's panels leave free (shrunk to it, down to its minimum size, when larger);
 // visibility untouched.
-void PlaceForm(QWidget *aForm, int aCode, int aMonitor);
-// Moves aForm to aTop/aLeft, then as little as needed to lie wholly on the free part of monitor
-// aMonitor (shrunk to it like PlaceForm when larger).
-void PlaceFormAt(QWidget *aForm, int aTop, int aLeft, int aMonitor);
+void PlaceForm(QWidget *form, int code, int monitor);
+// Moves form to top/left, then as little as needed to lie wholly on the free part of monitor
+// monitor (shrunk to it like PlaceForm when larger).
+void PlaceFormAt(QWidget *form, int top, int left, int monitor);

@@ -7,7 +7,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 
-TLinkedImage::TLinkedImage(QWidget *aParent) : QLabel(aParent) {
+TLinkedImage::TLinkedImage(QWidget *parent) : QLabel(parent) {
     setFixedSize(kSize, kSize);
     setAttribute(Qt::WA_TranslucentBackground);
     setAlignment(Qt::AlignCenter);
@@ -15,7 +15,7 @@ TLinkedImage::TLinkedImage(QWidget *aParent) : QLabel(aParent) {
 }
 
 QWidget *TLinkedImage::LinkedForm() const {
-    if (FForm) return FForm;
+    if (m_form) return m_form;
     if (TRollImage *strip = Strip()) return strip->FrmControl();
     return window();
 }
@@ -24,23 +24,23 @@ TRollImage *TLinkedImage::Strip() const {
     return qobject_cast<TRollImage *>(parentWidget());
 }
 
-void TLinkedImage::mouseReleaseEvent(QMouseEvent *aEvent) {
-    if (aEvent->button() == Qt::LeftButton && rect().contains(aEvent->position().toPoint())) {
+void TLinkedImage::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         Act();
         emit clicked();
-        aEvent->accept();
+        event->accept();
         return;
     }
-    QLabel::mouseReleaseEvent(aEvent);
+    QLabel::mouseReleaseEvent(event);
 }
 
-void TLinkedImage::changeEvent(QEvent *aEvent) {
-    QLabel::changeEvent(aEvent);
-    if (aEvent->type() == QEvent::PaletteChange || aEvent->type() == QEvent::StyleChange)
+void TLinkedImage::changeEvent(QEvent *event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         UpdatePicture();
 }
 
-TCLOSEIMAGE::TCLOSEIMAGE(QWidget *aParent) : TLinkedImage(aParent) {
+TCLOSEIMAGE::TCLOSEIMAGE(QWidget *parent) : TLinkedImage(parent) {
     setToolTip(QStringLiteral("Fechar a Janela"));
     UpdatePicture();
 }
@@ -54,7 +54,7 @@ void TCLOSEIMAGE::Act() {
     if (QWidget *form = LinkedForm()) form->close();
 }
 
-TMINIMIZEIMAGE::TMINIMIZEIMAGE(QWidget *aParent) : TLinkedImage(aParent) {
+TMINIMIZEIMAGE::TMINIMIZEIMAGE(QWidget *parent) : TLinkedImage(parent) {
     setToolTip(QStringLiteral("Minimizar a Aplicação"));
     UpdatePicture();
 }
@@ -68,30 +68,30 @@ void TMINIMIZEIMAGE::Act() {
     MinimizeApplication();
 }
 
-TFIXIMAGE::TFIXIMAGE(QWidget *aParent) : TLinkedImage(aParent) {
+TFIXIMAGE::TFIXIMAGE(QWidget *parent) : TLinkedImage(parent) {
     setToolTip(QStringLiteral("Fixar janela no local atual"));
     setCursor(Qt::WhatsThisCursor);
     UpdatePicture();
 }
 
-void TFIXIMAGE::setMovePermited(bool aValue) {
-    FMove = aValue;
+void TFIXIMAGE::setMovePermitted(bool value) {
+    m_move = value;
     UpdatePicture();
 }
 
 void TFIXIMAGE::UpdatePicture() {
-    const QString name = FMove ? QStringLiteral("IMGUNFIX") : QStringLiteral("IMGFIX");
+    const QString name = m_move ? QStringLiteral("IMGUNFIX") : QStringLiteral("IMGFIX");
     setPixmap(RollPicture(name, palette().color(QPalette::WindowText), devicePixelRatioF()));
 }
 
 void TFIXIMAGE::Act() {
     if (TRollImage *strip = Strip())
-        strip->setRollAutoMoveForm(!strip->RollAutoMoveForm()); // mirrors back into FMove
+        strip->setRollAutoMoveForm(!strip->RollAutoMoveForm()); // mirrors back into m_move
     else
-        setMovePermited(!FMove);
+        setMovePermitted(!m_move);
 }
 
-TSTAYONTOPIMAGE::TSTAYONTOPIMAGE(QWidget *aParent) : TLinkedImage(aParent) {
+TSTAYONTOPIMAGE::TSTAYONTOPIMAGE(QWidget *parent) : TLinkedImage(parent) {
     setToolTip(QStringLiteral("Janela sempre visivel"));
     UpdatePicture();
 }
@@ -110,9 +110,9 @@ void TSTAYONTOPIMAGE::Act() {
     const Qt::WindowFlags flags = form->windowFlags();
     Qt::WindowFlags next;
     if (flags.testFlag(Qt::WindowStaysOnTopHint)) {
-        next = FFormStyle.value_or(flags & ~Qt::WindowStaysOnTopHint);
+        next = m_formStyle.value_or(flags & ~Qt::WindowStaysOnTopHint);
     } else {
-        FFormStyle = flags;
+        m_formStyle = flags;
         next = flags | Qt::WindowStaysOnTopHint;
     }
     // Changing the flags of a shown window hides it.

@@ -13,11 +13,11 @@ class TLinkedImage : public QLabel {
 public:
     static constexpr int kSize = 12;
 
-    explicit TLinkedImage(QWidget *aParent = nullptr);
+    explicit TLinkedImage(QWidget *parent = nullptr);
 
     // The linked window: the one set, else the window of the strip the button sits on.
     QWidget *LinkedForm() const;
-    void setLinkedForm(QWidget *aForm) { FForm = aForm; }
+    void setLinkedForm(QWidget *form) { m_form = form; }
     // The strip the button sits on, when any.
     TRollImage *Strip() const;
 
@@ -29,17 +29,17 @@ signals:
 
 protected:
     virtual void Act() = 0;
-    void mouseReleaseEvent(QMouseEvent *aEvent) override;
-    void changeEvent(QEvent *aEvent) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
-    QPointer<QWidget> FForm;
+    QPointer<QWidget> m_form;
 };
 
 // Closes the linked window.
 class TCLOSEIMAGE : public TLinkedImage {
     Q_OBJECT
 public:
-    explicit TCLOSEIMAGE(QWidget *aParent = nullptr);
+    explicit TCLOSEIMAGE(QWidget *parent = nullptr);
     void UpdatePicture() override;
 
 protected:
@@ -50,7 +50,7 @@ protected:
 class TMINIMIZEIMAGE : public TLinkedImage {
     Q_OBJECT
 public:
-    explicit TMINIMIZEIMAGE(QWidget *aParent = nullptr);
+    explicit TMINIMIZEIMAGE(QWidget *parent = nullptr);
     void UpdatePicture() override;
 
 protected:
@@ -62,30 +62,30 @@ protected:
 class TFIXIMAGE : public TLinkedImage {
     Q_OBJECT
 public:
-    explicit TFIXIMAGE(QWidget *aParent = nullptr);
-    bool MovePermited() const { return FMove; }
-    void setMovePermited(bool aValue);
+    explicit TFIXIMAGE(QWidget *parent = nullptr);
+    bool MovePermitted() const { return m_move; }
+    void setMovePermitted(bool value);
     void UpdatePicture() override;
 
 protected:
     void Act() override;
 
 private:
-    bool FMove = true;
+    bool m_move = true;
 };
 
 // Makes the window stay on top, or gives it back the style it had before.
 class TSTAYONTOPIMAGE : public TLinkedImage {
     Q_OBJECT
 public:
-    explicit TSTAYONTOPIMAGE(QWidget *aParent = nullptr);
+    explicit TSTAYONTOPIMAGE(QWidget *parent = nullptr);
     void UpdatePicture() override;
 
 protected:
     void Act() override;
 
 private:
-    std::optional<Qt::WindowFlags> FFormStyle;
+    std::optional<Qt::WindowFlags> m_formStyle;
 };
 
 // Minimises every shown top-level window of the program.

@@ -53,14 +53,14 @@ struct TMainRollSites {
     QWidget *Launcher = nullptr;
 };
 
-// The four strips rolling aWindow, with the main window's settings: left strip 268/1185 wide, page
+// The four strips rolling window, with the main window's settings: left strip 268/1185 wide, page
 // strips 285/607 high (236/1185 wide), all mColapse, manual limits, no buttons, dragging on, no
-// generated menu. Not yet initialised: call inicialize on each once the window is built.
-TMainRollStrips CreateMainRollStrips(QWidget *aWindow, const TMainRollSites &aSites);
+// generated menu. Not yet initialised: call initialize on each once the window is built.
+TMainRollStrips CreateMainRollStrips(QWidget *window, const TMainRollSites &sites);
 
-// The strips' popup: "Salvar Formato" and "Definir Monitor", owned by aParent.
-QMenu *CreateRollPopup(QWidget *aParent, std::function<void()> aSalvarFormato,
-                       std::function<void()> aDefinirMonitor);
+// The strips' popup: "Salvar Formato" and "Definir Monitor", owned by parent.
+QMenu *CreateRollPopup(QWidget *parent, std::function<void()> salvarFormato,
+                       std::function<void()> definirMonitor);
 
 // What the roll document holds.
 struct TRollStates {
@@ -72,31 +72,31 @@ struct TRollStates {
 
 class TRollDocument {
 public:
-    // Opens aSettingsFolder + "RollImage.iniEx"; a missing file is an empty document.
-    explicit TRollDocument(const QString &aSettingsFolder);
+    // Opens settingsFolder + "RollImage.iniEx"; a missing file is an empty document.
+    explicit TRollDocument(const QString &settingsFolder);
     ~TRollDocument();
     TRollDocument(const TRollDocument &) = delete;
     TRollDocument &operator=(const TRollDocument &) = delete;
 
     QString FileName() const;
-    TIniManager &Document() { return *FDoc; }
+    TIniManager &Document() { return *m_doc; }
 
     // The stored states; a missing or unusable size reads as its default.
-    TRollStates Read(int aDefVert, int aDefHoriz);
+    TRollStates Read(int defVert, int defHoriz);
     // Reads the document into the strips: the left strip's collapsed width and the page strips'
     // collapsed height (defaults: their own present values). Returns what was read.
-    TRollStates Apply(const TMainRollStrips &aStrips);
+    TRollStates Apply(const TMainRollStrips &strips);
     // "Salvar Formato": collapsed strips take the window's present size as their collapsed size;
     // only their keys are written; the document is saved and read back. False when the file
     // could not be written (the strips keep their new sizes).
-    bool SalvarFormato(const TMainRollStrips &aStrips);
+    bool SalvarFormato(const TMainRollStrips &strips);
     // "Definir Monitor": stores the monitor number and saves. False when the file could not be
     // written.
-    bool WriteMonitor(int aMonitor);
+    bool WriteMonitor(int monitor);
 
 private:
     bool Save();
 
-    QString FFolder;
-    std::unique_ptr<TIniManager> FDoc;
+    QString m_folder;
+    std::unique_ptr<TIniManager> m_doc;
 };

@@ -8,106 +8,106 @@
 
 #include <algorithm>
 
-TRollImage::TRollImage(QWidget *aOwner) : QWidget(aOwner) {
+TRollImage::TRollImage(QWidget *owner) : QWidget(owner) {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     LoadBuiltinPictures();
     // The menu of a Ctrl right click.
     BuildGeneratedMenu();
 
-    FMovePoll.setInterval(kPollMs);
-    connect(&FMovePoll, &QTimer::timeout, this, &TRollImage::PollSystemMove);
+    m_movePoll.setInterval(kPollMs);
+    connect(&m_movePoll, &QTimer::timeout, this, &TRollImage::PollSystemMove);
 
     setRollSentido(sLeftToRight);
-    FSetLimits = slAuto; // computed once the window is known (inicialize)
+    m_setLimits = slAuto; // computed once the window is known (initialize)
     WatchParent();
 }
 
 TRollImage::~TRollImage() = default;
 
 QWidget *TRollImage::FrmControl() const {
-    if (FForm) return FForm;
+    if (m_form) return m_form;
     QWidget *w = window();
     return w == this ? nullptr : w;
 }
 
-void TRollImage::setFrmControl(QWidget *aForm) {
-    FForm = aForm;
+void TRollImage::setFrmControl(QWidget *form) {
+    m_form = form;
     for (TLinkedImage *b :
-         std::initializer_list<TLinkedImage *>{cPicClose, cPicMinimize, cPicFix, cPicStayOnTop})
+         std::initializer_list<TLinkedImage *>{m_closePicture, m_minimizePicture, m_fixPicture, m_stayOnTopPicture})
         if (b) b->UpdatePicture();
 }
 
 // ---- Buttons ----
 
-void TRollImage::SetButton(TRollButtons aButton, TLinkedImage *aImage) {
+void TRollImage::SetButton(TRollButtons button, TLinkedImage *image) {
     TLinkedImage *old = nullptr;
-    switch (aButton) {
+    switch (button) {
     case btClose:
-        old = cPicClose;
-        cPicClose = static_cast<TCLOSEIMAGE *>(aImage);
+        old = m_closePicture;
+        m_closePicture = static_cast<TCLOSEIMAGE *>(image);
         break;
     case btMinimize:
-        old = cPicMinimize;
-        cPicMinimize = static_cast<TMINIMIZEIMAGE *>(aImage);
+        old = m_minimizePicture;
+        m_minimizePicture = static_cast<TMINIMIZEIMAGE *>(image);
         break;
     case btFix:
-        old = cPicFix;
-        cPicFix = static_cast<TFIXIMAGE *>(aImage);
+        old = m_fixPicture;
+        m_fixPicture = static_cast<TFIXIMAGE *>(image);
         break;
     case btStayOnTop:
-        old = cPicStayOnTop;
-        cPicStayOnTop = static_cast<TSTAYONTOPIMAGE *>(aImage);
+        old = m_stayOnTopPicture;
+        m_stayOnTopPicture = static_cast<TSTAYONTOPIMAGE *>(image);
         break;
     case btAll:
         return;
     }
     // The strip owns the buttons that sit on it.
-    if (old && old != aImage && old->parent() == this) delete old;
-    if (aImage) {
-        FRollButtons.insert(aButton);
-        aImage->setParent(this);
-        aImage->UpdatePicture();
-        aImage->show();
+    if (old && old != image && old->parent() == this) delete old;
+    if (image) {
+        m_rollButtons.insert(button);
+        image->setParent(this);
+        image->UpdatePicture();
+        image->show();
     } else {
-        FRollButtons.remove(aButton);
+        m_rollButtons.remove(button);
     }
-    if (cPicFix) cPicFix->setMovePermited(FAutoMoveForm);
+    if (m_fixPicture) m_fixPicture->setMovePermitted(m_autoMoveForm);
     PlaceButtons();
     update();
 }
 
-void TRollImage::setRollBtClose(TCLOSEIMAGE *aImage) {
-    SetButton(btClose, aImage);
+void TRollImage::setRollBtClose(TCLOSEIMAGE *image) {
+    SetButton(btClose, image);
 }
-void TRollImage::setRollBtMinimize(TMINIMIZEIMAGE *aImage) {
-    SetButton(btMinimize, aImage);
+void TRollImage::setRollBtMinimize(TMINIMIZEIMAGE *image) {
+    SetButton(btMinimize, image);
 }
-void TRollImage::setRollBtFix(TFIXIMAGE *aImage) {
-    SetButton(btFix, aImage);
+void TRollImage::setRollBtFix(TFIXIMAGE *image) {
+    SetButton(btFix, image);
 }
-void TRollImage::setRollBtStayOnTop(TSTAYONTOPIMAGE *aImage) {
-    SetButton(btStayOnTop, aImage);
+void TRollImage::setRollBtStayOnTop(TSTAYONTOPIMAGE *image) {
+    SetButton(btStayOnTop, image);
 }
 
-void TRollImage::setRollButtons(TSetRollButtons aValue) {
-    const bool all = aValue.contains(btAll);
-    auto want = [&](TRollButtons b) { return all || aValue.contains(b); };
-    if (want(btClose) != (cPicClose != nullptr))
+void TRollImage::setRollButtons(TSetRollButtons value) {
+    const bool all = value.contains(btAll);
+    auto want = [&](TRollButtons b) { return all || value.contains(b); };
+    if (want(btClose) != (m_closePicture != nullptr))
         SetButton(btClose, want(btClose) ? new TCLOSEIMAGE(this) : nullptr);
-    if (want(btMinimize) != (cPicMinimize != nullptr))
+    if (want(btMinimize) != (m_minimizePicture != nullptr))
         SetButton(btMinimize, want(btMinimize) ? new TMINIMIZEIMAGE(this) : nullptr);
-    if (want(btFix) != (cPicFix != nullptr))
+    if (want(btFix) != (m_fixPicture != nullptr))
         SetButton(btFix, want(btFix) ? new TFIXIMAGE(this) : nullptr);
-    if (want(btStayOnTop) != (cPicStayOnTop != nullptr))
+    if (want(btStayOnTop) != (m_stayOnTopPicture != nullptr))
         SetButton(btStayOnTop, want(btStayOnTop) ? new TSTAYONTOPIMAGE(this) : nullptr);
-    FRollButtons = aValue;
-    if (all) FRollButtons = TSetRollButtons{btClose, btMinimize, btFix, btStayOnTop, btAll};
+    m_rollButtons = value;
+    if (all) m_rollButtons = TSetRollButtons{btClose, btMinimize, btFix, btStayOnTop, btAll};
 }
 
 void TRollImage::PlaceButtons() {
-    TLinkedImage *order[] = {cPicClose, cPicMinimize, cPicFix, cPicStayOnTop};
-    const int across = std::max(0, (FThickness - kButtonStep) / 2);
+    TLinkedImage *order[] = {m_closePicture, m_minimizePicture, m_fixPicture, m_stayOnTopPicture};
+    const int across = std::max(0, (m_thickness - kButtonStep) / 2);
     for (int i = 0; i < 4; ++i) {
         if (!order[i]) continue;
         const int along = i * kButtonStep;
@@ -119,96 +119,96 @@ void TRollImage::PlaceButtons() {
     }
 }
 
-void TRollImage::setRollAutoMoveForm(bool aValue) {
-    FAutoMoveForm = aValue;
-    if (cPicFix) cPicFix->setMovePermited(aValue);
+void TRollImage::setRollAutoMoveForm(bool value) {
+    m_autoMoveForm = value;
+    if (m_fixPicture) m_fixPicture->setMovePermitted(value);
 }
 
 // ---- Rolling ----
 
-void TRollImage::inicialize() {
-    FPopup = FOldMenu;
+void TRollImage::initialize() {
+    m_popup = m_oldMenu;
     PlaceButtons();
     for (TLinkedImage *b :
-         std::initializer_list<TLinkedImage *>{cPicClose, cPicMinimize, cPicFix, cPicStayOnTop})
+         std::initializer_list<TLinkedImage *>{m_closePicture, m_minimizePicture, m_fixPicture, m_stayOnTopPicture})
         if (b) b->show();
     if (QWidget *form = FrmControl()) {
-        FOriginalTop = form->y();
-        FOriginalLeft = form->x();
-        FMonitorToStay = MonitorIndexOf(form);
+        m_originalTop = form->y();
+        m_originalLeft = form->x();
+        m_monitorToStay = MonitorIndexOf(form);
     }
     Dock();
-    FSelfOriginalTop = y();
-    FSelfOriginalLeft = x();
-    FSelfRecorded = true;
-    if (FSetLimits == slAuto) ComputeLimits();
-    RollForm(FRollMode == mColapse ? RollOut : RollIn);
+    m_selfOriginalTop = y();
+    m_selfOriginalLeft = x();
+    m_selfRecorded = true;
+    if (m_setLimits == slAuto) ComputeLimits();
+    RollForm(m_rollMode == mColapse ? RollOut : RollIn);
 }
 
 void TRollImage::RecordOriginal() {
     if (QWidget *form = FrmControl()) {
-        FOriginalTop = form->y();
-        FOriginalLeft = form->x();
+        m_originalTop = form->y();
+        m_originalLeft = form->x();
     }
-    if (!FSelfRecorded) {
-        FSelfOriginalTop = y();
-        FSelfOriginalLeft = x();
-        FSelfRecorded = true;
+    if (!m_selfRecorded) {
+        m_selfOriginalTop = y();
+        m_selfOriginalLeft = x();
+        m_selfRecorded = true;
     }
 }
 
 void TRollImage::Click() {
-    if (!FRollPermited) return;
+    if (!m_rollPermitted) return;
     emit OnClick(this);
-    if (!FRolledIn) {
-        FNeedExtraCtrl = false;
+    if (!m_rolledIn) {
+        m_needExtraCtrl = false;
         RecordOriginal();
     }
     emit OnBeforeRollChange(this, CurrentDirection());
-    RollForm(FRolledIn ? RollOut : RollIn);
+    RollForm(m_rolledIn ? RollOut : RollIn);
 }
 
 // ---- Events ----
 
-void TRollImage::enterEvent(QEnterEvent *aEvent) {
-    FHover = true;
+void TRollImage::enterEvent(QEnterEvent *event) {
+    m_hover = true;
     update();
     emit OnMouseEnter(this);
-    QWidget::enterEvent(aEvent);
+    QWidget::enterEvent(event);
 }
 
-void TRollImage::leaveEvent(QEvent *aEvent) {
-    FHover = false;
+void TRollImage::leaveEvent(QEvent *event) {
+    m_hover = false;
     update();
     emit OnMouseLeave(this);
-    QWidget::leaveEvent(aEvent);
+    QWidget::leaveEvent(event);
 }
 
-void TRollImage::changeEvent(QEvent *aEvent) {
-    QWidget::changeEvent(aEvent);
-    if (aEvent->type() == QEvent::PaletteChange || aEvent->type() == QEvent::StyleChange) {
+void TRollImage::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
         LoadBuiltinPictures();
         update();
     }
 }
 
-bool TRollImage::event(QEvent *aEvent) {
-    const bool done = QWidget::event(aEvent);
-    if (aEvent->type() == QEvent::ParentChange) {
+bool TRollImage::event(QEvent *event) {
+    const bool done = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange) {
         WatchParent();
         Dock();
     }
     return done;
 }
 
-bool TRollImage::eventFilter(QObject *aWatched, QEvent *aEvent) {
-    if (aWatched == FWatchedParent &&
-        (aEvent->type() == QEvent::Resize || aEvent->type() == QEvent::LayoutRequest))
+bool TRollImage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_watchedParent &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
         Dock();
-    return QWidget::eventFilter(aWatched, aEvent);
+    return QWidget::eventFilter(watched, event);
 }
 
-void TRollImage::resizeEvent(QResizeEvent *aEvent) {
-    QWidget::resizeEvent(aEvent);
+void TRollImage::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
     PlaceButtons();
 }

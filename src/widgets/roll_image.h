@@ -28,19 +28,19 @@ enum TRollButtons { btClose, btMinimize, btFix, btStayOnTop, btAll };
 class TSetRollButtons {
 public:
     constexpr TSetRollButtons() = default;
-    constexpr TSetRollButtons(std::initializer_list<TRollButtons> aButtons) {
-        for (TRollButtons b : aButtons)
+    constexpr TSetRollButtons(std::initializer_list<TRollButtons> buttons) {
+        for (TRollButtons b : buttons)
             insert(b);
     }
-    constexpr bool contains(TRollButtons aButton) const { return FBits & bit(aButton); }
-    constexpr void insert(TRollButtons aButton) { FBits |= bit(aButton); }
-    constexpr void remove(TRollButtons aButton) { FBits &= ~bit(aButton); }
-    constexpr bool empty() const { return FBits == 0; }
+    constexpr bool contains(TRollButtons button) const { return m_bits & bit(button); }
+    constexpr void insert(TRollButtons button) { m_bits |= bit(button); }
+    constexpr void remove(TRollButtons button) { m_bits &= ~bit(button); }
+    constexpr bool empty() const { return m_bits == 0; }
     constexpr bool operator==(const TSetRollButtons &) const = default;
 
 private:
-    static constexpr unsigned bit(TRollButtons aButton) { return 1u << unsigned(aButton); }
-    unsigned FBits = 0;
+    static constexpr unsigned bit(TRollButtons button) { return 1u << unsigned(button); }
+    unsigned m_bits = 0;
 };
 
 // The roll-up strip: a thin handle docked on one edge of a window. A click collapses the window
@@ -51,199 +51,199 @@ class TRollImage : public QWidget {
     Q_OBJECT
 public:
     // No buttons, left edge, automatic limits, rolling allowed, rolling the owner's window.
-    explicit TRollImage(QWidget *aOwner = nullptr);
+    explicit TRollImage(QWidget *owner = nullptr);
     ~TRollImage() override;
 
     // When the window has finished loading: remembers the popup menu, shows the buttons, records
     // the positions and rolls out (mColapse) or in (mExpand).
-    void inicialize();
+    void initialize();
     // Collapses or expands the window; ignored while rolling is not permitted.
-    void RollForm(TRollDirection aSentido);
+    void RollForm(TRollDirection sentido);
     // Re-applies the size of the current state, then fires OnRollChange.
     void DoChanges();
     // What a click on the strip does: records the expanded place and rolls the other way.
     void Click();
 
-    bool RollPermited() const { return FRollPermited; }
-    void setRollPermited(bool aValue) { FRollPermited = aValue; }
-    bool RolledIn() const { return FRolledIn; }
+    bool RollPermitted() const { return m_rollPermitted; }
+    void setRollPermitted(bool value) { m_rollPermitted = value; }
+    bool RolledIn() const { return m_rolledIn; }
     // Always the opposite of RolledIn.
-    bool RollState() const { return FRollState; }
+    bool RollState() const { return m_rollState; }
     // The state as a direction: RollIn while collapsed.
-    TRollDirection CurrentDirection() const { return FRolledIn ? RollIn : RollOut; }
+    TRollDirection CurrentDirection() const { return m_rolledIn ? RollIn : RollOut; }
 
-    TSentido RollSentido() const { return FSentido; }
+    TSentido RollSentido() const { return m_sentido; }
     // Docks the strip on its edge, switches to manual limits, shows the arrow of the way back.
-    void setRollSentido(TSentido aValue);
-    TRollMode RollMode() const { return FRollMode; }
-    void setRollMode(TRollMode aValue) { FRollMode = aValue; }
-    TSetLimits FrmSetLimits() const { return FSetLimits; }
-    void setFrmSetLimits(TSetLimits aValue);
-    TSetRollButtons RollButtons() const { return FRollButtons; }
-    void setRollButtons(TSetRollButtons aValue);
-    bool RollAutoMoveForm() const { return FAutoMoveForm; }
-    void setRollAutoMoveForm(bool aValue);
-    bool RollPopupActive() const { return FMenuActive; }
-    void setRollPopupActive(bool aValue) { FMenuActive = aValue; }
-    bool RollNeedExtraCtrl() const { return FNeedExtraCtrl; }
-    void setRollNeedExtraCtrl(bool aValue) { FNeedExtraCtrl = aValue; }
+    void setRollSentido(TSentido value);
+    TRollMode RollMode() const { return m_rollMode; }
+    void setRollMode(TRollMode value) { m_rollMode = value; }
+    TSetLimits FrmSetLimits() const { return m_setLimits; }
+    void setFrmSetLimits(TSetLimits value);
+    TSetRollButtons RollButtons() const { return m_rollButtons; }
+    void setRollButtons(TSetRollButtons value);
+    bool RollAutoMoveForm() const { return m_autoMoveForm; }
+    void setRollAutoMoveForm(bool value);
+    bool RollPopupActive() const { return m_menuActive; }
+    void setRollPopupActive(bool value) { m_menuActive = value; }
+    bool RollNeedExtraCtrl() const { return m_needExtraCtrl; }
+    void setRollNeedExtraCtrl(bool value) { m_needExtraCtrl = value; }
 
     // The window rolled: the one set, else the strip's own window.
     QWidget *FrmControl() const;
-    void setFrmControl(QWidget *aForm);
+    void setFrmControl(QWidget *form);
 
-    int FrmWidthMin() const { return FWidthMin; }
-    int FrmWidthMax() const { return FWidthMax; }
-    int FrmHeightMin() const { return FHeightMin; }
-    int FrmHeightMax() const { return FHeightMax; }
-    void setFrmWidthMin(int aValue) { FWidthMin = aValue; }
-    void setFrmWidthMax(int aValue) { FWidthMax = aValue; }
-    void setFrmHeightMin(int aValue) { FHeightMin = aValue; }
-    void setFrmHeightMax(int aValue) { FHeightMax = aValue; }
+    int FrmWidthMin() const { return m_widthMin; }
+    int FrmWidthMax() const { return m_widthMax; }
+    int FrmHeightMin() const { return m_heightMin; }
+    int FrmHeightMax() const { return m_heightMax; }
+    void setFrmWidthMin(int value) { m_widthMin = value; }
+    void setFrmWidthMax(int value) { m_widthMax = value; }
+    void setFrmHeightMin(int value) { m_heightMin = value; }
+    void setFrmHeightMax(int value) { m_heightMax = value; }
 
     // Thickness of the strip across its edge, in pixels.
-    int RollThickness() const { return FThickness; }
-    void setRollThickness(int aValue);
+    int RollThickness() const { return m_thickness; }
+    void setRollThickness(int value);
 
     // Arrow pictures; an empty picture puts the built-in drawing back.
-    QPixmap pictLeftToRight() const { return cPicLeftToRight; }
-    QPixmap pictRightToLeft() const { return cPicRightToLeft; }
-    QPixmap pictUpToDown() const { return cPicUpToDown; }
-    QPixmap pictDownToUp() const { return cPicDownToUp; }
-    void setpictLeftToRight(const QPixmap &aPicture);
-    void setpictRightToLeft(const QPixmap &aPicture);
-    void setpictUpToDown(const QPixmap &aPicture);
-    void setpictDownToUp(const QPixmap &aPicture);
+    QPixmap pictLeftToRight() const { return m_leftToRightPicture; }
+    QPixmap pictRightToLeft() const { return m_rightToLeftPicture; }
+    QPixmap pictUpToDown() const { return m_upToDownPicture; }
+    QPixmap pictDownToUp() const { return m_downToUpPicture; }
+    void setpictLeftToRight(const QPixmap &picture);
+    void setpictRightToLeft(const QPixmap &picture);
+    void setpictUpToDown(const QPixmap &picture);
+    void setpictDownToUp(const QPixmap &picture);
     // The arrow now shown.
-    TSentido ArrowShown() const { return FArrow; }
+    TSentido ArrowShown() const { return m_arrow; }
 
     // Button links; setting one adds its button, clearing it removes it.
-    TCLOSEIMAGE *RollBtClose() const { return cPicClose; }
-    TMINIMIZEIMAGE *RollBtMinimize() const { return cPicMinimize; }
-    TFIXIMAGE *RollBtFix() const { return cPicFix; }
-    TSTAYONTOPIMAGE *RollBtStayOnTop() const { return cPicStayOnTop; }
-    void setRollBtClose(TCLOSEIMAGE *aImage);
-    void setRollBtMinimize(TMINIMIZEIMAGE *aImage);
-    void setRollBtFix(TFIXIMAGE *aImage);
-    void setRollBtStayOnTop(TSTAYONTOPIMAGE *aImage);
+    TCLOSEIMAGE *RollBtClose() const { return m_closePicture; }
+    TMINIMIZEIMAGE *RollBtMinimize() const { return m_minimizePicture; }
+    TFIXIMAGE *RollBtFix() const { return m_fixPicture; }
+    TSTAYONTOPIMAGE *RollBtStayOnTop() const { return m_stayOnTopPicture; }
+    void setRollBtClose(TCLOSEIMAGE *image);
+    void setRollBtMinimize(TMINIMIZEIMAGE *image);
+    void setRollBtFix(TFIXIMAGE *image);
+    void setRollBtStayOnTop(TSTAYONTOPIMAGE *image);
 
     // The popup menu of a plain right click (the strip does not own it).
-    void setPopupMenu(QMenu *aMenu);
+    void setPopupMenu(QMenu *menu);
     // The menu a right click shows now: the generated one after a Ctrl right click.
     QMenu *PopupMenu() const;
-    QMenu *GeneratedMenu() const { return FMenu; }
+    QMenu *GeneratedMenu() const { return m_menu; }
 
     // Monitor of the window, as last recorded.
-    int p_Monitor() const { return FMonitorToStay; }
+    int monitor() const { return m_monitorToStay; }
 
-    int FOriginalTop = 0;
-    int FOriginalLeft = 0;
-    int FRolledLeft = 0;
-    int FRolledTop = 0;
-    int FSelfOriginalTop = 0;
-    int FSelfOriginalLeft = 0;
-    QPoint FTopLeftBeforeMove;
-    QPoint FTopLeftAfterMove;
+    int m_originalTop = 0;
+    int m_originalLeft = 0;
+    int m_rolledLeft = 0;
+    int m_rolledTop = 0;
+    int m_selfOriginalTop = 0;
+    int m_selfOriginalLeft = 0;
+    QPoint m_topLeftBeforeMove;
+    QPoint m_topLeftAfterMove;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 signals:
-    void OnBeforeRollChange(TRollImage *aSender, TRollDirection aState);
-    void OnRollChange(TRollImage *aSender, TRollDirection aState);
-    void OnBeforeRollMove(TRollImage *aSender, QPoint aPoint);
-    void OnRollMove(TRollImage *aSender, QPoint aPoint);
-    void OnAfterRollMove(TRollImage *aSender, QPoint aPoint);
-    void OnMouseEnter(TRollImage *aSender);
-    void OnMouseLeave(TRollImage *aSender);
-    void OnClick(TRollImage *aSender);
+    void OnBeforeRollChange(TRollImage *sender, TRollDirection state);
+    void OnRollChange(TRollImage *sender, TRollDirection state);
+    void OnBeforeRollMove(TRollImage *sender, QPoint point);
+    void OnRollMove(TRollImage *sender, QPoint point);
+    void OnAfterRollMove(TRollImage *sender, QPoint point);
+    void OnMouseEnter(TRollImage *sender);
+    void OnMouseLeave(TRollImage *sender);
+    void OnClick(TRollImage *sender);
     // After every roll, in or out.
-    void p_OnAfterRoll();
+    void onAfterRoll();
 
 protected:
-    void paintEvent(QPaintEvent *aEvent) override;
-    void resizeEvent(QResizeEvent *aEvent) override;
-    void mousePressEvent(QMouseEvent *aEvent) override;
-    void mouseMoveEvent(QMouseEvent *aEvent) override;
-    void mouseReleaseEvent(QMouseEvent *aEvent) override;
-    void contextMenuEvent(QContextMenuEvent *aEvent) override;
-    void enterEvent(QEnterEvent *aEvent) override;
-    void leaveEvent(QEvent *aEvent) override;
-    void changeEvent(QEvent *aEvent) override;
-    bool event(QEvent *aEvent) override;
-    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool Vertical() const { return FSentido == sLeftToRight || FSentido == sRightToLeft; }
+    bool Vertical() const { return m_sentido == sLeftToRight || m_sentido == sRightToLeft; }
     bool InParentLayout() const;
     void WatchParent();
     void Dock();
     void ApplySizePolicy();
     QPoint PosInForm() const;
     void ComputeLimits();
-    void ShowArrow(TSentido aArrow);
+    void ShowArrow(TSentido arrow);
     void LoadBuiltinPictures();
-    QPixmap ArrowPicture(TSentido aArrow) const;
-    void SetButton(TRollButtons aButton, TLinkedImage *aImage);
+    QPixmap ArrowPicture(TSentido arrow) const;
+    void SetButton(TRollButtons button, TLinkedImage *image);
     void PlaceButtons();
     void RecordOriginal();
     void BuildGeneratedMenu();
-    void BeginDrag(const QPoint &aGlobal);
-    void MoveOwn(const QPoint &aGlobal);
+    void BeginDrag(const QPoint &global);
+    void MoveOwn(const QPoint &global);
     void PollSystemMove();
-    void EndDrag(bool aClickIfStill);
+    void EndDrag(bool clickIfStill);
 
-    bool FRollPermited = true;
-    bool FRolledIn = false;
-    bool FRollState = true;
-    TSentido FSentido = sLeftToRight;
-    TRollMode FRollMode = mColapse;
-    TSetLimits FSetLimits = slAuto;
-    TSetRollButtons FRollButtons;
-    bool FAutoMoveForm = true;
-    bool FMenuActive = false;
-    QPointer<QWidget> FForm;
-    int FWidthMin = 0;
-    int FWidthMax = 0;
-    int FHeightMin = 0;
-    int FHeightMax = 0;
-    int FThickness = 12;
+    bool m_rollPermitted = true;
+    bool m_rolledIn = false;
+    bool m_rollState = true;
+    TSentido m_sentido = sLeftToRight;
+    TRollMode m_rollMode = mColapse;
+    TSetLimits m_setLimits = slAuto;
+    TSetRollButtons m_rollButtons;
+    bool m_autoMoveForm = true;
+    bool m_menuActive = false;
+    QPointer<QWidget> m_form;
+    int m_widthMin = 0;
+    int m_widthMax = 0;
+    int m_heightMin = 0;
+    int m_heightMax = 0;
+    int m_thickness = 12;
 
-    QPixmap cPicLeftToRight, cPicRightToLeft, cPicUpToDown, cPicDownToUp;
-    bool FLeftToRightSet = false, FRightToLeftSet = false, FUpToDownSet = false,
-         FDownToUpSet = false;
-    TSentido FArrow = sRightToLeft;
+    QPixmap m_leftToRightPicture, m_rightToLeftPicture, m_upToDownPicture, m_downToUpPicture;
+    bool m_leftToRightSet = false, m_rightToLeftSet = false, m_upToDownSet = false,
+         m_downToUpSet = false;
+    TSentido m_arrow = sRightToLeft;
 
-    TCLOSEIMAGE *cPicClose = nullptr;
-    TMINIMIZEIMAGE *cPicMinimize = nullptr;
-    TFIXIMAGE *cPicFix = nullptr;
-    TSTAYONTOPIMAGE *cPicStayOnTop = nullptr;
+    TCLOSEIMAGE *m_closePicture = nullptr;
+    TMINIMIZEIMAGE *m_minimizePicture = nullptr;
+    TFIXIMAGE *m_fixPicture = nullptr;
+    TSTAYONTOPIMAGE *m_stayOnTopPicture = nullptr;
 
-    QMenu *FMenu = nullptr;
-    QPointer<QMenu> FOldMenu;
-    QPointer<QMenu> FPopup;
+    QMenu *m_menu = nullptr;
+    QPointer<QMenu> m_oldMenu;
+    QPointer<QMenu> m_popup;
 
-    bool FSelfRecorded = false;
-    int FMonitorToStay = 0;
-    QPointer<QWidget> FWatchedParent;
+    bool m_selfRecorded = false;
+    int m_monitorToStay = 0;
+    QPointer<QWidget> m_watchedParent;
 
     // Drag state of one press.
-    bool FMoveForm = false;   // left button pressed on the strip
-    bool FDragging = false;   // the press turned into a drag
-    bool FSystemMove = false; // the window manager is moving the window
-    bool FMoved = false;      // the window moved during this press
-    int FCountTaps = 0;
-    bool FNeedExtraCtrl = false;
-    bool FHover = false;
-    QPoint FPressGlobal;
-    QTimer FMovePoll;
-    int FPollsWithoutButton = 0;
+    bool m_moveForm = false;   // left button pressed on the strip
+    bool m_dragging = false;   // the press turned into a drag
+    bool m_systemMove = false; // the window manager is moving the window
+    bool m_moved = false;      // the window moved during this press
+    int m_countTaps = 0;
+    bool m_needExtraCtrl = false;
+    bool m_hover = false;
+    QPoint m_pressGlobal;
+    QTimer m_movePoll;
+    int m_pollsWithoutButton = 0;
 };
 
-// Monitor number (index in the screen list) of the screen holding aWindow; the primary one when
+// Monitor number (index in the screen list) of the screen holding window; the primary one when
 // it stands on none.
-int MonitorIndexOf(const QWidget *aWindow);
-// aStored when a monitor of that number is attached (aCount of them), else aPrimary.
-int AttachedMonitorOr(int aStored, int aCount, int aPrimary);
+int MonitorIndexOf(const QWidget *window);
+// stored when a monitor of that number is attached (count of them), else primary.
+int AttachedMonitorOr(int stored, int count, int primary);
 // The same against the screens now attached.
-int AttachedMonitorIndex(int aStored);
+int AttachedMonitorIndex(int stored);

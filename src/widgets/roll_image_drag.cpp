@@ -22,73 +22,73 @@ constexpr int kPollsWhenBlind = 30;
 
 // ---- Mouse ----
 
-void TRollImage::mousePressEvent(QMouseEvent *aEvent) {
-    if (aEvent->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(aEvent);
+void TRollImage::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
         return;
     }
     // A system move whose end we missed is over once a new press comes.
-    if (FDragging) EndDrag(false);
+    if (m_dragging) EndDrag(false);
     QWidget *form = FrmControl();
-    FMoveForm = true;
-    FDragging = false;
-    FMoved = false;
-    FTopLeftBeforeMove = form ? form->pos() : QPoint();
-    FPressGlobal = aEvent->globalPosition().toPoint();
-    aEvent->accept();
+    m_moveForm = true;
+    m_dragging = false;
+    m_moved = false;
+    m_topLeftBeforeMove = form ? form->pos() : QPoint();
+    m_pressGlobal = event->globalPosition().toPoint();
+    event->accept();
 }
 
-void TRollImage::mouseMoveEvent(QMouseEvent *aEvent) {
-    if (!(aEvent->buttons() & Qt::LeftButton)) return;
-    if (!FMoveForm || !FAutoMoveForm || FSystemMove) return;
-    const QPoint global = aEvent->globalPosition().toPoint();
-    if (!FDragging) {
-        if ((global - FPressGlobal).manhattanLength() < QApplication::startDragDistance()) return;
+void TRollImage::mouseMoveEvent(QMouseEvent *event) {
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    if (!m_moveForm || !m_autoMoveForm || m_systemMove) return;
+    const QPoint global = event->globalPosition().toPoint();
+    if (!m_dragging) {
+        if ((global - m_pressGlobal).manhattanLength() < QApplication::startDragDistance()) return;
         BeginDrag(global);
     } else {
         MoveOwn(global);
     }
-    aEvent->accept();
+    event->accept();
 }
 
-void TRollImage::mouseReleaseEvent(QMouseEvent *aEvent) {
-    if (aEvent->button() != Qt::LeftButton) {
-        QWidget::mouseReleaseEvent(aEvent);
+void TRollImage::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
         return;
     }
-    ++FCountTaps;
+    ++m_countTaps;
     // A system move ends by the poll: the window manager's last position is still on its way.
-    if (!FMoveForm || FSystemMove) return;
-    FMoveForm = false;
-    if (FDragging)
+    if (!m_moveForm || m_systemMove) return;
+    m_moveForm = false;
+    if (m_dragging)
         EndDrag(true);
     else
         Click();
-    aEvent->accept();
+    event->accept();
 }
 
-void TRollImage::BeginDrag(const QPoint &aGlobal) {
+void TRollImage::BeginDrag(const QPoint &global) {
     QWidget *form = FrmControl();
     if (!form) return;
-    FDragging = true;
-    FTopLeftAfterMove = form->pos();
+    m_dragging = true;
+    m_topLeftAfterMove = form->pos();
     emit OnBeforeRollMove(this, form->pos());
     // With a window manager the move is its own; without one (or when it refuses) we move the
     // window from our mouse moves.
     QWindow *handle = form->isWindow() ? form->windowHandle() : nullptr;
     if (handle && handle->startSystemMove()) {
-        FSystemMove = true;
-        FPollsWithoutButton = 0;
-        FMovePoll.start();
+        m_systemMove = true;
+        m_pollsWithoutButton = 0;
+        m_movePoll.start();
         return;
     }
-    MoveOwn(aGlobal);
+    MoveOwn(global);
 }
 
-void TRollImage::MoveOwn(const QPoint &aGlobal) {
+void TRollImage::MoveOwn(const QPoint &global) {
     QWidget *form = FrmControl();
     if (!form) return;
-    const QPoint target = FTopLeftBeforeMove + (aGlobal - FPressGlobal);
+    const QPoint target = m_topLeftBeforeMove + (global - m_pressGlobal);
     if (target == form->pos()) return;
     form->move(target);
     emit OnRollMove(this, form->pos());
@@ -102,47 +102,47 @@ void TRollImage::PollSystemMove() {
     }
     const auto keys = norva::platform::SessionDesktop().KeysDown();
     const QPoint now = form->pos();
-    const bool moving = now != FTopLeftAfterMove;
-    FTopLeftAfterMove = now;
+    const bool moving = now != m_topLeftAfterMove;
+    m_topLeftAfterMove = now;
     const bool held = keys ? (*keys)[kVkLButton] : moving;
     if (held || moving) {
-        FPollsWithoutButton = 0;
+        m_pollsWithoutButton = 0;
         return;
     }
-    ++FPollsWithoutButton;
-    const bool movedSoFar = now != FTopLeftBeforeMove;
+    ++m_pollsWithoutButton;
+    const bool movedSoFar = now != m_topLeftBeforeMove;
     const int wait = !keys        ? kPollsWhenBlind
                      : movedSoFar ? kPollsAfterRelease
                                   : kPollsForLatePosition;
-    if (FPollsWithoutButton >= wait) EndDrag(false);
+    if (m_pollsWithoutButton >= wait) EndDrag(false);
 }
 
-void TRollImage::EndDrag(bool aClickIfStill) {
-    FMovePoll.stop();
-    const bool wasDragging = FDragging;
-    const bool wasSystem = FSystemMove;
-    FDragging = false;
-    FSystemMove = false;
-    FMoveForm = false;
+void TRollImage::EndDrag(bool clickIfStill) {
+    m_movePoll.stop();
+    const bool wasDragging = m_dragging;
+    const bool wasSystem = m_systemMove;
+    m_dragging = false;
+    m_systemMove = false;
+    m_moveForm = false;
     QWidget *form = FrmControl();
     if (!wasDragging || !form) return;
-    FTopLeftAfterMove = form->pos();
-    const QPoint delta = FTopLeftAfterMove - FTopLeftBeforeMove;
+    m_topLeftAfterMove = form->pos();
+    const QPoint delta = m_topLeftAfterMove - m_topLeftBeforeMove;
     if (delta.isNull()) {
         // A drag that went nowhere is a click when we moved the window ourselves; after a
         // system move the callers pass false, its end being only an estimate.
-        FNeedExtraCtrl = true;
-        if (aClickIfStill) {
-            FNeedExtraCtrl = false;
+        m_needExtraCtrl = true;
+        if (clickIfStill) {
+            m_needExtraCtrl = false;
             Click();
         }
         return;
     }
-    FMoved = true;
+    m_moved = true;
     // Only this drag's own distance: earlier drags were counted when they ended.
-    FOriginalLeft += delta.x();
-    FOriginalTop += delta.y();
-    FMonitorToStay = MonitorIndexOf(form);
-    if (wasSystem) emit OnRollMove(this, FTopLeftAfterMove);
-    emit OnAfterRollMove(this, FTopLeftAfterMove);
+    m_originalLeft += delta.x();
+    m_originalTop += delta.y();
+    m_monitorToStay = MonitorIndexOf(form);
+    if (wasSystem) emit OnRollMove(this, m_topLeftAfterMove);
+    emit OnAfterRollMove(this, m_topLeftAfterMove);
 }

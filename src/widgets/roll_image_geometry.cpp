@@ -12,8 +12,8 @@
 
 namespace {
 
-TSentido Opposite(TSentido aSentido) {
-    switch (aSentido) {
+TSentido Opposite(TSentido sentido) {
+    switch (sentido) {
     case sLeftToRight:
         return sRightToLeft;
     case sRightToLeft:
@@ -23,41 +23,41 @@ TSentido Opposite(TSentido aSentido) {
     case sDownToUp:
         return sUpToDown;
     }
-    return aSentido;
+    return sentido;
 }
 
-bool LayoutHolds(const QLayout *aLayout, const QWidget *aWidget) {
-    for (int i = 0; i < aLayout->count(); ++i) {
-        QLayoutItem *item = aLayout->itemAt(i);
-        if (item->widget() == aWidget) return true;
-        if (const QLayout *sub = item->layout(); sub && LayoutHolds(sub, aWidget)) return true;
+bool LayoutHolds(const QLayout *layout, const QWidget *widget) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget) return true;
+        if (const QLayout *sub = item->layout(); sub && LayoutHolds(sub, widget)) return true;
     }
     return false;
 }
 
 // The room the free part of the window's screen leaves for its client area.
-QSize FreeRoom(const QWidget *aForm) {
-    const QScreen *screen = aForm->screen();
+QSize FreeRoom(const QWidget *form) {
+    const QScreen *screen = form->screen();
     if (!screen) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
-    return screen->availableGeometry().size() - (aForm->frameGeometry().size() - aForm->size());
+    return screen->availableGeometry().size() - (form->frameGeometry().size() - form->size());
 }
 
 // Sizes below the window's minimum are allowed on purpose: a rolled window clips its content.
 // An unrolled window never grows past its screen (a small screen keeps the window whole).
-void SetFormWidth(QWidget *aForm, int aWidth) {
-    aWidth = std::min(aWidth, FreeRoom(aForm).width());
-    if (aWidth <= 0) return;
-    if (aForm->minimumWidth() > aWidth) aForm->setMinimumWidth(aWidth);
-    if (aForm->maximumWidth() < aWidth) aForm->setMaximumWidth(aWidth);
-    aForm->resize(aWidth, aForm->height());
+void SetFormWidth(QWidget *form, int width) {
+    width = std::min(width, FreeRoom(form).width());
+    if (width <= 0) return;
+    if (form->minimumWidth() > width) form->setMinimumWidth(width);
+    if (form->maximumWidth() < width) form->setMaximumWidth(width);
+    form->resize(width, form->height());
 }
 
-void SetFormHeight(QWidget *aForm, int aHeight) {
-    aHeight = std::min(aHeight, FreeRoom(aForm).height());
-    if (aHeight <= 0) return;
-    if (aForm->minimumHeight() > aHeight) aForm->setMinimumHeight(aHeight);
-    if (aForm->maximumHeight() < aHeight) aForm->setMaximumHeight(aHeight);
-    aForm->resize(aForm->width(), aHeight);
+void SetFormHeight(QWidget *form, int height) {
+    height = std::min(height, FreeRoom(form).height());
+    if (height <= 0) return;
+    if (form->minimumHeight() > height) form->setMinimumHeight(height);
+    if (form->maximumHeight() < height) form->setMaximumHeight(height);
+    form->resize(form->width(), height);
 }
 
 } // namespace
@@ -71,31 +71,31 @@ bool TRollImage::InParentLayout() const {
 
 void TRollImage::WatchParent() {
     QWidget *parent = parentWidget();
-    if (FWatchedParent == parent) return;
-    if (FWatchedParent) FWatchedParent->removeEventFilter(this);
-    FWatchedParent = parent;
+    if (m_watchedParent == parent) return;
+    if (m_watchedParent) m_watchedParent->removeEventFilter(this);
+    m_watchedParent = parent;
     if (parent) parent->installEventFilter(this);
 }
 
 void TRollImage::Dock() {
     QWidget *parent = parentWidget();
     if (!parent || isWindow() || InParentLayout()) return;
-    const int t = FThickness;
+    const int t = m_thickness;
     const int w = parent->width();
     const int h = parent->height();
     // A rolled right or bottom strip stands at 0 of the small window.
-    switch (FSentido) {
+    switch (m_sentido) {
     case sLeftToRight:
         setGeometry(0, 0, t, h);
         break;
     case sRightToLeft:
-        setGeometry(FRolledIn ? 0 : w - t, 0, t, h);
+        setGeometry(m_rolledIn ? 0 : w - t, 0, t, h);
         break;
     case sUpToDown:
         setGeometry(0, 0, w, t);
         break;
     case sDownToUp:
-        setGeometry(0, FRolledIn ? 0 : h - t, w, t);
+        setGeometry(0, m_rolledIn ? 0 : h - t, w, t);
         break;
     }
     raise();
@@ -111,15 +111,15 @@ void TRollImage::ApplySizePolicy() {
 
 QSize TRollImage::sizeHint() const {
     const int length = 4 * kButtonStep;
-    return Vertical() ? QSize(FThickness, length) : QSize(length, FThickness);
+    return Vertical() ? QSize(m_thickness, length) : QSize(length, m_thickness);
 }
 
 QSize TRollImage::minimumSizeHint() const {
-    return Vertical() ? QSize(FThickness, kButtonStep) : QSize(kButtonStep, FThickness);
+    return Vertical() ? QSize(m_thickness, kButtonStep) : QSize(kButtonStep, m_thickness);
 }
 
-void TRollImage::setRollThickness(int aValue) {
-    FThickness = std::max(1, aValue);
+void TRollImage::setRollThickness(int value) {
+    m_thickness = std::max(1, value);
     ApplySizePolicy();
     Dock();
     PlaceButtons();
@@ -131,10 +131,10 @@ QPoint TRollImage::PosInForm() const {
     return pos();
 }
 
-void TRollImage::setRollSentido(TSentido aValue) {
-    FSentido = aValue;
-    FSetLimits = slManual;
-    ShowArrow(FRolledIn ? FSentido : Opposite(FSentido));
+void TRollImage::setRollSentido(TSentido value) {
+    m_sentido = value;
+    m_setLimits = slManual;
+    ShowArrow(m_rolledIn ? m_sentido : Opposite(m_sentido));
     ApplySizePolicy();
     Dock();
     PlaceButtons();
@@ -142,9 +142,9 @@ void TRollImage::setRollSentido(TSentido aValue) {
 
 // ---- Limits ----
 
-void TRollImage::setFrmSetLimits(TSetLimits aValue) {
-    FSetLimits = aValue;
-    if (FSetLimits == slAuto) ComputeLimits();
+void TRollImage::setFrmSetLimits(TSetLimits value) {
+    m_setLimits = value;
+    if (m_setLimits == slAuto) ComputeLimits();
 }
 
 // Our window sizes are client sizes, so the frame terms of the sums drop out.
@@ -152,105 +152,105 @@ void TRollImage::ComputeLimits() {
     QWidget *form = FrmControl();
     if (!form) return;
     const QPoint p = PosInForm();
-    switch (FSentido) {
+    switch (m_sentido) {
     case sLeftToRight:
-        FWidthMax = form->width();
-        FWidthMin = p.x() + width();
+        m_widthMax = form->width();
+        m_widthMin = p.x() + width();
         break;
     case sRightToLeft:
-        FWidthMax = form->width();
-        FWidthMin = form->width() - p.x();
+        m_widthMax = form->width();
+        m_widthMin = form->width() - p.x();
         break;
     case sUpToDown:
-        FHeightMax = form->height();
-        FHeightMin = p.y() + height();
+        m_heightMax = form->height();
+        m_heightMin = p.y() + height();
         break;
     case sDownToUp:
-        FHeightMax = form->height();
-        FHeightMin = form->height() - p.y();
+        m_heightMax = form->height();
+        m_heightMin = form->height() - p.y();
         break;
     }
 }
 
 // ---- The roll on each edge ----
 
-void TRollImage::RollForm(TRollDirection aSentido) {
-    if (!FRollPermited) return;
+void TRollImage::RollForm(TRollDirection sentido) {
+    if (!m_rollPermitted) return;
     QWidget *form = FrmControl();
     if (!form) return;
     // A drag still under way ends here, so that its distance is counted before the roll.
-    if (FDragging) EndDrag(false);
+    if (m_dragging) EndDrag(false);
     // Rolled in from code: the place to come back to is where the window stands now.
-    if (aSentido == RollIn && !FRolledIn) RecordOriginal();
+    if (sentido == RollIn && !m_rolledIn) RecordOriginal();
 
-    const bool in = aSentido == RollIn;
-    switch (FSentido) {
+    const bool in = sentido == RollIn;
+    switch (m_sentido) {
     case sLeftToRight:
-        SetFormWidth(form, in ? FWidthMin : FWidthMax);
-        form->move(FOriginalLeft, form->y());
-        FRolledIn = in;
+        SetFormWidth(form, in ? m_widthMin : m_widthMax);
+        form->move(m_originalLeft, form->y());
+        m_rolledIn = in;
         ShowArrow(in ? sLeftToRight : sRightToLeft);
         break;
     case sRightToLeft:
         if (in) {
-            SetFormWidth(form, FWidthMin);
+            SetFormWidth(form, m_widthMin);
             Dock();
             if (InParentLayout() && form->layout()) form->layout()->activate();
             int stripLeft = PosInForm().x();
-            if (stripLeft == 0) stripLeft = FSelfOriginalLeft;
-            form->move(FOriginalLeft + stripLeft, form->y());
+            if (stripLeft == 0) stripLeft = m_selfOriginalLeft;
+            form->move(m_originalLeft + stripLeft, form->y());
         } else {
-            SetFormWidth(form, FWidthMax);
-            form->move(FOriginalLeft, form->y());
+            SetFormWidth(form, m_widthMax);
+            form->move(m_originalLeft, form->y());
         }
-        FRolledIn = in;
+        m_rolledIn = in;
         ShowArrow(in ? sRightToLeft : sLeftToRight);
         break;
     case sUpToDown:
-        SetFormHeight(form, in ? FHeightMin : FHeightMax);
-        form->move(form->x(), FOriginalTop);
-        FRolledIn = in;
+        SetFormHeight(form, in ? m_heightMin : m_heightMax);
+        form->move(form->x(), m_originalTop);
+        m_rolledIn = in;
         ShowArrow(in ? sUpToDown : sDownToUp);
         break;
     case sDownToUp:
         if (in) {
-            SetFormHeight(form, FHeightMin);
+            SetFormHeight(form, m_heightMin);
             Dock();
             if (InParentLayout() && form->layout()) form->layout()->activate();
             int stripTop = PosInForm().y();
-            if (stripTop == 0) stripTop = FSelfOriginalTop;
-            form->move(form->x(), FOriginalTop + stripTop);
+            if (stripTop == 0) stripTop = m_selfOriginalTop;
+            form->move(form->x(), m_originalTop + stripTop);
         } else {
-            SetFormHeight(form, FHeightMax);
-            form->move(form->x(), FOriginalTop);
+            SetFormHeight(form, m_heightMax);
+            form->move(form->x(), m_originalTop);
         }
-        FRolledIn = in;
+        m_rolledIn = in;
         ShowArrow(in ? sDownToUp : sUpToDown);
         break;
     }
-    FRollState = !FRolledIn;
+    m_rollState = !m_rolledIn;
     if (in) {
         if (Vertical())
-            FRolledLeft = form->x();
+            m_rolledLeft = form->x();
         else
-            FRolledTop = form->y();
+            m_rolledTop = form->y();
     }
     Dock();
     PlaceButtons();
-    emit OnRollChange(this, aSentido);
-    emit p_OnAfterRoll();
+    emit OnRollChange(this, sentido);
+    emit onAfterRoll();
 }
 
 void TRollImage::DoChanges() {
     QWidget *form = FrmControl();
     if (form) {
-        const bool expandedSize = FRollMode == mColapse && !FRolledIn;
-        const bool collapsedSize = FRollMode == mExpand && FRolledIn;
+        const bool expandedSize = m_rollMode == mColapse && !m_rolledIn;
+        const bool collapsedSize = m_rollMode == mExpand && m_rolledIn;
         if (expandedSize || collapsedSize) {
             if (Vertical())
-                SetFormWidth(form, expandedSize ? FWidthMax : FWidthMin);
+                SetFormWidth(form, expandedSize ? m_widthMax : m_widthMin);
             else
-                SetFormHeight(form, expandedSize ? FHeightMax : FHeightMin);
+                SetFormHeight(form, expandedSize ? m_heightMax : m_heightMin);
             Dock();
         }
     }
@@ -259,20 +259,20 @@ void TRollImage::DoChanges() {
 
 // ---- Monitors ----
 
-int MonitorIndexOf(const QWidget *aWindow) {
+int MonitorIndexOf(const QWidget *window) {
     const QList<QScreen *> screens = QGuiApplication::screens();
     const int primary = std::max(0, int(screens.indexOf(QGuiApplication::primaryScreen())));
-    if (!aWindow) return primary;
-    const int index = int(screens.indexOf(aWindow->screen()));
+    if (!window) return primary;
+    const int index = int(screens.indexOf(window->screen()));
     return index >= 0 ? index : primary;
 }
 
-int AttachedMonitorOr(int aStored, int aCount, int aPrimary) {
-    return aStored >= 0 && aStored < aCount ? aStored : aPrimary;
+int AttachedMonitorOr(int stored, int count, int primary) {
+    return stored >= 0 && stored < count ? stored : primary;
 }
 
-int AttachedMonitorIndex(int aStored) {
+int AttachedMonitorIndex(int stored) {
     const QList<QScreen *> screens = QGuiApplication::screens();
     const int primary = std::max(0, int(screens.indexOf(QGuiApplication::primaryScreen())));
-    return AttachedMonitorOr(aStored, int(screens.size()), primary);
+    return AttachedMonitorOr(stored, int(screens.size()), primary);
 }

@@ -24,56 +24,56 @@ QColor Mix(const QColor &a, const QColor &b, qreal t) {
 void TRollImage::LoadBuiltinPictures() {
     const QColor ink = palette().color(QPalette::WindowText);
     const qreal ratio = devicePixelRatioF();
-    if (!FLeftToRightSet) cPicLeftToRight = RollPicture(QStringLiteral("IMGTORIGHT"), ink, ratio);
-    if (!FRightToLeftSet) cPicRightToLeft = RollPicture(QStringLiteral("IMGTOLEFT"), ink, ratio);
-    if (!FUpToDownSet) cPicUpToDown = RollPicture(QStringLiteral("IMGTODOWN"), ink, ratio);
-    if (!FDownToUpSet) cPicDownToUp = RollPicture(QStringLiteral("IMGTOUP"), ink, ratio);
+    if (!m_leftToRightSet) m_leftToRightPicture = RollPicture(QStringLiteral("IMGTORIGHT"), ink, ratio);
+    if (!m_rightToLeftSet) m_rightToLeftPicture = RollPicture(QStringLiteral("IMGTOLEFT"), ink, ratio);
+    if (!m_upToDownSet) m_upToDownPicture = RollPicture(QStringLiteral("IMGTODOWN"), ink, ratio);
+    if (!m_downToUpSet) m_downToUpPicture = RollPicture(QStringLiteral("IMGTOUP"), ink, ratio);
 }
 
-void TRollImage::setpictLeftToRight(const QPixmap &aPicture) {
-    FLeftToRightSet = !aPicture.isNull();
-    cPicLeftToRight = aPicture;
+void TRollImage::setpictLeftToRight(const QPixmap &picture) {
+    m_leftToRightSet = !picture.isNull();
+    m_leftToRightPicture = picture;
     LoadBuiltinPictures();
     update();
 }
 
-void TRollImage::setpictRightToLeft(const QPixmap &aPicture) {
-    FRightToLeftSet = !aPicture.isNull();
-    cPicRightToLeft = aPicture;
+void TRollImage::setpictRightToLeft(const QPixmap &picture) {
+    m_rightToLeftSet = !picture.isNull();
+    m_rightToLeftPicture = picture;
     LoadBuiltinPictures();
     update();
 }
 
-void TRollImage::setpictUpToDown(const QPixmap &aPicture) {
-    FUpToDownSet = !aPicture.isNull();
-    cPicUpToDown = aPicture;
+void TRollImage::setpictUpToDown(const QPixmap &picture) {
+    m_upToDownSet = !picture.isNull();
+    m_upToDownPicture = picture;
     LoadBuiltinPictures();
     update();
 }
 
-void TRollImage::setpictDownToUp(const QPixmap &aPicture) {
-    FDownToUpSet = !aPicture.isNull();
-    cPicDownToUp = aPicture;
+void TRollImage::setpictDownToUp(const QPixmap &picture) {
+    m_downToUpSet = !picture.isNull();
+    m_downToUpPicture = picture;
     LoadBuiltinPictures();
     update();
 }
 
-QPixmap TRollImage::ArrowPicture(TSentido aArrow) const {
-    switch (aArrow) {
+QPixmap TRollImage::ArrowPicture(TSentido arrow) const {
+    switch (arrow) {
     case sLeftToRight:
-        return cPicLeftToRight;
+        return m_leftToRightPicture;
     case sRightToLeft:
-        return cPicRightToLeft;
+        return m_rightToLeftPicture;
     case sUpToDown:
-        return cPicUpToDown;
+        return m_upToDownPicture;
     case sDownToUp:
-        return cPicDownToUp;
+        return m_downToUpPicture;
     }
     return {};
 }
 
-void TRollImage::ShowArrow(TSentido aArrow) {
-    FArrow = aArrow;
+void TRollImage::ShowArrow(TSentido arrow) {
+    m_arrow = arrow;
     update();
 }
 
@@ -85,12 +85,12 @@ void TRollImage::paintEvent(QPaintEvent *) {
     const QColor window = pal.color(QPalette::Window);
     const QColor ink = pal.color(QPalette::WindowText);
     QColor ground = Mix(window, ink, 0.10);
-    if (FHover) ground = Mix(ground, pal.color(QPalette::Highlight), 0.30);
+    if (m_hover) ground = Mix(ground, pal.color(QPalette::Highlight), 0.30);
     p.fillRect(rect(), ground);
 
     // A hairline on the side that faces the window's content.
     p.setPen(Mix(window, ink, 0.35));
-    switch (FSentido) {
+    switch (m_sentido) {
     case sLeftToRight:
         p.drawLine(width() - 1, 0, width() - 1, height() - 1);
         break;
@@ -107,7 +107,7 @@ void TRollImage::paintEvent(QPaintEvent *) {
 
     // The free length of the strip, past the buttons.
     int lastButton = -1;
-    TLinkedImage *order[] = {cPicClose, cPicMinimize, cPicFix, cPicStayOnTop};
+    TLinkedImage *order[] = {m_closePicture, m_minimizePicture, m_fixPicture, m_stayOnTopPicture};
     for (int i = 0; i < 4; ++i)
         if (order[i]) lastButton = i;
     const int taken = (lastButton + 1) * kButtonStep;
@@ -119,7 +119,7 @@ void TRollImage::paintEvent(QPaintEvent *) {
     if (free.isEmpty()) return;
 
     // Arrow in the middle, a two-row dotted grip on each side of it; whole pixels keep both sharp.
-    const QPixmap arrow = ArrowPicture(FArrow);
+    const QPixmap arrow = ArrowPicture(m_arrow);
     const QSize arrowSize = arrow.isNull() ? QSize(kRollArrowSize, kRollArrowSize)
                                            : arrow.deviceIndependentSize().toSize();
     const QPoint arrowAt(free.left() + (free.width() - arrowSize.width()) / 2,

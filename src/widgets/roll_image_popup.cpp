@@ -12,32 +12,32 @@ constexpr int kMenuTag = 777;
 } // namespace
 
 void TRollImage::BuildGeneratedMenu() {
-    FMenu = new QMenu(this);
-    QAction *minimize = FMenu->addAction(QStringLiteral("Minimizar"));
+    m_menu = new QMenu(this);
+    QAction *minimize = m_menu->addAction(QStringLiteral("Minimizar"));
     minimize->setData(kMenuTag);
     connect(minimize, &QAction::triggered, this, [] { MinimizeApplication(); });
-    QAction *close = FMenu->addAction(QStringLiteral("Fechar"));
+    QAction *close = m_menu->addAction(QStringLiteral("Fechar"));
     close->setData(kMenuTag);
     connect(close, &QAction::triggered, this, [this] {
         if (QWidget *form = FrmControl()) form->close();
     });
 }
 
-void TRollImage::setPopupMenu(QMenu *aMenu) {
-    FOldMenu = aMenu;
-    if (FPopup != FMenu) FPopup = aMenu;
+void TRollImage::setPopupMenu(QMenu *menu) {
+    m_oldMenu = menu;
+    if (m_popup != m_menu) m_popup = menu;
 }
 
 QMenu *TRollImage::PopupMenu() const {
-    return FPopup;
+    return m_popup;
 }
 
-void TRollImage::contextMenuEvent(QContextMenuEvent *aEvent) {
-    const bool ctrl = aEvent->modifiers().testFlag(Qt::ControlModifier);
-    if (ctrl && FMenuActive)
-        FPopup = FMenu;
+void TRollImage::contextMenuEvent(QContextMenuEvent *event) {
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    if (ctrl && m_menuActive)
+        m_popup = m_menu;
     else if (!ctrl)
-        FPopup = FOldMenu;
-    if (FPopup) FPopup->popup(aEvent->globalPos());
-    aEvent->accept();
+        m_popup = m_oldMenu;
+    if (m_popup) m_popup->popup(event->globalPos());
+    event->accept();
 }

@@ -12,14 +12,14 @@
 namespace {
 
 // "https://x", "mailto:a@b"; a Windows drive letter ("C:/x") is a path, not a scheme.
-bool HasScheme(const QString &aText) {
-    const QUrl url(aText, QUrl::StrictMode);
+bool HasScheme(const QString &text) {
+    const QUrl url(text, QUrl::StrictMode);
     return url.isValid() && url.scheme().size() > 1;
 }
 
-bool OpenUrl(const QUrl &aUrl) {
-    if (!aUrl.isValid() || !QDesktopServices::openUrl(aUrl)) {
-        ReportError(QStringLiteral("Não foi possível abrir %1").arg(aUrl.toDisplayString()));
+bool OpenUrl(const QUrl &url) {
+    if (!url.isValid() || !QDesktopServices::openUrl(url)) {
+        ReportError(QStringLiteral("Não foi possível abrir %1").arg(url.toDisplayString()));
         return false;
     }
     return true;
@@ -27,28 +27,28 @@ bool OpenUrl(const QUrl &aUrl) {
 
 } // namespace
 
-bool ShellRun(QWidget *aOwner, const QString &aFile, const QStringList &aArgs,
-              const QString &aVerb, const QString &aDir) {
-    Q_UNUSED(aOwner);
-    if (!aVerb.isEmpty() && aVerb.compare(QLatin1String("open"), Qt::CaseInsensitive) != 0) {
-        ReportError(QStringLiteral("Verbo não suportado: %1").arg(aVerb));
+bool ShellRun(QWidget *owner, const QString &file, const QStringList &args,
+              const QString &verb, const QString &dir) {
+    Q_UNUSED(owner);
+    if (!verb.isEmpty() && verb.compare(QLatin1String("open"), Qt::CaseInsensitive) != 0) {
+        ReportError(QStringLiteral("Verbo não suportado: %1").arg(verb));
         return false;
     }
-    if (aFile.isEmpty())
+    if (file.isEmpty())
         return false;
-    if (HasScheme(aFile))
-        return OpenUrl(QUrl(aFile, QUrl::StrictMode));
-    const QFileInfo info(QDir::fromNativeSeparators(aFile));
+    if (HasScheme(file))
+        return OpenUrl(QUrl(file, QUrl::StrictMode));
+    const QFileInfo info(QDir::fromNativeSeparators(file));
     if (info.isFile() && info.isExecutable()) {
-        if (!QProcess::startDetached(info.absoluteFilePath(), aArgs,
-                                     aDir.isEmpty() ? QString() : QDir::fromNativeSeparators(aDir))) {
-            ReportError(QStringLiteral("Não foi possível executar %1").arg(aFile));
+        if (!QProcess::startDetached(info.absoluteFilePath(), args,
+                                     dir.isEmpty() ? QString() : QDir::fromNativeSeparators(dir))) {
+            ReportError(QStringLiteral("Não foi possível executar %1").arg(file));
             return false;
         }
         return true;
     }
     if (!info.exists()) {
-        ReportError(QStringLiteral("Arquivo não encontrado: %1").arg(aFile));
+        ReportError(QStringLiteral("Arquivo não encontrado: %1").arg(file));
         return false;
     }
     // Documents and folders open in the desktop's handler, which takes no arguments.
@@ -60,32 +60,32 @@ bool ShellRun(QWidget *aOwner, const QString &aFile, const QStringList &aArgs,
     return false;
 }
 
-bool ShellRun(QWidget *aOwner, const QString &aFile, const QString &aParams, const QString &aVerb,
-              const QString &aDir) {
-    return ShellRun(aOwner, aFile, QProcess::splitCommand(aParams), aVerb, aDir);
+bool ShellRun(QWidget *owner, const QString &file, const QString &params, const QString &verb,
+              const QString &dir) {
+    return ShellRun(owner, file, QProcess::splitCommand(params), verb, dir);
 }
 
-bool ShellOpenItem(QWidget *aOwner, const QString &aFile, const QString &aParams,
-                   const QString &aDir) {
+bool ShellOpenItem(QWidget *owner, const QString &file, const QString &params,
+                   const QString &dir) {
     const QString open = QStringLiteral("open");
-    if (aParams.isEmpty())
-        return ShellRun(aOwner, aFile, QStringList(), open, QString());
-    if (!aDir.isEmpty()) {
-        if (aParams == QLatin1String("Folder"))
-            return ShellRun(aOwner, aFile, QStringList(), open, QString());
-        return ShellRun(aOwner, aFile, QStringList{aParams}, open, aDir);
+    if (params.isEmpty())
+        return ShellRun(owner, file, QStringList(), open, QString());
+    if (!dir.isEmpty()) {
+        if (params == QLatin1String("Folder"))
+            return ShellRun(owner, file, QStringList(), open, QString());
+        return ShellRun(owner, file, QStringList{params}, open, dir);
     }
-    const QString kind = aParams.toUpper();
+    const QString kind = params.toUpper();
     if (kind == QLatin1String("WWW") || kind == QLatin1String("URL")) {
         // A bare address such as "www.example.com" is a web address, not a file.
-        if (!HasScheme(aFile) && !QFileInfo::exists(aFile))
-            return OpenUrl(QUrl::fromUserInput(aFile));
-        return ShellRun(aOwner, aFile, QStringList(), open, QString());
+        if (!HasScheme(file) && !QFileInfo::exists(file))
+            return OpenUrl(QUrl::fromUserInput(file));
+        return ShellRun(owner, file, QStringList(), open, QString());
     }
     if (kind == QLatin1String("EMAIL")) {
-        if (!HasScheme(aFile))
-            return OpenUrl(QUrl(QStringLiteral("mailto:") + aFile));
-        return ShellRun(aOwner, aFile, QStringList(), open, QString());
+        if (!HasScheme(file))
+            return OpenUrl(QUrl(QStringLiteral("mailto:") + file));
+        return ShellRun(owner, file, QStringList(), open, QString());
     }
-    return ShellRun(aOwner, aFile, QStringList{aParams}, open, QString());
+    return ShellRun(owner, file, QStringList{params}, open, QString());
 }

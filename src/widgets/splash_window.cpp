@@ -29,22 +29,22 @@ const QString kTimeFormat = QStringLiteral("HH:mm:ss");
 const QString kNoTime = QStringLiteral("--:--:--");
 constexpr int kIconSize = 48;
 
-QLabel *PlainLabel(const QString &aText, QWidget *aParent) {
-    auto *label = new QLabel(aText, aParent);
+QLabel *PlainLabel(const QString &text, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
 // A label whose long text (paths, file names) must not widen the window.
-QLabel *StretchLabel(const QString &aText, QWidget *aParent) {
-    QLabel *label = PlainLabel(aText, aParent);
+QLabel *StretchLabel(const QString &text, QWidget *parent) {
+    QLabel *label = PlainLabel(text, parent);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setMinimumWidth(40);
     return label;
 }
 
-QString ElapsedText(qint64 aMs) {
-    const qint64 seconds = aMs / 1000;
+QString ElapsedText(qint64 ms) {
+    const qint64 seconds = ms / 1000;
     return QStringLiteral("%1:%2:%3")
         .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
         .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
@@ -52,12 +52,12 @@ QString ElapsedText(qint64 aMs) {
 }
 } // namespace
 
-QString SplashCounterText(int aValue) {
-    return QStringLiteral("%1").arg(aValue, 3, 10, QLatin1Char('0'));
+QString SplashCounterText(int value) {
+    return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0'));
 }
 
-TformSplash::TformSplash(QWidget *aParent)
-    : QWidget(aParent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+TformSplash::TformSplash(QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("formSplash"));
     setWindowTitle(QStringLiteral("Norva Tools"));
     setMinimumWidth(460);
@@ -65,7 +65,7 @@ TformSplash::TformSplash(QWidget *aParent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *frame = new QFrame(this);
-    FFrame = frame;
+    m_frame = frame;
     frame->setObjectName(QStringLiteral("splashFrame"));
     // Frameless: the border is the window's only edge.
     frame->setStyleSheet(QStringLiteral("#splashFrame{border:1px solid #0b4f4f;}"));
@@ -76,163 +76,163 @@ TformSplash::TformSplash(QWidget *aParent)
 
     auto *head = new QHBoxLayout;
     head->setSpacing(12);
-    imgIcon = new QLabel(frame);
-    imgIcon->setFixedSize(kIconSize, kIconSize);
-    imgIcon->hide();
-    head->addWidget(imgIcon, 0, Qt::AlignTop);
+    m_icon = new QLabel(frame);
+    m_icon->setFixedSize(kIconSize, kIconSize);
+    m_icon->hide();
+    head->addWidget(m_icon, 0, Qt::AlignTop);
     auto *headText = new QVBoxLayout;
     headText->setSpacing(2);
-    lblWelcome = PlainLabel(QStringLiteral("Norva Tools"), frame);
-    lblWelcome->setWordWrap(true);
-    lblWelcome->setStyleSheet(QStringLiteral("color:#0b4f4f;font-size:15px;font-weight:bold;"));
-    headText->addWidget(lblWelcome);
-    lblVersion = PlainLabel(QString(), frame);
-    lblVersion->setStyleSheet(QStringLiteral("color:#505050;"));
-    headText->addWidget(lblVersion);
+    m_welcomeLabel = PlainLabel(QStringLiteral("Norva Tools"), frame);
+    m_welcomeLabel->setWordWrap(true);
+    m_welcomeLabel->setStyleSheet(QStringLiteral("color:#0b4f4f;font-size:15px;font-weight:bold;"));
+    headText->addWidget(m_welcomeLabel);
+    m_versionLabel = PlainLabel(QString(), frame);
+    m_versionLabel->setStyleSheet(QStringLiteral("color:#505050;"));
+    headText->addWidget(m_versionLabel);
     headText->addStretch(1);
     head->addLayout(headText, 1);
     layout->addLayout(head);
 
-    lblWorkInfo = StretchLabel(QString(), frame);
-    lblWorkInfo->setStyleSheet(QStringLiteral("font-weight:bold;"));
-    layout->addWidget(lblWorkInfo);
-    pbProgress = new QProgressBar(frame);
-    pbProgress->setRange(0, 100);
-    pbProgress->setValue(0);
-    layout->addWidget(pbProgress);
-    memoInfo = new QPlainTextEdit(frame);
-    memoInfo->setReadOnly(true);
-    memoInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memoInfo->setFixedHeight(96);
-    layout->addWidget(memoInfo);
+    m_workInfoLabel = StretchLabel(QString(), frame);
+    m_workInfoLabel->setStyleSheet(QStringLiteral("font-weight:bold;"));
+    layout->addWidget(m_workInfoLabel);
+    m_progress = new QProgressBar(frame);
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    layout->addWidget(m_progress);
+    m_infoMemo = new QPlainTextEdit(frame);
+    m_infoMemo->setReadOnly(true);
+    m_infoMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_infoMemo->setFixedHeight(96);
+    layout->addWidget(m_infoMemo);
 
-    gbItems = new QGroupBox(QStringLiteral("Operações com itens"), frame);
-    auto *grid = new QGridLayout(gbItems);
+    m_itemsGroup = new QGroupBox(QStringLiteral("Operações com itens"), frame);
+    auto *grid = new QGridLayout(m_itemsGroup);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    lblItem = StretchLabel(kUnknown, gbItems);
-    lblIndex = PlainLabel(SplashCounterText(0), gbItems);
-    lblCount = PlainLabel(SplashCounterText(0), gbItems);
-    lblStatus = StretchLabel(kUnknown, gbItems);
-    grid->addWidget(new QLabel(QStringLiteral("Item:"), gbItems), 0, 0);
-    grid->addWidget(lblItem, 0, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Índice:"), gbItems), 1, 0);
-    grid->addWidget(lblIndex, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Total:"), gbItems), 1, 2);
-    grid->addWidget(lblCount, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Situação:"), gbItems), 2, 0);
-    grid->addWidget(lblStatus, 2, 1, 1, 3);
-    gbItems->hide();
-    layout->addWidget(gbItems);
+    m_itemLabel = StretchLabel(kUnknown, m_itemsGroup);
+    m_indexLabel = PlainLabel(SplashCounterText(0), m_itemsGroup);
+    m_countLabel = PlainLabel(SplashCounterText(0), m_itemsGroup);
+    m_statusLabel = StretchLabel(kUnknown, m_itemsGroup);
+    grid->addWidget(new QLabel(QStringLiteral("Item:"), m_itemsGroup), 0, 0);
+    grid->addWidget(m_itemLabel, 0, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Índice:"), m_itemsGroup), 1, 0);
+    grid->addWidget(m_indexLabel, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Total:"), m_itemsGroup), 1, 2);
+    grid->addWidget(m_countLabel, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Situação:"), m_itemsGroup), 2, 0);
+    grid->addWidget(m_statusLabel, 2, 1, 1, 3);
+    m_itemsGroup->hide();
+    layout->addWidget(m_itemsGroup);
 
     auto *times = new QHBoxLayout;
-    lblStartTime = PlainLabel(QStringLiteral("Início: ") + kNoTime, frame);
-    lblEndTime = PlainLabel(QStringLiteral("Término: ") + kNoTime, frame);
-    lblInterval = PlainLabel(QStringLiteral("Decorrido: ") + ElapsedText(0), frame);
-    times->addWidget(lblStartTime);
+    m_startTimeLabel = PlainLabel(QStringLiteral("Início: ") + kNoTime, frame);
+    m_endTimeLabel = PlainLabel(QStringLiteral("Término: ") + kNoTime, frame);
+    m_intervalLabel = PlainLabel(QStringLiteral("Decorrido: ") + ElapsedText(0), frame);
+    times->addWidget(m_startTimeLabel);
     times->addStretch(1);
-    times->addWidget(lblEndTime);
+    times->addWidget(m_endTimeLabel);
     times->addStretch(1);
-    times->addWidget(lblInterval);
+    times->addWidget(m_intervalLabel);
     layout->addLayout(times);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    btnPausePlay = new QPushButton(QStringLiteral("Pausar"), frame);
-    btnStop = new QPushButton(QStringLiteral("Parar"), frame);
-    btnPausePlay->hide();
-    btnStop->hide();
-    buttons->addWidget(btnPausePlay);
-    buttons->addWidget(btnStop);
+    m_pausePlayButton = new QPushButton(QStringLiteral("Pausar"), frame);
+    m_stopButton = new QPushButton(QStringLiteral("Parar"), frame);
+    m_pausePlayButton->hide();
+    m_stopButton->hide();
+    buttons->addWidget(m_pausePlayButton);
+    buttons->addWidget(m_stopButton);
     layout->addLayout(buttons);
-    connect(btnPausePlay, &QPushButton::clicked, this, &TformSplash::PausePlay);
-    connect(btnStop, &QPushButton::clicked, this, &TformSplash::Stop);
+    connect(m_pausePlayButton, &QPushButton::clicked, this, &TformSplash::PausePlay);
+    connect(m_stopButton, &QPushButton::clicked, this, &TformSplash::Stop);
 
-    FClockTimer = new QTimer(this);
-    FClockTimer->setInterval(1000);
-    connect(FClockTimer, &QTimer::timeout, this, &TformSplash::UpdateInterval);
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setInterval(1000);
+    connect(m_clockTimer, &QTimer::timeout, this, &TformSplash::UpdateInterval);
 }
 
-void TformSplash::SetIcon(const QIcon &aIcon) {
-    imgIcon->setPixmap(aIcon.pixmap(kIconSize, kIconSize));
-    imgIcon->setVisible(!aIcon.isNull());
-    setWindowIcon(aIcon);
+void TformSplash::SetIcon(const QIcon &icon) {
+    m_icon->setPixmap(icon.pixmap(kIconSize, kIconSize));
+    m_icon->setVisible(!icon.isNull());
+    setWindowIcon(icon);
 }
 
-void TformSplash::SetWelcomeText(const QString &aText) {
-    lblWelcome->setText(aText);
+void TformSplash::SetWelcomeText(const QString &text) {
+    m_welcomeLabel->setText(text);
 }
 
-void TformSplash::SetVersionText(const QString &aVersion) {
-    lblVersion->setText(QStringLiteral("Versão: ") + aVersion);
+void TformSplash::SetVersionText(const QString &version) {
+    m_versionLabel->setText(QStringLiteral("Versão: ") + version);
 }
 
-void TformSplash::ChangeWorkInfo(const QString &aText) {
-    lblWorkInfo->setText(aText);
+void TformSplash::ChangeWorkInfo(const QString &text) {
+    m_workInfoLabel->setText(text);
 }
 
-void TformSplash::AddInfo(const QString &aLine) {
+void TformSplash::AddInfo(const QString &line) {
     // A cursor of our own, so the view only moves when the rule below says so.
-    QTextCursor cursor(memoInfo->document());
+    QTextCursor cursor(m_infoMemo->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(FInfoLines == 0 ? aLine : QLatin1Char('\n') + aLine);
-    ++FInfoLines;
-    if (FInfoLines > kInfoLinesBeforeScroll) {
-        QScrollBar *bar = memoInfo->verticalScrollBar();
+    cursor.insertText(m_infoLines == 0 ? line : QLatin1Char('\n') + line);
+    ++m_infoLines;
+    if (m_infoLines > kInfoLinesBeforeScroll) {
+        QScrollBar *bar = m_infoMemo->verticalScrollBar();
         bar->setValue(bar->maximum());
     }
 }
 
-void TformSplash::SetProgress(int aValue) {
+void TformSplash::SetProgress(int value) {
     // The bar repaints itself at once on every value; before the window is on screen that
     // paint is wasted work, and the first exposure paints the latest value anyway.
     const QWindow *window = windowHandle();
     const bool onScreen = window && window->isExposed();
-    pbProgress->setUpdatesEnabled(onScreen);
-    pbProgress->setValue(aValue);
-    pbProgress->setUpdatesEnabled(true);
+    m_progress->setUpdatesEnabled(onScreen);
+    m_progress->setValue(value);
+    m_progress->setUpdatesEnabled(true);
 }
 
-void TformSplash::SetStartTime(const QDateTime &aTime) {
-    FStartTime = aTime;
-    lblStartTime->setText(QStringLiteral("Início: ") + aTime.toString(kTimeFormat));
+void TformSplash::SetStartTime(const QDateTime &time) {
+    m_startTime = time;
+    m_startTimeLabel->setText(QStringLiteral("Início: ") + time.toString(kTimeFormat));
 }
 
-void TformSplash::SetEndTime(const QDateTime &aTime) {
-    FEndTime = aTime;
-    lblEndTime->setText(QStringLiteral("Término: ") + aTime.toString(kTimeFormat));
+void TformSplash::SetEndTime(const QDateTime &time) {
+    m_endTime = time;
+    m_endTimeLabel->setText(QStringLiteral("Término: ") + time.toString(kTimeFormat));
 }
 
 void TformSplash::StartClock() {
-    FClock.start();
+    m_clock.start();
     UpdateInterval();
-    FClockTimer->start();
+    m_clockTimer->start();
 }
 
 void TformSplash::StopClock() {
-    if (FClockTimer->isActive()) UpdateInterval();
-    FClockTimer->stop();
+    if (m_clockTimer->isActive()) UpdateInterval();
+    m_clockTimer->stop();
 }
 
 bool TformSplash::ClockRunning() const {
-    return FClockTimer->isActive();
+    return m_clockTimer->isActive();
 }
 
 void TformSplash::HideTimeLabels() {
-    lblStartTime->hide();
-    lblEndTime->hide();
-    lblInterval->hide();
+    m_startTimeLabel->hide();
+    m_endTimeLabel->hide();
+    m_intervalLabel->hide();
 }
 
 void TformSplash::ShowButtons() {
-    btnPausePlay->show();
-    btnStop->show();
+    m_pausePlayButton->show();
+    m_stopButton->show();
 }
 
-void TformSplash::showEvent(QShowEvent *aEvent) {
-    QWidget::showEvent(aEvent);
-    if (FPlaced || !isWindow()) return;
-    FPlaced = true;
+void TformSplash::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_placed || !isWindow()) return;
+    m_placed = true;
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect box = frameGeometry();
         box.moveCenter(screen->availableGeometry().center());
@@ -241,94 +241,94 @@ void TformSplash::showEvent(QShowEvent *aEvent) {
 }
 
 void TformSplash::PausePlay() {
-    FPaused = !FPaused;
-    ChangeWorkInfo(FPaused ? QStringLiteral("Pausado...") : QStringLiteral("Trabalhando..."));
-    btnPausePlay->setText(FPaused ? QStringLiteral("Continuar") : QStringLiteral("Pausar"));
+    m_paused = !m_paused;
+    ChangeWorkInfo(m_paused ? QStringLiteral("Pausado...") : QStringLiteral("Trabalhando..."));
+    m_pausePlayButton->setText(m_paused ? QStringLiteral("Continuar") : QStringLiteral("Pausar"));
 }
 
 void TformSplash::Stop() {
     ChangeWorkInfo(QStringLiteral("Parado."));
-    lblStatus->setText(QStringLiteral("Parado."));
+    m_statusLabel->setText(QStringLiteral("Parado."));
     RequestStop();
     close();
     emit stopped();
 }
 
 void TformSplash::UpdateInterval() {
-    lblInterval->setText(QStringLiteral("Decorrido: ") +
-                         ElapsedText(FClock.isValid() ? FClock.elapsed() : 0));
+    m_intervalLabel->setText(QStringLiteral("Decorrido: ") +
+                         ElapsedText(m_clock.isValid() ? m_clock.elapsed() : 0));
 }
 
-TfrmSplashSearchFile::TfrmSplashSearchFile(QWidget *aParent) : TformSplash(aParent) {
+TfrmSplashSearchFile::TfrmSplashSearchFile(QWidget *parent) : TformSplash(parent) {
     setObjectName(QStringLiteral("frmSplashSearchFile"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Procurando arquivos"));
     setMinimumWidth(400);
     // The window manager draws the edge of this one.
-    FFrame->setStyleSheet(QStringLiteral("#splashFrame{border:none;}"));
-    lblWelcome->hide();
-    lblVersion->hide();
-    gbItems->show();
+    m_frame->setStyleSheet(QStringLiteral("#splashFrame{border:none;}"));
+    m_welcomeLabel->hide();
+    m_versionLabel->hide();
+    m_itemsGroup->show();
     SetClock({});
 }
 
-void TfrmSplashSearchFile::SetClock(TMsClock aClock) {
-    if (aClock) {
-        FNow = std::move(aClock);
+void TfrmSplashSearchFile::SetClock(TMsClock clock) {
+    if (clock) {
+        m_now = std::move(clock);
         return;
     }
     auto steady = std::make_shared<QElapsedTimer>();
     steady->start();
-    FNow = [steady] { return steady->elapsed(); };
+    m_now = [steady] { return steady->elapsed(); };
 }
 
-void TfrmSplashSearchFile::begin(const QString &aText) {
-    lblStatus->setText(aText);
+void TfrmSplashSearchFile::begin(const QString &text) {
+    m_statusLabel->setText(text);
     Flush(false);
 }
 
-void TfrmSplashSearchFile::item(int aIndex, int aCount, const QString &aText) {
-    lblIndex->setText(SplashCounterText(aIndex));
-    lblCount->setText(SplashCounterText(aCount));
-    lblItem->setText(aText);
-    if (aCount > 0) {
-        pbProgress->setRange(0, aCount);
-        pbProgress->setValue(std::clamp(aIndex, 0, aCount));
+void TfrmSplashSearchFile::item(int index, int count, const QString &text) {
+    m_indexLabel->setText(SplashCounterText(index));
+    m_countLabel->setText(SplashCounterText(count));
+    m_itemLabel->setText(text);
+    if (count > 0) {
+        m_progress->setRange(0, count);
+        m_progress->setValue(std::clamp(index, 0, count));
     }
     Flush(false);
 }
 
-void TfrmSplashSearchFile::found(int aIndex, const QString &aText) {
-    AddInfo(SplashCounterText(aIndex) + QStringLiteral(" - ") + aText);
+void TfrmSplashSearchFile::found(int index, const QString &text) {
+    AddInfo(SplashCounterText(index) + QStringLiteral(" - ") + text);
     Flush(false);
 }
 
-void TfrmSplashSearchFile::end(const QString &aText) {
-    lblStatus->setText(aText);
+void TfrmSplashSearchFile::end(const QString &text) {
+    m_statusLabel->setText(text);
     Flush(true);
 }
 
-void TfrmSplashSearchFile::Flush(bool aForce) {
+void TfrmSplashSearchFile::Flush(bool force) {
     // A notice that comes while we process messages only updates the texts; a final one is
     // painted when the outer flush returns.
-    if (FInFlush) {
-        FForcePending = FForcePending || aForce;
+    if (m_inFlush) {
+        m_forcePending = m_forcePending || force;
         return;
     }
-    const qint64 now = FNow();
-    if (!aForce && FFlushedOnce && now - FLastFlush < kFlushIntervalMs) return;
-    FFlushedOnce = true;
-    FLastFlush = now;
-    FInFlush = true;
-    ++FRepaints;
+    const qint64 now = m_now();
+    if (!force && m_flushedOnce && now - m_lastFlush < kFlushIntervalMs) return;
+    m_flushedOnce = true;
+    m_lastFlush = now;
+    m_inFlush = true;
+    ++m_repaints;
     if (isVisible()) repaint();
     QPointer<TfrmSplashSearchFile> self(this);
     QCoreApplication::processEvents();
     if (!self) return;
-    if (FForcePending) {
-        FForcePending = false;
-        ++FRepaints;
+    if (m_forcePending) {
+        m_forcePending = false;
+        ++m_repaints;
         if (isVisible()) repaint();
     }
-    FInFlush = false;
+    m_inFlush = false;
 }

@@ -24,20 +24,20 @@ public:
     // The info memo keeps its place up to this many lines, then follows the newest line.
     static constexpr int kInfoLinesBeforeScroll = 5;
 
-    explicit TformSplash(QWidget *aParent = nullptr);
+    explicit TformSplash(QWidget *parent = nullptr);
 
-    void SetIcon(const QIcon &aIcon);
-    void SetWelcomeText(const QString &aText);
-    // Shows "Versão: " + aVersion.
-    void SetVersionText(const QString &aVersion);
-    void ChangeWorkInfo(const QString &aText);
-    void AddInfo(const QString &aLine);
-    void SetProgress(int aValue);
+    void SetIcon(const QIcon &icon);
+    void SetWelcomeText(const QString &text);
+    // Shows "Versão: " + version.
+    void SetVersionText(const QString &version);
+    void ChangeWorkInfo(const QString &text);
+    void AddInfo(const QString &line);
+    void SetProgress(int value);
 
-    void SetStartTime(const QDateTime &aTime);
-    void SetEndTime(const QDateTime &aTime);
-    QDateTime StartTime() const { return FStartTime; }
-    QDateTime EndTime() const { return FEndTime; }
+    void SetStartTime(const QDateTime &time);
+    void SetEndTime(const QDateTime &time);
+    QDateTime StartTime() const { return m_startTime; }
+    QDateTime EndTime() const { return m_endTime; }
     // The interval label shows the time since StartClock, once a second, until StopClock.
     void StartClock();
     void StopClock();
@@ -45,45 +45,45 @@ public:
     void HideTimeLabels();
 
     void ShowButtons();
-    bool Paused() const { return FPaused; }
+    bool Paused() const { return m_paused; }
 
-    QLabel *imgIcon = nullptr;
-    QLabel *lblWelcome = nullptr;
-    QLabel *lblVersion = nullptr;
-    QLabel *lblWorkInfo = nullptr;
-    QPlainTextEdit *memoInfo = nullptr;
-    QProgressBar *pbProgress = nullptr;
-    QLabel *lblStartTime = nullptr;
-    QLabel *lblEndTime = nullptr;
-    QLabel *lblInterval = nullptr;
-    QPushButton *btnPausePlay = nullptr;
-    QPushButton *btnStop = nullptr;
-    QGroupBox *gbItems = nullptr;
-    QLabel *lblItem = nullptr;
-    QLabel *lblIndex = nullptr;
-    QLabel *lblCount = nullptr;
-    QLabel *lblStatus = nullptr;
+    QLabel *m_icon = nullptr;
+    QLabel *m_welcomeLabel = nullptr;
+    QLabel *m_versionLabel = nullptr;
+    QLabel *m_workInfoLabel = nullptr;
+    QPlainTextEdit *m_infoMemo = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QLabel *m_startTimeLabel = nullptr;
+    QLabel *m_endTimeLabel = nullptr;
+    QLabel *m_intervalLabel = nullptr;
+    QPushButton *m_pausePlayButton = nullptr;
+    QPushButton *m_stopButton = nullptr;
+    QGroupBox *m_itemsGroup = nullptr;
+    QLabel *m_itemLabel = nullptr;
+    QLabel *m_indexLabel = nullptr;
+    QLabel *m_countLabel = nullptr;
+    QLabel *m_statusLabel = nullptr;
 
 signals:
     void stopped();
 
 protected:
-    void showEvent(QShowEvent *aEvent) override;
+    void showEvent(QShowEvent *event) override;
 
-    QFrame *FFrame = nullptr;
+    QFrame *m_frame = nullptr;
 
 private:
     void PausePlay();
     void Stop();
     void UpdateInterval();
 
-    QTimer *FClockTimer = nullptr;
-    QElapsedTimer FClock;
-    QDateTime FStartTime;
-    QDateTime FEndTime;
-    int FInfoLines = 0;
-    bool FPaused = false;
-    bool FPlaced = false;
+    QTimer *m_clockTimer = nullptr;
+    QElapsedTimer m_clock;
+    QDateTime m_startTime;
+    QDateTime m_endTime;
+    int m_infoLines = 0;
+    bool m_paused = false;
+    bool m_placed = false;
 };
 
 // The search progress window: a small stay-on-top splash that the folder scans of the player
@@ -95,29 +95,29 @@ public:
     static constexpr qint64 kFlushIntervalMs = 50;
     using TMsClock = std::function<qint64()>;
 
-    explicit TfrmSplashSearchFile(QWidget *aParent = nullptr);
+    explicit TfrmSplashSearchFile(QWidget *parent = nullptr);
 
     // Milliseconds of a steady clock; tests pass their own.
-    void SetClock(TMsClock aClock);
+    void SetClock(TMsClock clock);
     // How many times a notice repainted the window and processed pending messages.
-    int RepaintCount() const { return FRepaints; }
+    int RepaintCount() const { return m_repaints; }
 
 public slots:
-    void begin(const QString &aText);
-    void item(int aIndex, int aCount, const QString &aText);
-    void found(int aIndex, const QString &aText);
-    void end(const QString &aText);
+    void begin(const QString &text);
+    void item(int index, int count, const QString &text);
+    void found(int index, const QString &text);
+    void end(const QString &text);
 
 private:
-    void Flush(bool aForce);
+    void Flush(bool force);
 
-    TMsClock FNow;
-    qint64 FLastFlush = 0;
-    bool FFlushedOnce = false;
-    bool FInFlush = false;
-    bool FForcePending = false;
-    int FRepaints = 0;
+    TMsClock m_now;
+    qint64 m_lastFlush = 0;
+    bool m_flushedOnce = false;
+    bool m_inFlush = false;
+    bool m_forcePending = false;
+    int m_repaints = 0;
 };
 
 // "000"-style counter text of the item labels.
-QString SplashCounterText(int aValue);
+QString SplashCounterText(int value);

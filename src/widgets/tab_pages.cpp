@@ -6,23 +6,23 @@
 
 #include <algorithm>
 
-void SetTabsVisible(QTabWidget *aPages, const QStringList &aCaptions, bool aVisible) {
-    if (!aPages)
+void SetTabsVisible(QTabWidget *pages, const QStringList &captions, bool visible) {
+    if (!pages)
         return;
-    for (int i = 0; i < aPages->count(); ++i) {
-        const QString caption = aPages->tabText(i);
-        if (std::any_of(aCaptions.begin(), aCaptions.end(),
+    for (int i = 0; i < pages->count(); ++i) {
+        const QString caption = pages->tabText(i);
+        if (std::any_of(captions.begin(), captions.end(),
                         [&](const QString &c) { return SameName(c, caption); }))
-            aPages->setTabVisible(i, aVisible);
+            pages->setTabVisible(i, visible);
     }
 }
 
-bool ActivatePageByCaption(QTabWidget *aPages, const QString &aCaption) {
-    if (!aPages)
+bool ActivatePageByCaption(QTabWidget *pages, const QString &caption) {
+    if (!pages)
         return false;
-    for (int i = 0; i < aPages->count(); ++i) {
-        if (SameName(aPages->tabText(i), aCaption)) {
-            aPages->setCurrentIndex(i);
+    for (int i = 0; i < pages->count(); ++i) {
+        if (SameName(pages->tabText(i), caption)) {
+            pages->setCurrentIndex(i);
             return true;
         }
     }

@@ -4,8 +4,8 @@
 
 class QTabWidget;
 
-// Shows or hides every tab of aPages whose caption equals one of aCaptions (ASCII case ignored).
-void SetTabsVisible(QTabWidget *aPages, const QStringList &aCaptions, bool aVisible);
+// Shows or hides every tab of pages whose caption equals one of captions (ASCII case ignored).
+void SetTabsVisible(QTabWidget *pages, const QStringList &captions, bool visible);
 
-// Selects the first tab of aPages with caption aCaption (ASCII case ignored); false when none.
-bool ActivatePageByCaption(QTabWidget *aPages, const QString &aCaption);
+// Selects the first tab of pages with caption caption (ASCII case ignored); false when none.
+bool ActivatePageByCaption(QTabWidget *pages, const QString &caption);

@@ -3,14 +3,14 @@
 #include <QEvent>
 #include <QWidget>
 
-void TTextEntryWatcher::watch(QWidget *aEntry) {
-    aEntry->installEventFilter(this);
+void TTextEntryWatcher::watch(QWidget *entry) {
+    entry->installEventFilter(this);
 }
 
-bool TTextEntryWatcher::eventFilter(QObject *aWatched, QEvent *aEvent) {
-    if (aEvent->type() == QEvent::FocusIn)
+bool TTextEntryWatcher::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::FocusIn)
         emit focusEntered();
-    else if (aEvent->type() == QEvent::FocusOut)
+    else if (event->type() == QEvent::FocusOut)
         emit focusLeft();
-    return QObject::eventFilter(aWatched, aEvent);
+    return QObject::eventFilter(watched, event);
 }

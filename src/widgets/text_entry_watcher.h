@@ -9,13 +9,13 @@ class QWidget;
 class TTextEntryWatcher : public QObject {
     Q_OBJECT
 public:
-    explicit TTextEntryWatcher(QObject *aParent = nullptr) : QObject(aParent) {}
-    void watch(QWidget *aEntry);
+    explicit TTextEntryWatcher(QObject *parent = nullptr) : QObject(parent) {}
+    void watch(QWidget *entry);
 
 signals:
     void focusEntered();
     void focusLeft();
 
 protected:
-    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -22,10 +22,10 @@ protected:
 
     QProcess &Launch() { return RealProgramTest::Launch(SessionEnvironment(session)); }
 
-    int WindowsOfPid(qint64 aPid) {
+    int WindowsOfPid(qint64 pid) {
         int count = 0;
         for (const auto &w : desktop->TopLevelWindows())
-            count += w.pid == aPid && w.type == "normal";
+            count += w.pid == pid && w.type == "normal";
         return count;
     }
 

@@ -16,13 +16,13 @@ namespace {
 
 class HeartExitTest : public norva::test::RealProgramTest {
 protected:
-    // Our program's windows titled "Norva Tools" other than aSkip.
-    std::vector<TWindowHandle> OwnWindows(const QProcess &aProgram,
-                                          TWindowHandle aSkip = kNoWindow) {
+    // Our program's windows titled "Norva Tools" other than skip.
+    std::vector<TWindowHandle> OwnWindows(const QProcess &program,
+                                          TWindowHandle skip = kNoWindow) {
         std::vector<TWindowHandle> found;
         for (const auto &w : desktop->TopLevelWindows())
-            if (w.pid == aProgram.processId() &&
-                QString::fromStdString(w.title) == norva::test::kProgramTitle && w.handle != aSkip)
+            if (w.pid == program.processId() &&
+                QString::fromStdString(w.title) == norva::test::kProgramTitle && w.handle != skip)
                 found.push_back(w.handle);
         return found;
     }

@@ -14,11 +14,11 @@ namespace {
 
 class TThrowingObject : public QObject {
 public:
-    bool event(QEvent *aEvent) override {
-        if (aEvent->type() == QEvent::User)
+    bool event(QEvent *event) override {
+        if (event->type() == QEvent::User)
             throw EConvertError(QStringLiteral("'abc' não é um inteiro"));
-        if (aEvent->type() == QEvent::Type(QEvent::User + 1)) return true;
-        return QObject::event(aEvent);
+        if (event->type() == QEvent::Type(QEvent::User + 1)) return true;
+        return QObject::event(event);
     }
 };
 

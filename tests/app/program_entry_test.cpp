@@ -60,8 +60,8 @@ protected:
         return QString::fromUtf8(errors);
     }
 
-    bool SaysOnStderr(const QString &aText, int aTimeoutMs = 30000) {
-        return norva::test::WaitFor([&] { return Stderr().contains(aText); }, aTimeoutMs);
+    bool SaysOnStderr(const QString &text, int timeoutMs = 30000) {
+        return norva::test::WaitFor([&] { return Stderr().contains(text); }, timeoutMs);
     }
 
     QString home;

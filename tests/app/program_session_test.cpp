@@ -27,8 +27,8 @@ protected:
             norva::test::PrivateFolder(norva::test::NewTestDir(QStringLiteral("shared-tmp")));
     }
 
-    QProcess &Launch(const TProgramSession &aSession) {
-        QProcessEnvironment env = SessionEnvironment(aSession);
+    QProcess &Launch(const TProgramSession &session) {
+        QProcessEnvironment env = SessionEnvironment(session);
         env.insert(QStringLiteral("TMPDIR"), sharedTemp);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         return RealProgramTest::Launch(env, true);

@@ -31,32 +31,32 @@ struct TProgramSession {
     QString Settings() const { return home + QStringLiteral("/Documents/Norva/Apps/Norva Tools/"); }
 };
 
-inline QString PrivateFolder(const QString &aPath) {
-    QDir().mkpath(aPath);
-    ::chmod(QFile::encodeName(aPath).constData(), 0700);
-    return aPath;
+inline QString PrivateFolder(const QString &path) {
+    QDir().mkpath(path);
+    ::chmod(QFile::encodeName(path).constData(), 0700);
+    return path;
 }
 
-inline TProgramSession NewProgramSession(const QString &aName) {
-    const QString home = NewTestDir(aName);
+inline TProgramSession NewProgramSession(const QString &name) {
+    const QString home = NewTestDir(name);
     return {home, PrivateFolder(home + QStringLiteral("/run"))};
 }
 
-inline QProcessEnvironment SessionEnvironment(const TProgramSession &aSession) {
+inline QProcessEnvironment SessionEnvironment(const TProgramSession &session) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), aSession.home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), aSession.home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), aSession.home + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), aSession.run);
+    env.insert(QStringLiteral("HOME"), session.home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), session.home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), session.home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), session.run);
     return env;
 }
 
 // What an orderly shutdown leaves: exit code 0, the crash mark cleared, the whole journal.
-inline void ExpectOrderlyEnd(const QProcess &aProgram, const QString &aSettings) {
-    EXPECT_EQ(aProgram.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(aProgram.exitCode(), 0);
-    EXPECT_EQ(TIniFile(aSettings + "Crash.ini").ReadString("Crash", "Crashed", ""), "0");
-    QFile journal(aSettings + "Despejo.txt");
+inline void ExpectOrderlyEnd(const QProcess &program, const QString &settings) {
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(TIniFile(settings + "Crash.ini").ReadString("Crash", "Crashed", ""), "0");
+    QFile journal(settings + "Despejo.txt");
     ASSERT_TRUE(journal.open(QIODevice::ReadOnly)) << "no Despejo.txt";
     const QByteArray text = journal.readAll();
     EXPECT_TRUE(text.startsWith("DoClose ok\r\n"));
@@ -80,12 +80,12 @@ protected:
         }
     }
 
-    // Started, or the test has failed. Its output goes to the test's own unless aCapture.
-    QProcess &Launch(const QProcessEnvironment &aEnv, bool aCapture = false) {
+    // Started, or the test has failed. Its output goes to the test's own unless capture.
+    QProcess &Launch(const QProcessEnvironment &env, bool capture = false) {
         auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(aEnv);
+        process->setProcessEnvironment(env);
         process->setProgram(QStringLiteral(NORVA_TOOLS_EXE));
-        if (!aCapture)
+        if (!capture)
             process->setProcessChannelMode(QProcess::ForwardedChannels);
         process->start();
         EXPECT_TRUE(process->waitForStarted(10000));
@@ -93,28 +93,28 @@ protected:
         return *programs.back();
     }
 
-    // The top-level window of aPid whose title is aTitle, once it is there.
-    platform::TWindowHandle WaitWindow(qint64 aPid, const QString &aTitle,
-                                       int aTimeoutMs = 20000) {
+    // The top-level window of pid whose title is title, once it is there.
+    platform::TWindowHandle WaitWindow(qint64 pid, const QString &title,
+                                       int timeoutMs = 20000) {
         platform::TWindowHandle found = platform::kNoWindow;
         WaitFor(
             [&] {
-                found = WindowOf(aPid, aTitle);
+                found = WindowOf(pid, title);
                 return found != platform::kNoWindow;
             },
-            aTimeoutMs);
+            timeoutMs);
         return found;
     }
 
-    platform::TWindowHandle WindowOf(qint64 aPid, const QString &aTitle) {
+    platform::TWindowHandle WindowOf(qint64 pid, const QString &title) {
         for (const auto &w : desktop->TopLevelWindows())
-            if (w.pid == aPid && QString::fromStdString(w.title) == aTitle)
+            if (w.pid == pid && QString::fromStdString(w.title) == title)
                 return w.handle;
         return platform::kNoWindow;
     }
 
-    static bool EndsWithin(QProcess &aProcess, int aMs) {
-        return aProcess.state() == QProcess::NotRunning || aProcess.waitForFinished(aMs);
+    static bool EndsWithin(QProcess &process, int ms) {
+        return process.state() == QProcess::NotRunning || process.waitForFinished(ms);
     }
 
     std::unique_ptr<platform::TDesktopWindows> desktop;

@@ -32,15 +32,15 @@
 
 namespace {
 
-QString StyleFile(const QString &aDir) { return aDir + QStringLiteral("/Estilos.iniEx"); }
+QString StyleFile(const QString &dir) { return dir + QStringLiteral("/Estilos.iniEx"); }
 
-QColor WindowColour(const QWidget &aWidget) { return aWidget.palette().color(QPalette::Window); }
+QColor WindowColour(const QWidget &widget) { return widget.palette().color(QPalette::Window); }
 
-QColor SkinWindow(const char *aSkin) {
-    return SkinPalette(QString::fromLatin1(aSkin)).color(QPalette::Window);
+QColor SkinWindow(const char *skin) {
+    return SkinPalette(QString::fromLatin1(skin)).color(QPalette::Window);
 }
 
-// A window like the program's: a navigation pane named "nvpnlMain", lists, fields and buttons.
+// A window like the program's: a navigation pane named "m_mainPane", lists, fields and buttons.
 std::unique_ptr<QWidget> SampleWindow() {
     auto window = std::make_unique<QWidget>();
     window->resize(560, 360);
@@ -75,41 +75,41 @@ std::unique_ptr<QWidget> SampleWindow() {
     return window;
 }
 
-QImage Shot(QWidget &aWidget) { return aWidget.grab().toImage(); }
+QImage Shot(QWidget &widget) { return widget.grab().toImage(); }
 
-double MeanLightness(const QImage &aImage) {
+double MeanLightness(const QImage &image) {
     double sum = 0;
     int count = 0;
-    for (int y = 0; y < aImage.height(); y += 4)
-        for (int x = 0; x < aImage.width(); x += 4, ++count)
-            sum += QColor(aImage.pixel(x, y)).lightnessF();
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4, ++count)
+            sum += QColor(image.pixel(x, y)).lightnessF();
     return count ? sum / count : 0;
 }
 
 class StyleWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        FDir = norva::test::NewTestDir(QStringLiteral("style-window"));
+        m_dir = norva::test::NewTestDir(QStringLiteral("style-window"));
     }
-    std::unique_ptr<TfrmStyle> NewStyleWindow() { return std::make_unique<TfrmStyle>(FDir); }
-    QString FDir;
+    std::unique_ptr<TfrmStyle> NewStyleWindow() { return std::make_unique<TfrmStyle>(m_dir); }
+    QString m_dir;
 };
 
 TEST_F(StyleWindow, FirstStartWithoutTheFileUsesTheDefaultsAndDoesNotWriteIt) {
     auto frm = NewStyleWindow();
-    EXPECT_EQ(frm->frameTopBasic->FrameTopTitle(), "Definição de Estilos");
-    EXPECT_TRUE(frm->chkNative->isChecked());
-    EXPECT_EQ(frm->chkNative->text(), "Look and fil Native");
-    EXPECT_EQ(frm->cbbSkin->currentText(), "LiquidSky");
-    EXPECT_EQ(frm->cbbSkin->count(), 40);
-    EXPECT_EQ(frm->cbbSkin->toolTip(), "Estilos disponíveis");
-    EXPECT_EQ(frm->cbbNavPane->currentText(), "Standard");
-    EXPECT_EQ(frm->cbbNavPane->toolTip(), "Nav Pane Style");
-    EXPECT_EQ(frm->cbbScroll->currentText(), "Classic");
-    EXPECT_EQ(frm->cbbScroll->toolTip(), "ScrollBar");
-    EXPECT_EQ(frm->cbbOffice->currentText(), "Standard");
-    EXPECT_EQ(frm->cbbOffice->toolTip(), "Office style");
-    EXPECT_EQ(frm->btnAplicar->text(), "Aplicar");
+    EXPECT_EQ(frm->m_topBasicFrame->FrameTopTitle(), "Definição de Estilos");
+    EXPECT_TRUE(frm->m_nativeCheck->isChecked());
+    EXPECT_EQ(frm->m_nativeCheck->text(), "Look and fil Native");
+    EXPECT_EQ(frm->m_skinCombo->currentText(), "LiquidSky");
+    EXPECT_EQ(frm->m_skinCombo->count(), 40);
+    EXPECT_EQ(frm->m_skinCombo->toolTip(), "Estilos disponíveis");
+    EXPECT_EQ(frm->m_navPaneCombo->currentText(), "Standard");
+    EXPECT_EQ(frm->m_navPaneCombo->toolTip(), "Nav Pane Style");
+    EXPECT_EQ(frm->m_scrollCombo->currentText(), "Classic");
+    EXPECT_EQ(frm->m_scrollCombo->toolTip(), "ScrollBar");
+    EXPECT_EQ(frm->m_officeCombo->currentText(), "Standard");
+    EXPECT_EQ(frm->m_officeCombo->toolTip(), "Office style");
+    EXPECT_EQ(frm->m_aplicarButton->text(), "Aplicar");
     EXPECT_EQ(CurrentSkinName(), "LiquidSky");
     EXPECT_EQ(CurrentNavPaneStyleName(), "Standard");
     EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::Standard);
@@ -119,35 +119,35 @@ TEST_F(StyleWindow, FirstStartWithoutTheFileUsesTheDefaultsAndDoesNotWriteIt) {
     EXPECT_EQ(style->scrollMode(), TScrollMode::Classic);
     EXPECT_EQ(style->lookKind(), TLookKind::Standard);
     EXPECT_TRUE(style->nativeEdits());
-    EXPECT_FALSE(QFile::exists(StyleFile(FDir)));
+    EXPECT_FALSE(QFile::exists(StyleFile(m_dir)));
 }
 
 TEST_F(StyleWindow, AplicarAndClosingSaveTheFiveKeysThatTheNextStartReads) {
     {
         auto frm = NewStyleWindow();
-        frm->cbbSkin->setCurrentText(QStringLiteral("Office2007Blue"));
-        frm->chkNative->setChecked(false);
-        frm->cbbScroll->setCurrentText(QStringLiteral("Touch"));
-        frm->cbbOffice->setCurrentText(QStringLiteral("UltraFlat"));
-        frm->btnAplicar->click();
-        ASSERT_TRUE(QFile::exists(StyleFile(FDir)));
-        TIniManager doc(FDir, kStyleFileName, kStyleFileExt);
+        frm->m_skinCombo->setCurrentText(QStringLiteral("Office2007Blue"));
+        frm->m_nativeCheck->setChecked(false);
+        frm->m_scrollCombo->setCurrentText(QStringLiteral("Touch"));
+        frm->m_officeCombo->setCurrentText(QStringLiteral("UltraFlat"));
+        frm->m_aplicarButton->click();
+        ASSERT_TRUE(QFile::exists(StyleFile(m_dir)));
+        TIniManager doc(m_dir, kStyleFileName, kStyleFileExt);
         EXPECT_EQ(ReadStyleSettings(doc),
                   (TStyleSettings{false, QStringLiteral("Office2007Blue"), QStringLiteral("XPBlue"),
                                   QStringLiteral("Touch"), QStringLiteral("UltraFlat")}));
         // Closing saves as well.
-        frm->cbbSkin->setCurrentText(QStringLiteral("Pumpkin"));
+        frm->m_skinCombo->setCurrentText(QStringLiteral("Pumpkin"));
         frm->close();
     }
     SetCurrentSkinName(QStringLiteral("LiquidSky"));
     auto frm = NewStyleWindow();
-    EXPECT_FALSE(frm->chkNative->isChecked());
-    EXPECT_EQ(frm->cbbSkin->currentText(), "Pumpkin");
+    EXPECT_FALSE(frm->m_nativeCheck->isChecked());
+    EXPECT_EQ(frm->m_skinCombo->currentText(), "Pumpkin");
     EXPECT_EQ(CurrentSkinName(), "Pumpkin");
-    EXPECT_EQ(frm->cbbNavPane->currentText(), "XPSilver");
+    EXPECT_EQ(frm->m_navPaneCombo->currentText(), "XPSilver");
     EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::XPSilver);
-    EXPECT_EQ(frm->cbbScroll->currentText(), "Touch");
-    EXPECT_EQ(frm->cbbOffice->currentText(), "UltraFlat");
+    EXPECT_EQ(frm->m_scrollCombo->currentText(), "Touch");
+    EXPECT_EQ(frm->m_officeCombo->currentText(), "UltraFlat");
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), SkinWindow("Pumpkin"));
     EXPECT_EQ(ApplicationSkinStyle()->scrollMode(), TScrollMode::Touch);
     EXPECT_EQ(ApplicationSkinStyle()->lookKind(), TLookKind::UltraFlat);
@@ -156,13 +156,13 @@ TEST_F(StyleWindow, AplicarAndClosingSaveTheFiveKeysThatTheNextStartReads) {
 
 TEST_F(StyleWindow, AThemePickedFromTheDropDownComesBackAtTheNextStart) {
     {
-        TIniManager doc(FDir, kStyleFileName, kStyleFileExt);
+        TIniManager doc(m_dir, kStyleFileName, kStyleFileExt);
         TStyleSettings s;
         s.EstiloJV = QStringLiteral("XPOlive");
         ASSERT_TRUE(SaveStyleSettings(doc, s));
     }
     auto frm = NewStyleWindow();
-    EXPECT_EQ(frm->cbbNavPane->currentText(), "XPOlive");
+    EXPECT_EQ(frm->m_navPaneCombo->currentText(), "XPOlive");
     EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::XPOlive);
 }
 
@@ -172,8 +172,8 @@ TEST_F(StyleWindow, TheThemeRoundTripsAndOldFilesReadAsTheItemTheyMeant) {
     auto *pane = window->findChild<QToolBox *>(QStringLiteral("nvpnlMain"));
     {
         auto frm = NewStyleWindow();
-        frm->cbbSkin->setCurrentText(QStringLiteral("Office2007Blue"));
-        frm->cbbSkin->setCurrentText(QStringLiteral("Black"));
+        frm->m_skinCombo->setCurrentText(QStringLiteral("Office2007Blue"));
+        frm->m_skinCombo->setCurrentText(QStringLiteral("Black"));
         ASSERT_EQ(frm->NavPaneTheme(), TNavPaneTheme::XPBlue);
         ASSERT_TRUE(frm->SalvarEstilos());
     }
@@ -192,7 +192,7 @@ TEST_F(StyleWindow, TheThemeRoundTripsAndOldFilesReadAsTheItemTheyMeant) {
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "saved");
         if (c.stored) {
-            TIniManager doc(FDir, kStyleFileName, kStyleFileExt);
+            TIniManager doc(m_dir, kStyleFileName, kStyleFileExt);
             TStyleSettings s;
             s.Estilo = QStringLiteral("Black");
             s.EstiloJV = QString::fromLatin1(c.stored);
@@ -200,10 +200,10 @@ TEST_F(StyleWindow, TheThemeRoundTripsAndOldFilesReadAsTheItemTheyMeant) {
         }
         SetCurrentNavPaneStyleName(QStringLiteral("Standard"));
         auto frm = NewStyleWindow();
-        EXPECT_EQ(frm->cbbSkin->currentText(), "Black");
-        EXPECT_EQ(frm->cbbNavPane->currentText(), QLatin1String(c.item));
-        EXPECT_EQ(frm->cbbNavPane->findText(frm->cbbNavPane->currentText()),
-                  frm->cbbNavPane->currentIndex()); // an item of the list
+        EXPECT_EQ(frm->m_skinCombo->currentText(), "Black");
+        EXPECT_EQ(frm->m_navPaneCombo->currentText(), QLatin1String(c.item));
+        EXPECT_EQ(frm->m_navPaneCombo->findText(frm->m_navPaneCombo->currentText()),
+                  frm->m_navPaneCombo->currentIndex()); // an item of the list
         EXPECT_EQ(frm->NavPaneTheme(), c.theme);
         EXPECT_EQ(CurrentNavPaneStyleName(), QLatin1String(c.item));
         window->show();
@@ -211,24 +211,24 @@ TEST_F(StyleWindow, TheThemeRoundTripsAndOldFilesReadAsTheItemTheyMeant) {
         window->hide();
         // Saved again, it stays the item.
         ASSERT_TRUE(frm->SalvarEstilos());
-        TIniManager doc(FDir, kStyleFileName, kStyleFileExt);
+        TIniManager doc(m_dir, kStyleFileName, kStyleFileExt);
         EXPECT_EQ(ReadStyleSettings(doc).EstiloJV, QLatin1String(c.item));
     }
 }
 
 TEST_F(StyleWindow, StoredNamesOutsideTheListsFallBack) {
     {
-        TIniManager doc(FDir, kStyleFileName, kStyleFileExt);
+        TIniManager doc(m_dir, kStyleFileName, kStyleFileExt);
         ASSERT_TRUE(SaveStyleSettings(doc, TStyleSettings{true, QStringLiteral("NoSuchSkin"),
                                                           QStringLiteral("Standard"),
                                                           QStringLiteral("Wide"),
                                                           QStringLiteral("Office2003")}));
     }
     auto frm = NewStyleWindow();
-    EXPECT_EQ(frm->cbbSkin->currentText(), "LiquidSky");
+    EXPECT_EQ(frm->m_skinCombo->currentText(), "LiquidSky");
     EXPECT_EQ(CurrentSkinName(), "LiquidSky");
-    EXPECT_EQ(frm->cbbScroll->currentText(), "Classic");
-    EXPECT_EQ(frm->cbbOffice->currentText(), "Standard");
+    EXPECT_EQ(frm->m_scrollCombo->currentText(), "Classic");
+    EXPECT_EQ(frm->m_officeCombo->currentText(), "Standard");
 }
 
 TEST_F(StyleWindow, ChoosingASkinRestylesEveryOpenWindowAtOnce) {
@@ -241,7 +241,7 @@ TEST_F(StyleWindow, ChoosingASkinRestylesEveryOpenWindowAtOnce) {
     second.show();
     ASSERT_EQ(WindowColour(first), SkinWindow("LiquidSky"));
 
-    frm->cbbSkin->setCurrentText(QStringLiteral("Black"));
+    frm->m_skinCombo->setCurrentText(QStringLiteral("Black"));
     EXPECT_EQ(CurrentSkinName(), "Black");
     const QPalette black = SkinPalette(QStringLiteral("Black"));
     EXPECT_EQ(WindowColour(first), black.color(QPalette::Window));
@@ -252,8 +252,8 @@ TEST_F(StyleWindow, ChoosingASkinRestylesEveryOpenWindowAtOnce) {
 }
 
 // The colour most pixels of a rendered label have besides its background.
-QRgb TextColour(QLabel &aLabel) {
-    const QImage image = Shot(aLabel);
+QRgb TextColour(QLabel &label) {
+    const QImage image = Shot(label);
     const QRgb back = image.pixel(0, 0);
     QHash<QRgb, int> counts;
     for (int y = 0; y < image.height(); ++y)
@@ -276,7 +276,7 @@ TEST_F(StyleWindow, LinksMadeUnderTheOldSkinTakeTheNewLinkColour) {
     label.resize(220, 40);
     label.show();
     EXPECT_EQ(TextColour(label), SkinPalette(QStringLiteral("LiquidSky")).color(QPalette::Link).rgb());
-    frm->cbbSkin->setCurrentText(QStringLiteral("Black"));
+    frm->m_skinCombo->setCurrentText(QStringLiteral("Black"));
     EXPECT_EQ(TextColour(label), SkinPalette(QStringLiteral("Black")).color(QPalette::Link).rgb());
     EXPECT_EQ(label.text(), "<a href=\"ajuda\">Ajuda do programa</a>");
 }
@@ -302,9 +302,9 @@ TEST_F(StyleWindow, TheSkinNameSetsThePaneThemeAndANameWithoutWordsKeepsIt) {
     };
     for (const TStep &step : steps) {
         SCOPED_TRACE(step.skin);
-        frm->cbbSkin->setCurrentText(QString::fromLatin1(step.skin));
+        frm->m_skinCombo->setCurrentText(QString::fromLatin1(step.skin));
         EXPECT_EQ(frm->NavPaneTheme(), step.theme);
-        EXPECT_EQ(frm->cbbNavPane->currentText(), QLatin1String(step.listText));
+        EXPECT_EQ(frm->m_navPaneCombo->currentText(), QLatin1String(step.listText));
         EXPECT_EQ(CurrentNavPaneStyleName(), QLatin1String(step.listText));
         EXPECT_EQ(pane->styleSheet(), NavPaneStyleSheet(step.theme));
     }
@@ -332,28 +332,28 @@ TEST_F(StyleWindow, OnlyAChoiceInTheOpenDropDownChangesThePaneTheme) {
     auto *pane = window->findChild<QToolBox *>(QStringLiteral("nvpnlMain"));
 
     // A change by program leaves the theme and the current name.
-    frm->cbbNavPane->setCurrentText(QStringLiteral("XPOlive"));
+    frm->m_navPaneCombo->setCurrentText(QStringLiteral("XPOlive"));
     EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::Standard);
     EXPECT_EQ(CurrentNavPaneStyleName(), "Standard");
     EXPECT_EQ(pane->styleSheet(), NavPaneStyleSheet(QStringLiteral("Standard")));
 
     // A click on an item of the open list.
-    frm->cbbNavPane->showPopup();
-    QAbstractItemView *view = frm->cbbNavPane->view();
+    frm->m_navPaneCombo->showPopup();
+    QAbstractItemView *view = frm->m_navPaneCombo->view();
     ASSERT_TRUE(norva::test::WaitFor([&] { return view->isVisible(); }));
     const QModelIndex custom = view->model()->index(4, 0);
     const QPoint at = view->visualRect(custom).center();
     QTest::mouseMove(view->viewport(), at);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(norva::test::WaitFor([&] { return !view->isVisible(); }));
-    EXPECT_EQ(frm->cbbNavPane->currentText(), "Custom");
+    EXPECT_EQ(frm->m_navPaneCombo->currentText(), "Custom");
     EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::Custom);
     EXPECT_EQ(CurrentNavPaneStyleName(), "Custom");
     EXPECT_EQ(pane->styleSheet(), NavPaneStyleSheet(QStringLiteral("Custom")));
 
     // Closed again: program changes are ignored once more.
     QCoreApplication::processEvents();
-    frm->cbbNavPane->setCurrentText(QStringLiteral("XPBlue"));
+    frm->m_navPaneCombo->setCurrentText(QStringLiteral("XPBlue"));
     EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::Custom);
     EXPECT_EQ(CurrentNavPaneStyleName(), "Custom");
 }
@@ -386,7 +386,7 @@ TEST_F(StyleWindow, AplicarStiloGivesTheEditStyleAndThePaneThemeToOneWindow) {
 
 TEST_F(StyleWindow, TheScrollBarListSetsTheModeOfEveryScrollBarAndKeepsTheSkin) {
     auto frm = NewStyleWindow();
-    frm->cbbSkin->setCurrentText(QStringLiteral("Caramel"));
+    frm->m_skinCombo->setCurrentText(QStringLiteral("Caramel"));
     QScrollArea area;
     auto *content = new QWidget;
     content->setMinimumSize(800, 2000);
@@ -408,7 +408,7 @@ TEST_F(StyleWindow, TheScrollBarListSetsTheModeOfEveryScrollBarAndKeepsTheSkin) 
     };
     for (const TMode &mode : modes) {
         SCOPED_TRACE(mode.name);
-        frm->cbbScroll->setCurrentText(QString::fromLatin1(mode.name));
+        frm->m_scrollCombo->setCurrentText(QString::fromLatin1(mode.name));
         QStyle *style = QApplication::style();
         EXPECT_EQ(style->pixelMetric(QStyle::PM_ScrollBarExtent), mode.extent);
         EXPECT_EQ(style->styleHint(QStyle::SH_ScrollBar_Transient) != 0, mode.transient);
@@ -431,22 +431,22 @@ TEST_F(StyleWindow, EachKindDrawsButtonsItsOwnWayAndNativeKeepsEditFrames) {
 
     QList<QImage> buttons;
     for (const QString &kind : LookKindNames()) {
-        frm->cbbOffice->setCurrentText(kind);
+        frm->m_officeCombo->setCurrentText(kind);
         const QImage shot = Shot(*button);
         EXPECT_FALSE(buttons.contains(shot)) << kind.toStdString();
         buttons << shot;
     }
 
-    frm->cbbOffice->setCurrentText(QStringLiteral("Flat"));
-    frm->chkNative->setChecked(true);
+    frm->m_officeCombo->setCurrentText(QStringLiteral("Flat"));
+    frm->m_nativeCheck->setChecked(true);
     const QImage native = Shot(*list);
-    frm->chkNative->setChecked(false);
+    frm->m_nativeCheck->setChecked(false);
     const QImage flat = Shot(*list);
     EXPECT_NE(native, flat);
     // Nothing outside the edit controls depends on the box.
-    frm->chkNative->setChecked(true);
+    frm->m_nativeCheck->setChecked(true);
     const QImage buttonNative = Shot(*button);
-    frm->chkNative->setChecked(false);
+    frm->m_nativeCheck->setChecked(false);
     EXPECT_EQ(Shot(*button), buttonNative);
 }
 
@@ -456,7 +456,7 @@ TEST_F(StyleWindow, ARepresentativeWindowRendersDifferentlyInThreeSkins) {
     window->show();
     QMap<QString, QImage> shots;
     for (const char *skin : {"LiquidSky", "Black", "Office2007Blue"}) {
-        frm->cbbSkin->setCurrentText(QString::fromLatin1(skin));
+        frm->m_skinCombo->setCurrentText(QString::fromLatin1(skin));
         shots.insert(QString::fromLatin1(skin), Shot(*window));
     }
     EXPECT_NE(shots["LiquidSky"], shots["Black"]);

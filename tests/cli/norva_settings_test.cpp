@@ -23,14 +23,14 @@ struct ToolRun {
     QByteArray out;
 };
 
-ToolRun run(const QStringList &aArgs, std::function<void()> aInChild = {}) {
+ToolRun run(const QStringList &args, std::function<void()> inChild = {}) {
     QProcess p;
-    if (aInChild) p.setChildProcessModifier(aInChild);
+    if (inChild) p.setChildProcessModifier(inChild);
     // The child reads the locale from the environment: pin the same one as the tests.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LC_ALL", "pt_BR.UTF-8");
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(NORVA_SETTINGS_EXE), aArgs);
+    p.start(QStringLiteral(NORVA_SETTINGS_EXE), args);
     if (!p.waitForFinished(30000))
         return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput()};

@@ -25,29 +25,29 @@ TEST(SmtpConfigWindow, LoadsAcceptsAndSavesTheFields) {
 
     TfrmSMTPConfig form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Configuração SMTP do projeto"));
-    EXPECT_EQ(form.frameTopBasic->FrameTopTitle(),
+    EXPECT_EQ(form.m_topBasicFrame->FrameTopTitle(),
               QStringLiteral("Norva Labs - Configuração de feedback"));
     form.Inicializar(folder);
-    EXPECT_EQ(form.p_Settings(), stored);
-    EXPECT_EQ(form.edtServidor->text(), QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(form.spnPorta->value(), 2525);
+    EXPECT_EQ(form.settings(), stored);
+    EXPECT_EQ(form.m_servidorEdit->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(form.m_portaSpin->value(), 2525);
 
     // A port of the user's own stays when the security changes; a usual one follows it.
-    form.cbxSeguranca->setCurrentText(QStringLiteral("SSL/TLS"));
-    EXPECT_EQ(form.spnPorta->value(), 2525);
-    form.spnPorta->setValue(465);
-    form.cbxSeguranca->setCurrentText(QStringLiteral("STARTTLS"));
-    EXPECT_EQ(form.spnPorta->value(), 587);
+    form.m_segurancaCombo->setCurrentText(QStringLiteral("SSL/TLS"));
+    EXPECT_EQ(form.m_portaSpin->value(), 2525);
+    form.m_portaSpin->setValue(465);
+    form.m_segurancaCombo->setCurrentText(QStringLiteral("STARTTLS"));
+    EXPECT_EQ(form.m_portaSpin->value(), 587);
 
-    form.edtUsuario->setText(QStringLiteral("usuario"));
-    form.btnAceitar->click();
+    form.m_usuarioEdit->setText(QStringLiteral("usuario"));
+    form.m_aceitarButton->click();
     TSmtpSettings expected = stored;
-    expected.FPorta = 587;
-    expected.FSeguranca = ssStartTls;
-    expected.FUsuario = QStringLiteral("usuario");
+    expected.m_porta = 587;
+    expected.m_seguranca = ssStartTls;
+    expected.m_usuario = QStringLiteral("usuario");
     EXPECT_EQ(TSmtpSettings::Load(folder), expected);
 
-    form.edtDestinatario->setText(QStringLiteral("labs@norva.test\r\nBcc: x@y.z"));
+    form.m_destinatarioEdit->setText(QStringLiteral("labs@norva.test\r\nBcc: x@y.z"));
     EXPECT_FALSE(form.Aceitar());
     EXPECT_EQ(TSmtpSettings::Load(folder), expected);
 }
@@ -55,62 +55,62 @@ TEST(SmtpConfigWindow, LoadsAcceptsAndSavesTheFields) {
 class SuggestionsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FFolder = norva::test::NewTestDir(QStringLiteral("sug-%1").arg(++FCount));
-        FForm.client()->setTimeout(2000);
+        m_folder = norva::test::NewTestDir(QStringLiteral("sug-%1").arg(++m_count));
+        m_form.client()->setTimeout(2000);
     }
     bool SendAndWait() {
-        QSignalSpy spy(&FForm, &TfrmSugestoes::sendFinished);
-        FForm.btnEnviar->click();
+        QSignalSpy spy(&m_form, &TfrmSugestoes::sendFinished);
+        m_form.m_enviarButton->click();
         return norva::test::WaitFor([&] { return spy.count() == 1; }, 15000);
     }
-    static inline int FCount = 0;
-    QString FFolder;
-    TfrmSugestoes FForm;
+    static inline int m_count = 0;
+    QString m_folder;
+    TfrmSugestoes m_form;
 };
 
 TEST_F(SuggestionsWindowTest, SendsStoresAndListsTheMessage) {
     TSmtpTestServer server;
     ASSERT_TRUE(server.start());
-    ASSERT_TRUE(LocalSettings(server.port()).Save(FFolder));
-    EXPECT_EQ(FForm.windowTitle(), QStringLiteral("Norva Labs - Criticas, sugestões, etc."));
-    EXPECT_EQ(FForm.frameTopBasic->FrameTopTitle(),
+    ASSERT_TRUE(LocalSettings(server.port()).Save(m_folder));
+    EXPECT_EQ(m_form.windowTitle(), QStringLiteral("Norva Labs - Criticas, sugestões, etc."));
+    EXPECT_EQ(m_form.m_topBasicFrame->FrameTopTitle(),
               QStringLiteral("Norva Labs - Sugestões e afins..."));
-    FForm.Inicializar(FFolder);
-    FForm.setPasswordPrompt([](const QString &) -> std::optional<QString> {
+    m_form.Inicializar(m_folder);
+    m_form.setPasswordPrompt([](const QString &) -> std::optional<QString> {
         ADD_FAILURE() << "no password without a user";
         return std::nullopt;
     });
-    FForm.edtAssunto->setText(QStringLiteral("Ideia"));
-    FForm.memMensagem->setPlainText(QStringLiteral("Texto da ideia"));
+    m_form.m_assuntoEdit->setText(QStringLiteral("Ideia"));
+    m_form.m_mensagemMemo->setPlainText(QStringLiteral("Texto da ideia"));
     ASSERT_TRUE(SendAndWait());
 
     EXPECT_EQ(server.count(), 1);
-    const QList<TSentMessage> stored = TMessageStore(FFolder).Messages();
+    const QList<TSentMessage> stored = TMessageStore(m_folder).Messages();
     ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(stored[0].FEstado, kEstadoEnviada);
-    EXPECT_EQ(stored[0].FTexto, QStringLiteral("Texto da ideia"));
-    ASSERT_EQ(FForm.lvMensagens->topLevelItemCount(), 1);
-    EXPECT_EQ(FForm.lvMensagens->topLevelItem(0)->text(2), kEstadoEnviada);
-    EXPECT_TRUE(FForm.edtAssunto->text().isEmpty());
-    EXPECT_TRUE(FForm.btnEnviar->isEnabled());
+    EXPECT_EQ(stored[0].m_estado, kEstadoEnviada);
+    EXPECT_EQ(stored[0].m_texto, QStringLiteral("Texto da ideia"));
+    ASSERT_EQ(m_form.m_mensagensView->topLevelItemCount(), 1);
+    EXPECT_EQ(m_form.m_mensagensView->topLevelItem(0)->text(2), kEstadoEnviada);
+    EXPECT_TRUE(m_form.m_assuntoEdit->text().isEmpty());
+    EXPECT_TRUE(m_form.m_enviarButton->isEnabled());
 }
 
 TEST_F(SuggestionsWindowTest, FailedSendingKeepsTheTextAndStoresTheError) {
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    ASSERT_TRUE(LocalSettings(silent.serverPort()).Save(FFolder));
-    FForm.client()->setTimeout(300);
-    FForm.Inicializar(FFolder);
-    FForm.edtAssunto->setText(QStringLiteral("Falha"));
-    FForm.memMensagem->setPlainText(QStringLiteral("Não vai"));
+    ASSERT_TRUE(LocalSettings(silent.serverPort()).Save(m_folder));
+    m_form.client()->setTimeout(300);
+    m_form.Inicializar(m_folder);
+    m_form.m_assuntoEdit->setText(QStringLiteral("Falha"));
+    m_form.m_mensagemMemo->setPlainText(QStringLiteral("Não vai"));
     ASSERT_TRUE(SendAndWait());
 
-    const QList<TSentMessage> stored = TMessageStore(FFolder).Messages();
+    const QList<TSentMessage> stored = TMessageStore(m_folder).Messages();
     ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(stored[0].FEstado, kEstadoNaoEnviada);
-    EXPECT_EQ(stored[0].FErro, QStringLiteral("Tempo esgotado aguardando o servidor SMTP."));
-    EXPECT_EQ(FForm.lvMensagens->topLevelItem(0)->text(3), stored[0].FErro);
-    EXPECT_EQ(FForm.edtAssunto->text(), QStringLiteral("Falha"));
+    EXPECT_EQ(stored[0].m_estado, kEstadoNaoEnviada);
+    EXPECT_EQ(stored[0].m_erro, QStringLiteral("Tempo esgotado aguardando o servidor SMTP."));
+    EXPECT_EQ(m_form.m_mensagensView->topLevelItem(0)->text(3), stored[0].m_erro);
+    EXPECT_EQ(m_form.m_assuntoEdit->text(), QStringLiteral("Falha"));
 }
 
 TEST(SuggestionsWindow, ClosingWhileSendingIsSafe) {
@@ -120,46 +120,46 @@ TEST(SuggestionsWindow, ClosingWhileSendingIsSafe) {
     ASSERT_TRUE(LocalSettings(silent.serverPort()).Save(folder));
     auto *form = new TfrmSugestoes;
     form->Inicializar(folder);
-    form->edtAssunto->setText(QStringLiteral("A"));
-    form->memMensagem->setPlainText(QStringLiteral("B"));
-    form->btnEnviar->click();
+    form->m_assuntoEdit->setText(QStringLiteral("A"));
+    form->m_mensagemMemo->setPlainText(QStringLiteral("B"));
+    form->m_enviarButton->click();
     ASSERT_TRUE(norva::test::WaitFor([&] { return silent.hasPendingConnections(); }));
     ASSERT_TRUE(form->isSending());
     delete form;
     // The message stays stored as not sent.
     const QList<TSentMessage> stored = TMessageStore(folder).Messages();
     ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(stored[0].FEstado, kEstadoNaoEnviada);
+    EXPECT_EQ(stored[0].m_estado, kEstadoNaoEnviada);
 }
 
 TEST_F(SuggestionsWindowTest, AsksThePasswordOnlyWithAUserAndStopsWhenCancelled) {
     TSmtpSettings s = LocalSettings(25);
-    s.FUsuario = QStringLiteral("maria");
-    ASSERT_TRUE(s.Save(FFolder));
-    FForm.Inicializar(FFolder);
+    s.m_usuario = QStringLiteral("maria");
+    ASSERT_TRUE(s.Save(m_folder));
+    m_form.Inicializar(m_folder);
     QString askedFor;
-    FForm.setPasswordPrompt([&](const QString &aUser) -> std::optional<QString> {
-        askedFor = aUser;
+    m_form.setPasswordPrompt([&](const QString &user) -> std::optional<QString> {
+        askedFor = user;
         return std::nullopt;
     });
-    FForm.edtAssunto->setText(QStringLiteral("A"));
-    FForm.memMensagem->setPlainText(QStringLiteral("B"));
-    FForm.btnEnviar->click();
+    m_form.m_assuntoEdit->setText(QStringLiteral("A"));
+    m_form.m_mensagemMemo->setPlainText(QStringLiteral("B"));
+    m_form.m_enviarButton->click();
     EXPECT_EQ(askedFor, QStringLiteral("maria"));
-    EXPECT_FALSE(FForm.isSending());
-    EXPECT_TRUE(TMessageStore(FFolder).Messages().isEmpty());
+    EXPECT_FALSE(m_form.isSending());
+    EXPECT_TRUE(TMessageStore(m_folder).Messages().isEmpty());
 }
 
 TEST_F(SuggestionsWindowTest, TextBoxesReportFocus) {
-    FForm.Inicializar(FFolder);
-    QSignalSpy entered(&FForm, &TfrmSugestoes::focusEntered);
-    QSignalSpy left(&FForm, &TfrmSugestoes::focusLeft);
-    FForm.show();
-    QApplication::setActiveWindow(&FForm);
-    FForm.edtAssunto->setFocus();
+    m_form.Inicializar(m_folder);
+    QSignalSpy entered(&m_form, &TfrmSugestoes::focusEntered);
+    QSignalSpy left(&m_form, &TfrmSugestoes::focusLeft);
+    m_form.show();
+    QApplication::setActiveWindow(&m_form);
+    m_form.m_assuntoEdit->setFocus();
     ASSERT_TRUE(norva::test::WaitFor([&] { return entered.count() == 1; }));
-    FForm.btnEnviar->setFocus();
+    m_form.m_enviarButton->setFocus();
     ASSERT_TRUE(norva::test::WaitFor([&] { return left.count() == 1; }));
-    FForm.memMensagem->setFocus();
+    m_form.m_mensagemMemo->setFocus();
     EXPECT_TRUE(norva::test::WaitFor([&] { return entered.count() == 2; }));
 }

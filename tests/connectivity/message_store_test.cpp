@@ -7,11 +7,11 @@
 
 namespace {
 
-TSentMessage Message(const QString &aAssunto, const QString &aTexto) {
+TSentMessage Message(const QString &assunto, const QString &texto) {
     TSentMessage m;
-    m.FDataHora = QDateTime(QDate(2024, 5, 17), QTime(14, 30, 5));
-    m.FAssunto = aAssunto;
-    m.FTexto = aTexto;
+    m.m_dataHora = QDateTime(QDate(2024, 5, 17), QTime(14, 30, 5));
+    m.m_assunto = assunto;
+    m.m_texto = texto;
     return m;
 }
 
@@ -39,14 +39,14 @@ TEST(MessageStore, KeepsMessagesAndTheirStateAcrossReopening) {
     TMessageStore store(folder);
     const QList<TSentMessage> all = store.Messages();
     ASSERT_EQ(all.size(), 2);
-    EXPECT_EQ(all[0].FHeader, first);
-    EXPECT_EQ(all[0].FAssunto, QStringLiteral("Primeira <Header"));
-    EXPECT_EQ(all[0].FTexto, texto);
-    EXPECT_EQ(all[0].FDataHora, QDateTime(QDate(2024, 5, 17), QTime(14, 30, 5)));
-    EXPECT_EQ(all[0].FEstado, kEstadoNaoEnviada);
-    EXPECT_EQ(all[0].FErro, QStringLiteral("Tempo esgotado."));
-    EXPECT_EQ(all[1].FEstado, kEstadoEnviada);
-    EXPECT_TRUE(all[1].FErro.isEmpty());
+    EXPECT_EQ(all[0].m_header, first);
+    EXPECT_EQ(all[0].m_assunto, QStringLiteral("Primeira <Header"));
+    EXPECT_EQ(all[0].m_texto, texto);
+    EXPECT_EQ(all[0].m_dataHora, QDateTime(QDate(2024, 5, 17), QTime(14, 30, 5)));
+    EXPECT_EQ(all[0].m_estado, kEstadoNaoEnviada);
+    EXPECT_EQ(all[0].m_erro, QStringLiteral("Tempo esgotado."));
+    EXPECT_EQ(all[1].m_estado, kEstadoEnviada);
+    EXPECT_TRUE(all[1].m_erro.isEmpty());
 
     // New messages after reopening never take an existing header.
     const QString third = store.Add(Message(QStringLiteral("Terceira"), QStringLiteral("t")));

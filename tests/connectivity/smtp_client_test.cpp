@@ -17,25 +17,25 @@ struct TOutcome {
     QString error;
 };
 
-TOutcome Send(TSmtpClient &aClient, const TSmtpSettings &aSettings, const QString &aAssunto,
-              const QString &aTexto, const QString &aPassword = {}) {
+TOutcome Send(TSmtpClient &client, const TSmtpSettings &settings, const QString &assunto,
+              const QString &texto, const QString &password = {}) {
     TOutcome out;
     QObject guard;
-    QObject::connect(&aClient, &TSmtpClient::finished, &guard, [&](bool aOk, const QString &aErr) {
+    QObject::connect(&client, &TSmtpClient::finished, &guard, [&](bool ok, const QString &err) {
         out.done = true;
-        out.ok = aOk;
-        out.error = aErr;
+        out.ok = ok;
+        out.error = err;
     });
-    EXPECT_TRUE(aClient.send(aSettings, aPassword, aAssunto, aTexto));
+    EXPECT_TRUE(client.send(settings, password, assunto, texto));
     norva::test::WaitFor([&] { return out.done; }, 15000);
     return out;
 }
 
 class SmtpClientTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(FServer.start()) << "python3 smtpd did not start"; }
-    TSmtpTestServer FServer;
-    TSmtpClient FClient;
+    void SetUp() override { ASSERT_TRUE(m_server.start()) << "python3 smtpd did not start"; }
+    TSmtpTestServer m_server;
+    TSmtpClient m_client;
 };
 
 } // namespace
@@ -47,13 +47,13 @@ TEST_F(SmtpClientTest, DeliversHeadersSubjectAndBodyIntact) {
         "Olá,\n.\n.linha com ponto\n..dois pontos\nação = ok\n\n"
         "uma linha bem longa que passa de setenta e seis caracteres para testar a quebra suave "
         "do quoted-printable, com acentuação: çãõé\nfim com espaço ");
-    const TOutcome out = Send(FClient, LocalSettings(FServer.port()), assunto, texto);
+    const TOutcome out = Send(m_client, LocalSettings(m_server.port()), assunto, texto);
     ASSERT_TRUE(out.done);
     ASSERT_TRUE(out.ok) << out.error.toStdString();
-    EXPECT_FALSE(FClient.isBusy());
+    EXPECT_FALSE(m_client.isBusy());
 
-    ASSERT_EQ(FServer.count(), 1);
-    const QJsonObject m = *FServer.message(1);
+    ASSERT_EQ(m_server.count(), 1);
+    const QJsonObject m = *m_server.message(1);
     EXPECT_EQ(m[u"mailfrom"].toString(), QStringLiteral("usuario@norva.test"));
     EXPECT_EQ(m[u"rcpttos"].toArray().toVariantList(),
               QVariantList{QStringLiteral("labs@norva.test")});
@@ -75,24 +75,24 @@ TEST_F(SmtpClientTest, DeliversHeadersSubjectAndBodyIntact) {
 }
 
 TEST_F(SmtpClientTest, RefusesCredentialsOverAPlainConnection) {
-    TSmtpSettings s = LocalSettings(FServer.port());
-    s.FUsuario = QStringLiteral("usuario");
-    const TOutcome out = Send(FClient, s, QStringLiteral("Assunto"), QStringLiteral("Texto"),
+    TSmtpSettings s = LocalSettings(m_server.port());
+    s.m_usuario = QStringLiteral("usuario");
+    const TOutcome out = Send(m_client, s, QStringLiteral("Assunto"), QStringLiteral("Texto"),
                               QStringLiteral("segredo"));
     ASSERT_TRUE(out.done);
     EXPECT_FALSE(out.ok);
     EXPECT_TRUE(out.error.contains(QStringLiteral("criptografia"))) << out.error.toStdString();
-    EXPECT_EQ(FServer.count(), 0);
+    EXPECT_EQ(m_server.count(), 0);
 }
 
 TEST_F(SmtpClientTest, StartTlsThatTheServerDoesNotOfferFails) {
-    TSmtpSettings s = LocalSettings(FServer.port());
-    s.FSeguranca = ssStartTls;
-    const TOutcome out = Send(FClient, s, QStringLiteral("Assunto"), QStringLiteral("Texto"));
+    TSmtpSettings s = LocalSettings(m_server.port());
+    s.m_seguranca = ssStartTls;
+    const TOutcome out = Send(m_client, s, QStringLiteral("Assunto"), QStringLiteral("Texto"));
     ASSERT_TRUE(out.done);
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.error, QStringLiteral("O servidor SMTP não oferece STARTTLS."));
-    EXPECT_EQ(FServer.count(), 0);
+    EXPECT_EQ(m_server.count(), 0);
 }
 
 TEST_F(SmtpClientTest, RejectsHeaderInjection) {
@@ -113,15 +113,15 @@ TEST_F(SmtpClientTest, RejectsHeaderInjection) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.assunto);
-        TSmtpSettings s = LocalSettings(FServer.port());
-        s.FRemetente = QString::fromUtf8(c.remetente);
-        s.FDestinatario = QString::fromUtf8(c.destinatario);
-        const TOutcome out = Send(FClient, s, QString::fromUtf8(c.assunto), QStringLiteral("x"));
+        TSmtpSettings s = LocalSettings(m_server.port());
+        s.m_remetente = QString::fromUtf8(c.remetente);
+        s.m_destinatario = QString::fromUtf8(c.destinatario);
+        const TOutcome out = Send(m_client, s, QString::fromUtf8(c.assunto), QStringLiteral("x"));
         ASSERT_TRUE(out.done);
         EXPECT_FALSE(out.ok);
         EXPECT_TRUE(out.error.contains(QString::fromUtf8(c.expected))) << out.error.toStdString();
     }
-    EXPECT_EQ(FServer.count(), 0);
+    EXPECT_EQ(m_server.count(), 0);
 }
 
 TEST(SmtpClient, SilentServerEndsInATimeout) {

@@ -9,12 +9,12 @@
 TEST(SmtpSettings, RoundTripsEveryFieldAndNeverStoresAPassword) {
     const QString folder = norva::test::NewTestDir(QStringLiteral("smtp-roundtrip"));
     TSmtpSettings s;
-    s.FServidor = QStringLiteral("smtp.exemplo.com.br");
-    s.FPorta = 2525;
-    s.FSeguranca = ssSslTls;
-    s.FUsuario = QStringLiteral("joão");
-    s.FRemetente = QStringLiteral("eu@exemplo.com.br");
-    s.FDestinatario = QStringLiteral("labs@exemplo.com.br");
+    s.m_servidor = QStringLiteral("smtp.exemplo.com.br");
+    s.m_porta = 2525;
+    s.m_seguranca = ssSslTls;
+    s.m_usuario = QStringLiteral("joão");
+    s.m_remetente = QStringLiteral("eu@exemplo.com.br");
+    s.m_destinatario = QStringLiteral("labs@exemplo.com.br");
     ASSERT_TRUE(s.Save(folder));
     EXPECT_EQ(TSmtpSettings::Load(folder), s);
 
@@ -46,8 +46,8 @@ TEST(SmtpSettings, MissingOrBadValuesFallBackToDefaults) {
             ASSERT_TRUE(norva::test::WriteFile(SmtpSettingsFile(folder), c.file));
         }
         const TSmtpSettings s = TSmtpSettings::Load(folder);
-        EXPECT_EQ(s.FPorta, c.porta);
-        EXPECT_EQ(s.FSeguranca, c.seguranca);
+        EXPECT_EQ(s.m_porta, c.porta);
+        EXPECT_EQ(s.m_seguranca, c.seguranca);
         EXPECT_FALSE(s.IsComplete());
     }
 }

@@ -9,36 +9,36 @@
 #include <QUuid>
 
 TSmtpTestServer::TSmtpTestServer()
-    : FFolder(norva::test::NewTestDir(QStringLiteral("smtp-") +
+    : m_folder(norva::test::NewTestDir(QStringLiteral("smtp-") +
                                       QUuid::createUuid().toString(QUuid::Id128))) {}
 
 TSmtpTestServer::~TSmtpTestServer() {
-    if (FProcess.state() != QProcess::NotRunning) {
-        FProcess.kill();
-        FProcess.waitForFinished(5000);
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
     }
 }
 
 bool TSmtpTestServer::start() {
-    FProcess.setProcessChannelMode(QProcess::SeparateChannels);
-    FProcess.start(QStringLiteral("python3"),
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start(QStringLiteral("python3"),
                    {QStringLiteral("-W"), QStringLiteral("ignore::DeprecationWarning"),
-                    QStringLiteral(NORVA_SMTP_TEST_SERVER), FFolder});
-    if (!FProcess.waitForStarted(10000)) return false;
-    norva::test::WaitFor([this] { return FProcess.canReadLine(); }, 10000);
-    if (!FProcess.canReadLine()) return false;
-    FPort = static_cast<quint16>(FProcess.readLine().trimmed().toUInt());
-    return FPort != 0;
+                    QStringLiteral(NORVA_SMTP_TEST_SERVER), m_folder});
+    if (!m_process.waitForStarted(10000)) return false;
+    norva::test::WaitFor([this] { return m_process.canReadLine(); }, 10000);
+    if (!m_process.canReadLine()) return false;
+    m_port = static_cast<quint16>(m_process.readLine().trimmed().toUInt());
+    return m_port != 0;
 }
 
 int TSmtpTestServer::count() const {
     return static_cast<int>(
-        QDir(FFolder).entryList({QStringLiteral("*.json")}, QDir::Files).size());
+        QDir(m_folder).entryList({QStringLiteral("*.json")}, QDir::Files).size());
 }
 
-std::optional<QJsonObject> TSmtpTestServer::message(int aIndex) const {
+std::optional<QJsonObject> TSmtpTestServer::message(int index) const {
     QFile file(
-        QDir(FFolder).filePath(QStringLiteral("%1.json").arg(aIndex, 3, 10, QLatin1Char('0'))));
+        QDir(m_folder).filePath(QStringLiteral("%1.json").arg(index, 3, 10, QLatin1Char('0'))));
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     return QJsonDocument::fromJson(file.readAll()).object();
 }

@@ -16,25 +16,25 @@ public:
 
     // Starts the server; false when it did not report its port in time.
     bool start();
-    quint16 port() const { return FPort; }
+    quint16 port() const { return m_port; }
     // Messages received so far.
     int count() const;
     // The n-th message received (1-based), as the server parsed it.
-    std::optional<QJsonObject> message(int aIndex) const;
+    std::optional<QJsonObject> message(int index) const;
 
 private:
-    QProcess FProcess;
-    QString FFolder;
-    quint16 FPort = 0;
+    QProcess m_process;
+    QString m_folder;
+    quint16 m_port = 0;
 };
 
-// Settings that reach the test server on aPort without encryption or a user.
-inline TSmtpSettings LocalSettings(quint16 aPort) {
+// Settings that reach the test server on port without encryption or a user.
+inline TSmtpSettings LocalSettings(quint16 port) {
     TSmtpSettings s;
-    s.FServidor = QStringLiteral("127.0.0.1");
-    s.FPorta = aPort;
-    s.FSeguranca = ssNenhuma;
-    s.FRemetente = QStringLiteral("usuario@norva.test");
-    s.FDestinatario = QStringLiteral("labs@norva.test");
+    s.m_servidor = QStringLiteral("127.0.0.1");
+    s.m_porta = port;
+    s.m_seguranca = ssNenhuma;
+    s.m_remetente = QStringLiteral("usuario@norva.test");
+    s.m_destinatario = QStringLiteral("labs@norva.test");
     return s;
 }

@@ -15,16 +15,16 @@ using namespace norva::test;
 
 namespace {
 
-QStringList FilesIn(const QString &aFolder) {
-    return QDir(aFolder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+QStringList FilesIn(const QString &folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 
 // A document of a few hundred bytes: a settings file is far below any write buffer.
-std::unique_ptr<TIniManager> SmallDocument(const QString &aFolder, const QString &aValue) {
+std::unique_ptr<TIniManager> SmallDocument(const QString &folder, const QString &value) {
     auto doc =
-        std::make_unique<TIniManager>(aFolder, QStringLiteral("Lista"), QStringLiteral(".iniEx"));
-    doc->WriteKey(QStringLiteral("Matar processos"), QStringLiteral("KillBy"), aValue, ktString,
+        std::make_unique<TIniManager>(folder, QStringLiteral("Lista"), QStringLiteral(".iniEx"));
+    doc->WriteKey(QStringLiteral("Matar processos"), QStringLiteral("KillBy"), value, ktString,
                   QStringLiteral("Janela"));
     return doc;
 }

@@ -22,8 +22,8 @@ struct TStrange : std::exception {
 
 namespace {
 
-QStringList LogLines(const QString &aFile) {
-    QFile file(aFile);
+QStringList LogLines(const QString &fileArg) {
+    QFile file(fileArg);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
 }
@@ -141,30 +141,30 @@ class ExceptionReporterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearPendingLog();
-        FFile = norva::test::NewTestDir(QStringLiteral("exc")) + QStringLiteral("/Log.log");
-        SetLogFile(FFile);
+        m_file = norva::test::NewTestDir(QStringLiteral("exc")) + QStringLiteral("/Log.log");
+        SetLogFile(m_file);
         const QDateTime now(QDate(2025, 7, 4), QTime(10, 0, 0));
         SetLogClock([now] { return now; });
         SetTrace(QStringLiteral("uManager"), QStringLiteral("Save"),
                  QStringLiteral("Manager save"));
-        TMyException::instance().p_OnException = [this](const QString &aText) {
-            FCallbacks.append(aText);
-            FEntriesAtCallback = EntryCount();
+        TMyException::instance().onExceptionHook = [this](const QString &text) {
+            m_callbacks.append(text);
+            m_entriesAtCallback = EntryCount();
         };
     }
     void TearDown() override {
-        TMyException::instance().p_OnException = nullptr;
+        TMyException::instance().onExceptionHook = nullptr;
         SetLogFile(QString());
         SetLogClock(nullptr);
         ClearPendingLog();
     }
     int EntryCount() const {
-        return int(LogLines(FFile).count(QStringLiteral("10:00:00-Exception=Ocorreu uma exceção")));
+        return int(LogLines(m_file).count(QStringLiteral("10:00:00-Exception=Ocorreu uma exceção")));
     }
 
-    QString FFile;
-    QStringList FCallbacks;
-    int FEntriesAtCallback = -1;
+    QString m_file;
+    QStringList m_callbacks;
+    int m_entriesAtCallback = -1;
 };
 
 struct ReportCase {
@@ -192,17 +192,17 @@ TEST_F(ExceptionReporterTest, ReportsTwiceAroundTheCallback) {
     };
     for (const ReportCase &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(ClearLogFile(FFile));
-        FCallbacks.clear();
+        ASSERT_TRUE(ClearLogFile(m_file));
+        m_callbacks.clear();
         TMyException::instance().AppException(c.error);
 
         const QString text = QString::fromUtf8(c.text);
         const QString entry = QStringLiteral("10:00:00-Exception=Ocorreu uma exceção");
-        EXPECT_EQ(LogLines(FFile),
+        EXPECT_EQ(LogLines(m_file),
                   (QStringList{QStringLiteral("[LogNorva]"), QStringLiteral("[4/7/2025]"), entry,
                                text, entry, text, QString(), QString(), QString()}));
-        EXPECT_EQ(FCallbacks, QStringList{text});
-        EXPECT_EQ(FEntriesAtCallback, c.entriesAtCallback);
+        EXPECT_EQ(m_callbacks, QStringList{text});
+        EXPECT_EQ(m_entriesAtCallback, c.entriesAtCallback);
         EXPECT_EQ(TMyException::instance().iLogString(), text);
         EXPECT_TRUE(PendingLogLines().isEmpty());
     }
@@ -210,7 +210,7 @@ TEST_F(ExceptionReporterTest, ReportsTwiceAroundTheCallback) {
 
 TEST_F(ExceptionReporterTest, AccessViolationOnlyCallsBack) {
     TMyException::instance().SetiLogString(QStringLiteral("anterior"));
-    QFile file(FFile);
+    QFile file(m_file);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
     file.close();
@@ -220,12 +220,12 @@ TEST_F(ExceptionReporterTest, AccessViolationOnlyCallsBack) {
 
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
-    EXPECT_EQ(FCallbacks, (QStringList{QStringLiteral("anterior"), QStringLiteral("anterior")}));
+    EXPECT_EQ(m_callbacks, (QStringList{QStringLiteral("anterior"), QStringLiteral("anterior")}));
     EXPECT_TRUE(PendingLogLines().isEmpty());
 }
 
 TEST_F(ExceptionReporterTest, ThrowingCallbackDoesNotEscapeTheHandler) {
-    TMyException::instance().p_OnException = [](const QString &) {
+    TMyException::instance().onExceptionHook = [](const QString &) {
         throw std::runtime_error("no callback");
     };
     EXPECT_NO_THROW(TMyException::instance().AppException(
@@ -237,14 +237,14 @@ TEST_F(ExceptionReporterTest, WithoutLogFileReportsWaitAndThenFlushInOrder) {
     SetLogFile(QString());
     TMyException::instance().SetiLogString(QStringLiteral("um"));
     TMyException::instance().SetiLogString(QStringLiteral("dois"));
-    EXPECT_FALSE(QFile::exists(FFile));
+    EXPECT_FALSE(QFile::exists(m_file));
     EXPECT_EQ(PendingLogLines(), (QStringList{QStringLiteral("um"), QStringLiteral("dois")}));
 
-    SetLogFile(FFile);
+    SetLogFile(m_file);
     ReportError(QStringLiteral("disco cheio"));
     const QString reported = QStringLiteral("uManager - Save - Manager save : disco cheio");
     EXPECT_EQ(TMyException::instance().iLogString(), reported);
-    EXPECT_EQ(LogLines(FFile).mid(2, 4),
+    EXPECT_EQ(LogLines(m_file).mid(2, 4),
               (QStringList{QStringLiteral("10:00:00-Exception=Ocorreu uma exceção"),
                            QStringLiteral("um"), QStringLiteral("dois"), reported}));
 }
@@ -284,7 +284,7 @@ TEST_F(ExceptionTerminateDeathTest, UncaughtErrorIsLoggedBeforeAbort) {
         },
         "");
     EXPECT_EQ(EntryCount(), 2);
-    EXPECT_TRUE(LogLines(FFile).contains(QStringLiteral(
+    EXPECT_TRUE(LogLines(m_file).contains(QStringLiteral(
         "uWorker:Run:loop:Valor excede o limite do tipo inteiro ao qual foi atribuída")));
 }
 

@@ -15,27 +15,27 @@
 
 namespace {
 
-void MakeFile(const QString &aRoot, const QString &aRelative) {
-    const QString path = aRoot + QLatin1Char('/') + aRelative;
+void MakeFile(const QString &root, const QString &relative) {
+    const QString path = root + QLatin1Char('/') + relative;
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
 }
 
-void MakeTree(const QString &aRoot, const QStringList &aFiles) {
-    for (const QString &f : aFiles)
-        MakeFile(aRoot, f);
+void MakeTree(const QString &root, const QStringList &files) {
+    for (const QString &f : files)
+        MakeFile(root, f);
 }
 
-QStringList Sorted(QStringList aList) {
-    aList.sort();
-    return aList;
+QStringList Sorted(QStringList list) {
+    list.sort();
+    return list;
 }
 
-QStringList Under(const QString &aRoot, const QStringList &aRelative) {
+QStringList Under(const QString &root, const QStringList &relative) {
     QStringList out;
-    for (const QString &r : aRelative)
-        out << aRoot + QLatin1Char('/') + r;
+    for (const QString &r : relative)
+        out << root + QLatin1Char('/') + r;
     return out;
 }
 
@@ -44,21 +44,21 @@ struct TRecorder {
     QStringList log;
     std::function<void()> onFind;
 
-    void Bind(TFileSearch &aSearch) {
-        aSearch.p_DoOnSearchbegin([this](const QString &m) { log << "begin " + m; });
-        aSearch.p_DoOnSearchEnd([this](const QString &m) { log << "end " + m; });
-        aSearch.p_DoOnSearchDo([this](int i, int n, const QString &p) {
+    void Bind(TFileSearch &search) {
+        search.doOnSearchbegin([this](const QString &m) { log << "begin " + m; });
+        search.doOnSearchEnd([this](const QString &m) { log << "end " + m; });
+        search.doOnSearchDo([this](int i, int n, const QString &p) {
             log << QStringLiteral("do %1 %2 %3").arg(i).arg(n).arg(p);
         });
-        aSearch.p_DoOnSearchFind([this](int i, const QString &p) {
+        search.doOnSearchFind([this](int i, const QString &p) {
             log << QStringLiteral("find %1 %2").arg(i).arg(p);
             if (onFind)
                 onFind();
         });
     }
-    int Count(const QString &aPrefix) const {
+    int Count(const QString &prefix) const {
         return int(std::count_if(log.begin(), log.end(),
-                                 [&](const QString &l) { return l.startsWith(aPrefix); }));
+                                 [&](const QString &l) { return l.startsWith(prefix); }));
     }
 };
 
@@ -66,35 +66,35 @@ class FileSearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearStop();
-        FRoot = norva::test::NewTestDir(QStringLiteral("search"));
+        m_root = norva::test::NewTestDir(QStringLiteral("search"));
     }
     void TearDown() override { ClearStop(); }
-    QString FRoot;
+    QString m_root;
 };
 
 TEST_F(FileSearchTest, StartsEmptyWithTheDefaults) {
     TFileSearch search;
-    EXPECT_TRUE(search.p_FileFileList().isEmpty());
-    EXPECT_TRUE(search.p_FileFolderList().isEmpty());
-    EXPECT_EQ(search.p_Mask(), QStringLiteral("*.*"));
-    EXPECT_FALSE(search.p_SubDirs());
-    EXPECT_EQ(search.p_SearchTypeX(), sftxAny);
+    EXPECT_TRUE(search.fileFileList().isEmpty());
+    EXPECT_TRUE(search.fileFolderList().isEmpty());
+    EXPECT_EQ(search.mask(), QStringLiteral("*.*"));
+    EXPECT_FALSE(search.subDirs());
+    EXPECT_EQ(search.searchTypeX(), sftxAny);
 }
 
 TEST_F(FileSearchTest, OneFolderListsOnlyNamesEndingWithTheMask) {
-    MakeTree(FRoot, {"a.mp3", "b.MP3", "c.wav", "d.mp3x", "mp3", "sub/e.mp3"});
+    MakeTree(m_root, {"a.mp3", "b.MP3", "c.wav", "d.mp3x", "mp3", "sub/e.mp3"});
     TFileSearch search;
     TRecorder rec;
     rec.Bind(search);
-    search.MyFileGetList(FRoot, QStringLiteral("*.mp3"), false);
+    search.MyFileGetList(m_root, QStringLiteral("*.mp3"), false);
 
-    EXPECT_EQ(Sorted(search.p_FileFileList()), Under(FRoot, {"a.mp3", "b.MP3"}));
-    EXPECT_EQ(search.p_SearchType(), 1);
+    EXPECT_EQ(Sorted(search.fileFileList()), Under(m_root, {"a.mp3", "b.MP3"}));
+    EXPECT_EQ(search.searchType(), 1);
     ASSERT_EQ(rec.log.size(), 6);
     EXPECT_EQ(rec.log.first(), QStringLiteral("begin Iniciando"));
     EXPECT_EQ(rec.log.last(), QStringLiteral("end Finalizado"));
     // Each examined entry: do (last index, count in this folder, path), then find for a new file.
-    const QStringList &list = search.p_FileFileList();
+    const QStringList &list = search.fileFileList();
     EXPECT_EQ(rec.log[1], QStringLiteral("do -1 1 ") + list[0]);
     EXPECT_EQ(rec.log[2], QStringLiteral("find 0 ") + list[0]);
     EXPECT_EQ(rec.log[3], QStringLiteral("do 0 2 ") + list[1]);
@@ -102,33 +102,33 @@ TEST_F(FileSearchTest, OneFolderListsOnlyNamesEndingWithTheMask) {
 }
 
 TEST_F(FileSearchTest, SubFoldersAreSearchedDepthFirstBeforeTheFolderOwnFiles) {
-    MakeTree(FRoot, {"x.mp3", "sub/y.mp3", "sub/deep/z.mp3"});
+    MakeTree(m_root, {"x.mp3", "sub/y.mp3", "sub/deep/z.mp3"});
     TFileSearch search;
     TRecorder rec;
     rec.Bind(search);
-    search.MyFileGetList(FRoot, QStringLiteral("*.mp3"), true);
+    search.MyFileGetList(m_root, QStringLiteral("*.mp3"), true);
 
-    const QString z = FRoot + "/sub/deep/z.mp3", y = FRoot + "/sub/y.mp3", x = FRoot + "/x.mp3";
-    EXPECT_EQ(search.p_FileFileList(), (QStringList{z, y, x}));
+    const QString z = m_root + "/sub/deep/z.mp3", y = m_root + "/sub/y.mp3", x = m_root + "/x.mp3";
+    EXPECT_EQ(search.fileFileList(), (QStringList{z, y, x}));
     EXPECT_EQ(rec.log, (QStringList{"begin Iniciando", "begin Iniciando", "begin Iniciando",
                                     "do -1 1 " + z, "find 0 " + z, "end Finalizado",
                                     "do 0 1 " + y, "find 1 " + y, "end Finalizado",
                                     "do 1 1 " + x, "find 2 " + x, "end Finalizado"}));
 
     TFileSearch flat;
-    flat.MyFileGetList(FRoot, QStringLiteral("*.mp3"), false);
-    EXPECT_EQ(flat.p_FileFileList(), QStringList{x});
+    flat.MyFileGetList(m_root, QStringLiteral("*.mp3"), false);
+    EXPECT_EQ(flat.fileFileList(), QStringList{x});
 }
 
 TEST_F(FileSearchTest, AllMaskListsEveryValidNameAndSearchesEachFolderOnce) {
-    MakeTree(FRoot, {"README", "a.txt", "a:b", "a:b.txt", "s1/b.jpg", "s1/s2/c", "s3/d.mp3"});
+    MakeTree(m_root, {"README", "a.txt", "a:b", "a:b.txt", "s1/b.jpg", "s1/s2/c", "s3/d.mp3"});
     TFileSearch search;
     TRecorder rec;
     rec.Bind(search);
-    search.MyFileGetList(FRoot + "/", QStringLiteral("*.*"), true);
+    search.MyFileGetList(m_root + "/", QStringLiteral("*.*"), true);
 
-    EXPECT_EQ(Sorted(search.p_FileFileList()),
-              Under(FRoot, {"README", "a.txt", "a:b.txt", "s1/b.jpg", "s1/s2/c", "s3/d.mp3"}));
+    EXPECT_EQ(Sorted(search.fileFileList()),
+              Under(m_root, {"README", "a.txt", "a:b.txt", "s1/b.jpg", "s1/s2/c", "s3/d.mp3"}));
     EXPECT_EQ(rec.Count("begin "), 4);
     EXPECT_EQ(rec.Count("end "), 4);
     // Folders and the refused "a:b" are examined entries too.
@@ -138,23 +138,23 @@ TEST_F(FileSearchTest, AllMaskListsEveryValidNameAndSearchesEachFolderOnce) {
 
 // A sub-folder whose own name fits the mask is searched once, and never listed as a file.
 TEST_F(FileSearchTest, FolderNamedLikeTheMaskIsSearchedOnce) {
-    MakeTree(FRoot, {"album.mp3/t.mp3", "u.mp3"});
+    MakeTree(m_root, {"album.mp3/t.mp3", "u.mp3"});
     TFileSearch search;
     TRecorder rec;
     rec.Bind(search);
-    search.MyFileGetList(FRoot, QStringLiteral("*.mp3"), true);
+    search.MyFileGetList(m_root, QStringLiteral("*.mp3"), true);
 
-    EXPECT_EQ(search.p_FileFileList(), Under(FRoot, {"album.mp3/t.mp3", "u.mp3"}));
+    EXPECT_EQ(search.fileFileList(), Under(m_root, {"album.mp3/t.mp3", "u.mp3"}));
     EXPECT_EQ(rec.Count("begin "), 2);
     EXPECT_EQ(rec.Count("find "), 2);
     EXPECT_EQ(rec.Count("do "), 3);
     EXPECT_EQ(std::count_if(rec.log.begin(), rec.log.end(),
-                            [&](const QString &l) { return l.endsWith(FRoot + "/album.mp3"); }),
+                            [&](const QString &l) { return l.endsWith(m_root + "/album.mp3"); }),
               1);
 }
 
 TEST_F(FileSearchTest, FindIsAnnouncedOnlyForTheChosenClass) {
-    MakeTree(FRoot, {"a.mp3", "b.jpg", "c.mkv", "d.M4P", "e.txt"});
+    MakeTree(m_root, {"a.mp3", "b.jpg", "c.mkv", "d.M4P", "e.txt"});
     struct {
         TSearchFTypeX type;
         QStringList announced;
@@ -164,39 +164,39 @@ TEST_F(FileSearchTest, FindIsAnnouncedOnlyForTheChosenClass) {
                  {sftxAny, {"a.mp3", "b.jpg", "c.mkv", "d.M4P", "e.txt"}}};
     for (const auto &c : cases) {
         TFileSearch search;
-        search.p_SearchTypeX(c.type);
+        search.searchTypeX(c.type);
         QStringList announced;
-        search.p_DoOnSearchFind([&](int i, const QString &p) {
-            EXPECT_EQ(search.p_FileFileList().value(i), p);
+        search.doOnSearchFind([&](int i, const QString &p) {
+            EXPECT_EQ(search.fileFileList().value(i), p);
             announced << p;
         });
-        search.MyFileGetList(FRoot, QStringLiteral("*.*"), false);
-        EXPECT_EQ(search.p_FileFileList().size(), 5);
-        EXPECT_EQ(Sorted(announced), Under(FRoot, c.announced)) << int(c.type);
+        search.MyFileGetList(m_root, QStringLiteral("*.*"), false);
+        EXPECT_EQ(search.fileFileList().size(), 5);
+        EXPECT_EQ(Sorted(announced), Under(m_root, c.announced)) << int(c.type);
     }
 }
 
 // A listed "a.txt" must not hide "a.tx": the duplicate check compares whole paths.
 TEST_F(FileSearchTest, DuplicateCheckComparesWholePaths) {
-    MakeTree(FRoot, {"a.txt", "a.tx", "sub/a.txt"});
+    MakeTree(m_root, {"a.txt", "a.tx", "sub/a.txt"});
     TFileSearch search;
     TRecorder rec;
     rec.Bind(search);
-    search.MyFileGetListOMask(FRoot, QStringLiteral("*.txt;*.tx"), true);
-    EXPECT_EQ(search.p_FileFileList(), Under(FRoot, {"sub/a.txt", "a.txt", "a.tx"}));
+    search.MyFileGetListOMask(m_root, QStringLiteral("*.txt;*.tx"), true);
+    EXPECT_EQ(search.fileFileList(), Under(m_root, {"sub/a.txt", "a.txt", "a.tx"}));
 
     // The same search again lists nothing twice and announces nothing new.
     const int finds = rec.Count("find ");
-    search.MyFileGetList(FRoot, QStringLiteral("*.TXT"), true);
-    EXPECT_EQ(search.p_FileFileList().size(), 3);
+    search.MyFileGetList(m_root, QStringLiteral("*.TXT"), true);
+    EXPECT_EQ(search.fileFileList().size(), 3);
     EXPECT_EQ(rec.Count("find "), finds);
 }
 
 TEST_F(FileSearchTest, MasksAreAnsweredInTheGivenOrder) {
-    MakeTree(FRoot, {"1.wav", "2.mp3", "s/3.wav", "s/4.mp3", "s/t/5.MP3", "6.WAV"});
+    MakeTree(m_root, {"1.wav", "2.mp3", "s/3.wav", "s/4.mp3", "s/t/5.MP3", "6.WAV"});
     TFileSearch search;
-    search.MyFileGetListOMask(FRoot, QStringLiteral(" *.mp3 ; *.wav"), true);
-    const QStringList list = search.p_FileFileList();
+    search.MyFileGetListOMask(m_root, QStringLiteral(" *.mp3 ; *.wav"), true);
+    const QStringList list = search.fileFileList();
     ASSERT_EQ(list.size(), 6);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(IsExtInList(list[i], QStringLiteral(".mp3"))) << list[i].toStdString();
@@ -206,29 +206,29 @@ TEST_F(FileSearchTest, MasksAreAnsweredInTheGivenOrder) {
 
 // Reading the folders once for many masks must announce exactly what one search per mask does.
 TEST_F(FileSearchTest, ManyMasksFireTheSameEventsAsOneSearchPerMask) {
-    MakeTree(FRoot, {"a.mp3", "b.wav", "c.MP3", "d.ogg", "e.txt", "x:y", "z.mp3.wav",
+    MakeTree(m_root, {"a.mp3", "b.wav", "c.MP3", "d.ogg", "e.txt", "x:y", "z.mp3.wav",
                      "s1/f.mp3", "s1/g.flac", "s1/s2/h.wav", "s1/s2/i.mp3", "album.mp3/j.wav",
                      "s3/k.tar.gz", "s3/l.ogg"});
     const QStringList masks = {"*.mp3", "*.wav", "*.*", "*.MP3", "s*", "*.tar.gz", "", "k*.g?"};
     for (TSearchFTypeX type : {sftxAny, sftxAudio}) {
         TFileSearch one;
-        one.p_SearchTypeX(type);
+        one.searchTypeX(type);
         TRecorder oneRec;
         oneRec.Bind(one);
-        one.MyFileGetListOMask(FRoot, masks.join(QLatin1Char(';')), true);
+        one.MyFileGetListOMask(m_root, masks.join(QLatin1Char(';')), true);
 
         TFileSearch each;
-        each.p_SearchTypeX(type);
+        each.searchTypeX(type);
         TRecorder eachRec;
         eachRec.Bind(each);
         eachRec.log << "begin Iniciando";
         for (const QString &m : masks)
-            each.MyFileGetList(FRoot, m, true);
+            each.MyFileGetList(m_root, m, true);
         eachRec.log << "end Finalizado";
 
         EXPECT_EQ(oneRec.log, eachRec.log);
-        EXPECT_EQ(one.p_FileFileList(), each.p_FileFileList());
-        EXPECT_EQ(one.p_FileFileList().size(), 13); // all but "x:y"
+        EXPECT_EQ(one.fileFileList(), each.fileFileList());
+        EXPECT_EQ(one.fileFileList().size(), 13); // all but "x:y"
     }
 }
 
@@ -237,14 +237,14 @@ TEST_F(FileSearchTest, StopEndsTheWholeSearchAndTheNextStartsClear) {
     for (int i = 0; i < 5; ++i)
         files << QStringLiteral("p%1/q/r%1.mp3").arg(i) << QStringLiteral("p%1/s%1.mp3").arg(i);
     files << "top.mp3" << "top.wav";
-    MakeTree(FRoot, files);
+    MakeTree(m_root, files);
 
     TFileSearch search;
     TRecorder rec;
     rec.Bind(search);
     rec.onFind = [] { RequestStop(); }; // as the progress window's "Stop" does
-    search.MyFileGetListOMask(FRoot, QStringLiteral("*.mp3;*.wav"), true);
-    EXPECT_EQ(search.p_FileFileList().size(), 1);
+    search.MyFileGetListOMask(m_root, QStringLiteral("*.mp3;*.wav"), true);
+    EXPECT_EQ(search.fileFileList().size(), 1);
     EXPECT_EQ(rec.Count("find "), 1);
     // The folders already entered end at once; no later folder or mask is begun.
     EXPECT_EQ(rec.Count("begin "), rec.Count("end "));
@@ -252,84 +252,84 @@ TEST_F(FileSearchTest, StopEndsTheWholeSearchAndTheNextStartsClear) {
     EXPECT_FALSE(StopRequested());
 
     rec.onFind = nullptr;
-    search.MyFileGetListOMask(FRoot, QStringLiteral("*.mp3;*.wav"), true);
-    EXPECT_EQ(search.p_FileFileList().size(), 12);
+    search.MyFileGetListOMask(m_root, QStringLiteral("*.mp3;*.wav"), true);
+    EXPECT_EQ(search.fileFileList().size(), 12);
 
     // The single-mask search clears the flag too, once, when the outermost call returns.
     TFileSearch single;
     TRecorder singleRec;
     singleRec.Bind(single);
     singleRec.onFind = [] { RequestStop(); };
-    single.MyFileGetList(FRoot, QStringLiteral("*.mp3"), true);
-    EXPECT_EQ(single.p_FileFileList().size(), 1);
+    single.MyFileGetList(m_root, QStringLiteral("*.mp3"), true);
+    EXPECT_EQ(single.fileFileList().size(), 1);
     EXPECT_FALSE(StopRequested());
 }
 
 TEST_F(FileSearchTest, StopSetBeforeTheSearchIsHonouredThenCleared) {
-    MakeTree(FRoot, {"a.mp3"});
+    MakeTree(m_root, {"a.mp3"});
     RequestStop();
     TFileSearch search;
-    search.MyFileGetList(FRoot, QStringLiteral("*.mp3"), true);
-    EXPECT_TRUE(search.p_FileFileList().isEmpty());
+    search.MyFileGetList(m_root, QStringLiteral("*.mp3"), true);
+    EXPECT_TRUE(search.fileFileList().isEmpty());
     EXPECT_FALSE(StopRequested());
 }
 
 TEST_F(FileSearchTest, LinksToFoldersAreNotFollowed) {
-    MakeTree(FRoot, {"music/a.mp3", "music/inner/b.mp3", "other/c.mp3"});
+    MakeTree(m_root, {"music/a.mp3", "music/inner/b.mp3", "other/c.mp3"});
     // A loop back to the root, a link to a folder named like the mask, and a link to a file.
-    ASSERT_TRUE(QFile::link(FRoot, FRoot + "/music/inner/loop"));
-    ASSERT_TRUE(QFile::link(FRoot + "/other", FRoot + "/music/linked.mp3"));
-    ASSERT_TRUE(QFile::link(FRoot + "/other/c.mp3", FRoot + "/music/alias.mp3"));
-    ASSERT_TRUE(QFile::link(FRoot + "/missing.mp3", FRoot + "/music/broken.mp3"));
+    ASSERT_TRUE(QFile::link(m_root, m_root + "/music/inner/loop"));
+    ASSERT_TRUE(QFile::link(m_root + "/other", m_root + "/music/linked.mp3"));
+    ASSERT_TRUE(QFile::link(m_root + "/other/c.mp3", m_root + "/music/alias.mp3"));
+    ASSERT_TRUE(QFile::link(m_root + "/missing.mp3", m_root + "/music/broken.mp3"));
 
     for (const char *mask : {"*.mp3", "*.*"}) {
         TFileSearch search;
         TRecorder rec;
         rec.Bind(search);
-        search.MyFileGetList(FRoot + "/music", QString::fromLatin1(mask), true);
-        EXPECT_EQ(Sorted(search.p_FileFileList()),
-                  Under(FRoot, {"music/a.mp3", "music/alias.mp3", "music/broken.mp3",
+        search.MyFileGetList(m_root + "/music", QString::fromLatin1(mask), true);
+        EXPECT_EQ(Sorted(search.fileFileList()),
+                  Under(m_root, {"music/a.mp3", "music/alias.mp3", "music/broken.mp3",
                                 "music/inner/b.mp3"}))
             << mask;
         EXPECT_EQ(rec.Count("begin "), 2) << mask;
     }
     // The folder the user chose may itself be a link.
     TFileSearch viaLink;
-    viaLink.MyFileGetList(FRoot + "/music/linked.mp3", QStringLiteral("*.mp3"), true);
-    EXPECT_EQ(viaLink.p_FileFileList(), QStringList{FRoot + "/music/linked.mp3/c.mp3"});
+    viaLink.MyFileGetList(m_root + "/music/linked.mp3", QStringLiteral("*.mp3"), true);
+    EXPECT_EQ(viaLink.fileFileList(), QStringList{m_root + "/music/linked.mp3/c.mp3"});
 }
 
 TEST_F(FileSearchTest, FolderWrittenWithBackslashesIsRead) {
-    MakeTree(FRoot, {"sub/a.mp3"});
-    QString windowsStyle = FRoot + "\\sub\\";
+    MakeTree(m_root, {"sub/a.mp3"});
+    QString windowsStyle = m_root + "\\sub\\";
     windowsStyle.replace(QLatin1Char('/'), QLatin1Char('\\'));
     TFileSearch search;
     search.MyFileGetList(windowsStyle, QStringLiteral("*.mp3"), false);
-    EXPECT_EQ(search.p_FileFileList(), QStringList{FRoot + "/sub/a.mp3"});
+    EXPECT_EQ(search.fileFileList(), QStringList{m_root + "/sub/a.mp3"});
 }
 
 TEST_F(FileSearchTest, UnreadableOrMissingFoldersEndSilently) {
-    MakeTree(FRoot, {"ok/a.mp3", "closed/b.mp3", "c.mp3"});
+    MakeTree(m_root, {"ok/a.mp3", "closed/b.mp3", "c.mp3"});
     TFileSearch search;
     TRecorder rec;
     rec.Bind(search);
-    search.MyFileGetList(FRoot + "/nao-existe", QStringLiteral("*.mp3"), true);
-    EXPECT_TRUE(search.p_FileFileList().isEmpty());
+    search.MyFileGetList(m_root + "/nao-existe", QStringLiteral("*.mp3"), true);
+    EXPECT_TRUE(search.fileFileList().isEmpty());
     EXPECT_EQ(rec.log, (QStringList{"begin Iniciando", "end Finalizado"}));
 
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind root";
-    ASSERT_TRUE(QFile::setPermissions(FRoot + "/closed", QFileDevice::Permissions()));
-    search.MyFileGetList(FRoot, QStringLiteral("*.mp3"), true);
-    QFile::setPermissions(FRoot + "/closed", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+    ASSERT_TRUE(QFile::setPermissions(m_root + "/closed", QFileDevice::Permissions()));
+    search.MyFileGetList(m_root, QStringLiteral("*.mp3"), true);
+    QFile::setPermissions(m_root + "/closed", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                  QFileDevice::ExeOwner);
-    EXPECT_EQ(Sorted(search.p_FileFileList()), Under(FRoot, {"c.mp3", "ok/a.mp3"}));
+    EXPECT_EQ(Sorted(search.fileFileList()), Under(m_root, {"c.mp3", "ok/a.mp3"}));
 }
 
 TEST_F(FileSearchTest, ListFilesByMask) {
-    MakeTree(FRoot, {"a.mp3", "b.MP3", "c.mp3x", "d.wav", "sub/e.mp3", "sub/deep/f.mp3",
+    MakeTree(m_root, {"a.mp3", "b.MP3", "c.mp3x", "d.wav", "sub/e.mp3", "sub/deep/f.mp3",
                      "pasta.v2/g.mp3", "álbum/h.Mp3"});
-    ASSERT_TRUE(QFile::link(FRoot, FRoot + "/sub/loop"));
+    ASSERT_TRUE(QFile::link(m_root, m_root + "/sub/loop"));
     struct {
         const char *mask;
         bool recurse;
@@ -343,14 +343,14 @@ TEST_F(FileSearchTest, ListFilesByMask) {
     };
     for (const auto &c : cases) {
         QStringList list{QStringLiteral("já estava")};
-        ListFilesByMask(FRoot, list, QString::fromUtf8(c.mask), c.recurse);
+        ListFilesByMask(m_root, list, QString::fromUtf8(c.mask), c.recurse);
         EXPECT_EQ(list.takeFirst(), QStringLiteral("já estava"));
-        EXPECT_EQ(Sorted(list), Sorted(Under(FRoot, c.expected))) << c.mask;
+        EXPECT_EQ(Sorted(list), Sorted(Under(m_root, c.expected))) << c.mask;
     }
     // Sub-folders come first.
     QStringList list;
-    ListFilesByMask(FRoot + "/sub", list, QStringLiteral("*.mp3"), true);
-    EXPECT_EQ(list, Under(FRoot, {"sub/deep/f.mp3", "sub/e.mp3"}));
+    ListFilesByMask(m_root + "/sub", list, QStringLiteral("*.mp3"), true);
+    EXPECT_EQ(list, Under(m_root, {"sub/deep/f.mp3", "sub/e.mp3"}));
 }
 
 } // namespace

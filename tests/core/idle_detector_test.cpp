@@ -10,36 +10,36 @@ class IdleDetectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetGlobalIdleState(false);
-        FIdle.p_DoOnIdle = [this] { FEvents << "idle"; };
-        FIdle.p_DoOnBack = [this] { FEvents << "back"; };
-        FIdle.p_DoOnTimeLimit = [this] { FEvents << "limit"; };
-        FIdle.p_DoOnTimeToDo = [this](const QString &aText) { FEvents << "todo " + aText; };
+        m_idle.doOnIdleHook = [this] { m_events << "idle"; };
+        m_idle.doOnBackHook = [this] { m_events << "back"; };
+        m_idle.doOnTimeLimitHook = [this] { m_events << "limit"; };
+        m_idle.doOnTimeToDoHook = [this](const QString &text) { m_events << "todo " + text; };
     }
     void TearDown() override { SetGlobalIdleState(false); }
 
-    // One tick of the caller: the system reads aIdle seconds, the counter is aTempo.
+    // One tick of the caller: the system reads idle seconds, the counter is tempo.
     struct Step {
         qint64 idle;
         qint64 tempo;
         QStringList events;
         bool idleState;
     };
-    void Run(const std::vector<Step> &aSteps) {
+    void Run(const std::vector<Step> &steps) {
         int n = 0;
-        for (const Step &s : aSteps) {
+        for (const Step &s : steps) {
             ++n;
-            FSeconds = s.idle;
-            FEvents.clear();
-            EXPECT_EQ(FIdle.isIdle(s.tempo, "00:00:05", 10, s.tempo), s.tempo) << "step " << n;
-            EXPECT_EQ(FEvents, s.events) << "step " << n;
-            EXPECT_EQ(FIdle.p_Idle(), s.idleState) << "step " << n;
+            m_seconds = s.idle;
+            m_events.clear();
+            EXPECT_EQ(m_idle.isIdle(s.tempo, "00:00:05", 10, s.tempo), s.tempo) << "step " << n;
+            EXPECT_EQ(m_events, s.events) << "step " << n;
+            EXPECT_EQ(m_idle.idle(), s.idleState) << "step " << n;
             EXPECT_EQ(GlobalIdleState(), s.idleState) << "step " << n;
         }
     }
 
-    qint64 FSeconds = 0;
-    QStringList FEvents;
-    TIdleObj FIdle{[this] { return FSeconds; }, kBr};
+    qint64 m_seconds = 0;
+    QStringList m_events;
+    TIdleObj m_idle{[this] { return m_seconds; }, kBr};
 };
 
 TEST_F(IdleDetectorTest, GoesIdleActsOnTimeAndComesBackAtZero) {
@@ -55,8 +55,8 @@ TEST_F(IdleDetectorTest, GoesIdleActsOnTimeAndComesBackAtZero) {
         {0, 13, {}, false},
         {1, 14, {}, false},
     });
-    EXPECT_FALSE(FIdle.p_IdleDone());
-    EXPECT_TRUE(FIdle.p_BackDone());
+    EXPECT_FALSE(m_idle.idleDone());
+    EXPECT_TRUE(m_idle.backDone());
 }
 
 TEST_F(IdleDetectorTest, ADropInIdleTimeIsTheReturnEvenWithoutReadingZero) {
@@ -75,22 +75,22 @@ TEST_F(IdleDetectorTest, IdleTimeBeyondOneDayStaysWholeSeconds) {
         {90001, 101, {"limit"}, true},
         {0, 102, {"limit", "back"}, false},
     });
-    FSeconds = 90061;
-    EXPECT_EQ(FIdle.GetIdleTime(), "25:01:01");
-    EXPECT_EQ(FIdle.p_TimeIdle(), "25:01:01");
-    EXPECT_EQ(FIdle.IdleSeconds(), 90061);
+    m_seconds = 90061;
+    EXPECT_EQ(m_idle.GetIdleTime(), "25:01:01");
+    EXPECT_EQ(m_idle.timeIdle(), "25:01:01");
+    EXPECT_EQ(m_idle.IdleSeconds(), 90061);
 }
 
 TEST_F(IdleDetectorTest, NothingHappensWhileStartingUp) {
     bool starting = true;
-    FIdle.p_IsStarting = [&] { return starting; };
-    FSeconds = 500;
-    EXPECT_EQ(FIdle.isIdle(0, "00:00:00", 0, 0), -1);
-    EXPECT_TRUE(FEvents.isEmpty());
+    m_idle.isStartingHook = [&] { return starting; };
+    m_seconds = 500;
+    EXPECT_EQ(m_idle.isIdle(0, "00:00:00", 0, 0), -1);
+    EXPECT_TRUE(m_events.isEmpty());
     EXPECT_FALSE(GlobalIdleState());
     starting = false;
-    EXPECT_EQ(FIdle.isIdle(0, "00:00:00", 10, 0), 0);
-    EXPECT_EQ(FEvents, QStringList{"idle"});
+    EXPECT_EQ(m_idle.isIdle(0, "00:00:00", 10, 0), 0);
+    EXPECT_EQ(m_events, QStringList{"idle"});
 }
 
 TEST_F(IdleDetectorTest, UnknownIdleTimeNeverMakesTheUserIdle) {
@@ -98,27 +98,27 @@ TEST_F(IdleDetectorTest, UnknownIdleTimeNeverMakesTheUserIdle) {
     TIdleObj failing([] { return qint64(-1); }, kBr);
     for (TIdleObj *detector : {&blind, &failing}) {
         EXPECT_EQ(detector->GetIdleTime(), "00:00:00");
-        detector->p_DoOnIdle = [this] { FEvents << "idle"; };
+        detector->doOnIdleHook = [this] { m_events << "idle"; };
         for (qint64 tempo = 0; tempo < 5; ++tempo)
             detector->isIdle(tempo, "", 180, 0);
-        EXPECT_FALSE(detector->p_Idle());
+        EXPECT_FALSE(detector->idle());
     }
-    EXPECT_TRUE(FEvents.isEmpty());
+    EXPECT_TRUE(m_events.isEmpty());
 }
 
 TEST_F(IdleDetectorTest, StateIsSharedByAllDetectors) {
     qint64 other = 0;
     TIdleObj second([&] { return other; }, kBr);
-    FSeconds = 50;
-    FIdle.isIdle(0, "", 10, 0);
+    m_seconds = 50;
+    m_idle.isIdle(0, "", 10, 0);
     ASSERT_TRUE(GlobalIdleState());
     // The second detector sees the shared state and, reading zero, ends it for everyone.
     second.isIdle(1, "", 10, 1);
     EXPECT_FALSE(GlobalIdleState());
-    FEvents.clear();
-    FSeconds = 0;
-    FIdle.isIdle(2, "", 10, 2);
-    EXPECT_EQ(FEvents, QStringList{"back"});
+    m_events.clear();
+    m_seconds = 0;
+    m_idle.isIdle(2, "", 10, 2);
+    EXPECT_EQ(m_events, QStringList{"back"});
 }
 
 } // namespace

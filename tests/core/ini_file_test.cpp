@@ -14,12 +14,12 @@
 namespace {
 
 // A missing file must not pass for an empty one.
-QByteArray ReadAll(const QString &aFile) {
-    return norva::test::ReadFile(aFile, QByteArray("<unreadable>"));
+QByteArray ReadAll(const QString &file) {
+    return norva::test::ReadFile(file, QByteArray("<unreadable>"));
 }
 
-void WriteAll(const QString &aFile, const QByteArray &aBytes) {
-    ASSERT_TRUE(norva::test::WriteFile(aFile, aBytes));
+void WriteAll(const QString &file, const QByteArray &bytes) {
+    ASSERT_TRUE(norva::test::WriteFile(file, bytes));
 }
 
 TEST(IniFileTest, EditKeepsCommentsUnknownLinesAndKeyOrder) {
@@ -184,24 +184,24 @@ TEST(IniFileTest, SaveKeepsTheFilesEncoding) {
     }
 }
 
-// Makes writes beyond aLimit bytes fail (EFBIG), as a full disk would, even for root.
+// Makes writes beyond limit bytes fail (EFBIG), as a full disk would, even for root.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t aLimit) {
-        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        rlimit limit = FOld;
-        limit.rlim_cur = aLimit;
+    explicit FileSizeLimit(rlim_t limitArg) {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = limitArg;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldHandler);
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
     }
 
 private:
-    rlimit FOld{};
-    void (*FOldHandler)(int) = nullptr;
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
 };
 
 TEST(IniFileTest, FailedSaveReturnsFalseAndLeavesTheOldFile) {

@@ -19,15 +19,15 @@ namespace {
 using norva::test::WriteFile;
 
 // A missing file must not pass for an empty one.
-QByteArray ReadAll(const QString &aFile) {
-    return norva::test::ReadFile(aFile, QByteArray("<unreadable>"));
+QByteArray ReadAll(const QString &file) {
+    return norva::test::ReadFile(file, QByteArray("<unreadable>"));
 }
 
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearPendingLog();
-        FFile = norva::test::NewTestDir(QStringLiteral("log")) + QStringLiteral("/Log.log");
+        m_file = norva::test::NewTestDir(QStringLiteral("log")) + QStringLiteral("/Log.log");
         At(2025, 7, 4, 9, 5, 3);
     }
     void TearDown() override {
@@ -38,11 +38,11 @@ protected:
         const QDateTime now(QDate(y, mo, d), QTime(h, mi, s));
         SetLogClock([now] { return now; });
     }
-    bool Write(const QString &aMess, const QString &aTag = QStringLiteral("OK")) {
-        return WriteLog(aMess, PendingLogLines(), FFile, aTag);
+    bool Write(const QString &mess, const QString &tag = QStringLiteral("OK")) {
+        return WriteLog(mess, PendingLogLines(), m_file, tag);
     }
 
-    QString FFile;
+    QString m_file;
 };
 
 TEST_F(LogTest, FirstWriteToMissingFileBuildsTheWholeLayout) {
@@ -50,7 +50,7 @@ TEST_F(LogTest, FirstWriteToMissingFileBuildsTheWholeLayout) {
     AddLog(QStringLiteral("segunda pendente"));
     ASSERT_TRUE(Write(QStringLiteral("Log do sistema")));
 
-    EXPECT_EQ(ReadAll(FFile), QByteArray("[LogNorva]\r\n"
+    EXPECT_EQ(ReadAll(m_file), QByteArray("[LogNorva]\r\n"
                                          "[4/7/2025]\r\n"
                                          "09:05:03-OK=Log do sistema\r\n"
                                          "primeira pendente\r\n"
@@ -68,7 +68,7 @@ TEST_F(LogTest, SecondEntryOfTheDayGoesAboveTheFirstUnderTheSameDate) {
     AddLog(QStringLiteral("b2"));
     ASSERT_TRUE(Write(QStringLiteral("segunda"), QStringLiteral("Exception")));
 
-    EXPECT_EQ(ReadAll(FFile), QByteArray("[LogNorva]\r\n"
+    EXPECT_EQ(ReadAll(m_file), QByteArray("[LogNorva]\r\n"
                                          "[4/7/2025]\r\n"
                                          "18:00:00-Exception=segunda\r\n"
                                          "b1\r\n"
@@ -84,7 +84,7 @@ TEST_F(LogTest, NewDayGetsItsDateLineRightUnderTheTitle) {
     At(2025, 12, 25, 0, 0, 1);
     ASSERT_TRUE(Write(QStringLiteral("hoje")));
 
-    EXPECT_EQ(ReadAll(FFile), QByteArray("[LogNorva]\r\n"
+    EXPECT_EQ(ReadAll(m_file), QByteArray("[LogNorva]\r\n"
                                          "[25/12/2025]\r\n"
                                          "00:00:01-OK=hoje\r\n"
                                          "[4/7/2025]\r\n"
@@ -96,13 +96,13 @@ TEST_F(LogTest, NewDayGetsItsDateLineRightUnderTheTitle) {
 
 TEST_F(LogTest, ForeignFileGetsTheTitleAndKeepsItsTextAndEncoding) {
     // "Ação" in Windows-1252: the file must come back in that code page.
-    QFile file(FFile);
+    QFile file(m_file);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("A\xe7\xe3o\r\n");
     file.close();
 
     ASSERT_TRUE(Write(QStringLiteral("Sessão")));
-    EXPECT_EQ(ReadAll(FFile), QByteArray("[LogNorva]\r\n"
+    EXPECT_EQ(ReadAll(m_file), QByteArray("[LogNorva]\r\n"
                                          "[4/7/2025]\r\n"
                                          "09:05:03-OK=Sess\xe3o\r\n"
                                          "A\xe7\xe3o\r\n"
@@ -121,7 +121,7 @@ TEST_F(LogTest, FailedWriteReturnsFalseAndKeepsThePendingLines) {
         EXPECT_EQ(PendingLogLines(), QStringList{QStringLiteral("não perder")});
     }
     ASSERT_TRUE(Write(QStringLiteral("depois")));
-    EXPECT_TRUE(ReadAll(FFile).contains("09:05:03-OK=depois\r\nn\xc3\xa3o perder\r\n"));
+    EXPECT_TRUE(ReadAll(m_file).contains("09:05:03-OK=depois\r\nn\xc3\xa3o perder\r\n"));
     EXPECT_TRUE(PendingLogLines().isEmpty());
 }
 
@@ -143,25 +143,25 @@ TEST_F(LogTest, LinesAddedAfterTheSnapshotSurviveTheWrite) {
         AddLog(QStringLiteral("nova"));
         return now;
     });
-    ASSERT_TRUE(WriteLog(QStringLiteral("m"), snapshot, FFile, QStringLiteral("OK")));
+    ASSERT_TRUE(WriteLog(QStringLiteral("m"), snapshot, m_file, QStringLiteral("OK")));
     EXPECT_EQ(PendingLogLines(), QStringList{QStringLiteral("nova")});
 }
 
 TEST_F(LogTest, ClearLogFileEmptiesTheFileAndTheNextWriteStartsOver) {
     ASSERT_TRUE(Write(QStringLiteral("antes")));
-    ASSERT_TRUE(ClearLogFile(FFile));
-    EXPECT_EQ(ReadAll(FFile), QByteArray());
+    ASSERT_TRUE(ClearLogFile(m_file));
+    EXPECT_EQ(ReadAll(m_file), QByteArray());
     ASSERT_TRUE(Write(QStringLiteral("depois")));
-    EXPECT_EQ(ReadAll(FFile),
+    EXPECT_EQ(ReadAll(m_file),
               QByteArray("[LogNorva]\r\n[4/7/2025]\r\n09:05:03-OK=depois\r\n\r\n\r\n"));
 }
 
-// Lines under today's date line making a log of exactly aBytes bytes (all ASCII).
-QByteArray LogOfSize(qint64 aBytes) {
+// Lines under today's date line making a log of exactly bytes bytes (all ASCII).
+QByteArray LogOfSize(qint64 bytes) {
     QByteArray log = "[LogNorva]\r\n[4/7/2025]\r\n";
     const QByteArray tail = "\r\n";
-    for (int i = 0; log.size() + tail.size() < aBytes; ++i) {
-        const qint64 left = aBytes - log.size() - tail.size();
+    for (int i = 0; log.size() + tail.size() < bytes; ++i) {
+        const qint64 left = bytes - log.size() - tail.size();
         const qint64 line = left >= 200 ? 100 : left; // the last line takes what is left
         log += "08:00:00-OK=" + QByteArray(std::max<qint64>(line - 14, 0), char('a' + i % 26)) +
                "\r\n";
@@ -176,15 +176,15 @@ qint64 PeakRssKb() {
 }
 
 TEST_F(LogTest, RotatesToTheSecondFileAtItsBound) {
-    const QString rotated = QFileInfo(FFile).dir().filePath(QStringLiteral("Log.1.log"));
-    EXPECT_EQ(RotatedLogFile(FFile), rotated);
+    const QString rotated = QFileInfo(m_file).dir().filePath(QStringLiteral("Log.1.log"));
+    EXPECT_EQ(RotatedLogFile(m_file), rotated);
     // The entry "09:05:03-OK=x" and its line end take 15 bytes.
     const QByteArray old = LogOfSize(kMaxLogFileBytes - 15);
     ASSERT_EQ(old.size(), kMaxLogFileBytes - 15);
-    ASSERT_TRUE(WriteFile(FFile, old));
+    ASSERT_TRUE(WriteFile(m_file, old));
 
     ASSERT_TRUE(Write(QStringLiteral("x")));
-    const QByteArray full = ReadAll(FFile);
+    const QByteArray full = ReadAll(m_file);
     EXPECT_EQ(full.size(), kMaxLogFileBytes) << "an entry that reaches the bound stays";
     EXPECT_TRUE(full.startsWith("[LogNorva]\r\n[4/7/2025]\r\n09:05:03-OK=x\r\n08:00:00-OK="));
     EXPECT_FALSE(QFile::exists(rotated));
@@ -192,12 +192,12 @@ TEST_F(LogTest, RotatesToTheSecondFileAtItsBound) {
     AddLog(QStringLiteral("pendente"));
     ASSERT_TRUE(Write(QStringLiteral("y")));
     EXPECT_EQ(ReadAll(rotated), full) << "the full log is moved aside whole";
-    EXPECT_EQ(ReadAll(FFile),
+    EXPECT_EQ(ReadAll(m_file),
               QByteArray("[LogNorva]\r\n[4/7/2025]\r\n09:05:03-OK=y\r\npendente\r\n\r\n\r\n"));
     EXPECT_TRUE(PendingLogLines().isEmpty());
 
     // The next rotation replaces the older second file.
-    ASSERT_TRUE(WriteFile(FFile, old + old));
+    ASSERT_TRUE(WriteFile(m_file, old + old));
     ASSERT_TRUE(Write(QStringLiteral("z")));
     EXPECT_NE(ReadAll(rotated), full);
     EXPECT_LE(QFileInfo(rotated).size(), kMaxLogFileBytes);
@@ -208,7 +208,7 @@ TEST_F(LogTest, LogOverTheBoundIsNotReadWholeAndKeepsItsNewestEntries) {
     // sparse tail that a whole read would bring into memory.
     const QByteArray head = LogOfSize(kMaxLogFileBytes + (1 << 20));
     {
-        QFile file(FFile);
+        QFile file(m_file);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(head), head.size());
         ASSERT_TRUE(file.resize(qint64(64) << 20));
@@ -217,12 +217,12 @@ TEST_F(LogTest, LogOverTheBoundIsNotReadWholeAndKeepsItsNewestEntries) {
     ASSERT_TRUE(Write(QStringLiteral("novo")));
     EXPECT_LT(PeakRssKb() - peakBefore, 40 * 1024) << "KB more at the peak";
 
-    const QByteArray kept = ReadAll(QFileInfo(FFile).dir().filePath(QStringLiteral("Log.1.log")));
+    const QByteArray kept = ReadAll(QFileInfo(m_file).dir().filePath(QStringLiteral("Log.1.log")));
     EXPECT_LE(kept.size(), kMaxLogFileBytes);
     EXPECT_GT(kept.size(), kMaxLogFileBytes - 200) << "whole lines up to the bound";
     EXPECT_TRUE(head.startsWith(kept));
     EXPECT_TRUE(kept.endsWith("\r\n"));
-    EXPECT_EQ(ReadAll(FFile),
+    EXPECT_EQ(ReadAll(m_file),
               QByteArray("[LogNorva]\r\n[4/7/2025]\r\n09:05:03-OK=novo\r\n\r\n\r\n"));
 }
 
@@ -234,7 +234,7 @@ TEST_F(LogTest, LongLinesAreCutWithTheirLength) {
     AddLog(value);
     EXPECT_EQ(PendingLogLines().last(), cut);
     ASSERT_TRUE(Write(value));
-    const QString text = QString::fromUtf8(ReadAll(FFile));
+    const QString text = QString::fromUtf8(ReadAll(m_file));
     EXPECT_EQ(SplitLines(text).mid(2, 3),
               QStringList({QStringLiteral("09:05:03-OK=") + value.left(kMaxLogLineLength - 34) +
                                QStringLiteral("… (1048588 caracteres)"),
@@ -260,7 +260,7 @@ TEST_F(LogTest, UnwritableLogGoesToStderrOnce) {
         << err.toStdString();
     // Nothing is lost: the pending lines reach the file once it can be written.
     ASSERT_TRUE(Write(QStringLiteral("depois")));
-    EXPECT_TRUE(ReadAll(FFile).contains("09:05:03-OK=depois\r\nprimeira\r\nsegunda\r\n"));
+    EXPECT_TRUE(ReadAll(m_file).contains("09:05:03-OK=depois\r\nprimeira\r\nsegunda\r\n"));
 }
 
 } // namespace

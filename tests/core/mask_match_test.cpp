@@ -83,30 +83,30 @@ TEST(MatchName, BareNames) {
     for (const TNameCase &c : kNameCases) {
         TMatchName m(QString::fromUtf8(c.name), QString::fromUtf8(c.mask));
         EXPECT_TRUE(m.Compare() == c.result) << c.name << " ~ " << c.mask;
-        EXPECT_TRUE(m.p_FileResult() == c.result);
-        EXPECT_EQ(m.p_Match(), c.result.contains(mrMatch));
-        EXPECT_EQ(m.p_FileRes(), frNoIsFile) << "a bare name is never looked up";
+        EXPECT_TRUE(m.fileResult() == c.result);
+        EXPECT_EQ(m.match(), c.result.contains(mrMatch));
+        EXPECT_EQ(m.fileRes(), frNoIsFile) << "a bare name is never looked up";
     }
 }
 
 TEST(MatchName, CaseSensitiveKeepsLetterCase) {
     TMatchName m(QStringLiteral("SONG.MP3"), QStringLiteral("*.mp3"));
-    m.p_CaseSensitive(true);
+    m.caseSensitive(true);
     EXPECT_TRUE(m.Compare().contains(mrNoMatch));
-    m.p_CaseSensitive(false);
+    m.caseSensitive(false);
     EXPECT_TRUE(m.Compare().contains(mrMatch));
-    EXPECT_EQ(m.p_Mask(), QStringLiteral("*.MP3"));
+    EXPECT_EQ(m.mask(), QStringLiteral("*.MP3"));
 }
 
 TEST(MatchName, AnalysesPathsWithEitherSeparator) {
     TMatchName win(QStringLiteral("C:\\Musicas\\song.mp3"), QStringLiteral("*.mp3"));
     win.Compare();
-    EXPECT_TRUE(win.p_HasPath());
-    EXPECT_EQ(win.p_path(), QStringLiteral("C:\\Musicas"));
-    EXPECT_EQ(win.p_FileName(), QStringLiteral("song"));
-    EXPECT_EQ(win.p_FileExt(), QStringLiteral(".mp3"));
-    EXPECT_EQ(win.p_FileRes(), frIsFileButDontExist);
-    EXPECT_FALSE(win.p_IsValid()); // "\" and ":" count as invalid unless ignored
+    EXPECT_TRUE(win.hasPath());
+    EXPECT_EQ(win.path(), QStringLiteral("C:\\Musicas"));
+    EXPECT_EQ(win.fileName(), QStringLiteral("song"));
+    EXPECT_EQ(win.fileExt(), QStringLiteral(".mp3"));
+    EXPECT_EQ(win.fileRes(), frIsFileButDontExist);
+    EXPECT_FALSE(win.isValid()); // "\" and ":" count as invalid unless ignored
 
     const QString dir = norva::test::NewTestDir(QStringLiteral("matchname"));
     QFile file(dir + QStringLiteral("/song.mp3"));
@@ -115,16 +115,16 @@ TEST(MatchName, AnalysesPathsWithEitherSeparator) {
     ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("pasta")));
 
     TMatchName rooted(QStringLiteral("song.mp3"), QStringLiteral("song.mp3"), dir);
-    rooted.p_ignorePathDelimiter(true);
+    rooted.setIgnorePathDelimiter(true);
     EXPECT_TRUE(rooted.Compare() == TMatchResultSet{mrMatch});
-    EXPECT_EQ(rooted.p_FileRes(), frIsFileAndExist);
-    EXPECT_TRUE(rooted.p_isFile());
-    EXPECT_EQ(rooted.p_path(), dir);
+    EXPECT_EQ(rooted.fileRes(), frIsFileAndExist);
+    EXPECT_TRUE(rooted.isFile());
+    EXPECT_EQ(rooted.path(), dir);
 
     TMatchName folder(QStringLiteral("pasta"), QStringLiteral("pas*"), dir);
-    folder.p_ignorePathDelimiter(true);
+    folder.setIgnorePathDelimiter(true);
     EXPECT_TRUE(folder.Compare() == TMatchResultSet{mrMatch});
-    EXPECT_EQ(folder.p_FileRes(), frIsFolder);
+    EXPECT_EQ(folder.fileRes(), frIsFolder);
 }
 
 // The prepared mask must answer exactly as TMatchName does on bare names.

@@ -21,16 +21,16 @@ using namespace norva::test;
 
 namespace {
 
-QByteArray ReadHead(const QString &aFile) {
-    QFile f(aFile);
+QByteArray ReadHead(const QString &file) {
+    QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.read(64) : QByteArray();
 }
 
 const QString kName = QStringLiteral("Doc");
 const QString kExt = QStringLiteral(".iniEx");
 
-void WriteOneKey(TIniManager &aDoc) {
-    aDoc.WriteKey(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("novo"), ktString,
+void WriteOneKey(TIniManager &doc) {
+    doc.WriteKey(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("novo"), ktString,
                   kNoneName);
 }
 
@@ -67,8 +67,8 @@ TEST(SettingsFile, UnreadableFileIsNeverWrittenAndSaidOnce) {
 
         AlertCatcher catcher;
         TIniManager doc(folder, kName, kExt);
-        EXPECT_EQ(doc.p_LoadState(), lsUnreadable);
-        EXPECT_EQ(doc.p_SecCount(), 0) << "the program runs on defaults";
+        EXPECT_EQ(doc.loadState(), lsUnreadable);
+        EXPECT_EQ(doc.secCount(), 0) << "the program runs on defaults";
         EXPECT_FALSE(doc.MayWrite());
         WriteOneKey(doc);
         EXPECT_FALSE(doc.Save(QStringLiteral("d")));
@@ -120,9 +120,9 @@ TEST(SettingsFile, DamagedFileIsKeptAsideWithAnAlertAndAFreshDocumentWritten) {
 
         AlertCatcher catcher;
         TIniManager doc(folder, kName, kExt);
-        EXPECT_EQ(doc.p_LoadState(), lsDamaged);
-        EXPECT_EQ(doc.p_SecCount(), 0);
-        const QFileInfo aside(doc.p_KeptAsideAs());
+        EXPECT_EQ(doc.loadState(), lsDamaged);
+        EXPECT_EQ(doc.secCount(), 0);
+        const QFileInfo aside(doc.keptAsideAs());
         EXPECT_TRUE(asideName.match(aside.fileName()).hasMatch()) << aside.fileName().toStdString();
         EXPECT_EQ(aside.absolutePath(), QFileInfo(folder).absoluteFilePath());
         EXPECT_EQ(ReadFile(aside.filePath()), c.bytes) << "kept byte for byte";
@@ -135,7 +135,7 @@ TEST(SettingsFile, DamagedFileIsKeptAsideWithAnAlertAndAFreshDocumentWritten) {
         WriteOneKey(doc);
         ASSERT_TRUE(doc.Save(QStringLiteral("d")));
         TIniManager fresh(folder, kName, kExt);
-        EXPECT_EQ(fresh.p_LoadState(), lsRead);
+        EXPECT_EQ(fresh.loadState(), lsRead);
         EXPECT_EQ(fresh.ReadKey(u"S", u"k", kNoneName, QString(), ktString).AsString(),
                   QStringLiteral("novo"));
         EXPECT_EQ(ReadFile(aside.filePath()), c.bytes);
@@ -148,8 +148,8 @@ TEST(SettingsFile, ALookingToolLeavesADamagedFileAndNeverSavesOverIt) {
     const QString file = folder + u'/' + kName + kExt;
     ASSERT_TRUE(WriteFile(file, "lixo"));
     TIniManager doc(folder, kName, kExt, TDamagedFile::Leave);
-    EXPECT_EQ(doc.p_LoadState(), lsDamaged);
-    EXPECT_TRUE(doc.p_KeptAsideAs().isEmpty());
+    EXPECT_EQ(doc.loadState(), lsDamaged);
+    EXPECT_TRUE(doc.keptAsideAs().isEmpty());
     WriteOneKey(doc);
     EXPECT_FALSE(doc.Save(QStringLiteral("d")));
     EXPECT_EQ(ReadFile(file), "lixo");
@@ -160,10 +160,10 @@ TEST(SettingsFile, MissingAndEmptyDocumentsAreNormal) {
     const QString folder = NewTestDir(QStringLiteral("normal"));
     AlertCatcher catcher;
     TIniManager missing(folder, kName, kExt);
-    EXPECT_EQ(missing.p_LoadState(), lsMissing);
+    EXPECT_EQ(missing.loadState(), lsMissing);
     ASSERT_TRUE(missing.Save(QStringLiteral("d"))); // a document with no sections
     TIniManager empty(folder, kName, kExt);
-    EXPECT_EQ(empty.p_LoadState(), lsRead) << "a saved empty document is no damage";
+    EXPECT_EQ(empty.loadState(), lsRead) << "a saved empty document is no damage";
     EXPECT_TRUE(empty.Save(QStringLiteral("d")));
     EXPECT_TRUE(catcher.alerts().isEmpty());
 }
@@ -184,13 +184,13 @@ TEST(SettingsFile, MixedEncodingReadsUtf8NamesRightAndIsSavedAsUtf8) {
     ASSERT_TRUE(WriteFile(folder + QStringLiteral("/ProcessToKill.iniEx"), bytes));
 
     TIniManager doc(folder, QStringLiteral("ProcessToKill"), kExt);
-    EXPECT_EQ(doc.p_LoadState(), lsRead);
+    EXPECT_EQ(doc.loadState(), lsRead);
     ASSERT_TRUE(doc.GetSection(u"Matar processos"));
-    doc.p_Section()->GetHeaderList();
+    doc.section()->GetHeaderList();
     const QString utf8Title = QStringLiteral("Configurações – Ação");
     const QString ansiTitle = QStringLiteral("Café “quente”");
-    EXPECT_EQ(doc.p_Section()->p_HeaderList(), QStringList({utf8Title, ansiTitle}));
-    EXPECT_EQ(doc.p_Encoding(), TTextEncoding::Utf8);
+    EXPECT_EQ(doc.section()->headerList(), QStringList({utf8Title, ansiTitle}));
+    EXPECT_EQ(doc.encoding(), TTextEncoding::Utf8);
 
     ASSERT_TRUE(doc.Save(QStringLiteral("To Kill")));
     const QByteArray saved = ReadFile(folder + QStringLiteral("/ProcessToKill.iniEx"));
@@ -199,8 +199,8 @@ TEST(SettingsFile, MixedEncodingReadsUtf8NamesRightAndIsSavedAsUtf8) {
     EXPECT_TRUE(saved.contains(ansiTitle.toUtf8()));
     TIniManager again(folder, QStringLiteral("ProcessToKill"), kExt);
     ASSERT_TRUE(again.GetSection(u"Matar processos"));
-    again.p_Section()->GetHeaderList();
-    EXPECT_EQ(again.p_Section()->p_HeaderList(), QStringList({utf8Title, ansiTitle}));
+    again.section()->GetHeaderList();
+    EXPECT_EQ(again.section()->headerList(), QStringList({utf8Title, ansiTitle}));
 }
 
 } // namespace

@@ -24,15 +24,15 @@ TEST(SettingsModel, SectionKeyRewriteKeepsTypeSpellingAndMark) {
     auto d = emptyDoc();
     d->WriteKey("S", "Flag", true, ktBool, kNoneName);
     ASSERT_TRUE(d->GetSection(u"S"));
-    d->p_Section()->DelKey(u"flag", true, kNoneName);
+    d->section()->DelKey(u"flag", true, kNoneName);
     d->WriteKey("S", "FLAG", 0, ktInt, kNoneName);
-    const TIniKey *k = d->p_Key();
+    const TIniKey *k = d->key();
     ASSERT_NE(k, nullptr);
-    EXPECT_EQ(k->p_Nome(), "Flag");
-    EXPECT_EQ(k->p_Type(), ktBool);
-    EXPECT_TRUE(k->p_Deleted());
+    EXPECT_EQ(k->nome(), "Flag");
+    EXPECT_EQ(k->type(), ktBool);
+    EXPECT_TRUE(k->deleted());
     // Rendered by the old type.
-    d->p_Section()->DelKey(u"flag", false, kNoneName);
+    d->section()->DelKey(u"flag", false, kNoneName);
     EXPECT_TRUE(Render(*d).contains("Tipo=\"Boolean\">\r\n      False\r\n"));
 }
 
@@ -46,7 +46,7 @@ TEST(SettingsModel, SectionKeyTakesTheNewTypeWhenTheValueCannotKeepTheOld) {
                              "</Section>", "</Manager>"}));
     const QString text = Render(*d);
     auto again = ParseText(text);
-    EXPECT_TRUE(again->p_Skipped().isEmpty());
+    EXPECT_TRUE(again->skipped().isEmpty());
     EXPECT_EQ(again->ReadKey(u"S", u"K", kNoneName, "", ktString).AsString(), "abc");
     EXPECT_EQ(again->ReadKey(u"S", u"L", kNoneName, "", ktString).AsInt(), 3);
     EXPECT_EQ(Render(*again), text);
@@ -55,13 +55,13 @@ TEST(SettingsModel, SectionKeyTakesTheNewTypeWhenTheValueCannotKeepTheOld) {
 TEST(SettingsModel, HeaderKeyRewriteTakesNewSpellingTypeAndClearsMark) {
     auto d = emptyDoc();
     d->WriteKey("S", "Flag", true, ktBool, "H");
-    d->p_Section()->DelKey(u"flag", true, u"h");
+    d->section()->DelKey(u"flag", true, u"h");
     d->WriteKey("S", "FLAG", 3, ktInt, "h");
-    const TIniKey *k = d->p_Key();
-    EXPECT_EQ(k->p_Nome(), "FLAG");
-    EXPECT_EQ(k->p_Type(), ktInt);
-    EXPECT_FALSE(k->p_Deleted());
-    EXPECT_EQ(d->p_Section()->p_HeaderCount(), 1);
+    const TIniKey *k = d->key();
+    EXPECT_EQ(k->nome(), "FLAG");
+    EXPECT_EQ(k->type(), ktInt);
+    EXPECT_FALSE(k->deleted());
+    EXPECT_EQ(d->section()->headerCount(), 1);
 }
 
 TEST(SettingsModel, ListsAreCopiedAndReplaced) {
@@ -83,24 +83,24 @@ TEST(SettingsModel, ReadKeyDefaultsAndCurrentItems) {
     auto d = emptyDoc();
     const TIniKey def = d->ReadKey(u"S", u"k", kNoneName, "25", ktInt);
     EXPECT_EQ(def.AsInt(), 25);
-    EXPECT_EQ(d->p_SecCount(), 0) << "a read never changes the document";
-    EXPECT_EQ(d->p_Key(), nullptr);
+    EXPECT_EQ(d->secCount(), 0) << "a read never changes the document";
+    EXPECT_EQ(d->key(), nullptr);
     d->WriteKey("A", "k", 1, ktInt, kNoneName);
     d->WriteKey("B", "k", 2, ktInt, kNoneName);
-    EXPECT_EQ(d->p_SecIndex(), 1);
+    EXPECT_EQ(d->secIndex(), 1);
     EXPECT_TRUE(d->GetSection(u"a"));
-    EXPECT_EQ(d->p_SecIndex(), 0);
+    EXPECT_EQ(d->secIndex(), 0);
     EXPECT_FALSE(d->GetSection(u"c"));
-    EXPECT_EQ(d->p_SecIndex(), 0) << "a failed find keeps the current section";
+    EXPECT_EQ(d->secIndex(), 0) << "a failed find keeps the current section";
     d->ReadKey(u"B", u"k", kNoneName, "", ktInt);
-    ASSERT_NE(d->p_Key(), nullptr);
-    EXPECT_EQ(d->p_Key()->AsInt(), 2);
+    ASSERT_NE(d->key(), nullptr);
+    EXPECT_EQ(d->key()->AsInt(), 2);
 }
 
 TEST(SettingsModel, ListingsAndLookups) {
     auto d = emptyDoc();
     d->GetSectionList();
-    EXPECT_TRUE(d->p_SectionList().isEmpty());
+    EXPECT_TRUE(d->sectionList().isEmpty());
     d->WriteKey("S", "a", 1, ktInt, kNoneName);
     d->WriteMult("S", "m", {"x", "y"}, kNoneName);
     d->WriteKey("S", "h1", 1, ktInt, "P1");
@@ -108,38 +108,38 @@ TEST(SettingsModel, ListingsAndLookups) {
     d->WriteKey("T", "a", 1, ktInt, kNoneName);
     d->DelSection(u"t");
     d->GetSectionList();
-    EXPECT_EQ(d->p_SectionList(), QStringList({"S", "T"})); // deleted ones included
+    EXPECT_EQ(d->sectionList(), QStringList({"S", "T"})); // deleted ones included
     ASSERT_TRUE(d->GetSection(u"S"));
-    TIniSection *s = d->p_Section();
+    TIniSection *s = d->section();
     s->GetHeaderList();
-    EXPECT_EQ(s->p_HeaderList(), QStringList({"P1", "P2"}));
+    EXPECT_EQ(s->headerList(), QStringList({"P1", "P2"}));
     QList<TManagerKey> keys;
     s->GetKeyList(&keys);
     ASSERT_EQ(keys.size(), 2);
-    EXPECT_EQ(keys[1].FKey, "m");
-    EXPECT_EQ(keys[1].FValue, "x\r\ny");
-    EXPECT_EQ(keys[1].FTipo, ktMult);
-    EXPECT_EQ(keys[1].FMyKey, s->keyAt(1));
+    EXPECT_EQ(keys[1].m_key, "m");
+    EXPECT_EQ(keys[1].m_value, "x\r\ny");
+    EXPECT_EQ(keys[1].m_tipo, ktMult);
+    EXPECT_EQ(keys[1].m_myKey, s->keyAt(1));
     EXPECT_FALSE(s->GetKey(u"h1", "P1")) << "GetKey searches section-level keys only";
-    EXPECT_EQ(s->p_KeyOf(), koHeader);
+    EXPECT_EQ(s->keyOf(), koHeader);
     EXPECT_TRUE(s->GetKey(u"A", kNoneName));
-    EXPECT_EQ(s->p_KeyOf(), koSection);
+    EXPECT_EQ(s->keyOf(), koSection);
     ASSERT_TRUE(s->GetHeader(u"p2"));
-    TIniHeader *h = s->p_Header();
+    TIniHeader *h = s->header();
     EXPECT_TRUE(h->GetKey(0));
-    EXPECT_EQ(h->p_Key()->p_Nome(), "h2");
+    EXPECT_EQ(h->key()->nome(), "h2");
     EXPECT_FALSE(h->GetKey(1));
-    EXPECT_EQ(h->p_KeyIndex(), -1);
+    EXPECT_EQ(h->keyIndex(), -1);
 }
 
 TEST(SettingsModel, ClearKeepsDescription) {
     auto d = ParseText(CrLf({"", "<Manager Norva Tools Desc=\"Lista\">", "<Section Nome=\"S\">",
                              "</Section>", "</Manager>"}));
-    EXPECT_EQ(d->p_SecCount(), 1);
+    EXPECT_EQ(d->secCount(), 1);
     d->Clear();
-    EXPECT_EQ(d->p_SecCount(), 0);
-    EXPECT_EQ(d->p_Section(), nullptr);
-    EXPECT_TRUE(d->p_Body().isEmpty());
+    EXPECT_EQ(d->secCount(), 0);
+    EXPECT_EQ(d->section(), nullptr);
+    EXPECT_TRUE(d->body().isEmpty());
     EXPECT_EQ(Render(*d, "outra"), CrLf({"", "<Manager Norva Tools Desc=\"Lista\">", "</Manager>"}));
 }
 
@@ -149,14 +149,14 @@ TEST(SettingsModel, ManyNamesStayAddressable) {
     for (int i = 0; i < 500; ++i)
         d->WriteKey(QStringLiteral("Sec%1").arg(i % 40), QStringLiteral("Chave%1").arg(i), i, ktInt,
                     QStringLiteral("H%1").arg(i % 3));
-    EXPECT_EQ(d->p_SecCount(), 40);
+    EXPECT_EQ(d->secCount(), 40);
     for (int i = 0; i < 500; i += 7)
         EXPECT_EQ(d->ReadKey(QStringLiteral("SEC%1").arg(i % 40), QStringLiteral("chave%1").arg(i),
                              QStringLiteral("h%1").arg(i % 3), "-1", ktInt)
                       .AsInt(),
                   i);
     d->WriteKey("sec0", "CHAVE0", 99, ktInt, "h0");
-    EXPECT_EQ(d->p_SecCount(), 40);
+    EXPECT_EQ(d->secCount(), 40);
     EXPECT_EQ(d->ReadKey(u"Sec0", u"Chave0", u"H0", "-1", ktInt).AsInt(), 99);
 }
 

@@ -13,13 +13,13 @@ using namespace norva::test;
 
 namespace {
 
-QString keyBlock(const QString &aName, const QString &aType, const QString &aValue) {
-    return CrLf({"    <Key Nome=\"" + aName + "\" Tipo=\"" + aType + "\">", "      " + aValue,
+QString keyBlock(const QString &name, const QString &type, const QString &value) {
+    return CrLf({"    <Key Nome=\"" + name + "\" Tipo=\"" + type + "\">", "      " + value,
                  "    </key>"});
 }
 
-QString doc(const QString &aBody) {
-    return CrLf({"", "<Manager Norva Tools Desc=\"Descrição\">"}) + aBody + CrLf({"</Manager>"});
+QString doc(const QString &body) {
+    return CrLf({"", "<Manager Norva Tools Desc=\"Descrição\">"}) + body + CrLf({"</Manager>"});
 }
 
 TEST(SettingsReader, ConvertsEveryScalarTypeWord) {
@@ -28,17 +28,17 @@ TEST(SettingsReader, ConvertsEveryScalarTypeWord) {
                            keyBlock("b3", "Boolean", "7") + keyBlock("f", "Float", "2,5") +
                            keyBlock("g", "Float", "2.5") + keyBlock("s", "String", "  x y  ") +
                            CrLf({"</Section>"})));
-    EXPECT_EQ(d->p_Desc(), QStringLiteral("Descrição"));
+    EXPECT_EQ(d->desc(), QStringLiteral("Descrição"));
     ASSERT_TRUE(d->GetSection(u"S"));
-    TIniSection *s = d->p_Section();
-    EXPECT_EQ(s->ReadKey(u"i", kNoneName)->p_Value(), TKeyValue(-42));
-    EXPECT_EQ(s->ReadKey(u"b1", kNoneName)->p_Value(), TKeyValue(true));
-    EXPECT_EQ(s->ReadKey(u"b2", kNoneName)->p_Value(), TKeyValue(false));
-    EXPECT_EQ(s->ReadKey(u"b3", kNoneName)->p_Value(), TKeyValue(true));
-    EXPECT_EQ(s->ReadKey(u"f", kNoneName)->p_Value(), TKeyValue(2.5));
-    EXPECT_EQ(s->ReadKey(u"g", kNoneName)->p_Value(), TKeyValue(2.5));
-    EXPECT_EQ(s->ReadKey(u"s", kNoneName)->p_Value(), TKeyValue("x y"));
-    EXPECT_TRUE(d->p_Skipped().isEmpty());
+    TIniSection *s = d->section();
+    EXPECT_EQ(s->ReadKey(u"i", kNoneName)->value(), TKeyValue(-42));
+    EXPECT_EQ(s->ReadKey(u"b1", kNoneName)->value(), TKeyValue(true));
+    EXPECT_EQ(s->ReadKey(u"b2", kNoneName)->value(), TKeyValue(false));
+    EXPECT_EQ(s->ReadKey(u"b3", kNoneName)->value(), TKeyValue(true));
+    EXPECT_EQ(s->ReadKey(u"f", kNoneName)->value(), TKeyValue(2.5));
+    EXPECT_EQ(s->ReadKey(u"g", kNoneName)->value(), TKeyValue(2.5));
+    EXPECT_EQ(s->ReadKey(u"s", kNoneName)->value(), TKeyValue("x y"));
+    EXPECT_TRUE(d->skipped().isEmpty());
 }
 
 TEST(SettingsReader, BadValueSkipsOnlyThatKey) {
@@ -49,12 +49,12 @@ TEST(SettingsReader, BadValueSkipsOnlyThatKey) {
                              keyBlock("z", "String", "fim") + CrLf({"</Section>"}));
     auto d = ParseText(text);
     ASSERT_TRUE(d->GetSection(u"S"));
-    EXPECT_EQ(d->p_Section()->p_KeyCount(), 2);
+    EXPECT_EQ(d->section()->keyCount(), 2);
     EXPECT_EQ(d->ReadKey(u"S", u"z", kNoneName, "", ktString).AsString(), "fim");
-    ASSERT_EQ(d->p_Skipped().size(), 4);
-    EXPECT_EQ(d->p_Skipped()[0].key, "bad");
-    EXPECT_EQ(d->p_Skipped()[0].line, 7);
-    EXPECT_EQ(d->p_Skipped()[3].key, "t");
+    ASSERT_EQ(d->skipped().size(), 4);
+    EXPECT_EQ(d->skipped()[0].key, "bad");
+    EXPECT_EQ(d->skipped()[0].line, 7);
+    EXPECT_EQ(d->skipped()[3].key, "t");
     // One report for the file, listing each skipped line.
     const QStringList pending = PendingLogLines();
     ASSERT_EQ(pending.size(), 5);
@@ -67,7 +67,7 @@ TEST(SettingsReader, LastLineIsNeverExamined) {
     // that stood on the last line.
     auto d = ParseText(CrLf({"", "<Section Nome=\"S\">", "<Key Nome=\"a\" Tipo=\"Integer\">", "1",
                              "</key>", "<Section Nome=\"Lost\">"}));
-    EXPECT_EQ(d->p_SecCount(), 1);
+    EXPECT_EQ(d->secCount(), 1);
     EXPECT_EQ(d->ReadKey(u"S", u"a", kNoneName, "0", ktInt).AsInt(), 1);
     // A key line that is the last but one still takes the last line as its value.
     auto e = ParseText(CrLf({"<Section Nome=\"S\">", "<Key Nome=\"b\" Tipo=\"Integer\">", "9"}));
@@ -82,11 +82,11 @@ TEST(SettingsReader, HeaderPersistsAcrossSectionsUntilClosed) {
                            // After "</Section" keys still go to the section object last current.
                            keyBlock("k4", "Integer", "4")));
     ASSERT_TRUE(d->GetSection(u"B"));
-    TIniSection *b = d->p_Section();
+    TIniSection *b = d->section();
     ASSERT_NE(b->ReadKey(u"k2", u"H"), nullptr);
     EXPECT_NE(b->ReadKey(u"k3", kNoneName), nullptr);
     EXPECT_NE(b->ReadKey(u"k4", kNoneName), nullptr);
-    EXPECT_EQ(b->p_HeaderCount(), 1);
+    EXPECT_EQ(b->headerCount(), 1);
 }
 
 TEST(SettingsReader, RepeatedNamesMerge) {
@@ -95,15 +95,15 @@ TEST(SettingsReader, RepeatedNamesMerge) {
                                                                  "<Section Nome=\"s\">", "<Header Nome=\"h\">"}) +
                            keyBlock("K", "String", "dois") + keyBlock("n", "Integer", "3") +
                            CrLf({"</Header>", "</Section>"})));
-    EXPECT_EQ(d->p_SecCount(), 1);
+    EXPECT_EQ(d->secCount(), 1);
     ASSERT_TRUE(d->GetSection(u"S"));
-    EXPECT_EQ(d->p_Section()->p_Nome(), "S"); // the first spelling stays
-    ASSERT_TRUE(d->p_Section()->GetHeader(u"H"));
-    TIniHeader *h = d->p_Section()->p_Header();
-    EXPECT_EQ(h->p_keyCount(), 2);
+    EXPECT_EQ(d->section()->nome(), "S"); // the first spelling stays
+    ASSERT_TRUE(d->section()->GetHeader(u"H"));
+    TIniHeader *h = d->section()->header();
+    EXPECT_EQ(h->keyCount(), 2);
     // A header key written again takes the new spelling, value and type.
-    EXPECT_EQ(h->keyAt(0)->p_Nome(), "K");
-    EXPECT_EQ(h->keyAt(0)->p_Type(), ktString);
+    EXPECT_EQ(h->keyAt(0)->nome(), "K");
+    EXPECT_EQ(h->keyAt(0)->type(), ktString);
     EXPECT_EQ(h->keyAt(0)->AsString(), "dois");
 }
 
@@ -111,11 +111,11 @@ TEST(SettingsReader, KeysAndHeadersBeforeAnySectionAreDropped) {
     auto d = ParseText(doc(CrLf({"<Header Nome=\"H\">"}) + keyBlock("k", "Integer", "1") +
                            CrLf({"</Header>", "<Section Nome=\"S\">"}) + keyBlock("j", "Integer", "2") +
                            CrLf({"</Section>"})));
-    EXPECT_EQ(d->p_SecCount(), 1);
+    EXPECT_EQ(d->secCount(), 1);
     ASSERT_TRUE(d->GetSection(u"S"));
-    EXPECT_EQ(d->p_Section()->p_HeaderCount(), 0);
-    EXPECT_EQ(d->p_Section()->p_KeyCount(), 1);
-    EXPECT_EQ(d->p_Skipped().size(), 2);
+    EXPECT_EQ(d->section()->headerCount(), 0);
+    EXPECT_EQ(d->section()->keyCount(), 1);
+    EXPECT_EQ(d->skipped().size(), 2);
 }
 
 TEST(SettingsReader, ClassificationOrderAndListEnds) {
@@ -126,11 +126,11 @@ TEST(SettingsReader, ClassificationOrderAndListEnds) {
                                  "</key>",
                                  "<Key Nome=\"m\" Tipo=\"Mult\">", "  um  ", "<Key Nome=\"x\" Tipo=\"Integer\">",
                                  "6", "</key> resto", "</Header>", "</Section>"})));
-    EXPECT_EQ(d->p_SecCount(), 0) << "the first line is a header line, before any section";
+    EXPECT_EQ(d->secCount(), 0) << "the first line is a header line, before any section";
     auto e = ParseText(doc(CrLf({"<Section Nome=\"S\">", "<Key Nome=\"k\" Tipo=\"Integer\"> <Section Nome=\"T\">",
                                  "5", "</key>", "<Key Nome=\"m\" Tipo=\"Mult\">", "  um  ",
                                  "<Key Nome=\"x\" Tipo=\"Integer\">", "6", "</key> resto", "</Section>"})));
-    ASSERT_EQ(e->p_SecCount(), 1);
+    ASSERT_EQ(e->secCount(), 1);
     ASSERT_TRUE(e->GetSection(u"S"));
     EXPECT_EQ(e->ReadKey(u"S", u"k", kNoneName, "0", ktInt).AsInt(), 5);
     // List items are taken as they stand up to "</key"; each item line is classified too.
@@ -162,23 +162,23 @@ TEST(SettingsReader, AttributeRule) {
                                  "<Key Tipo=\"Integer\" Nome=\"k\" >", "3", "</key>",
                                  "<Section Nome='aspas'>", "<Section Nome=\"sem fim"})));
     d->GetSectionList();
-    EXPECT_EQ(d->p_SectionList(), QStringList({"Ordem livre", "aspas'>", "sem fim"}));
+    EXPECT_EQ(d->sectionList(), QStringList({"Ordem livre", "aspas'>", "sem fim"}));
     EXPECT_EQ(d->ReadKey(u"Ordem livre", u"k", kNoneName, "0", ktInt).AsInt(), 3);
 }
 
 TEST(SettingsReader, MissingEmptyAndGarbageFiles) {
     TIniManager missing("/nonexistent-folder", "x", ".iniEx");
-    EXPECT_EQ(missing.p_SecCount(), 0);
+    EXPECT_EQ(missing.secCount(), 0);
     EXPECT_FALSE(missing.Load());
     for (const QByteArray &bytes : {QByteArray("\0\0\xff\xfe<", 5), QByteArray(5000, '<'),
                                     QByteArray("<Key Nome=\n")}) {
         ClearPendingLog();
         auto d = TIniManager::FromBytes(bytes);
-        EXPECT_EQ(d->p_SecCount(), 0);
+        EXPECT_EQ(d->secCount(), 0);
         EXPECT_FALSE(PendingLogLines().isEmpty()) << "garbage is logged: " << bytes.left(20).toHex().toStdString();
     }
     ClearPendingLog();
-    EXPECT_EQ(TIniManager::FromBytes(QByteArray())->p_SecCount(), 0);
+    EXPECT_EQ(TIniManager::FromBytes(QByteArray())->secCount(), 0);
     EXPECT_TRUE(PendingLogLines().isEmpty()) << "an empty file is no error";
 }
 
@@ -195,7 +195,7 @@ TEST(SettingsReader, DamagedFileWritesOneLogEntry) {
         body += keyBlock(QStringLiteral("k%1").arg(i), "Integer", "x");
     auto d = ParseText(doc(body));
     SetLogFile(QString());
-    EXPECT_EQ(d->p_Skipped().size(), 2000);
+    EXPECT_EQ(d->skipped().size(), 2000);
     const QString text = QString::fromUtf8(ReadFile(log));
     EXPECT_EQ(text.count("-Exception="), 1);
     EXPECT_EQ(text.count("ignorada:"), 50);
@@ -225,7 +225,7 @@ TEST(SettingsReader, EveryKindOfLineEndReadsAlike) {
         SCOPED_TRACE(text.left(80).toStdString());
         auto d = ParseText(text);
         EXPECT_EQ(Render(*d), rendered);
-        EXPECT_TRUE(d->p_Skipped().isEmpty());
+        EXPECT_TRUE(d->skipped().isEmpty());
     }
     // "\r\r\n" is two line ends: the value line is empty, so the key takes "" and "5" is a
     // line of its own.
@@ -267,7 +267,7 @@ TEST(SettingsReader, LongRunsOfEqualsAndCrOnlyLinesTakeLinearTime) {
         const QString rendered = Render(*d);
         const qint64 ms = timer.elapsed();
         EXPECT_LT(ms, kGenerousMs);
-        EXPECT_TRUE(d->p_Skipped().isEmpty());
+        EXPECT_TRUE(d->skipped().isEmpty());
         if (!c.sameAs.isEmpty()) {
             EXPECT_EQ(rendered, Render(*ParseText(c.sameAs)));
             EXPECT_EQ(d->ReadKey(u"S", u"k99999", kNoneName, "", ktInt).AsInt(), 99999);
@@ -284,7 +284,7 @@ TEST(SettingsReader, LongBadValueIsCutInTheLog) {
     const QString value(1 << 20, u'9');
     auto d = ParseText(doc(CrLf({"<Section Nome=\"S\">"}) + keyBlock("n", "Boolean", value) +
                            CrLf({"</Section>"})));
-    ASSERT_EQ(d->p_Skipped().size(), 1);
+    ASSERT_EQ(d->skipped().size(), 1);
     const QStringList pending = PendingLogLines();
     ASSERT_FALSE(pending.isEmpty());
     const QString expected = QStringLiteral("Linha 4 ignorada: valor \"") + value.left(178) +

@@ -29,46 +29,46 @@ const QStringList kAwkward = {
 };
 
 // Everything the document holds, as comparable text.
-QString dump(TIniManager &aDoc) {
+QString dump(TIniManager &doc) {
     QString out;
-    for (int s = 0; s < aDoc.p_SecCount(); ++s) {
-        TIniSection *sec = aDoc.sectionAt(s);
-        out += "S[" + sec->p_Nome() + "]\n";
-        auto keys = [&out](auto *aOwner, int aCount) {
-            for (int k = 0; k < aCount; ++k) {
-                const TIniKey *key = aOwner->keyAt(k);
-                out += " K[" + key->p_Nome() + "]" + TypeWord(key->p_Type()) + "=";
-                out += key->p_Type() == ktMult ? key->p_ValueMult().join("|") : key->AsString();
+    for (int s = 0; s < doc.secCount(); ++s) {
+        TIniSection *sec = doc.sectionAt(s);
+        out += "S[" + sec->nome() + "]\n";
+        auto keys = [&out](auto *owner, int count) {
+            for (int k = 0; k < count; ++k) {
+                const TIniKey *key = owner->keyAt(k);
+                out += " K[" + key->nome() + "]" + TypeWord(key->type()) + "=";
+                out += key->type() == ktMult ? key->valueMult().join("|") : key->AsString();
                 out += "\n";
             }
         };
-        keys(sec, sec->p_KeyCount());
-        for (int h = 0; h < sec->p_HeaderCount(); ++h) {
+        keys(sec, sec->keyCount());
+        for (int h = 0; h < sec->headerCount(); ++h) {
             TIniHeader *header = sec->headerAt(h);
-            out += " H[" + header->p_Nome() + "]\n";
-            keys(header, header->p_keyCount());
+            out += " H[" + header->nome() + "]\n";
+            keys(header, header->keyCount());
         }
     }
     return out;
 }
 
-QString randomName(QRandomGenerator &aRng, int aSerial) {
+QString randomName(QRandomGenerator &rng, int serial) {
     static const QStringList parts = {"Ação", "chave", "KEY", "Pão", "São Paulo", "x", "Ünïcode",
                                       "猫", "Já", "item"};
-    QString name = parts[int(aRng.bounded(parts.size()))];
-    if (aRng.bounded(4) == 0)
+    QString name = parts[int(rng.bounded(parts.size()))];
+    if (rng.bounded(4) == 0)
         name = name.toUpper();
-    return name + QString::number(aSerial);
+    return name + QString::number(serial);
 }
 
-TKeyValue randomValue(QRandomGenerator &aRng, TKeyType aType) {
-    switch (aType) {
-    case ktInt: return TKeyValue(qint64(aRng.generate64()) >> aRng.bounded(60));
-    case ktBool: return TKeyValue(aRng.bounded(2) == 1);
-    case ktFloat: return TKeyValue(double(aRng.bounded(1000000)) / 64.0 - 5000);
+TKeyValue randomValue(QRandomGenerator &rng, TKeyType type) {
+    switch (type) {
+    case ktInt: return TKeyValue(qint64(rng.generate64()) >> rng.bounded(60));
+    case ktBool: return TKeyValue(rng.bounded(2) == 1);
+    case ktFloat: return TKeyValue(double(rng.bounded(1000000)) / 64.0 - 5000);
     default:
-        return aRng.bounded(3) == 0 ? TKeyValue(kAwkward[int(aRng.bounded(kAwkward.size()))])
-                                    : TKeyValue(QStringLiteral("valor %1 é <b>bom</b>").arg(aRng.bounded(99)));
+        return rng.bounded(3) == 0 ? TKeyValue(kAwkward[int(rng.bounded(kAwkward.size()))])
+                                    : TKeyValue(QStringLiteral("valor %1 é <b>bom</b>").arg(rng.bounded(99)));
     }
 }
 
@@ -105,8 +105,8 @@ TEST(SettingsRoundTrip, GeneratedDocumentsSurviveSaveAndLoad) {
         }
         ASSERT_TRUE(doc.Save("Gerado \"com aspas\""));
         TIniManager loaded(dir, QStringLiteral("doc%1").arg(seed), ".iniEx");
-        EXPECT_TRUE(loaded.p_Skipped().isEmpty());
-        EXPECT_EQ(loaded.p_Desc(), "Gerado \"com aspas\"");
+        EXPECT_TRUE(loaded.skipped().isEmpty());
+        EXPECT_EQ(loaded.desc(), "Gerado \"com aspas\"");
         EXPECT_EQ(dump(loaded), dump(doc));
         EXPECT_EQ(Render(loaded), Render(doc, "Gerado \"com aspas\""));
     }

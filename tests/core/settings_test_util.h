@@ -9,15 +9,15 @@
 namespace norva::test {
 
 // Lines joined with CR LF after each, as the writer ends every line.
-inline QString CrLf(const QStringList &aLines) { return JoinLinesCrLf(aLines); }
+inline QString CrLf(const QStringList &lines) { return JoinLinesCrLf(lines); }
 
-inline std::unique_ptr<TIniManager> ParseText(const QString &aText) {
-    return TIniManager::FromBytes(aText.toUtf8());
+inline std::unique_ptr<TIniManager> ParseText(const QString &text) {
+    return TIniManager::FromBytes(text.toUtf8());
 }
 
-inline QString Render(TIniManager &aDoc, const QString &aDesc = QStringLiteral("Teste")) {
-    aDoc.GetBody(aDesc, toNone, toNone);
-    return aDoc.p_Text();
+inline QString Render(TIniManager &doc, const QString &desc = QStringLiteral("Teste")) {
+    doc.GetBody(desc, toNone, toNone);
+    return doc.text();
 }
 
 } // namespace norva::test

@@ -37,7 +37,7 @@ TEST(SettingsWriter, MainSettingsExampleIsByteExact) {
     const QString copyDir = NewTestDir(QStringLiteral("golden-copy"));
     ASSERT_TRUE(WriteFile(copyDir + "/AppPrinc.iniEx", golden));
     TIniManager reread(copyDir, QStringLiteral("AppPrinc"), QStringLiteral(".iniEx"));
-    EXPECT_EQ(reread.p_Desc(), QStringLiteral("Settings principal"));
+    EXPECT_EQ(reread.desc(), QStringLiteral("Settings principal"));
     ASSERT_TRUE(reread.Save(QStringLiteral("outra descrição")));
     EXPECT_EQ(ReadFile(copyDir + "/AppPrinc.iniEx"), golden);
 }
@@ -86,8 +86,8 @@ TEST(SettingsWriter, DeletedItemsAreLeftOutAndSectionKeysPrecedeHeaders) {
     doc.WriteKey("S", "hidden", 4, ktInt, "H2");
     doc.WriteKey("T", "k", 5, ktInt, kNoneName);
     ASSERT_TRUE(doc.GetSection(u"s"));
-    doc.p_Section()->DelKey(u"GONE", true, u"h");
-    doc.p_Section()->DelHeader(u"h2", true);
+    doc.section()->DelKey(u"GONE", true, u"h");
+    doc.section()->DelHeader(u"h2", true);
     doc.DelSection(u"t");
     EXPECT_EQ(Render(doc, "d"), CrLf({"",
                                       "<Manager Norva Tools Desc=\"d\">",
@@ -112,10 +112,10 @@ TEST(SettingsWriter, SortedSectionAndHeaderOrders) {
         doc.WriteKey(s, "k", 1, ktInt, "b");
         doc.WriteKey(s, "k", 1, ktInt, "A");
     }
-    auto names = [&](TTagOrd aSec, TTagOrd aHead) {
-        doc.GetBody("d", aSec, aHead);
+    auto names = [&](TTagOrd sec, TTagOrd head) {
+        doc.GetBody("d", sec, head);
         QStringList out;
-        for (const QString &line : doc.p_Body())
+        for (const QString &line : doc.body())
             if (line.contains("Nome=") && !line.contains("<Key"))
                 out << line.trimmed().section('"', 1, 1);
         return out.join(',');
@@ -123,7 +123,7 @@ TEST(SettingsWriter, SortedSectionAndHeaderOrders) {
     EXPECT_EQ(names(toNone, toNone), "beta,b,A,Alfa,b,A,gama,b,A");
     EXPECT_EQ(names(toAsc, toAsc), "Alfa,A,b,beta,A,b,gama,A,b");
     EXPECT_EQ(names(toDesc, toNone), "gama,b,A,beta,b,A,Alfa,b,A");
-    EXPECT_EQ(doc.p_SectionOrd(), toDesc);
+    EXPECT_EQ(doc.sectionOrd(), toDesc);
 }
 
 TEST(SettingsWriter, SaveToMissingFolderFailsAndKeepsTheDocument) {
@@ -187,7 +187,7 @@ TEST(SettingsWriter, KeepsTheEncodingOfTheFileRead) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WriteFile(dir + "/" + c.name + ".iniEx", c.bytes));
         TIniManager doc(dir, c.name, ".iniEx");
-        EXPECT_EQ(doc.p_Encoding(), c.encoding);
+        EXPECT_EQ(doc.encoding(), c.encoding);
         EXPECT_EQ(doc.ReadKey(u"ação", u"café", kNoneName, "", ktString).AsString(), "pão");
         ASSERT_TRUE(doc.Save("d"));
         EXPECT_EQ(ReadFile(dir + "/" + c.name + ".iniEx"), c.bytes);

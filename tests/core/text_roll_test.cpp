@@ -9,9 +9,9 @@ namespace {
 struct TRollRecorder {
     QStringList pieces;
     int ends = 0;
-    void bind(TTextRoll &aRoll) {
-        aRoll.p_OnRoll = [this](const QString &aPiece) { pieces << aPiece; };
-        aRoll.p_OnEndRoll = [this] { ++ends; pieces << "|"; };
+    void bind(TTextRoll &roll) {
+        roll.onRollHook = [this](const QString &piece) { pieces << piece; };
+        roll.onEndRollHook = [this] { ++ends; pieces << "|"; };
     }
 };
 
@@ -37,8 +37,8 @@ TEST(TextRoll, RollsPiecesAndStartsOver) {
         for (const QString &piece : rec.pieces)
             EXPECT_FALSE(piece != "|" && piece.size() == 1 && c.text.size() > 1)
                 << "a one-character piece";
-        EXPECT_GE(roll.p_Index(), 1);
-        EXPECT_LE(roll.p_Index(), std::max<int>(int(c.text.size()), 1));
+        EXPECT_GE(roll.index(), 1);
+        EXPECT_LE(roll.index(), std::max<int>(int(c.text.size()), 1));
     }
 }
 
@@ -49,7 +49,7 @@ TEST(TextRoll, ChangingTheTextRestartsAtItsStart) {
     roll.RollText();
     roll.RollText();
     roll.RollChangeString("xyz");
-    EXPECT_EQ(roll.p_Index(), 1);
+    EXPECT_EQ(roll.index(), 1);
     roll.RollText();
     EXPECT_EQ(rec.pieces, QStringList({"abcdef", "bcdef", "xyz"}));
     EXPECT_EQ(rec.ends, 0);

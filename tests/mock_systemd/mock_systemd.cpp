@@ -56,21 +56,21 @@ struct TManager {
 
 TManager gManager;
 
-const char *SubStateOf(const std::string &aActive) {
-    if (aActive == "active") return "running";
-    if (aActive == "activating") return "start";
-    if (aActive == "deactivating") return "stop";
-    if (aActive == "reloading") return "reload";
-    if (aActive == "failed") return "failed";
+const char *SubStateOf(const std::string &active) {
+    if (active == "active") return "running";
+    if (active == "activating") return "start";
+    if (active == "deactivating") return "stop";
+    if (active == "reloading") return "reload";
+    if (active == "failed") return "failed";
     return "dead";
 }
 
-std::string JobPath(unsigned aId) {
-    return "/org/freedesktop/systemd1/job/" + std::to_string(aId);
+std::string JobPath(unsigned id) {
+    return "/org/freedesktop/systemd1/job/" + std::to_string(id);
 }
 
-bool LoadUnits(const char *aFile) {
-    std::ifstream in(aFile);
+bool LoadUnits(const char *file) {
+    std::ifstream in(file);
     if (!in) return false;
     std::string line;
     while (std::getline(in, line)) {
@@ -98,9 +98,9 @@ bool LoadUnits(const char *aFile) {
     return true;
 }
 
-int ListUnits(sd_bus_message *aCall, void *, sd_bus_error *) {
+int ListUnits(sd_bus_message *call, void *, sd_bus_error *) {
     sd_bus_message *reply = nullptr;
-    int r = sd_bus_message_new_method_return(aCall, &reply);
+    int r = sd_bus_message_new_method_return(call, &reply);
     if (r >= 0) r = sd_bus_message_open_container(reply, 'a', "(ssssssouso)");
     for (const auto &[name, u] : gManager.units) {
         if (r < 0) break;
@@ -115,65 +115,65 @@ int ListUnits(sd_bus_message *aCall, void *, sd_bus_error *) {
     return r;
 }
 
-int Subscribe(sd_bus_message *aCall, void *, sd_bus_error *) {
-    gManager.subscribers.insert(sd_bus_message_get_sender(aCall));
-    return sd_bus_reply_method_return(aCall, "");
+int Subscribe(sd_bus_message *call, void *, sd_bus_error *) {
+    gManager.subscribers.insert(sd_bus_message_get_sender(call));
+    return sd_bus_reply_method_return(call, "");
 }
 
-int Unsubscribe(sd_bus_message *aCall, void *, sd_bus_error *) {
-    gManager.subscribers.erase(sd_bus_message_get_sender(aCall));
-    return sd_bus_reply_method_return(aCall, "");
+int Unsubscribe(sd_bus_message *call, void *, sd_bus_error *) {
+    gManager.subscribers.erase(sd_bus_message_get_sender(call));
+    return sd_bus_reply_method_return(call, "");
 }
 
-int GetUnit(sd_bus_message *aCall, void *, sd_bus_error *aError) {
+int GetUnit(sd_bus_message *call, void *, sd_bus_error *error) {
     const char *name = nullptr;
-    int r = sd_bus_message_read(aCall, "s", &name);
+    int r = sd_bus_message_read(call, "s", &name);
     if (r < 0) return r;
     const auto it = gManager.units.find(name);
     if (it == gManager.units.end())
-        return sd_bus_error_setf(aError, "org.freedesktop.systemd1.NoSuchUnit",
+        return sd_bus_error_setf(error, "org.freedesktop.systemd1.NoSuchUnit",
                                  "Unit %s not loaded.", name);
-    return sd_bus_reply_method_return(aCall, "o", it->second.path.c_str());
+    return sd_bus_reply_method_return(call, "o", it->second.path.c_str());
 }
 
-int RunJob(sd_bus_message *aCall, sd_bus_error *aError, bool aStart) {
+int RunJob(sd_bus_message *call, sd_bus_error *error, bool start) {
     const char *name = nullptr, *mode = nullptr;
-    int r = sd_bus_message_read(aCall, "ss", &name, &mode);
+    int r = sd_bus_message_read(call, "ss", &name, &mode);
     if (r < 0) return r;
     const auto it = gManager.units.find(name);
     if (it == gManager.units.end())
-        return sd_bus_error_setf(aError, "org.freedesktop.systemd1.NoSuchUnit",
+        return sd_bus_error_setf(error, "org.freedesktop.systemd1.NoSuchUnit",
                                  "Unit %s not found.", name);
     TUnit &u = it->second;
-    if (!aStart && u.refuseStop)
-        return sd_bus_error_setf(aError, "org.freedesktop.DBus.Error.AccessDenied",
+    if (!start && u.refuseStop)
+        return sd_bus_error_setf(error, "org.freedesktop.DBus.Error.AccessDenied",
                                  "Access denied to stop %s.", name);
     const unsigned id = gManager.nextJob++;
     const std::string path = JobPath(id);
     if (u.hangJob) {
-        u.activeState = aStart ? "activating" : "deactivating";
+        u.activeState = start ? "activating" : "deactivating";
         u.jobId = id;
-        u.jobType = aStart ? "start" : "stop";
+        u.jobType = start ? "start" : "stop";
     } else if (u.failJob) {
-        if (aStart) {
+        if (start) {
             u.activeState = "failed";
             u.mainPid = 0;
         }
         gManager.ending.push_back({id, path, u.name, "failed"});
     } else {
-        u.activeState = aStart ? "active" : "inactive";
-        u.mainPid = aStart ? static_cast<unsigned>(::getpid()) : 0;
+        u.activeState = start ? "active" : "inactive";
+        u.mainPid = start ? static_cast<unsigned>(::getpid()) : 0;
         gManager.ending.push_back({id, path, u.name, "done"});
     }
-    return sd_bus_reply_method_return(aCall, "o", path.c_str());
+    return sd_bus_reply_method_return(call, "o", path.c_str());
 }
 
-int StartUnit(sd_bus_message *aCall, void *, sd_bus_error *aError) {
-    return RunJob(aCall, aError, true);
+int StartUnit(sd_bus_message *call, void *, sd_bus_error *error) {
+    return RunJob(call, error, true);
 }
 
-int StopUnit(sd_bus_message *aCall, void *, sd_bus_error *aError) {
-    return RunJob(aCall, aError, false);
+int StopUnit(sd_bus_message *call, void *, sd_bus_error *error) {
+    return RunJob(call, error, false);
 }
 
 // Like the real manager, job ends are announced only while someone is subscribed.
@@ -186,39 +186,39 @@ void AnnounceEndedJobs() {
     gManager.ending.clear();
 }
 
-int FindUnit(sd_bus *, const char *aPath, const char *, void *, void **aFound, sd_bus_error *) {
+int FindUnit(sd_bus *, const char *path, const char *, void *, void **found, sd_bus_error *) {
     char *name = nullptr;
-    if (sd_bus_path_decode(aPath, kUnitPrefix, &name) <= 0) return 0;
+    if (sd_bus_path_decode(path, kUnitPrefix, &name) <= 0) return 0;
     const auto it = gManager.units.find(name);
     std::free(name);
     if (it == gManager.units.end()) return 0;
-    *aFound = &it->second;
+    *found = &it->second;
     return 1;
 }
 
-int GetId(sd_bus *, const char *, const char *, const char *, sd_bus_message *aReply, void *aUnit,
+int GetId(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply, void *unit,
           sd_bus_error *) {
-    return sd_bus_message_append(aReply, "s", static_cast<TUnit *>(aUnit)->name.c_str());
+    return sd_bus_message_append(reply, "s", static_cast<TUnit *>(unit)->name.c_str());
 }
 
-int GetDescription(sd_bus *, const char *, const char *, const char *, sd_bus_message *aReply,
-                   void *aUnit, sd_bus_error *) {
-    return sd_bus_message_append(aReply, "s", static_cast<TUnit *>(aUnit)->description.c_str());
+int GetDescription(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply,
+                   void *unit, sd_bus_error *) {
+    return sd_bus_message_append(reply, "s", static_cast<TUnit *>(unit)->description.c_str());
 }
 
-int GetActiveState(sd_bus *, const char *, const char *, const char *, sd_bus_message *aReply,
-                   void *aUnit, sd_bus_error *) {
-    return sd_bus_message_append(aReply, "s", static_cast<TUnit *>(aUnit)->activeState.c_str());
+int GetActiveState(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply,
+                   void *unit, sd_bus_error *) {
+    return sd_bus_message_append(reply, "s", static_cast<TUnit *>(unit)->activeState.c_str());
 }
 
-int GetSubState(sd_bus *, const char *, const char *, const char *, sd_bus_message *aReply,
-                void *aUnit, sd_bus_error *) {
-    return sd_bus_message_append(aReply, "s", SubStateOf(static_cast<TUnit *>(aUnit)->activeState));
+int GetSubState(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply,
+                void *unit, sd_bus_error *) {
+    return sd_bus_message_append(reply, "s", SubStateOf(static_cast<TUnit *>(unit)->activeState));
 }
 
-int GetMainPid(sd_bus *, const char *, const char *, const char *, sd_bus_message *aReply,
-               void *aUnit, sd_bus_error *) {
-    return sd_bus_message_append(aReply, "u", static_cast<TUnit *>(aUnit)->mainPid);
+int GetMainPid(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply,
+               void *unit, sd_bus_error *) {
+    return sd_bus_message_append(reply, "u", static_cast<TUnit *>(unit)->mainPid);
 }
 
 const sd_bus_vtable kManagerVtable[] = {
@@ -248,8 +248,8 @@ const sd_bus_vtable kServiceVtable[] = {
     SD_BUS_VTABLE_END,
 };
 
-int Fail(const char *aWhat, int aErr) {
-    std::fprintf(stderr, "mock_systemd: %s: %s\n", aWhat, std::strerror(aErr < 0 ? -aErr : aErr));
+int Fail(const char *what, int err) {
+    std::fprintf(stderr, "mock_systemd: %s: %s\n", what, std::strerror(err < 0 ? -err : err));
     return 1;
 }
 

@@ -21,25 +21,25 @@ using norva::test::WaitFor;
 
 // One helper window process; ended by the test that started it.
 struct Helper : norva::test::HelperWindowProcess {
-    explicit Helper(const QString &aTitle, const QStringList &aExtra = {})
-        : HelperWindowProcess(QStringLiteral(X11_HELPER_WINDOW_EXE), aTitle, aExtra) {}
+    explicit Helper(const QString &title, const QStringList &extra = {})
+        : HelperWindowProcess(QStringLiteral(X11_HELPER_WINDOW_EXE), title, extra) {}
 };
 
 class DesktopSystemTest : public ::testing::Test {
 protected:
     std::unique_ptr<TDesktopWindows> desktop = OpenDesktopWindows();
 
-    TWindowHandle Find(const std::string &aTitle) {
-        return FindWindowTitled(desktop->TopLevelWindows(), aTitle);
+    TWindowHandle Find(const std::string &title) {
+        return FindWindowTitled(desktop->TopLevelWindows(), title);
     }
-    TWindowHandle Shown(const std::string &aTitle) {
+    TWindowHandle Shown(const std::string &title) {
         TWindowHandle w = kNoWindow;
-        WaitFor([&] { return (w = Find(aTitle)) != kNoWindow; });
+        WaitFor([&] { return (w = Find(title)) != kNoWindow; });
         return w;
     }
-    std::optional<TDesktopWindow> Entry(TWindowHandle aWindow) {
+    std::optional<TDesktopWindow> Entry(TWindowHandle window) {
         for (const TDesktopWindow &w : desktop->TopLevelWindows())
-            if (w.handle == aWindow)
+            if (w.handle == window)
                 return w;
         return std::nullopt;
     }

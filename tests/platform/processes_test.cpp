@@ -148,9 +148,9 @@ TEST(FakeProcessesTest, CoreWrappersReadThePathAndLogAFailure) {
 // A child started by the test; ended and reaped by the test only.
 class TChild {
 public:
-    explicit TChild(std::vector<std::string> aArgs) {
+    explicit TChild(std::vector<std::string> args) {
         std::vector<char *> argv;
-        for (std::string &a : aArgs)
+        for (std::string &a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         if (posix_spawnp(&mPid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
@@ -178,35 +178,35 @@ private:
     bool mDone = false;
 };
 
-std::string ProcText(pid_t aPid, const char *aFile) {
-    std::ifstream in("/proc/" + std::to_string(aPid) + "/" + aFile);
+std::string ProcText(pid_t pid, const char *file) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The child runs `sleep` (after any exec) and, when asked, ignores SIGTERM.
-bool ChildReady(pid_t aPid, bool aIgnoresTerm) {
-    if (ProcText(aPid, "comm") != "sleep\n")
+bool ChildReady(pid_t pid, bool ignoresTerm) {
+    if (ProcText(pid, "comm") != "sleep\n")
         return false;
     // The name changes at exec, before the loader has mapped anything: wait until the child
     // sleeps, when its memory is in place.
-    const std::string stat = ProcText(aPid, "stat");
+    const std::string stat = ProcText(pid, "stat");
     const auto close = stat.rfind(')');
     if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'S')
         return false;
-    if (!aIgnoresTerm)
+    if (!ignoresTerm)
         return true;
-    const std::string status = ProcText(aPid, "status");
+    const std::string status = ProcText(pid, "status");
     const auto at = status.find("SigIgn:\t");
     return at != std::string::npos &&
            (std::stoull(status.substr(at + 8, 16), nullptr, 16) & (1ULL << (SIGTERM - 1)));
 }
 
-std::optional<TProcessEntry> FindIn(IProcesses &aProcs, long aPid, bool aWithPaths) {
+std::optional<TProcessEntry> FindIn(IProcesses &procs, long pid, bool withPaths) {
     std::vector<TProcessEntry> all;
-    if (!aProcs.Snapshot(aWithPaths, all))
+    if (!procs.Snapshot(withPaths, all))
         return std::nullopt;
     for (const TProcessEntry &e : all)
-        if (e.pid == aPid)
+        if (e.pid == pid)
             return e;
     return std::nullopt;
 }
@@ -365,9 +365,9 @@ TEST(SystemProcessesTest, RefusesInitItselfAndKernelThreads) {
     auto procs = norva::platform::MakeSystemProcesses();
     std::vector<TProcessEntry> all;
     ASSERT_TRUE(procs->Snapshot(false, all));
-    auto startOf = [&](long aPid) -> std::uint64_t {
+    auto startOf = [&](long pid) -> std::uint64_t {
         for (const TProcessEntry &e : all)
-            if (e.pid == aPid)
+            if (e.pid == pid)
                 return e.startTime;
         return 0;
     };

@@ -31,22 +31,22 @@ const std::vector<TMockUnit> kUnits = {
     {"cron.socket", "Não é um serviço", "active", 0, ""},
 };
 
-const TServiceUnit *Find(const std::vector<TServiceUnit> &aUnits, const std::string &aName) {
-    for (const TServiceUnit &u : aUnits)
-        if (u.name == aName) return &u;
+const TServiceUnit *Find(const std::vector<TServiceUnit> &units, const std::string &name) {
+    for (const TServiceUnit &u : units)
+        if (u.name == name) return &u;
     return nullptr;
 }
 
 class ServicesSystem : public ::testing::Test {
 protected:
-    PrivateSystemBus FBus{MOCK_SYSTEMD_EXE, kUnits};
-    std::unique_ptr<IServices> FServices = MakeSystemServices();
+    PrivateSystemBus m_bus{MOCK_SYSTEMD_EXE, kUnits};
+    std::unique_ptr<IServices> m_services = MakeSystemServices();
 
-    void SetUp() override { ASSERT_TRUE(FBus.Ready()) << FBus.Error(); }
+    void SetUp() override { ASSERT_TRUE(m_bus.Ready()) << m_bus.Error(); }
 };
 
 TEST_F(ServicesSystem, ListsTheServiceUnitsWithStatesAndMainPids) {
-    const auto units = FServices->ListServices();
+    const auto units = m_services->ListServices();
     ASSERT_TRUE(units.has_value());
     const struct {
         const char *name;
@@ -76,15 +76,15 @@ TEST_F(ServicesSystem, ListsTheServiceUnitsWithStatesAndMainPids) {
 }
 
 TEST_F(ServicesSystem, StartingAStoppedServiceRunsIt) {
-    const auto result = FServices->Control("backup.service", TServiceCommand::Start, 5s);
+    const auto result = m_services->Control("backup.service", TServiceCommand::Start, 5s);
     EXPECT_EQ(result.outcome, TServiceOutcome::Done) << result.message;
 
-    const auto units = FServices->ListServices();
+    const auto units = m_services->ListServices();
     ASSERT_TRUE(units.has_value());
     const TServiceUnit *backup = Find(*units, "backup.service");
     ASSERT_NE(backup, nullptr);
     EXPECT_EQ(backup->state, TServiceState::Running);
-    EXPECT_EQ(backup->mainPid, FBus.ManagerPid());
+    EXPECT_EQ(backup->mainPid, m_bus.ManagerPid());
 }
 
 TEST_F(ServicesSystem, CommandsThatDoNotGetThere) {
@@ -104,7 +104,7 @@ TEST_F(ServicesSystem, CommandsThatDoNotGetThere) {
     };
     for (const auto &c : cases) {
         const auto start = std::chrono::steady_clock::now();
-        const auto result = FServices->Control(c.unit, c.command, c.bound);
+        const auto result = m_services->Control(c.unit, c.command, c.bound);
         const auto spent = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(result.outcome, c.outcome) << c.unit << ": " << result.message;
         EXPECT_EQ(result.message, c.message) << c.unit;

@@ -21,18 +21,18 @@ using norva::test::TFakeProcesses;
 
 namespace {
 
-void Trigger(QMenu *aMenu, const QString &aText) {
-    for (QAction *a : aMenu->actions())
-        if (a->text() == aText)
+void Trigger(QMenu *menu, const QString &text) {
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
             return a->trigger();
-    FAIL() << "no popup item " << aText.toStdString();
+    FAIL() << "no popup item " << text.toStdString();
 }
 
 // "text:1" per item, 1 when checked.
-QStringList Items(const QListWidget *aList) {
+QStringList Items(const QListWidget *list) {
     QStringList out;
-    for (int i = 0; i < aList->count(); ++i)
-        out << aList->item(i)->text() + (aList->item(i)->checkState() == Qt::Checked ? ":1" : ":0");
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text() + (list->item(i)->checkState() == Qt::Checked ? ":1" : ":0");
     return out;
 }
 
@@ -85,7 +85,7 @@ TEST_F(PagesFixture, ProtectionPopupsEditAndSave) {
     page.protectionSaveButton()->click();
 
     TIniManager saved(dir, QStringLiteral("ProtectList"), QStringLiteral(".iniEx"));
-    EXPECT_EQ(saved.p_Desc(), QStringLiteral("Processos protegidos"));
+    EXPECT_EQ(saved.desc(), QStringLiteral("Processos protegidos"));
     TfrmKillerCancel other;
     other.FillProtectionList(saved);
     EXPECT_EQ(Items(other.protectionList()),
@@ -135,7 +135,7 @@ TEST_F(PagesFixture, KillListDeletesUnregisterAndSave) {
     {
         TKillMan back(dir, procs, desk);
         back.load();
-        ASSERT_EQ(back.p_Count(), 1);
+        ASSERT_EQ(back.count(), 1);
         EXPECT_EQ(back.findOnMan(QStringLiteral("Janela")), 0);
     }
 
@@ -144,7 +144,7 @@ TEST_F(PagesFixture, KillListDeletesUnregisterAndSave) {
     EXPECT_EQ(list->count(), 0);
     TKillMan empty(dir, procs, desk);
     empty.load();
-    EXPECT_EQ(empty.p_Count(), 0);
+    EXPECT_EQ(empty.count(), 0);
 
     man.add(QStringLiteral("Nova"), {}, {}, true); // a registration refills with stored entries
     page.RefillKillList();

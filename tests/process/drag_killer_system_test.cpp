@@ -44,37 +44,37 @@ protected:
 
     void SetUp() override {
         pages.FillKillList(man);
-        SetAlertSink([this](const QString &aText, TAlertTypes) { alerts << aText; });
+        SetAlertSink([this](const QString &text, TAlertTypes) { alerts << text; });
     }
     void TearDown() override { SetAlertSink({}); }
 
     // A copy of the helper program under a name no other test uses, so ending "its program"
     // ends only the copies started here.
-    QString HelperCopy(const QString &aName) {
-        const QString path = dir + QLatin1Char('/') + aName;
+    QString HelperCopy(const QString &name) {
+        const QString path = dir + QLatin1Char('/') + name;
         QFile::copy(QStringLiteral(X11_HELPER_WINDOW_EXE), path);
         QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
         return path;
     }
-    TWindowHandle Shown(const std::string &aTitle) {
+    TWindowHandle Shown(const std::string &title) {
         TWindowHandle w = kNoWindow;
         WaitFor([&] {
-            return (w = FindWindowTitled(desktop->TopLevelWindows(), aTitle)) != kNoWindow;
+            return (w = FindWindowTitled(desktop->TopLevelWindows(), title)) != kNoWindow;
         });
         return w;
     }
-    // Moves the pointer into aWindow and waits until the desktop sees it there. The window
+    // Moves the pointer into window and waits until the desktop sees it there. The window
     // manager may still be placing the window, so its origin is read again on every try.
-    std::optional<TScreenPoint> PointAt(TWindowHandle aWindow) {
-        desktop->ActivateWindow(aWindow);
+    std::optional<TScreenPoint> PointAt(TWindowHandle window) {
+        desktop->ActivateWindow(window);
         std::optional<TScreenPoint> at;
         const bool found = WaitFor([&] {
-            const auto origin = user.Origin(aWindow);
+            const auto origin = user.Origin(window);
             if (!origin)
                 return false;
             at = TScreenPoint{origin->x + 30, origin->y + 30};
             user.MoveTo(at->x, at->y);
-            return desktop->WindowAt(*at) == aWindow;
+            return desktop->WindowAt(*at) == window;
         });
         return found ? at : std::nullopt;
     }
@@ -109,7 +109,7 @@ TEST_F(DragKillerSystemTest, DropWithLeftCtrlEndsEveryInstanceOfItsProgram) {
     EXPECT_EQ(action, daKillExe);
     EXPECT_TRUE(first.Finished(8000));
     EXPECT_TRUE(second.Finished(8000));
-    EXPECT_EQ(killer.p_WinDragFind(), QStringLiteral("Janela Programa Um Path: ") + program);
+    EXPECT_EQ(killer.winDragFind(), QStringLiteral("Janela Programa Um Path: ") + program);
 }
 
 TEST_F(DragKillerSystemTest, DropOnAProtectedTitleIsRefused) {
@@ -163,10 +163,10 @@ TEST_F(DragKillerSystemTest, PressOnTheIconAndReleaseOverAWindowClosesIt) {
     user.MoveTo(iconCentre.x(), iconCentre.y());
     ASSERT_TRUE(WaitFor([&] { return icon->underMouse(); }));
     user.Button(true);
-    ASSERT_TRUE(WaitFor([&] { return icon->p_Dragging(); }));
+    ASSERT_TRUE(WaitFor([&] { return icon->dragging(); }));
     user.MoveTo(over->x, over->y);
     user.Button(false);
-    EXPECT_TRUE(WaitFor([&] { return !icon->p_Dragging(); }));
+    EXPECT_TRUE(WaitFor([&] { return !icon->dragging(); }));
     EXPECT_TRUE(helper.Finished(5000));
 }
 

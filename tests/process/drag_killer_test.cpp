@@ -45,36 +45,36 @@ struct DragKillerFixture : ::testing::Test {
 
     void SetUp() override {
         pages.FillKillList(man);
-        SetAlertSink([this](const QString &aText, TAlertTypes aLevel) {
-            alerts.push_back({aText, aLevel});
+        SetAlertSink([this](const QString &text, TAlertTypes level) {
+            alerts.push_back({text, level});
         });
     }
     void TearDown() override { SetAlertSink({}); }
 
     // A real program file in the test folder.
-    QString Program(const QString &aName) {
+    QString Program(const QString &name) {
         QDir(dir).mkpath(QStringLiteral("bin"));
-        const QString path = dir + QStringLiteral("/bin/") + aName;
+        const QString path = dir + QStringLiteral("/bin/") + name;
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write("#!");
         return path;
     }
-    // A window of a new process of aProgram covering a 100×100 square at (aX, aY).
-    TWindowHandle Window(const QString &aTitle, const QString &aProgram, int aX = 0, int aY = 0,
-                         long aPid = 0) {
-        const long pid = aPid ? aPid : ++nextPid;
+    // A window of a new process of program covering a 100×100 square at (x, y).
+    TWindowHandle Window(const QString &title, const QString &program, int x = 0, int y = 0,
+                         long pidArg = 0) {
+        const long pid = pidArg ? pidArg : ++nextPid;
         if (!std::any_of(procs.table.begin(), procs.table.end(),
                          [&](const auto &e) { return e.pid == pid; }))
-            procs.Add(pid, 1, aProgram.toStdString(), 1 << 20);
-        return desk.Add(aTitle.toStdString(), pid, {aX, aY, 100, 100});
+            procs.Add(pid, 1, program.toStdString(), 1 << 20);
+        return desk.Add(title.toStdString(), pid, {x, y, 100, 100});
     }
-    void Keys(std::initializer_list<int> aVirtualKeys) {
+    void Keys(std::initializer_list<int> virtualKeys) {
         desk.keys = {};
-        for (int vk : aVirtualKeys)
+        for (int vk : virtualKeys)
             desk.keys[vk] = true;
     }
-    TDropAction DropAt(int aX, int aY) { return killer.Drop(TScreenPoint{aX, aY}); }
+    TDropAction DropAt(int x, int y) { return killer.Drop(TScreenPoint{x, y}); }
     std::vector<long> Ended() const {
         std::vector<long> out;
         for (const auto &t : procs.terminated)
@@ -118,7 +118,7 @@ TEST_F(DragKillerFixture, DirectModeActsByTheKeysHeld) {
         EXPECT_EQ(Ended(), ended);
         EXPECT_TRUE(alerts.empty());
         if (c.action != daNothing) {
-            EXPECT_EQ(killer.p_WinDragFind(),
+            EXPECT_EQ(killer.winDragFind(),
                       QStringLiteral("Editor - notas.txt Path: ") +
                           (c.action == daKillOne && c.keys.size() ? QString() : editor));
         }
@@ -129,8 +129,8 @@ TEST_F(DragKillerFixture, WorkGroupKeysHandTheTargetToTheirHooks) {
     const QString editor = Program(QStringLiteral("editor"));
     Window(QStringLiteral("Editor"), editor);
     std::vector<std::pair<char, TProcInfo>> calls;
-    killer.p_WorkGroup = [&](const TProcInfo &aInfo) { calls.emplace_back('s', aInfo); };
-    killer.p_WorkGroupFind = [&](const TProcInfo &aInfo) { calls.emplace_back('f', aInfo); };
+    killer.workGroupHook = [&](const TProcInfo &info) { calls.emplace_back('s', info); };
+    killer.workGroupFindHook = [&](const TProcInfo &info) { calls.emplace_back('f', info); };
     Keys(kShift);
     DropAt(5, 5);
     Keys(kCtrlShift);
@@ -138,9 +138,9 @@ TEST_F(DragKillerFixture, WorkGroupKeysHandTheTargetToTheirHooks) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].first, 's');
     EXPECT_EQ(calls[1].first, 'f');
-    EXPECT_EQ(calls[1].second.FProcname, QStringLiteral("Editor"));
-    EXPECT_EQ(calls[1].second.FProcPath, dir + QStringLiteral("/bin/"));
-    EXPECT_EQ(calls[1].second.FProcExeName, QStringLiteral("editor"));
+    EXPECT_EQ(calls[1].second.m_procname, QStringLiteral("Editor"));
+    EXPECT_EQ(calls[1].second.m_procPath, dir + QStringLiteral("/bin/"));
+    EXPECT_EQ(calls[1].second.m_procExeName, QStringLiteral("editor"));
     EXPECT_TRUE(Ended().empty());
 }
 
@@ -191,8 +191,8 @@ TEST_F(DragKillerFixture, UntitledWindowIsClosedOnlyAfterYesAndOnlyThatOne) {
         const TWindowHandle below = Window(QString(), editor);
         const TWindowHandle untitled = Window(QString(), editor);
         QStringList asked;
-        killer.p_Confirm = [&](const QString &aQuestion) {
-            asked << aQuestion;
+        killer.confirmHook = [&](const QString &question) {
+            asked << question;
             return yes;
         };
         EXPECT_EQ(DropAt(50, 50), daRefuse);
@@ -274,15 +274,15 @@ struct Answer {
     enum { Processo, Programa, MatarEFechar, Cancelar } button;
 };
 
-void AnswerDialog(TfrmKillProcess &aDialog, const Answer &aAnswer) {
-    aDialog.show();
-    aDialog.pgcKill->setCurrentIndex(aAnswer.page);
-    aDialog.chkTodas->setChecked(aAnswer.todas);
-    aDialog.chkRegistrar->setChecked(aAnswer.registrar);
-    aDialog.chkNaoMostrar->setChecked(aAnswer.notAgain);
-    QPushButton *buttons[] = {aDialog.btnMatarProcesso, aDialog.btnMatarPrograma,
-                              aDialog.btnMatarEFechar, aDialog.btnCancelar};
-    buttons[aAnswer.button]->click();
+void AnswerDialog(TfrmKillProcess &dialog, const Answer &answer) {
+    dialog.show();
+    dialog.m_killPages->setCurrentIndex(answer.page);
+    dialog.m_todasCheck->setChecked(answer.todas);
+    dialog.m_registrarCheck->setChecked(answer.registrar);
+    dialog.m_naoMostrarCheck->setChecked(answer.notAgain);
+    QPushButton *buttons[] = {dialog.m_matarProcessoButton, dialog.m_matarProgramaButton,
+                              dialog.m_matarEFecharButton, dialog.m_cancelarButton};
+    buttons[answer.button]->click();
 }
 
 TEST_F(DragKillerFixture, AskModeFollowsTheDialog) {
@@ -317,11 +317,11 @@ TEST_F(DragKillerFixture, AskModeFollowsTheDialog) {
         procs.Add(61, 1, editor.toStdString(), 1 << 20);
         int askOff = 0;
         QString shownTitle;
-        ask.p_AskToKill = [] { return true; };
-        ask.p_SetAskToKillOff = [&] { ++askOff; };
-        ask.p_RunDialog = [&](TfrmKillProcess &aDialog) {
-            shownTitle = aDialog.windowTitle();
-            AnswerDialog(aDialog, c.answer);
+        ask.askToKillHook = [] { return true; };
+        ask.setAskToKillOffHook = [&] { ++askOff; };
+        ask.runDialogHook = [&](TfrmKillProcess &dialog) {
+            shownTitle = dialog.windowTitle();
+            AnswerDialog(dialog, c.answer);
         };
         Keys({});
         EXPECT_EQ(ask.Drop(TScreenPoint{5, 5}), daAsk);
@@ -344,9 +344,9 @@ TEST_F(DragKillerFixture, AskModeFollowsTheDialog) {
 TEST_F(DragKillerFixture, EndingOurOwnProgramFromTheDialogFailsCleanly) {
     const QString self = Program(QStringLiteral("norva-tools"));
     const TWindowHandle own = Window(QStringLiteral("Norva Tools"), self, 0, 0, procs.ownPid);
-    killer.p_AskToKill = [] { return true; };
-    killer.p_RunDialog = [](TfrmKillProcess &aDialog) {
-        AnswerDialog(aDialog, {1, true, false, false, Answer::Programa});
+    killer.askToKillHook = [] { return true; };
+    killer.runDialogHook = [](TfrmKillProcess &dialog) {
+        AnswerDialog(dialog, {1, true, false, false, Answer::Programa});
     };
     Keys(kAlt);
     EXPECT_EQ(DropAt(50, 50), daAsk);

@@ -24,10 +24,10 @@ namespace {
 // Bound for a pass to take effect: one kill interval at the default setting is far longer.
 constexpr int kBoundMs = 10000;
 
-std::unique_ptr<QProcess> Start(const QString &aProgram, const QStringList &aArgs) {
+std::unique_ptr<QProcess> Start(const QString &program, const QStringList &args) {
     auto process = std::make_unique<QProcess>();
-    process->start(aProgram, aArgs);
-    EXPECT_TRUE(process->waitForStarted(5000)) << aProgram.toStdString();
+    process->start(program, args);
+    EXPECT_TRUE(process->waitForStarted(5000)) << program.toStdString();
     return process;
 }
 
@@ -42,7 +42,7 @@ struct Stopper {
     }
 };
 
-bool Ended(const QProcess &aProcess) { return aProcess.state() == QProcess::NotRunning; }
+bool Ended(const QProcess &process) { return process.state() == QProcess::NotRunning; }
 
 TEST(KillManSystem, TitleEntryClosesTheWindowAtEveryPass) {
     TKillMan man(NewTestDir(QStringLiteral("kill-title")));
@@ -90,7 +90,7 @@ TEST(KillManSystem, ProgramEntryEndsItsCopies) {
     EXPECT_FALSE(WaitFor([&] { return endedCount() > 1; }, 300));
 
     man.findOnMan(dir, name);
-    man.p_ProcAtu()->setKillAll(true);
+    man.procAtu()->setKillAll(true);
     man.update();
     man.KillPass();
     EXPECT_TRUE(WaitFor([&] { return endedCount() == 3; }, kBoundMs));
@@ -112,7 +112,7 @@ TEST(KillManSystem, ProgramEntryEndsOnlyOurCopiesInItsFolder) {
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), elsewhere + QLatin1Char('/') + name));
     TKillMan man(NewTestDir(QStringLiteral("kill-owner-list")));
     man.add({}, shared.path(), name, true);
-    man.p_ProcAtu()->setKillAll(true);
+    man.procAtu()->setKillAll(true);
     man.update();
 
     std::vector<std::unique_ptr<QProcess>> copies;

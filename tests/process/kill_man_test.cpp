@@ -46,11 +46,11 @@ struct KillManFixture : ::testing::Test {
 TEST_F(KillManFixture, AddFindAndStatusKeepKindsApart) {
     EXPECT_EQ(man->add(QStringLiteral("Editor"), {}, {}), 0);
     EXPECT_EQ(man->add({}, QStringLiteral("/opt/ed"), QStringLiteral("Editor")), 1);
-    EXPECT_EQ(man->p_ProcAtu()->p_Process(), kKillNoTitle);
+    EXPECT_EQ(man->procAtu()->process(), kKillNoTitle);
     EXPECT_EQ(man->add(QStringLiteral("Editor"), {}, {}), 0); // no second copy
-    EXPECT_EQ(man->p_Index(), 0);
+    EXPECT_EQ(man->index(), 0);
     EXPECT_EQ(man->add({}, QStringLiteral("/opt/ed/"), QStringLiteral("Editor")), 1);
-    EXPECT_EQ(man->p_Count(), 2);
+    EXPECT_EQ(man->count(), 2);
 
     struct Case {
         const char *name, *path, *exe;
@@ -81,8 +81,8 @@ TEST_F(KillManFixture, UpdateWritesTheCurrentEntryBack) {
     man->add(QStringLiteral("A"), {}, {});
     man->add(QStringLiteral("B"), {}, {});
     man->findOnMan(QStringLiteral("A"));
-    man->p_ProcAtu()->setStatus(kKillStatusFalha);
-    EXPECT_EQ(man->p_Procs()[0]->p_Status(), kKillStatusAtivo); // a working copy until update
+    man->procAtu()->setStatus(kKillStatusFalha);
+    EXPECT_EQ(man->procs()[0]->status(), kKillStatusAtivo); // a working copy until update
     man->update();
     EXPECT_EQ(man->getStatus(QStringLiteral("A"), {}, {}), kKillStatusFalha);
     EXPECT_EQ(man->getStatus(QStringLiteral("B"), {}, {}), kKillStatusAtivo);
@@ -190,31 +190,31 @@ TEST_F(KillManFixture, MinimizeAndRestoreByExactTitle) {
 TEST_F(KillManFixture, StoreRoundTripKeepsKindsFlagsAndEscapedTitles) {
     const QString odd = QStringLiteral("Relatório \"final\" <b>x</b> a=b");
     man->add(odd, {}, {}, true);
-    man->p_ProcAtu()->setKillAll(false);
+    man->procAtu()->setKillAll(false);
     man->update();
     man->add({}, QStringLiteral("/opt/app"), QStringLiteral("prog"), true);
-    man->p_ProcAtu()->setKillAll(true);
+    man->procAtu()->setKillAll(true);
     man->update();
     man->add(QStringLiteral("Não guardado"), {}, {}); // not stored
     ASSERT_TRUE(man->save());
     EXPECT_FALSE(FileText().contains(QStringLiteral("Não guardado")));
 
     auto back = Reloaded();
-    ASSERT_EQ(back->p_Count(), 2);
+    ASSERT_EQ(back->count(), 2);
     ASSERT_EQ(back->findOnMan(odd), 0);
-    EXPECT_FALSE(back->p_ProcAtu()->p_KillAll());
-    EXPECT_TRUE(back->p_ProcAtu()->p_Registrar()); // read entries count as stored
+    EXPECT_FALSE(back->procAtu()->killAll());
+    EXPECT_TRUE(back->procAtu()->registrar()); // read entries count as stored
     ASSERT_EQ(back->findOnMan(QStringLiteral("/opt/app"), QStringLiteral("prog")), 1);
-    EXPECT_TRUE(back->p_ProcAtu()->p_KillAll());
-    EXPECT_EQ(back->p_ProcAtu()->p_Process(), kKillNoTitle);
+    EXPECT_TRUE(back->procAtu()->killAll());
+    EXPECT_EQ(back->procAtu()->process(), kKillNoTitle);
 
     // Deleting one and saving removes it from the file.
     back->findOnMan(odd);
-    back->p_ProcAtu()->setRegistrar(false);
+    back->procAtu()->setRegistrar(false);
     back->update();
     ASSERT_TRUE(back->save());
     auto again = Reloaded();
-    EXPECT_EQ(again->p_Count(), 1);
+    EXPECT_EQ(again->count(), 1);
     EXPECT_EQ(again->findOnMan(odd), -1);
 }
 
@@ -227,11 +227,11 @@ TEST_F(KillManFixture, LoadReadsEveryHeaderAndAnyOtherKillByAsAProgram) {
     ASSERT_TRUE(doc.Save(QStringLiteral("x")));
     man = std::make_unique<TKillMan>(dir, procs, desk); // opens the file just written
     man->load();
-    ASSERT_EQ(man->p_Count(), 2);
+    ASSERT_EQ(man->count(), 2);
     ASSERT_EQ(man->findOnMan(QStringLiteral("C:\\Apps\\"), QStringLiteral("tool.exe")), 0);
-    EXPECT_TRUE(man->p_ProcAtu()->p_KillAll()); // default "True"
+    EXPECT_TRUE(man->procAtu()->killAll()); // default "True"
     ASSERT_EQ(man->findOnMan(QStringLiteral("Janela")), 1);
-    EXPECT_FALSE(man->p_ProcAtu()->p_KillAlays());
+    EXPECT_FALSE(man->procAtu()->killAlays());
 }
 
 TEST_F(KillManFixture, EmptyListSaveStillWritesTheDocument) {
@@ -244,7 +244,7 @@ TEST_F(KillManFixture, EmptyListSaveStillWritesTheDocument) {
 TEST_F(KillManFixture, PassClosesTitlesEveryTimeAndEnforcesPrograms) {
     man->add(QStringLiteral("Janela Chata"), {}, {}, true);
     man->add({}, QStringLiteral("/opt/a"), QStringLiteral("todos"), true); // KillAll from add: off
-    man->p_ProcAtu()->setKillAll(true);
+    man->procAtu()->setKillAll(true);
     man->update();
     man->add({}, QStringLiteral("/opt/a"), QStringLiteral("um"), true);
     man->add(QStringLiteral("Apagada"), {}, {}); // not stored: left alone
@@ -273,7 +273,7 @@ TEST_F(KillManFixture, ProgramEntriesEndOnlyOurUsersCopiesInTheirFolder) {
     const long us = norva::platform::CurrentUserId();
     const long other = us == 65534 ? 1000 : 65534;
     man->add({}, QStringLiteral("/opt/a"), QStringLiteral("prog"), true);
-    man->p_ProcAtu()->setKillAll(true);
+    man->procAtu()->setKillAll(true);
     man->update();
     struct Case {
         long pid;
@@ -313,15 +313,15 @@ TEST_F(KillManFixture, RunsEndAndQueuedPassesStopOnceCancelled) {
     man->add(QStringLiteral("Alvo"), {}, {}, true);
     man->StartKillRun();
     man->StartKillRun();
-    EXPECT_EQ(man->p_ThreadCount(), 2);
+    EXPECT_EQ(man->threadCount(), 2);
     desk.Add("Alvo", 80); // opened between the direct pass and the queued one
-    ASSERT_TRUE(WaitFor([&] { return man->p_ThreadCount() == 0; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return man->threadCount() == 0; }, 2000));
     EXPECT_TRUE(desk.windows.empty());
 
     man->StartKillRun();
     desk.Add("Alvo", 81);
     man->CancelWork();
-    ASSERT_TRUE(WaitFor([&] { return man->p_ThreadCount() == 0; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return man->threadCount() == 0; }, 2000));
     EXPECT_EQ(desk.windows.size(), 1u);
 }
 

@@ -13,10 +13,10 @@ namespace {
 
 TProcInfo Target() {
     TProcInfo info;
-    info.FProcname = QStringLiteral("<b>Editor</b> & cia");
-    info.FProcPath = QStringLiteral("/opt/app/");
-    info.FProcExeName = QStringLiteral("editor");
-    info.FKillAll = true;
+    info.m_procname = QStringLiteral("<b>Editor</b> & cia");
+    info.m_procPath = QStringLiteral("/opt/app/");
+    info.m_procExeName = QStringLiteral("editor");
+    info.m_killAll = true;
     return info;
 }
 
@@ -24,33 +24,33 @@ class KillProcessDialogTest : public ::testing::Test {
 protected:
     TfrmKillProcess dialog;
 
-    void Prepare(bool aShow) {
+    void Prepare(bool show) {
         dialog.setProcInfo(Target());
-        dialog.Inicializaar();
-        dialog.showDialogOff(aShow);
+        dialog.Inicializar();
+        dialog.showDialogOff(show);
         dialog.show();
     }
 };
 
-TEST_F(KillProcessDialogTest, InicializaarShowsTheTargetAsPlainText) {
-    dialog.chkTodas->setChecked(true);
-    dialog.chkRegistrar->setChecked(true);
-    dialog.pgcKill->setCurrentIndex(1);
+TEST_F(KillProcessDialogTest, InicializarShowsTheTargetAsPlainText) {
+    dialog.m_todasCheck->setChecked(true);
+    dialog.m_registrarCheck->setChecked(true);
+    dialog.m_killPages->setCurrentIndex(1);
     dialog.setProcInfo(Target());
-    dialog.Inicializaar();
+    dialog.Inicializar();
     EXPECT_EQ(dialog.size(), QSize(640, 412));
-    EXPECT_EQ(dialog.lblProcesso->text(), Target().FProcname);
-    EXPECT_EQ(dialog.lblProcesso->textFormat(), Qt::PlainText);
-    EXPECT_EQ(dialog.mmoPrograma->toPlainText(),
+    EXPECT_EQ(dialog.m_processoLabel->text(), Target().m_procname);
+    EXPECT_EQ(dialog.m_processoLabel->textFormat(), Qt::PlainText);
+    EXPECT_EQ(dialog.m_programaMemo->toPlainText(),
               QStringLiteral("/opt/app/\neditor\n\nAtenção! Salve seus trabalhos antes de "
                              "utilizar este recurso."));
-    EXPECT_FALSE(dialog.chkTodas->isChecked());
-    EXPECT_FALSE(dialog.chkRegistrar->isChecked());
-    EXPECT_EQ(dialog.pgcKill->currentIndex(), 0);
-    EXPECT_FALSE(dialog.p_Todos());
-    EXPECT_FALSE(dialog.p_ProcInfo().FKillAll);
-    EXPECT_EQ(dialog.pgcKill->tabText(0), QStringLiteral("Matar Processo"));
-    EXPECT_EQ(dialog.pgcKill->tabText(1), QStringLiteral("Matar Programa"));
+    EXPECT_FALSE(dialog.m_todasCheck->isChecked());
+    EXPECT_FALSE(dialog.m_registrarCheck->isChecked());
+    EXPECT_EQ(dialog.m_killPages->currentIndex(), 0);
+    EXPECT_FALSE(dialog.todos());
+    EXPECT_FALSE(dialog.procInfo().m_killAll);
+    EXPECT_EQ(dialog.m_killPages->tabText(0), QStringLiteral("Matar Processo"));
+    EXPECT_EQ(dialog.m_killPages->tabText(1), QStringLiteral("Matar Programa"));
 }
 
 TEST_F(KillProcessDialogTest, ItemAndGroupUse) {
@@ -64,40 +64,40 @@ TEST_F(KillProcessDialogTest, ItemAndGroupUse) {
         SCOPED_TRACE(c.caption);
         Prepare(c.show);
         EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(dialog.mmoInfo->isVisible(), c.show);
-        EXPECT_EQ(dialog.chkNaoMostrar->isVisible(), c.show);
-        EXPECT_EQ(dialog.btnMatarEFechar->isVisible(), c.show);
-        EXPECT_EQ(dialog.p_GroupCreate(), !c.show);
-        EXPECT_EQ(dialog.chkRegistrar->isChecked(), !c.show);
-        EXPECT_EQ(dialog.chkRegistrar->isEnabled(), c.show);
-        EXPECT_EQ(dialog.p_ProcInfo().FKillAll, !c.show);
-        EXPECT_EQ(dialog.btnMatarProcesso->text(),
+        EXPECT_EQ(dialog.m_infoMemo->isVisible(), c.show);
+        EXPECT_EQ(dialog.m_naoMostrarCheck->isVisible(), c.show);
+        EXPECT_EQ(dialog.m_matarEFecharButton->isVisible(), c.show);
+        EXPECT_EQ(dialog.groupCreate(), !c.show);
+        EXPECT_EQ(dialog.m_registrarCheck->isChecked(), !c.show);
+        EXPECT_EQ(dialog.m_registrarCheck->isEnabled(), c.show);
+        EXPECT_EQ(dialog.procInfo().m_killAll, !c.show);
+        EXPECT_EQ(dialog.m_matarProcessoButton->text(),
                   c.button ? QString::fromUtf8(c.button) : QStringLiteral("Matar processo"));
-        EXPECT_EQ(dialog.btnMatarPrograma->text(),
+        EXPECT_EQ(dialog.m_matarProgramaButton->text(),
                   c.button ? QString::fromUtf8(c.button) : QStringLiteral("Matar programa"));
         dialog.hide();
     }
     Prepare(true);
-    EXPECT_TRUE(dialog.mmoInfo->toPlainText().contains(
+    EXPECT_TRUE(dialog.m_infoMemo->toPlainText().contains(
         QStringLiteral("Para reativar este diálogo acesse configurações e reative perguntar "
                        "antes de matar.")));
 }
 
 TEST_F(KillProcessDialogTest, MatarEFecharOnlyWhileNotShowingAgainIsChecked) {
     Prepare(true);
-    EXPECT_FALSE(dialog.btnMatarEFechar->isEnabled());
-    dialog.chkNaoMostrar->click();
-    EXPECT_TRUE(dialog.btnMatarEFechar->isEnabled());
-    dialog.chkNaoMostrar->click();
-    EXPECT_FALSE(dialog.btnMatarEFechar->isEnabled());
+    EXPECT_FALSE(dialog.m_matarEFecharButton->isEnabled());
+    dialog.m_naoMostrarCheck->click();
+    EXPECT_TRUE(dialog.m_matarEFecharButton->isEnabled());
+    dialog.m_naoMostrarCheck->click();
+    EXPECT_FALSE(dialog.m_matarEFecharButton->isEnabled());
     // Showing again starts with asking switched on.
-    dialog.chkNaoMostrar->click();
+    dialog.m_naoMostrarCheck->click();
     dialog.hide();
     dialog.show();
-    EXPECT_FALSE(dialog.chkNaoMostrar->isChecked());
-    EXPECT_FALSE(dialog.btnMatarEFechar->isEnabled());
-    EXPECT_FALSE(dialog.p_DialogOff());
-    EXPECT_TRUE(dialog.p_Cancelar());
+    EXPECT_FALSE(dialog.m_naoMostrarCheck->isChecked());
+    EXPECT_FALSE(dialog.m_matarEFecharButton->isEnabled());
+    EXPECT_FALSE(dialog.dialogOff());
+    EXPECT_TRUE(dialog.cancelar());
 }
 
 TEST_F(KillProcessDialogTest, EachButtonLeavesItsChoice) {
@@ -123,26 +123,26 @@ TEST_F(KillProcessDialogTest, EachButtonLeavesItsChoice) {
         SCOPED_TRACE(c.name);
         TfrmKillProcess d;
         d.setProcInfo(Target());
-        d.Inicializaar();
+        d.Inicializar();
         d.showDialogOff(true);
         d.show();
-        d.pgcKill->setCurrentIndex(c.page);
+        d.m_killPages->setCurrentIndex(c.page);
         if (c.todas)
-            d.chkTodas->click();
-        d.chkRegistrar->setChecked(c.registrar);
-        EXPECT_EQ(d.p_ProcInfo().FKillAll, c.todas);
+            d.m_todasCheck->click();
+        d.m_registrarCheck->setChecked(c.registrar);
+        EXPECT_EQ(d.procInfo().m_killAll, c.todas);
         if (c.button == MatarEFechar)
-            d.chkNaoMostrar->click();
-        QPushButton *buttons[] = {d.btnMatarProcesso, d.btnMatarPrograma, d.btnMatarEFechar,
-                                  d.btnCancelar};
+            d.m_naoMostrarCheck->click();
+        QPushButton *buttons[] = {d.m_matarProcessoButton, d.m_matarProgramaButton, d.m_matarEFecharButton,
+                                  d.m_cancelarButton};
         buttons[c.button]->click();
         EXPECT_FALSE(d.isVisible());
-        EXPECT_EQ(d.p_Mate(), QString::fromUtf8(c.mate));
-        EXPECT_EQ(d.p_Todos(), c.todos);
-        EXPECT_EQ(d.p_ProcInfo().FProcPath.isEmpty(), c.pathEmptied);
-        EXPECT_EQ(d.p_DialogOff(), c.dialogOff);
-        EXPECT_EQ(d.p_Cancelar(), c.cancelar);
-        EXPECT_EQ(d.p_Registrar(), c.button != Cancelar && c.registrar);
+        EXPECT_EQ(d.mate(), QString::fromUtf8(c.mate));
+        EXPECT_EQ(d.todos(), c.todos);
+        EXPECT_EQ(d.procInfo().m_procPath.isEmpty(), c.pathEmptied);
+        EXPECT_EQ(d.dialogOff(), c.dialogOff);
+        EXPECT_EQ(d.cancelar(), c.cancelar);
+        EXPECT_EQ(d.registrar(), c.button != Cancelar && c.registrar);
     }
 }
 

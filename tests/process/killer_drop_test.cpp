@@ -9,9 +9,9 @@
 namespace {
 
 // The code KeyStateCode gives while these Windows virtual keys are down.
-int CodeOf(std::initializer_list<int> aKeys) {
+int CodeOf(std::initializer_list<int> keys) {
     TKeyStates down{};
-    for (int vk : aKeys)
+    for (int vk : keys)
         down[vk] = true;
     return KeyStateCodeOf(down);
 }

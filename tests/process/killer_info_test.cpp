@@ -54,7 +54,7 @@ TEST(KillerInfoWindow, ShowsBesideTheIconWhereThePointerRests) {
         const QPointF inside(icon->width() / 2.0, icon->height() / 2.0);
         QEnterEvent enter(inside, inside, icon->mapToGlobal(inside));
         QApplication::sendEvent(icon, &enter);
-        TfrmKillerInfo *info = icon->p_Info();
+        TfrmKillerInfo *info = icon->info();
         ASSERT_TRUE(info);
         ASSERT_TRUE(norva::test::WaitFor([&] { return info->isVisible(); }));
         EXPECT_FALSE(info->frameGeometry().intersects(iconRect))

@@ -23,10 +23,10 @@ struct THistoryCase {
     std::vector<int> keptSeconds; // times of the samples kept, in order
 };
 
-std::vector<int> KeptSeconds(const TMemHistory &aHistory) {
+std::vector<int> KeptSeconds(const TMemHistory &history) {
     std::vector<int> seconds;
-    for (const TMemSample &sample : aHistory.Samples())
-        seconds.push_back(int(kStart.secsTo(sample.FAt)));
+    for (const TMemSample &sample : history.Samples())
+        seconds.push_back(int(kStart.secsTo(sample.m_at)));
     return seconds;
 }
 
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {0, 5}},
         THistoryCase{"NegativeTotalsAreIgnored", {{0, 1, {}}, {5, -1, {}}, {10, 1, -4}, {15, 0, 0}},
                      {0, 15}}),
-    [](const ::testing::TestParamInfo<THistoryCase> &aInfo) { return aInfo.param.name; });
+    [](const ::testing::TestParamInfo<THistoryCase> &info) { return info.param.name; });
 
 TEST(MemHistory, KeepsBothTotalsAndTheirHighest) {
     TMemHistory history(std::chrono::seconds(60));
@@ -69,9 +69,9 @@ TEST(MemHistory, KeepsBothTotalsAndTheirHighest) {
     history.Add(kStart.addSecs(10), 400, 900);
     history.Add(kStart.addSecs(20), 700, {});
     ASSERT_EQ(history.Samples().size(), 3);
-    EXPECT_EQ(history.Samples().at(1).FMainBytes, 400);
-    EXPECT_EQ(history.Samples().at(1).FMarkBytes, std::optional<qint64>(900));
-    EXPECT_FALSE(history.Samples().at(2).FMarkBytes.has_value());
+    EXPECT_EQ(history.Samples().at(1).m_mainBytes, 400);
+    EXPECT_EQ(history.Samples().at(1).m_markBytes, std::optional<qint64>(900));
+    EXPECT_FALSE(history.Samples().at(2).m_markBytes.has_value());
     EXPECT_EQ(history.MaxBytes(), 900);
 
     // The sample with the mark's peak falls out of the window.

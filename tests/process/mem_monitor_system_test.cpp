@@ -25,8 +25,8 @@ namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
 
-QString Title(const char *aWhat) {
-    return QStringLiteral("Monitor %1 %2").arg(QString::fromUtf8(aWhat)).arg(
+QString Title(const char *what) {
+    return QStringLiteral("Monitor %1 %2").arg(QString::fromUtf8(what)).arg(
         QCoreApplication::applicationPid());
 }
 
@@ -37,22 +37,22 @@ struct MonitorSystem : ::testing::Test {
     TMemMonitor monitor{&mainPage, &markTab, &resumePage, winMark, winMarkThread};
 
     void SetUp() override {
-        monitor.p_MainSwitch = [] { return true; };
-        monitor.p_Interval = [] { return 1; };
-        monitor.p_KillMan = [this] { return &killMan; };
+        monitor.mainSwitchHook = [] { return true; };
+        monitor.intervalHook = [] { return 1; };
+        monitor.killManHook = [this] { return &killMan; };
         // The mark's timer drives it, as in the main window.
         QObject::connect(&winMarkThread, &QTimer::timeout, &monitor, &TMemMonitor::OnMarkTick);
     }
-    static int RowOf(const TProcGridModel &aGrid, const QString &aTitle) {
-        for (int r = 1; r < aGrid.RowCount(); ++r)
-            if (aGrid.Cell(r, pgcProcName) == aTitle)
+    static int RowOf(const TProcGridModel &grid, const QString &title) {
+        for (int r = 1; r < grid.RowCount(); ++r)
+            if (grid.Cell(r, pgcProcName) == title)
                 return r;
         return -1;
     }
-    static const TMemProcess *EntryOf(TMemProcMan *aList, const QString &aTitle) {
-        if (aList)
-            for (const auto &entry : aList->p_Procs())
-                if (entry->FProcessName == aTitle)
+    static const TMemProcess *EntryOf(TMemProcMan *list, const QString &title) {
+        if (list)
+            for (const auto &entry : list->procs())
+                if (entry->m_processName == title)
                     return entry.get();
         return nullptr;
     }
@@ -71,7 +71,7 @@ TEST_F(MonitorSystem, AProgramRunningAtStartUpIsInTheMainGridWithItsMemory) {
     EXPECT_EQ(grid.Cell(row, pgcFileName), QStringLiteral("x11_helper_window"));
     const TMemProcess *entry = EntryOf(monitor.MainList(), title);
     ASSERT_NE(entry, nullptr);
-    EXPECT_GE(entry->FMemAtu, 64 * MiB);
+    EXPECT_GE(entry->m_memAtu, 64 * MiB);
     EXPECT_TRUE(grid.Cell(row, pgcSize).endsWith(QStringLiteral(" MB")));
     EXPECT_GE(grid.Cell(row, pgcSize).section(QLatin1Char(' '), 0, 0).replace(',', '.').toDouble(),
               64.0);
@@ -115,14 +115,14 @@ TEST_F(MonitorSystem, AParentsMemoryIncludesItsChild) {
     }));
     monitor.StartupFill();
     const TMemProcess *entry = nullptr;
-    for (const auto &e : monitor.MainList()->p_Procs())
-        if (e->FProcessPid == helper.Pid() || e->FProcessName.startsWith(title))
+    for (const auto &e : monitor.MainList()->procs())
+        if (e->m_processPid == helper.Pid() || e->m_processName.startsWith(title))
             entry = e.get();
     ASSERT_NE(entry, nullptr);
     // 32 MiB touched by each; the kernel's resident counts lag a little, so well over one.
-    EXPECT_GE(entry->FMemAtu, 56 * MiB);
-    ASSERT_FALSE(entry->FProcessChildsList.isEmpty());
-    EXPECT_EQ(ItemField(entry->FProcessChildsList.first(), 3), QStringLiteral("x11_helper_window"));
+    EXPECT_GE(entry->m_memAtu, 56 * MiB);
+    ASSERT_FALSE(entry->m_processChildsList.isEmpty());
+    EXPECT_EQ(ItemField(entry->m_processChildsList.first(), 3), QStringLiteral("x11_helper_window"));
 }
 
 TEST_F(MonitorSystem, TheLassoDroppedOnAWindowPutsItsProgramInTheMark) {
@@ -167,15 +167,15 @@ TEST_F(MonitorSystem, TheLassoDroppedOnAWindowPutsItsProgramInTheMark) {
     user.MoveTo(centre.x(), centre.y());
     ASSERT_TRUE(WaitFor([&] { return lasso->underMouse(); }));
     user.Button(true);
-    ASSERT_TRUE(WaitFor([&] { return lasso->p_Dragging(); }));
+    ASSERT_TRUE(WaitFor([&] { return lasso->dragging(); }));
     user.MoveTo(over->x, over->y);
     user.Button(false);
-    ASSERT_TRUE(WaitFor([&] { return !lasso->p_Dragging(); }));
-    EXPECT_EQ(monitor.p_WinDragFind(), title);
+    ASSERT_TRUE(WaitFor([&] { return !lasso->dragging(); }));
+    EXPECT_EQ(monitor.winDragFind(), title);
     const TMemProcess *entry = EntryOf(monitor.MarkList(), title);
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->FExeName, QStringLiteral("laco_alvo"));
-    EXPECT_EQ(entry->FProcessPid, helper.Pid());
+    EXPECT_EQ(entry->m_exeName, QStringLiteral("laco_alvo"));
+    EXPECT_EQ(entry->m_processPid, helper.Pid());
 }
 
 } // namespace

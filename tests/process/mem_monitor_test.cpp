@@ -40,11 +40,11 @@ struct MemMonitorFixture : ::testing::Test {
     int runs = 0;
 
     void SetUp() override {
-        SetAlertSink([this](const QString &aText, TAlertTypes) { alerts << aText; });
-        monitor.p_TakeRun = [this](int) { return ++runs, true; };
-        monitor.p_MainSwitch = [] { return true; };
-        monitor.p_Interval = [] { return 1; };
-        monitor.p_KillMan = [this] { return &killMan; };
+        SetAlertSink([this](const QString &text, TAlertTypes) { alerts << text; });
+        monitor.takeRunHook = [this](int) { return ++runs, true; };
+        monitor.mainSwitchHook = [] { return true; };
+        monitor.intervalHook = [] { return 1; };
+        monitor.killManHook = [this] { return &killMan; };
         procs.Add(1, 0, "/sbin/init", 4 * MiB);
         procs.Add(100, 1, "/usr/bin/editor", 64 * MiB);
         desk.Add("Editor", 100, {0, 0, 100, 100});
@@ -52,14 +52,14 @@ struct MemMonitorFixture : ::testing::Test {
     }
     void TearDown() override { SetAlertSink(nullptr); }
 
-    // Runs one pass of the main list (aMain) or of the mark and waits for its labels.
-    bool Pass(bool aMain) {
+    // Runs one pass of the main list (main) or of the mark and waits for its labels.
+    bool Pass(bool main) {
         QSignalSpy shown(&monitor, &TMemMonitor::passShown);
-        if (aMain)
+        if (main)
             monitor.OnMainTick();
         else
             monitor.OnMarkTick();
-        return WaitFor([&] { return shown.count() == 1; }) && shown[0][0].toBool() == aMain;
+        return WaitFor([&] { return shown.count() == 1; }) && shown[0][0].toBool() == main;
     }
     void StartLate() {
         procs.Add(300, 1, "/opt/late/late", 3 * MiB);
@@ -72,8 +72,8 @@ TEST_F(MemMonitorFixture, TheMainListIsFilledAtStartUpAndThenFrozen) {
     ASSERT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(grid.Cell(1, pgcProcName), QStringLiteral("Editor"));
     EXPECT_EQ(grid.Cell(1, pgcSize), QStringLiteral("64,00 MB"));
-    EXPECT_EQ(monitor.lblWinTopTotal->text(), QStringLiteral("64,00 MB"));
-    EXPECT_TRUE(monitor.MainList()->p_isBlocked());
+    EXPECT_EQ(monitor.m_winTopTotalLabel->text(), QStringLiteral("64,00 MB"));
+    EXPECT_TRUE(monitor.MainList()->isBlocked());
 
     procs.table[1].residentBytes = 128 * MiB;
     StartLate();
@@ -81,29 +81,29 @@ TEST_F(MemMonitorFixture, TheMainListIsFilledAtStartUpAndThenFrozen) {
     EXPECT_EQ(grid.RowCount(), 3);                                   // "Late" is not added
     EXPECT_EQ(grid.Cell(1, pgcSize), QStringLiteral("64,00 MB"));  // nor the row re-measured
     // The summary counts the grid's one row, "Ativo".
-    EXPECT_EQ(monitor.lblWinResPrincProcAtive->text(), QStringLiteral("1"));
-    EXPECT_EQ(monitor.lblWinResProcInative->text(), QStringLiteral("0"));
-    EXPECT_EQ(monitor.lblWinResMemTotalStr->text(), monitor.lblWinTopTotal->text());
+    EXPECT_EQ(monitor.m_winResPrincProcAtiveLabel->text(), QStringLiteral("1"));
+    EXPECT_EQ(monitor.m_winResProcInativeLabel->text(), QStringLiteral("0"));
+    EXPECT_EQ(monitor.m_winResMemTotalStrLabel->text(), monitor.m_winTopTotalLabel->text());
     EXPECT_EQ(runs, 1);
     ASSERT_FALSE(monitor.History().IsEmpty());
-    EXPECT_EQ(monitor.History().Samples().last().FMainBytes, 64 * MiB);
-    EXPECT_FALSE(monitor.History().Samples().last().FMarkBytes.has_value());
+    EXPECT_EQ(monitor.History().Samples().last().m_mainBytes, 64 * MiB);
+    EXPECT_FALSE(monitor.History().Samples().last().m_markBytes.has_value());
 }
 
 TEST_F(MemMonitorFixture, TheMarkListsProgramsStartedAfterItAndTheirEnd) {
-    EXPECT_EQ(monitor.lblWinMarkStartTime->text(), QStringLiteral("dd/mm/yyy 00:00:00"));
+    EXPECT_EQ(monitor.m_winMarkStartTimeLabel->text(), QStringLiteral("dd/mm/yyy 00:00:00"));
     monitor.CreateMark();
-    EXPECT_FALSE(monitor.cxBtnMarkCreate->isEnabled());
-    EXPECT_TRUE(monitor.cxChkBoxWinMarkAtivo->isEnabled());
-    EXPECT_TRUE(monitor.cxChkBoxWinMarkAtivo->isChecked());
+    EXPECT_FALSE(monitor.m_markCreateButton->isEnabled());
+    EXPECT_TRUE(monitor.m_winMarkAtivoCheck->isEnabled());
+    EXPECT_TRUE(monitor.m_winMarkAtivoCheck->isChecked());
     EXPECT_TRUE(winMarkThread.isActive());
     EXPECT_EQ(winMarkThread.interval(), 2000);
-    EXPECT_NE(monitor.lblWinMarkStartTime->text(), QStringLiteral("dd/mm/yyy 00:00:00"));
+    EXPECT_NE(monitor.m_winMarkStartTimeLabel->text(), QStringLiteral("dd/mm/yyy 00:00:00"));
 
     // Nothing new yet: the mark stays empty.
     ASSERT_TRUE(Pass(false));
     EXPECT_EQ(monitor.MarkModel()->RowCount(), 2);
-    EXPECT_EQ(monitor.lblWinMarkPidMemTotal->text(), QStringLiteral("0,00 Bytes"));
+    EXPECT_EQ(monitor.m_winMarkPidMemTotalLabel->text(), QStringLiteral("0,00 Bytes"));
 
     StartLate();
     ASSERT_TRUE(Pass(false));
@@ -113,13 +113,13 @@ TEST_F(MemMonitorFixture, TheMarkListsProgramsStartedAfterItAndTheirEnd) {
     EXPECT_EQ(grid.Cell(1, pgcSize), QStringLiteral("3,00 MB"));
     EXPECT_TRUE(grid.Cell(1, pgcAtivo).startsWith(QStringLiteral("Ativo - ")));
     EXPECT_FALSE(monitor.jvLed2->property("on").toBool());
-    EXPECT_EQ(monitor.History().Samples().last().FMarkBytes, 3 * MiB);
+    EXPECT_EQ(monitor.History().Samples().last().m_markBytes, 3 * MiB);
 
     desk.windows.erase(desk.windows.begin()); // "Late" is topmost
     ASSERT_TRUE(Pass(false));
     EXPECT_TRUE(grid.Cell(1, pgcAtivo).startsWith(QStringLiteral("Inativo - ")));
-    EXPECT_EQ(monitor.lblWinResMarkProcInative->text(), QStringLiteral("1"));
-    EXPECT_EQ(monitor.lblWinResMarkProcAtive->text(), QStringLiteral("0"));
+    EXPECT_EQ(monitor.m_winResMarkProcInativeLabel->text(), QStringLiteral("1"));
+    EXPECT_EQ(monitor.m_winResMarkProcAtiveLabel->text(), QStringLiteral("0"));
 }
 
 TEST_F(MemMonitorFixture, ClosingTheMarkResetsItsLabelsAndFreesItEvenWithAPassQueued) {
@@ -135,12 +135,12 @@ TEST_F(MemMonitorFixture, ClosingTheMarkResetsItsLabelsAndFreesItEvenWithAPassQu
     EXPECT_EQ(monitor.MarkList(), nullptr);
     EXPECT_EQ(monitor.MarkThreads(), 0);
     EXPECT_EQ(monitor.MarkModel()->RowCount(), 2);
-    EXPECT_EQ(monitor.lblWinMarkPidMemTotal->text(), QStringLiteral("0,0 Gb"));
-    EXPECT_EQ(monitor.lblWinMarkMemAcuTotal->text(), QStringLiteral("0,0 Gb"));
-    EXPECT_EQ(monitor.lblWinMarkStartTime->text(), QStringLiteral("dd/mm/yyy 00:00:00"));
-    EXPECT_FALSE(monitor.cxChkBoxWinMarkAtivo->isChecked());
-    EXPECT_FALSE(monitor.cxChkBoxWinMarkAtivo->isEnabled());
-    EXPECT_TRUE(monitor.cxBtnMarkCreate->isEnabled());
+    EXPECT_EQ(monitor.m_winMarkPidMemTotalLabel->text(), QStringLiteral("0,0 Gb"));
+    EXPECT_EQ(monitor.m_winMarkMemAcuTotalLabel->text(), QStringLiteral("0,0 Gb"));
+    EXPECT_EQ(monitor.m_winMarkStartTimeLabel->text(), QStringLiteral("dd/mm/yyy 00:00:00"));
+    EXPECT_FALSE(monitor.m_winMarkAtivoCheck->isChecked());
+    EXPECT_FALSE(monitor.m_winMarkAtivoCheck->isEnabled());
+    EXPECT_TRUE(monitor.m_markCreateButton->isEnabled());
     EXPECT_FALSE(winMark.isActive());
     EXPECT_FALSE(winMarkThread.isActive());
 }
@@ -154,15 +154,15 @@ TEST_F(MemMonitorFixture, TheLassoAddsTheProgramUnderThePointerToTheMark) {
     monitor.CreateMark();
     StartLate();
     monitor.LassoDrop({210, 10});
-    EXPECT_EQ(monitor.p_WinDragFind(), QStringLiteral("Late"));
-    ASSERT_EQ(monitor.MarkList()->p_Count(), 1);
-    EXPECT_EQ(monitor.MarkList()->p_Procs()[0]->FExeName, QStringLiteral("late"));
+    EXPECT_EQ(monitor.winDragFind(), QStringLiteral("Late"));
+    ASSERT_EQ(monitor.MarkList()->count(), 1);
+    EXPECT_EQ(monitor.MarkList()->procs()[0]->m_exeName, QStringLiteral("late"));
     EXPECT_EQ(alerts, QStringList{QStringLiteral("Adicionado ao processmark")});
 
     // A program of the main list is not added to the mark.
     alerts.clear();
     monitor.LassoDrop({10, 10});
-    EXPECT_EQ(monitor.MarkList()->p_Count(), 1);
+    EXPECT_EQ(monitor.MarkList()->count(), 1);
     EXPECT_TRUE(alerts.isEmpty());
 }
 
@@ -176,8 +176,8 @@ TEST_F(MemMonitorFixture, GridCommandsActOnTheRowsProgram) {
     EXPECT_EQ(monitor.PidResume(), nullptr);
     monitor.OpenPidResume(false, 1);
     ASSERT_NE(monitor.PidResume(), nullptr);
-    EXPECT_EQ(monitor.PidResume()->p_MemProc().FProcessName, QStringLiteral("Late"));
-    EXPECT_FALSE(monitor.PidResume()->p_IsMain());
+    EXPECT_EQ(monitor.PidResume()->memProc().m_processName, QStringLiteral("Late"));
+    EXPECT_FALSE(monitor.PidResume()->isMain());
     monitor.PidResume()->close();
 
     monitor.KillMainProcess(false, 2);
@@ -189,19 +189,19 @@ TEST_F(MemMonitorFixture, GridCommandsActOnTheRowsProgram) {
 
 TEST_F(MemMonitorFixture, TheWindowTickShowsUsedMemoryAndRunningPasses) {
     monitor.OnWindowTick();
-    EXPECT_EQ(monitor.lblWinMemAcu->text(), QStringLiteral("4,00 GB"));
-    EXPECT_EQ(monitor.lblTotMeuUsada->text(), QStringLiteral("4,00 GB"));
-    EXPECT_EQ(monitor.lblAction->text(), QStringLiteral("0 0 0"));
+    EXPECT_EQ(monitor.m_winMemAcuLabel->text(), QStringLiteral("4,00 GB"));
+    EXPECT_EQ(monitor.m_totMeuUsadaLabel->text(), QStringLiteral("4,00 GB"));
+    EXPECT_EQ(monitor.m_actionLabel->text(), QStringLiteral("0 0 0"));
     monitor.CreateMark();
     monitor.OnMainTick();
     monitor.OnMarkTick();
-    monitor.p_ServiceThreads = [] { return -1; };
+    monitor.serviceThreadsHook = [] { return -1; };
     monitor.OnWindowTick();
-    EXPECT_EQ(monitor.lblAction->text(), QStringLiteral("1 1 0"));
+    EXPECT_EQ(monitor.m_actionLabel->text(), QStringLiteral("1 1 0"));
     monitor.OnMemTick(61);
-    EXPECT_EQ(monitor.lblWinMemFisica->text(), QStringLiteral("8,00 GB"));
-    EXPECT_EQ(monitor.lbl1WinMemDisponivel->text(), QStringLiteral("4,00 GB"));
-    EXPECT_EQ(monitor.lblHora->text(), QStringLiteral("1m 1s"));
+    EXPECT_EQ(monitor.m_winMemFisicaLabel->text(), QStringLiteral("8,00 GB"));
+    EXPECT_EQ(monitor.m_winMemDisponivelLabel->text(), QStringLiteral("4,00 GB"));
+    EXPECT_EQ(monitor.m_horaLabel->text(), QStringLiteral("1m 1s"));
 }
 
 } // namespace

@@ -19,8 +19,8 @@ namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
 
-QString Item(const char *aMemory, const char *aTitle) {
-    return QString::fromUtf8(aMemory) + kItemSep + QString::fromUtf8(aTitle);
+QString Item(const char *memory, const char *title) {
+    return QString::fromUtf8(memory) + kItemSep + QString::fromUtf8(title);
 }
 
 struct MonitorFixture : ::testing::Test {
@@ -42,14 +42,14 @@ struct MonitorFixture : ::testing::Test {
     }
     // Every entry shown in the grid, as a pass does.
     void ShowAll() {
-        for (int i = 0; i < list.p_Count(); ++i) {
+        for (int i = 0; i < list.count(); ++i) {
             list.findByLine(i);
             list.addInGrid();
         }
     }
-    int RowOf(const QString &aTitle) const {
+    int RowOf(const QString &title) const {
         for (int r = 1; r < grid.RowCount(); ++r)
-            if (grid.Cell(r, pgcProcName) == aTitle)
+            if (grid.Cell(r, pgcProcName) == title)
                 return r;
         return -1;
     }
@@ -57,7 +57,7 @@ struct MonitorFixture : ::testing::Test {
 
 TEST(MemProcessTest, CurrentMemoryMovesLowestAndHighestButNeverToZero) {
     TMemProcess entry;
-    EXPECT_EQ(entry.FMemMin, kMemMinUnset);
+    EXPECT_EQ(entry.m_memMin, kMemMinUnset);
     struct Step {
         qint64 value, min, max;
         bool modified;
@@ -71,26 +71,26 @@ TEST(MemProcessTest, CurrentMemoryMovesLowestAndHighestButNeverToZero) {
     };
     for (const Step &s : steps) {
         entry.setMemAtu(s.value);
-        EXPECT_EQ(entry.FMemAtu, s.value);
-        EXPECT_EQ(entry.FMemMin, s.min) << s.value;
-        EXPECT_EQ(entry.FMemMax, s.max) << s.value;
-        EXPECT_EQ(entry.FModified, s.modified) << s.value;
+        EXPECT_EQ(entry.m_memAtu, s.value);
+        EXPECT_EQ(entry.m_memMin, s.min) << s.value;
+        EXPECT_EQ(entry.m_memMax, s.max) << s.value;
+        EXPECT_EQ(entry.m_modified, s.modified) << s.value;
     }
-    EXPECT_EQ(entry.FProcessSizeMin, QStringLiteral("100,00 Bytes"));
+    EXPECT_EQ(entry.m_processSizeMin, QStringLiteral("100,00 Bytes"));
     entry.setMemMin(50);
     entry.setMemMin(0);
     entry.setMemMax(10);
-    EXPECT_EQ(entry.FMemMin, 50);
-    EXPECT_EQ(entry.FMemMax, kMemMinUnset + 1);
+    EXPECT_EQ(entry.m_memMin, 50);
+    EXPECT_EQ(entry.m_memMax, kMemMinUnset + 1);
     entry.setMemAcu(5 * MiB);
-    EXPECT_EQ(entry.FMemAcuStr, QStringLiteral("5,00 MB"));
+    EXPECT_EQ(entry.m_memAcuStr, QStringLiteral("5,00 MB"));
 
     entry.setProcessPath(QStringLiteral("/usr/lib/firefox/firefox-bin"));
-    EXPECT_EQ(entry.FProcessPath, QStringLiteral("/usr/lib/firefox/"));
-    EXPECT_EQ(entry.FExeName, QStringLiteral("firefox-bin"));
+    EXPECT_EQ(entry.m_processPath, QStringLiteral("/usr/lib/firefox/"));
+    EXPECT_EQ(entry.m_exeName, QStringLiteral("firefox-bin"));
     entry.setProcessPath(QStringLiteral("[System Process]"));
-    EXPECT_EQ(entry.FProcessPath, QStringLiteral("[System Process]"));
-    EXPECT_EQ(entry.FExeName, QStringLiteral("Windows"));
+    EXPECT_EQ(entry.m_processPath, QStringLiteral("[System Process]"));
+    EXPECT_EQ(entry.m_exeName, QStringLiteral("Windows"));
 }
 
 TEST(MemProcessTest, PidListCleanFollowsItsWalk) {
@@ -107,64 +107,64 @@ TEST(MemProcessTest, PidListCleanFollowsItsWalk) {
     };
     for (const Case &c : cases) {
         TMemProcess entry;
-        entry.FListPid = c.in;
+        entry.m_listPid = c.in;
         TMemProcMan::pidListClean(entry);
-        EXPECT_EQ(entry.FListPid, c.out) << c.in.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(entry.m_listPid, c.out) << c.in.join(QLatin1Char('|')).toStdString();
     }
     TMemProcess entry;
-    entry.FListPid = {Item("5", "Editor")};
+    entry.m_listPid = {Item("5", "Editor")};
     EXPECT_TRUE(TMemProcMan::inPidList(QStringLiteral("Editor"), entry));
     EXPECT_FALSE(TMemProcMan::inPidList(QStringLiteral("editor"), entry));
 }
 
 TEST_F(MonitorFixture, SamplesMatchByProgramThenPidThenNewUnlessTheTitleIsKnown) {
     list.add(common.MakeSample(QStringLiteral("Editor - a.txt")));
-    ASSERT_EQ(list.p_Count(), 1);
-    const TMemProcess &editor = *list.p_Procs()[0];
-    EXPECT_EQ(editor.FProcessPid, 100);
-    EXPECT_EQ(editor.FExeName, QStringLiteral("editor"));
-    EXPECT_EQ(editor.FMemAtu, 10 * MiB);
+    ASSERT_EQ(list.count(), 1);
+    const TMemProcess &editor = *list.procs()[0];
+    EXPECT_EQ(editor.m_processPid, 100);
+    EXPECT_EQ(editor.m_exeName, QStringLiteral("editor"));
+    EXPECT_EQ(editor.m_memAtu, 10 * MiB);
 
     // A second window of the same program joins its entry's PID list.
     list.add(common.MakeSample(QStringLiteral("Editor - b.txt")));
-    EXPECT_EQ(list.p_Count(), 1);
+    EXPECT_EQ(list.count(), 1);
     EXPECT_TRUE(TMemProcMan::inPidList(QStringLiteral("Editor - b.txt"), editor));
 
     list.add(common.MakeSample(QStringLiteral("Viewer")));
-    ASSERT_EQ(list.p_Count(), 2);
+    ASSERT_EQ(list.count(), 2);
 
     // Another program file with a known pid is that pid's entry.
     TMemProcess byPid;
-    byPid.FProcessName = QStringLiteral("Other");
-    byPid.FProcessPid = 100;
-    byPid.FAtivo = true;
+    byPid.m_processName = QStringLiteral("Other");
+    byPid.m_processPid = 100;
+    byPid.m_ativo = true;
     byPid.setProcessPath(QStringLiteral("/opt/other/other"));
     byPid.setMemAtu(11 * MiB);
     list.add(byPid);
-    EXPECT_EQ(list.p_Count(), 2);
-    EXPECT_EQ(editor.FMemAtu, 11 * MiB + 0); // pid 100 has no children
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(editor.m_memAtu, 11 * MiB + 0); // pid 100 has no children
 
     // Unknown program and pid, known title: that title's entry.
     TMemProcess byName;
-    byName.FProcessName = QStringLiteral("Viewer");
-    byName.FProcessPid = 999;
+    byName.m_processName = QStringLiteral("Viewer");
+    byName.m_processPid = 999;
     byName.setProcessPath(QStringLiteral("/opt/x/x"));
     byName.setMemAtu(1 * MiB);
     list.add(byName);
-    EXPECT_EQ(list.p_Count(), 2);
-    EXPECT_EQ(list.p_Procs()[1]->FMemAtu, 1 * MiB);
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.procs()[1]->m_memAtu, 1 * MiB);
 
     // Nothing known: a new entry.
-    byName.FProcessName = QStringLiteral("Fresh");
+    byName.m_processName = QStringLiteral("Fresh");
     list.add(byName);
-    EXPECT_EQ(list.p_Count(), 3);
-    EXPECT_EQ(common.FCount, 6);
+    EXPECT_EQ(list.count(), 3);
+    EXPECT_EQ(common.m_count, 6);
 
     // A list that is off takes nothing.
     list.setAtivo(false);
-    byName.FProcessName = QStringLiteral("Later");
+    byName.m_processName = QStringLiteral("Later");
     list.add(byName);
-    EXPECT_EQ(list.p_Count(), 3);
+    EXPECT_EQ(list.count(), 3);
 }
 
 TEST_F(MonitorFixture, AProgramsMemoryHoldsItsChildrenWhicheverWindowComesLast) {
@@ -177,11 +177,11 @@ TEST_F(MonitorFixture, AProgramsMemoryHoldsItsChildrenWhicheverWindowComesLast) 
                                QStringLiteral("102À1048576ÀspellÀ/usr/lib/editor/À")};
     for (const char *last : {"Editor - a.txt", "Editor - janela filha", "Editor - a.txt"}) {
         list.add(common.MakeSample(QString::fromUtf8(last)));
-        ASSERT_EQ(list.p_Count(), 1);
-        const TMemProcess &editor = *list.p_Procs()[0];
-        EXPECT_EQ(editor.FMemAtu, 16 * MiB) << last;
-        EXPECT_EQ(editor.FMemMax, 16 * MiB) << last;
-        EXPECT_EQ(editor.FProcessChildsList, children) << last;
+        ASSERT_EQ(list.count(), 1);
+        const TMemProcess &editor = *list.procs()[0];
+        EXPECT_EQ(editor.m_memAtu, 16 * MiB) << last;
+        EXPECT_EQ(editor.m_memMax, 16 * MiB) << last;
+        EXPECT_EQ(editor.m_processChildsList, children) << last;
     }
 }
 
@@ -190,11 +190,11 @@ TEST_F(MonitorFixture, AWindowWithoutProcessIsTheUnknownProgramWithoutChildren) 
     ASSERT_TRUE(common.RefreshTables());
     TMemProcess sample = common.MakeSample(QStringLiteral("Remote window"));
     list.add(sample);
-    const TMemProcess &entry = *list.p_Procs()[0];
-    EXPECT_EQ(entry.FProcessPath, QStringLiteral("c:\\Desconhecido\\"));
-    EXPECT_EQ(entry.FExeName, QStringLiteral("Desconhecido.j"));
-    EXPECT_EQ(entry.FMemAtu, 0);             // init (parent 0) is not its child
-    EXPECT_TRUE(entry.FProcessChildsList.isEmpty());
+    const TMemProcess &entry = *list.procs()[0];
+    EXPECT_EQ(entry.m_processPath, QStringLiteral("c:\\Desconhecido\\"));
+    EXPECT_EQ(entry.m_exeName, QStringLiteral("Desconhecido.j"));
+    EXPECT_EQ(entry.m_memAtu, 0);             // init (parent 0) is not its child
+    EXPECT_TRUE(entry.m_processChildsList.isEmpty());
     // Two windows with the same title are the first one's process.
     desk.Add("Viewer", 100);
     ASSERT_TRUE(common.RefreshTables());
@@ -234,8 +234,8 @@ TEST_F(MonitorFixture, GridRowsKeepASpareRowAndShowActivity) {
     ASSERT_TRUE(common.RefreshTables());
     ShowAll();
     EXPECT_TRUE(grid.Cell(viewer, pgcAtivo).startsWith(QStringLiteral("Inativo - ")));
-    EXPECT_FALSE(list.p_Procs()[1]->FAtivo);
-    EXPECT_TRUE(list.p_Procs()[0]->FAtivo);
+    EXPECT_FALSE(list.procs()[1]->m_ativo);
+    EXPECT_TRUE(list.procs()[0]->m_ativo);
 
     grid.Clear();
     EXPECT_EQ(grid.RowCount(), 2);
@@ -243,10 +243,10 @@ TEST_F(MonitorFixture, GridRowsKeepASpareRowAndShowActivity) {
 }
 
 // Rows of the grid by their status column, as the user reads them.
-std::pair<int, int> GridCounts(const TProcGridModel &aGrid) {
+std::pair<int, int> GridCounts(const TProcGridModel &grid) {
     int active = 0, inactive = 0;
-    for (int r = 1; r < aGrid.RowCount(); ++r) {
-        const QString state = aGrid.Cell(r, pgcAtivo);
+    for (int r = 1; r < grid.RowCount(); ++r) {
+        const QString state = grid.Cell(r, pgcAtivo);
         active += state.startsWith(QStringLiteral("Ativo - "));
         inactive += state.startsWith(QStringLiteral("Inativo - "));
     }
@@ -287,9 +287,9 @@ TEST_F(MonitorFixture, SummaryCountsWhatTheGridShows) {
 }
 
 TEST_F(MonitorFixture, OurOwnEntryTakesTheMainWindowsTitleOnceItIsShown) {
-    common.p_OwnPid = 500;
+    common.ownPid = 500;
     norva::platform::TWindowHandle mainWindow = norva::platform::kNoWindow; // not made yet
-    common.p_OwnWindow = [&] { return mainWindow; };
+    common.ownWindowHook = [&] { return mainWindow; };
     procs.Add(500, 1, "/opt/norva/norva-tools", 50 * MiB);
     // At start-up the splash is our only window.
     const auto splash = desk.Add("Iniciando o Norva Tools", 500);
@@ -356,13 +356,13 @@ TEST_F(MonitorFixture, WindowsWithoutAProcessKeepOneRowEach) {
     // A mark takes a new unknown window by its own title.
     TProcGridModel markGrid;
     TMemProcessCommon markCommon{procs, desk};
-    markCommon.p_MainList = &list;
+    markCommon.mainList = &list;
     TMemProcMan mark{&markGrid, &markCommon};
     mark.setAtivo(true);
     desk.Add("xclock", 0);
     ASSERT_TRUE(markCommon.GetWindowsList(mark));
-    ASSERT_EQ(mark.p_Count(), 1);
-    EXPECT_EQ(mark.p_Procs()[0]->FProcessName, QStringLiteral("xclock"));
+    ASSERT_EQ(mark.count(), 1);
+    EXPECT_EQ(mark.procs()[0]->m_processName, QStringLiteral("xclock"));
 }
 
 TEST_F(MonitorFixture, APassRunsOnceFromTheEventLoopAndReportsItsFigures) {
@@ -370,11 +370,11 @@ TEST_F(MonitorFixture, APassRunsOnceFromTheEventLoopAndReportsItsFigures) {
     QSignalSpy done(&list, &TMemProcMan::passFinished);
     ASSERT_TRUE(list.StartPass());
     EXPECT_FALSE(list.StartPass()); // never two at once
-    EXPECT_EQ(common.FThreadsAll, 1);
-    EXPECT_EQ(list.p_Count(), 0);   // nothing before the event loop
+    EXPECT_EQ(common.m_threadsAll, 1);
+    EXPECT_EQ(list.count(), 0);   // nothing before the event loop
     ASSERT_TRUE(WaitFor([&] { return done.count() == 1; }));
-    EXPECT_EQ(common.FThreadsAll, 0);
-    EXPECT_EQ(list.p_Count(), 2);
+    EXPECT_EQ(common.m_threadsAll, 0);
+    EXPECT_EQ(list.count(), 2);
     const auto figures = done.takeFirst().at(0).value<TPassFigures>();
     EXPECT_TRUE(figures.isMain);
     EXPECT_EQ(figures.aliveTotal, 30 * MiB);
@@ -386,7 +386,7 @@ TEST_F(MonitorFixture, APassRunsOnceFromTheEventLoopAndReportsItsFigures) {
     desk.Add("Late", 300);
     ASSERT_TRUE(list.StartPass());
     ASSERT_TRUE(WaitFor([&] { return done.count() == 1; }));
-    EXPECT_EQ(list.p_Count(), 2);
+    EXPECT_EQ(list.count(), 2);
 }
 
 TEST_F(MonitorFixture, AListFreedBeforeItsPassRunsEndsThePassUntouched) {
@@ -402,12 +402,12 @@ TEST_F(MonitorFixture, AListFreedBeforeItsPassRunsEndsThePassUntouched) {
 
     // The closing flag stops a pass before it reads anything.
     bool closing = true;
-    common.p_Closing = [&] { return closing; };
+    common.closingHook = [&] { return closing; };
     QSignalSpy mainDone(&list, &TMemProcMan::passFinished);
     ASSERT_TRUE(list.StartPass());
     ASSERT_TRUE(WaitFor([&] { return mainDone.count() == 1; }));
-    EXPECT_EQ(list.p_Count(), 0);
-    EXPECT_EQ(common.FThreadsAll, 0);
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(common.m_threadsAll, 0);
 }
 
 } // namespace

@@ -19,46 +19,46 @@ namespace {
 const QDateTime kStart(QDate(2026, 1, 10), QTime(9, 0), Qt::UTC);
 constexpr qint64 kGiB = 1024LL * 1024 * 1024;
 
-QImage Render(TMemoryChart &aChart) {
-    aChart.resize(480, 200);
-    QImage image(aChart.size(), QImage::Format_ARGB32);
+QImage Render(TMemoryChart &chart) {
+    chart.resize(480, 200);
+    QImage image(chart.size(), QImage::Format_ARGB32);
     image.fill(Qt::black);
-    aChart.render(&image);
+    chart.render(&image);
     return image;
 }
 
-bool Near(QRgb aPixel, const QColor &aColor) {
+bool Near(QRgb pixel, const QColor &color) {
     const int tolerance = 24;
-    return std::abs(qRed(aPixel) - aColor.red()) <= tolerance &&
-           std::abs(qGreen(aPixel) - aColor.green()) <= tolerance &&
-           std::abs(qBlue(aPixel) - aColor.blue()) <= tolerance;
+    return std::abs(qRed(pixel) - color.red()) <= tolerance &&
+           std::abs(qGreen(pixel) - color.green()) <= tolerance &&
+           std::abs(qBlue(pixel) - color.blue()) <= tolerance;
 }
 
-int CountNear(const QImage &aImage, const QColor &aColor, QRect aArea = QRect()) {
-    if (aArea.isNull())
-        aArea = aImage.rect();
+int CountNear(const QImage &image, const QColor &color, QRect area = QRect()) {
+    if (area.isNull())
+        area = image.rect();
     int count = 0;
-    for (int y = aArea.top(); y <= aArea.bottom(); ++y)
-        for (int x = aArea.left(); x <= aArea.right(); ++x)
-            count += Near(aImage.pixel(x, y), aColor) ? 1 : 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += Near(image.pixel(x, y), color) ? 1 : 0;
     return count;
 }
 
-QPalette ChartPalette(const QColor &aBase, const QColor &aText) {
+QPalette ChartPalette(const QColor &base, const QColor &text) {
     QPalette palette;
-    palette.setColor(QPalette::Base, aBase);
-    palette.setColor(QPalette::Text, aText);
-    palette.setColor(QPalette::WindowText, aText);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::WindowText, text);
     return palette;
 }
 
 // Ten minutes of passes, one every 30 s; the mark exists only in the second half.
-void Fill(TMemHistory &aHistory, bool aWithMark) {
+void Fill(TMemHistory &history, bool withMark) {
     for (int i = 0; i <= 20; ++i) {
         std::optional<qint64> mark;
-        if (aWithMark && i >= 10)
+        if (withMark && i >= 10)
             mark = kGiB / 2;
-        aHistory.Add(kStart.addSecs(30 * i), 2 * kGiB, mark);
+        history.Add(kStart.addSecs(30 * i), 2 * kGiB, mark);
     }
 }
 
@@ -121,10 +121,10 @@ TEST(MemoryChart, WaitsWithATextUntilTheFirstSample) {
 class TPaintCounter : public QObject {
 public:
     int paints = 0;
-    bool eventFilter(QObject *aWatched, QEvent *aEvent) override {
-        if (aEvent->type() == QEvent::Paint)
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
             ++paints;
-        return QObject::eventFilter(aWatched, aEvent);
+        return QObject::eventFilter(watched, event);
     }
 };
 

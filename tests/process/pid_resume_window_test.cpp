@@ -39,12 +39,12 @@ struct CountingDesktop : FakeDesktopWindows {
 const QString kFirefoxChild =
     ChildListItem(1234, 52428800, QStringLiteral("firefox"), QStringLiteral("/usr/lib/firefox/"));
 
-TMemProcess Program(const QStringList &aPidList, const QStringList &aChildren = {}) {
+TMemProcess Program(const QStringList &pidList, const QStringList &children = {}) {
     TMemProcess program;
-    program.FProcessName = QStringLiteral("Editor");
-    program.FListPid = aPidList;
-    program.FProcessChildsList = aChildren;
-    program.FProcessChilds = static_cast<int>(aChildren.size());
+    program.m_processName = QStringLiteral("Editor");
+    program.m_listPid = pidList;
+    program.m_processChildsList = children;
+    program.m_processChilds = static_cast<int>(children.size());
     return program;
 }
 
@@ -56,25 +56,25 @@ struct PidResumeBench {
     TKillMan man{dir, procs, desk};
     TfrmPidResumeI form{man, desk, procs};
 
-    void SetChecked(int aRow, bool aOn = true) {
-        form.cxLstBoxPidList->item(aRow)->setCheckState(aOn ? Qt::Checked : Qt::Unchecked);
+    void SetChecked(int row, bool on = true) {
+        form.m_pidList->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     }
     QStringList Texts() const {
         QStringList out;
-        for (int i = 0; i < form.cxLstBoxPidList->count(); ++i)
-            out << form.cxLstBoxPidList->item(i)->text();
+        for (int i = 0; i < form.m_pidList->count(); ++i)
+            out << form.m_pidList->item(i)->text();
         return out;
     }
-    QStringList Row(int aRow) const {
+    QStringList Row(int row) const {
         QStringList out;
         for (int c = 0; c < 3; ++c)
-            out << form.grdProcessos->item(aRow, c)->text();
+            out << form.m_processosGrid->item(row, c)->text();
         return out;
     }
-    QString Label() const { return form.lblSelecionados->text(); }
-    bool HasWindow(const std::string &aTitle) const {
+    QString Label() const { return form.m_selecionadosLabel->text(); }
+    bool HasWindow(const std::string &title) const {
         for (const auto &w : desk.windows)
-            if (w.title == aTitle)
+            if (w.title == title)
                 return true;
         return false;
     }
@@ -90,8 +90,8 @@ struct PidResumeFixture : ::testing::Test, PidResumeBench {};
 const QStringList kFound = {QStringLiteral("Encontrado"), QStringLiteral("Ativo")};
 const QStringList kGone = {QStringLiteral("Não encontrado"), QStringLiteral("Killed")};
 
-QStringList RowOf(const QString &aTitle, const QStringList &aState) {
-    return QStringList{aTitle} + aState;
+QStringList RowOf(const QString &title, const QStringList &state) {
+    return QStringList{title} + state;
 }
 
 TEST_F(PidResumeFixture, ListsPidItemsThenChildrenFromACopyAndCountsTheChecked) {
@@ -102,16 +102,16 @@ TEST_F(PidResumeFixture, ListsPidItemsThenChildrenFromACopyAndCountsTheChecked) 
                 {kFirefoxChild}));
     form.ShowFor(*entry, false);
     entry.reset(); // the monitor may free its entry
-    EXPECT_EQ(form.p_MemProc().FProcessName, QStringLiteral("Editor"));
-    EXPECT_EQ(form.p_MemProc().FListPid.size(), 2);
-    EXPECT_FALSE(form.p_IsMain());
+    EXPECT_EQ(form.memProc().m_processName, QStringLiteral("Editor"));
+    EXPECT_EQ(form.memProc().m_listPid.size(), 2);
+    EXPECT_FALSE(form.isMain());
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Resumo do PID"));
-    EXPECT_EQ(form.cxPgcPidList->tabText(0), QStringLiteral("Lista de processos"));
+    EXPECT_EQ(form.m_pidListPages->tabText(0), QStringLiteral("Lista de processos"));
     EXPECT_EQ(Texts(), (QStringList{QStringLiteral("Editor"), QStringLiteral("À propos - <b>x</b>"),
                                     QStringLiteral("firefox (pid 1234)")}));
     EXPECT_EQ(Label(), QStringLiteral("Selecionados-0"));
-    EXPECT_EQ(form.lblSelecionados->textFormat(), Qt::PlainText);
+    EXPECT_EQ(form.m_selecionadosLabel->textFormat(), Qt::PlainText);
 
     desk.Add("À propos - <b>x</b>", 50);
     struct Case {
@@ -124,10 +124,10 @@ TEST_F(PidResumeFixture, ListsPidItemsThenChildrenFromACopyAndCountsTheChecked) 
             SetChecked(i, std::find(c.checked.begin(), c.checked.end(), i) != c.checked.end());
         form.tmrProcessUpdTimer();
         EXPECT_EQ(Label(), QString::fromUtf8(c.label));
-        EXPECT_EQ(form.p_ThreadsAll(), 0);
+        EXPECT_EQ(form.threadsAll(), 0);
     }
     EXPECT_EQ(Row(0), RowOf(QStringLiteral("À propos - <b>x</b>"), kFound));
-    EXPECT_EQ(form.grdProcessos->horizontalHeaderItem(1)->text(), QStringLiteral("Encontrado"));
+    EXPECT_EQ(form.m_processosGrid->horizontalHeaderItem(1)->text(), QStringLiteral("Encontrado"));
 }
 
 TEST_F(PidResumeFixture, CloseButtonsWaitForACheckChangeWhichStartsTheTimer) {
@@ -135,26 +135,26 @@ TEST_F(PidResumeFixture, CloseButtonsWaitForACheckChangeWhichStartsTheTimer) {
     form.ShowFor(Program({PidListItem(1, QStringLiteral("Editor")),
                           PidListItem(2, QStringLiteral("Mail"))}),
                  true);
-    EXPECT_TRUE(form.p_IsMain());
+    EXPECT_TRUE(form.isMain());
     form.tmrProcessUpdTimer();
-    EXPECT_FALSE(form.cxBtnCloseOne->isEnabled());
-    EXPECT_FALSE(form.cxBtnCloseAlways->isEnabled());
-    EXPECT_FALSE(form.tmrProcessUpd->isActive());
+    EXPECT_FALSE(form.m_closeOneButton->isEnabled());
+    EXPECT_FALSE(form.m_closeAlwaysButton->isEnabled());
+    EXPECT_FALSE(form.m_processUpdTimer->isActive());
 
     SetChecked(0);
-    EXPECT_TRUE(form.cxBtnCloseOne->isEnabled());
-    EXPECT_TRUE(form.cxBtnCloseAlways->isEnabled());
-    ASSERT_TRUE(form.tmrProcessUpd->isActive());
-    EXPECT_EQ(form.tmrProcessUpd->interval(), 1000);
+    EXPECT_TRUE(form.m_closeOneButton->isEnabled());
+    EXPECT_TRUE(form.m_closeAlwaysButton->isEnabled());
+    ASSERT_TRUE(form.m_processUpdTimer->isActive());
+    EXPECT_EQ(form.m_processUpdTimer->interval(), 1000);
     // The timer itself drives the refresh.
     EXPECT_TRUE(WaitFor([&] { return Label() == QStringLiteral("Selecionados-1"); }));
     SetChecked(0, false);
-    EXPECT_TRUE(form.cxBtnCloseOne->isEnabled());
+    EXPECT_TRUE(form.m_closeOneButton->isEnabled());
 
     // Another program: nothing of its list is checked yet.
     form.ShowFor(Program({PidListItem(3, QStringLiteral("Other"))}), true);
-    EXPECT_FALSE(form.cxBtnCloseOne->isEnabled());
-    EXPECT_FALSE(form.cxBtnCloseAlways->isEnabled());
+    EXPECT_FALSE(form.m_closeOneButton->isEnabled());
+    EXPECT_FALSE(form.m_closeAlwaysButton->isEnabled());
     EXPECT_EQ(Label(), QStringLiteral("Selecionados-0"));
     EXPECT_EQ(Texts(), QStringList{QStringLiteral("Other")});
 }
@@ -177,7 +177,7 @@ TEST_F(PidResumeFixture, ChildRowsFollowTheirProcessAndAreEndedByPid) {
         SCOPED_TRACE(c.name);
         procs.table.clear();
         procs.terminated.clear();
-        form.grdProcessos->setRowCount(0);
+        form.m_processosGrid->setRowCount(0);
         if (c.path) {
             auto &entry = procs.Add(1234, 1, c.path, 1 << 20, 77);
             if (c.shortName)
@@ -186,16 +186,16 @@ TEST_F(PidResumeFixture, ChildRowsFollowTheirProcessAndAreEndedByPid) {
         form.ShowFor(Program({}, {kFirefoxChild}), true);
         SetChecked(0);
         form.tmrProcessUpdTimer();
-        ASSERT_EQ(form.grdProcessos->rowCount(), 1);
+        ASSERT_EQ(form.m_processosGrid->rowCount(), 1);
         EXPECT_EQ(Row(0), RowOf(QStringLiteral("firefox (pid 1234)"), c.running ? kFound : kGone));
 
-        form.cxBtnCloseOne->click();
+        form.m_closeOneButton->click();
         EXPECT_EQ(procs.terminated.size(), c.running ? 1u : 0u);
         if (c.running) {
             EXPECT_EQ(procs.terminated[0], std::make_pair(1234L, std::uint64_t{77}));
         }
         EXPECT_TRUE(HasWindow("52428800"));
-        EXPECT_EQ(man.p_Count(), 0);
+        EXPECT_EQ(man.count(), 0);
         form.tmrProcessUpdTimer();
         EXPECT_EQ(Row(0), RowOf(QStringLiteral("firefox (pid 1234)"), kGone));
     }
@@ -218,7 +218,7 @@ TEST_F(PidResumeFixture, OneRowPerItemReJudgedAtEveryTickFromOneTableRead) {
         EXPECT_EQ(desk.reads, reads + 1);
         EXPECT_EQ(procs.snapshots, snapshots + 1);
     }
-    ASSERT_EQ(form.grdProcessos->rowCount(), 3);
+    ASSERT_EQ(form.m_processosGrid->rowCount(), 3);
     EXPECT_EQ(Row(0), RowOf(QStringLiteral("Editor"), kFound));
     EXPECT_EQ(Row(1), RowOf(QStringLiteral("Mail"), kFound));
     EXPECT_EQ(Row(2), RowOf(QStringLiteral("firefox (pid 1234)"), kFound));
@@ -227,7 +227,7 @@ TEST_F(PidResumeFixture, OneRowPerItemReJudgedAtEveryTickFromOneTableRead) {
     desk.CloseWindow(editor);
     SetChecked(0, false);
     form.tmrProcessUpdTimer();
-    ASSERT_EQ(form.grdProcessos->rowCount(), 3);
+    ASSERT_EQ(form.m_processosGrid->rowCount(), 3);
     EXPECT_EQ(Row(0), RowOf(QStringLiteral("Editor"), kGone));
     EXPECT_EQ(Row(1), RowOf(QStringLiteral("Mail"), kFound));
     desk.Add("Editor", 52);
@@ -241,7 +241,7 @@ TEST_F(PidResumeFixture, OneRowPerItemReJudgedAtEveryTickFromOneTableRead) {
     SetChecked(0);
     SetChecked(1);
     form.tmrProcessUpdTimer();
-    ASSERT_EQ(form.grdProcessos->rowCount(), 4);
+    ASSERT_EQ(form.m_processosGrid->rowCount(), 4);
     EXPECT_EQ(Row(3), RowOf(QStringLiteral("Gone"), kGone));
 }
 
@@ -260,7 +260,7 @@ TEST_F(PidResumeFixture, CloseOnceAndCloseAlways) {
                        true);
         for (int i = 0; i < 3; ++i)
             b.SetChecked(i);
-        QPushButton *button = c.always ? b.form.cxBtnCloseAlways : b.form.cxBtnCloseOne;
+        QPushButton *button = c.always ? b.form.m_closeAlwaysButton : b.form.m_closeOneButton;
 
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round == 0 ? "first" : "the window came back");
@@ -270,16 +270,16 @@ TEST_F(PidResumeFixture, CloseOnceAndCloseAlways) {
             b.desk.Add("Editor", 52);
         }
         ASSERT_GE(b.man.findOnMan(QStringLiteral("Editor")), 0);
-        EXPECT_EQ(b.man.p_ProcAtu()->p_Registrar(), c.always);
-        EXPECT_EQ(b.man.p_ProcAtu()->p_Status(), kKillStatusKilled);
+        EXPECT_EQ(b.man.procAtu()->registrar(), c.always);
+        EXPECT_EQ(b.man.procAtu()->status(), kKillStatusKilled);
         EXPECT_EQ(b.man.findOnMan(QStringLiteral("Gone")) >= 0, c.always);
         EXPECT_EQ(b.man.findOnMan(QString()), -1);
 
         // Saved at once: nothing waits for "Sair".
         const auto reloaded = b.Reloaded();
         QStringList stored;
-        for (const auto &entry : reloaded->p_Procs())
-            stored << entry->p_Process();
+        for (const auto &entry : reloaded->procs())
+            stored << entry->process();
         EXPECT_EQ(stored, c.always ? (QStringList{QStringLiteral("Editor"), QStringLiteral("Gone")})
                                    : QStringList{});
     }
@@ -296,15 +296,15 @@ TEST_F(PidResumeFixture, RefreshTimerStopsHoweverTheWindowCloses) {
         SCOPED_TRACE(c.name);
         form.ShowFor(Program({PidListItem(1, QStringLiteral("Editor"))}), true);
         SetChecked(0);
-        ASSERT_TRUE(form.tmrProcessUpd->isActive());
+        ASSERT_TRUE(form.m_processUpdTimer->isActive());
         switch (c.means) {
-        case Sair: form.cxBtnPidOK->click(); break;
+        case Sair: form.m_pidOKButton->click(); break;
         case Close: form.close(); break;
-        case HeaderX: form.frameTopBasic->btnCloseForm->click(); break;
+        case HeaderX: form.m_topBasicFrame->m_closeFormButton->click(); break;
         case Hide: form.hide(); break;
         }
         EXPECT_FALSE(form.isVisible());
-        EXPECT_FALSE(form.tmrProcessUpd->isActive());
+        EXPECT_FALSE(form.m_processUpdTimer->isActive());
         if (c.means == Sair) {
             EXPECT_EQ(Reloaded()->findOnMan(QStringLiteral("Kept")), 0);
         }

@@ -30,7 +30,7 @@ struct ServicesFixture : ::testing::Test {
     QStringList alerts;
 
     void SetUp() override {
-        SetAlertSink([this](const QString &aText, TAlertTypes) { alerts << aText; });
+        SetAlertSink([this](const QString &text, TAlertTypes) { alerts << text; });
         procs.Add(700, 1, "/usr/sbin/sshd", 6 * 1024 * 1024);
         api.Set("ssh.service", TServiceState::Running, 700);
         api.Set("cups.service", TServiceState::Stopped);
@@ -42,15 +42,15 @@ struct ServicesFixture : ::testing::Test {
         man.Tick();
         return WaitFor([&] { return done.count() >= 1; });
     }
-    int Row(const char *aName) const {
+    int Row(const char *name) const {
         for (int r = 1; r < grid.RowCount(); ++r)
-            if (grid.Cell(r, scName) == QString::fromUtf8(aName))
+            if (grid.Cell(r, scName) == QString::fromUtf8(name))
                 return r;
         return -1;
     }
-    QString Cell(const char *aName, int aColumn) const {
-        const int row = Row(aName);
-        return row > 0 ? grid.Cell(row, aColumn) : QStringLiteral("<none>");
+    QString Cell(const char *name, int column) const {
+        const int row = Row(name);
+        return row > 0 ? grid.Cell(row, column) : QStringLiteral("<none>");
     }
 };
 
@@ -85,9 +85,9 @@ TEST_F(ServicesFixture, APassWritesEveryServiceWithItsProcessAndMemory) {
     EXPECT_EQ(Cell("cups.service", scPid), QStringLiteral("0"));
     EXPECT_EQ(Cell("cups.service", scSize), QStringLiteral("0,00 Bytes"));
     EXPECT_EQ(Cell("cron.service", scStatus), QStringLiteral("Pendente"));
-    EXPECT_FALSE(man.p_IsFirst());
-    EXPECT_EQ(man.p_ThreadsAll(), 0);
-    EXPECT_EQ(man.p_Services()[0].FMachine, QSysInfo::machineHostName());
+    EXPECT_FALSE(man.isFirst());
+    EXPECT_EQ(man.threadsAll(), 0);
+    EXPECT_EQ(man.services()[0].m_machine, QSysInfo::machineHostName());
 }
 
 TEST_F(ServicesFixture, AChangedServiceIsNewUntilItIsBackInItsFirstState) {
@@ -143,7 +143,7 @@ TEST_F(ServicesFixture, FiltersShowOnlyTheirStatusAndDropRowsThatStopMatching) {
     api.Remove("cups.service");
     ASSERT_TRUE(Pass());
     EXPECT_EQ(Row("cups.service"), -1);
-    EXPECT_EQ(man.p_Count(), 2);
+    EXPECT_EQ(man.count(), 2);
 }
 
 TEST_F(ServicesFixture, ThePopupOffersStartForStoppedAndStopForRunning) {
@@ -184,7 +184,7 @@ TEST_F(ServicesFixture, StartAndStopRunAwayFromTheWindowAndReportTheirOutcome) {
                                                   "operação. Access denied")}));
     alerts.clear();
     api.result = {TServiceOutcome::TimedOut, {}};
-    man.p_ControlBound = std::chrono::milliseconds(3000);
+    man.controlBound = std::chrono::milliseconds(3000);
     ASSERT_TRUE(man.ServiceStart(QStringLiteral("cups.service")));
     ASSERT_TRUE(WaitFor([&] { return controlled.count() == 3; }));
     EXPECT_EQ(alerts.value(1), QStringLiteral("A operação não terminou dentro de 3 segundos."));
@@ -198,14 +198,14 @@ TEST_F(ServicesFixture, WithoutAServiceManagerTheGridKeepsWhatItHad) {
     ASSERT_TRUE(Pass());
     api.answers = false;
     man.Tick();
-    ASSERT_TRUE(WaitFor([&] { return !man.p_HasManager(); }));
-    EXPECT_EQ(man.p_ThreadsAll(), 0);
+    ASSERT_TRUE(WaitFor([&] { return !man.hasManager(); }));
+    EXPECT_EQ(man.threadsAll(), 0);
     EXPECT_EQ(grid.RowCount(), 5);
     // A run never starts while the previous one has not ended.
     man.Tick();
     man.Tick();
-    EXPECT_EQ(man.p_ThreadsAll(), 1);
-    ASSERT_TRUE(WaitFor([&] { return man.p_ThreadsAll() == 0; }));
+    EXPECT_EQ(man.threadsAll(), 1);
+    ASSERT_TRUE(WaitFor([&] { return man.threadsAll() == 0; }));
 }
 
 } // namespace

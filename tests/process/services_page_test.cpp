@@ -55,13 +55,13 @@ TEST_F(ServicesPageFixture, ThePopupActsOnTheSelectedService) {
     } cases[] = {{1, false, true}, {2, true, false}, {3, false, false}, {0, false, false}};
     for (const Case &c : cases) {
         page->PreparePopup(c.row);
-        EXPECT_EQ(page->actIniciar->isEnabled(), c.start) << c.row;
-        EXPECT_EQ(page->actParar->isEnabled(), c.stop) << c.row;
+        EXPECT_EQ(page->m_iniciarAction->isEnabled(), c.start) << c.row;
+        EXPECT_EQ(page->m_pararAction->isEnabled(), c.stop) << c.row;
     }
-    page->advStrGridServices->selectRow(1);
+    page->m_servicesGrid->selectRow(1);
     page->PreparePopup(2);
     QSignalSpy controlled(&page->ServiceMan(), &TWServiceMan::controlDone);
-    page->actIniciar->trigger();
+    page->m_iniciarAction->trigger();
     ASSERT_TRUE(WaitFor([&] { return controlled.count() == 1; }));
     ASSERT_EQ(api->controls.size(), 1u);
     EXPECT_EQ(api->controls[0].first, "cups.service");
@@ -71,23 +71,23 @@ TEST_F(ServicesPageFixture, ThePopupActsOnTheSelectedService) {
 TEST_F(ServicesPageFixture, TheFilterButtonsChooseWhatTheGridShows) {
     ASSERT_TRUE(Pass());
     QSignalSpy done(&page->ServiceMan(), &TWServiceMan::passDone);
-    page->rgServicesShow->button(ssStop)->click();
-    EXPECT_EQ(page->ServiceMan().p_ServiceShow(), ssStop);
+    page->m_servicesShowGroup->button(ssStop)->click();
+    EXPECT_EQ(page->ServiceMan().serviceShow(), ssStop);
     ASSERT_TRUE(WaitFor([&] { return done.count() == 1; }));
     EXPECT_EQ(page->Model()->RowCount(), 3);
     EXPECT_EQ(page->Model()->Cell(1, scName), QStringLiteral("cups.service"));
 }
 
 TEST_F(ServicesPageFixture, WithoutAManagerTheLabelSaysSo) {
-    EXPECT_TRUE(page->lblAdminInfo->isHidden());
+    EXPECT_TRUE(page->m_adminInfoLabel->isHidden());
     api->answers = false;
     ASSERT_TRUE(Pass());
-    EXPECT_FALSE(page->lblAdminInfo->isHidden());
-    EXPECT_TRUE(page->lblAdminInfo->text().startsWith(
+    EXPECT_FALSE(page->m_adminInfoLabel->isHidden());
+    EXPECT_TRUE(page->m_adminInfoLabel->text().startsWith(
         QStringLiteral("Nenhum gerenciador de serviços respondeu")));
     api->answers = true;
     ASSERT_TRUE(Pass());
-    EXPECT_TRUE(page->lblAdminInfo->isHidden());
+    EXPECT_TRUE(page->m_adminInfoLabel->isHidden());
 }
 
 TEST_F(ServicesPageFixture, ADoubleClickAsksForThePidSummary) {
@@ -96,7 +96,7 @@ TEST_F(ServicesPageFixture, ADoubleClickAsksForThePidSummary) {
     page->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     QSignalSpy asked(page.get(), &TServicesPage::pidSummaryRequested);
-    QTableView *grid = page->advStrGridServices;
+    QTableView *grid = page->m_servicesGrid;
     const QRect cell = grid->visualRect(page->Model()->index(0, scName));
     // The view needs the first click of the pair to take a double click.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());

@@ -19,9 +19,9 @@ using norva::test::WaitFor;
 
 namespace {
 
-int Row(const TStringGridModel &aGrid, const char *aName) {
-    for (int r = 1; r < aGrid.RowCount(); ++r)
-        if (aGrid.Cell(r, scName) == QString::fromUtf8(aName))
+int Row(const TStringGridModel &grid, const char *name) {
+    for (int r = 1; r < grid.RowCount(); ++r)
+        if (grid.Cell(r, scName) == QString::fromUtf8(name))
             return r;
     return -1;
 }
@@ -36,7 +36,7 @@ TEST(ServicesTabSystem, ListsStartsAndReportsARefusedStop) {
                                            });
     ASSERT_TRUE(bus.Ready()) << bus.Error();
     QStringList alerts;
-    SetAlertSink([&](const QString &aText, TAlertTypes) { alerts << aText; });
+    SetAlertSink([&](const QString &text, TAlertTypes) { alerts << text; });
     {
         TServicesPage page; // the system's backend, on the private bus
         TWServiceMan &man = page.ServiceMan();
@@ -44,7 +44,7 @@ TEST(ServicesTabSystem, ListsStartsAndReportsARefusedStop) {
         QSignalSpy passes(&man, &TWServiceMan::passDone);
         page.Tick();
         ASSERT_TRUE(WaitFor([&] { return passes.count() == 1; }));
-        EXPECT_TRUE(page.lblAdminInfo->isHidden());
+        EXPECT_TRUE(page.m_adminInfoLabel->isHidden());
         struct Case {
             const char *name, *status, *pid;
         } cases[] = {{"cron.service", "Executando", "4242"},
@@ -59,11 +59,11 @@ TEST(ServicesTabSystem, ListsStartsAndReportsARefusedStop) {
         }
 
         // "Iniciar" on the stopped service, chosen in the grid as a user would.
-        page.advStrGridServices->selectRow(Row(grid, "backup.service") - 1);
+        page.m_servicesGrid->selectRow(Row(grid, "backup.service") - 1);
         page.PreparePopup(Row(grid, "backup.service"));
-        ASSERT_TRUE(page.actIniciar->isEnabled());
+        ASSERT_TRUE(page.m_iniciarAction->isEnabled());
         QSignalSpy controlled(&man, &TWServiceMan::controlDone);
-        page.actIniciar->trigger();
+        page.m_iniciarAction->trigger();
         ASSERT_TRUE(WaitFor([&] { return controlled.count() == 1; }, 10000));
         EXPECT_TRUE(controlled[0][1].toBool());
         EXPECT_TRUE(WaitFor([&] {
@@ -73,10 +73,10 @@ TEST(ServicesTabSystem, ListsStartsAndReportsARefusedStop) {
 
         // "Parar" refused by the manager: the failure alert and why.
         alerts.clear();
-        page.advStrGridServices->selectRow(Row(grid, "locked.service") - 1);
+        page.m_servicesGrid->selectRow(Row(grid, "locked.service") - 1);
         page.PreparePopup(Row(grid, "locked.service"));
-        ASSERT_TRUE(page.actParar->isEnabled());
-        page.actParar->trigger();
+        ASSERT_TRUE(page.m_pararAction->isEnabled());
+        page.m_pararAction->trigger();
         ASSERT_TRUE(WaitFor([&] { return controlled.count() == 2; }, 10000));
         EXPECT_FALSE(controlled[1][1].toBool());
         ASSERT_GE(alerts.size(), 2);
@@ -95,7 +95,7 @@ TEST(ServicesTabSystem, WithoutAManagerTheTabSaysSo) {
     QSignalSpy passes(&page.ServiceMan(), &TWServiceMan::passDone);
     page.Tick();
     ASSERT_TRUE(WaitFor([&] { return passes.count() == 1; }));
-    EXPECT_FALSE(page.lblAdminInfo->isHidden());
+    EXPECT_FALSE(page.m_adminInfoLabel->isHidden());
     EXPECT_EQ(page.Model()->RowCount(), 2);
 }
 

@@ -26,10 +26,10 @@ TEST(AlertWindow, MissingIniGivesTheDefaults) {
     alert.Inicializar(dir);
     EXPECT_TRUE(alert.Initiated());
     EXPECT_EQ(alert.IniFileName(), QDir(dir).filePath(QStringLiteral("Alertas.ini")));
-    EXPECT_EQ(alert.edtHeaderText->text(), QStringLiteral("Digite seu nome aqui"));
-    EXPECT_EQ(alert.spinDuration->value(), 9400);
+    EXPECT_EQ(alert.m_headerTextEdit->text(), QStringLiteral("Digite seu nome aqui"));
+    EXPECT_EQ(alert.m_durationSpin->value(), 9400);
     EXPECT_EQ(alert.windowTitle(), QStringLiteral("Alertas do projeto"));
-    EXPECT_EQ(alert.frameTopBasic->FrameTopTitle(),
+    EXPECT_EQ(alert.m_topBasicFrame->FrameTopTitle(),
               QStringLiteral("Norva Labs - Configuração do sistema de alertas"));
 }
 
@@ -38,9 +38,9 @@ TEST(AlertWindow, AceitarWritesBothKeysAndANewWindowReadsThemBack) {
     {
         TfrmAlert alert;
         alert.Inicializar(dir);
-        alert.edtHeaderText->setText(QStringLiteral("Ana Lúcia"));
-        alert.spinDuration->setValue(5200);
-        alert.btnAceitar->click();
+        alert.m_headerTextEdit->setText(QStringLiteral("Ana Lúcia"));
+        alert.m_durationSpin->setValue(5200);
+        alert.m_aceitarButton->click();
     }
     TIniFile ini(QDir(dir).filePath(QStringLiteral("Alertas.ini")));
     EXPECT_DOUBLE_EQ(ini.ReadFloat(QStringLiteral("Alerta"), QStringLiteral("Duracao"), 0), 5200);
@@ -49,15 +49,15 @@ TEST(AlertWindow, AceitarWritesBothKeysAndANewWindowReadsThemBack) {
 
     TfrmAlert again;
     again.Inicializar(dir);
-    EXPECT_EQ(again.edtHeaderText->text(), QStringLiteral("Ana Lúcia"));
-    EXPECT_EQ(again.spinDuration->value(), 5200);
+    EXPECT_EQ(again.m_headerTextEdit->text(), QStringLiteral("Ana Lúcia"));
+    EXPECT_EQ(again.m_durationSpin->value(), 5200);
 }
 
 TEST(AlertWindow, BeforeInicializarNothingIsReadOrWritten) {
     TfrmAlert alert;
-    alert.edtHeaderText->setText(QStringLiteral("Sem arquivo"));
+    alert.m_headerTextEdit->setText(QStringLiteral("Sem arquivo"));
     alert.ReadIni();
-    EXPECT_EQ(alert.edtHeaderText->text(), QStringLiteral("Sem arquivo"));
+    EXPECT_EQ(alert.m_headerTextEdit->text(), QStringLiteral("Sem arquivo"));
     EXPECT_FALSE(alert.writeIni());
 }
 
@@ -85,8 +85,8 @@ TEST(AlertWindow, EachLevelHasItsTitleSuffix) {
         {talInformation, "Maria - Alerta informativo"},
     };
     TfrmAlert alert;
-    alert.edtHeaderText->setText(QStringLiteral("Maria"));
-    alert.spinDuration->setValue(3000);
+    alert.m_headerTextEdit->setText(QStringLiteral("Maria"));
+    alert.m_durationSpin->setValue(3000);
     for (const auto &c : cases) {
         TAlertNotification *notification = alert.CreateAlerta(c.tipo);
         EXPECT_EQ(notification->title(), QString::fromUtf8(c.title));
@@ -130,8 +130,8 @@ TEST(AlertWindow, TextEntryReportsFocusInAndOut) {
     alert.show();
     alert.activateWindow();
     ASSERT_TRUE(WaitFor([&] { return alert.isActiveWindow(); }));
-    alert.edtHeaderText->setFocus();
+    alert.m_headerTextEdit->setFocus();
     ASSERT_TRUE(WaitFor([&] { return entered.count() == 1; }));
-    alert.btnAceitar->setFocus();
+    alert.m_aceitarButton->setFocus();
     EXPECT_TRUE(WaitFor([&] { return left.count() == 1; }));
 }

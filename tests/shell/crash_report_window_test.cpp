@@ -11,10 +11,10 @@
 
 namespace {
 
-void WriteJournal(const QString &aFolder, const QByteArray &aBytes) {
-    QFile f(QDir(aFolder).filePath(QStringLiteral("Despejo.txt")));
+void WriteJournal(const QString &folder, const QByteArray &bytes) {
+    QFile f(QDir(folder).filePath(QStringLiteral("Despejo.txt")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(aBytes);
+    f.write(bytes);
 }
 
 } // namespace
@@ -26,20 +26,20 @@ TEST(CrashReportWindow, ShowsTheJournalAsReadOnlyPlainText) {
     TfrmCrashReport form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Relatório de falha"));
     form.Inicializar(folder);
-    EXPECT_TRUE(form.lblAviso->text().contains(QStringLiteral("sem um encerramento ordenado")));
-    EXPECT_EQ(form.memDespejo->toPlainText(),
+    EXPECT_TRUE(form.m_avisoLabel->text().contains(QStringLiteral("sem um encerramento ordenado")));
+    EXPECT_EQ(form.m_despejoMemo->toPlainText(),
               QStringLiteral("Parando timers\n<b>Janela</b> liberada\nDiário gravado\n"));
-    EXPECT_TRUE(form.memDespejo->isReadOnly());
-    EXPECT_FALSE(form.memDespejo->isHidden());
-    EXPECT_EQ(form.lblDespejo->text(), QStringLiteral("Diário do último encerramento ordenado:"));
+    EXPECT_TRUE(form.m_despejoMemo->isReadOnly());
+    EXPECT_FALSE(form.m_despejoMemo->isHidden());
+    EXPECT_EQ(form.m_despejoLabel->text(), QStringLiteral("Diário do último encerramento ordenado:"));
 }
 
 TEST(CrashReportWindow, SaysSoWhenThereIsNoJournal) {
     TfrmCrashReport form;
     form.Inicializar(norva::test::NewTestDir(QStringLiteral("crash-none")));
-    EXPECT_EQ(form.lblDespejo->text(),
+    EXPECT_EQ(form.m_despejoLabel->text(),
               QStringLiteral("Não há diário do último encerramento ordenado (\"Despejo.txt\")."));
-    EXPECT_TRUE(form.memDespejo->isHidden());
+    EXPECT_TRUE(form.m_despejoMemo->isHidden());
 }
 
 TEST(CrashReportWindow, LongJournalShowsItsEnd) {
@@ -47,8 +47,8 @@ TEST(CrashReportWindow, LongJournalShowsItsEnd) {
     WriteJournal(folder, QByteArray(kMaxJournalBytes + 100, 'a') + "\r\nFim do diário\r\n");
     TfrmCrashReport form;
     form.Inicializar(folder);
-    EXPECT_TRUE(form.memDespejo->toPlainText().endsWith(QStringLiteral("Fim do diário\n")));
-    EXPECT_LE(form.memDespejo->toPlainText().size(), kMaxJournalBytes);
+    EXPECT_TRUE(form.m_despejoMemo->toPlainText().endsWith(QStringLiteral("Fim do diário\n")));
+    EXPECT_LE(form.m_despejoMemo->toPlainText().size(), kMaxJournalBytes);
 }
 
 TEST(CrashReportWindow, FecharClosesIt) {
@@ -56,7 +56,7 @@ TEST(CrashReportWindow, FecharClosesIt) {
     form.Inicializar(norva::test::NewTestDir(QStringLiteral("crash-close")));
     form.show();
     ASSERT_TRUE(form.isVisible());
-    EXPECT_EQ(form.btnFechar->text(), QStringLiteral("Fechar"));
-    form.btnFechar->click();
+    EXPECT_EQ(form.m_fecharButton->text(), QStringLiteral("Fechar"));
+    form.m_fecharButton->click();
     EXPECT_FALSE(form.isVisible());
 }

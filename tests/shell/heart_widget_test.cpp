@@ -63,42 +63,42 @@ TEST(HeartWidget, MonitorNumbersThatNameNoMonitorMeanThePrimary) {
     const int primary = static_cast<int>(QGuiApplication::screens().indexOf(Primary()));
     const QRect screen = Primary()->geometry();
     TfrmCorason heart;
-    heart.tmrCloseAdvice.stop();
+    heart.m_closeAdviceTimer.stop();
     // A monitor unplugged since the position was taken, and a place far off every screen.
-    heart.FMonitor = 4;
-    heart.FTop = 100000;
-    heart.FLeft = -100000;
+    heart.m_monitor = 4;
+    heart.m_top = 100000;
+    heart.m_left = -100000;
     heart.ShowCorason(QStringLiteral("No monitor"));
-    EXPECT_EQ(heart.p_Monitor(), primary);
+    EXPECT_EQ(heart.monitor(), primary);
     EXPECT_TRUE(screen.contains(heart.frameGeometry())) << "frame and all";
     ASSERT_NE(heart.Advice(), nullptr);
     EXPECT_TRUE(screen.contains(heart.Advice()->frameGeometry().center()));
 
     // The main window hiding on the primary monitor counts as the heart's monitor.
     TfrmCorason second;
-    second.tmrCloseAdvice.stop();
-    second.FMonitor = 9;
+    second.m_closeAdviceTimer.stop();
+    second.m_monitor = 9;
     QWidget main;
     main.setGeometry(200, 150, 300, 200);
     main.show();
     ASSERT_TRUE(second.HideInto(&main));
-    EXPECT_EQ(second.p_Mess(), "No ponto");
-    EXPECT_EQ(second.p_Monitor(), primary);
-    EXPECT_EQ(second.p_Top(), main.y());
-    EXPECT_EQ(second.p_Left(), main.x());
+    EXPECT_EQ(second.mess(), "No ponto");
+    EXPECT_EQ(second.monitor(), primary);
+    EXPECT_EQ(second.top(), main.y());
+    EXPECT_EQ(second.left(), main.x());
     EXPECT_EQ(second.pos(), main.pos());
 }
 
 TEST(HeartWidget, LaterHidesShowTheHeartWhereItWasLeft) {
     TfrmCorason heart;
-    heart.tmrCloseAdvice.stop();
+    heart.m_closeAdviceTimer.stop();
     QWidget main;
     main.setGeometry(200, 150, 300, 200);
     main.show();
     ASSERT_TRUE(heart.HideInto(&main));
     heart.CloseCorason();
-    heart.FTop = 40;
-    heart.FLeft = 60;
+    heart.m_top = 40;
+    heart.m_left = 60;
     main.move(400, 300);
     // Not left hidden with nothing on screen to bring the window back.
     ASSERT_TRUE(heart.HideInto(&main));
@@ -109,24 +109,24 @@ TEST(HeartWidget, LaterHidesShowTheHeartWhereItWasLeft) {
 
 TEST(HeartWidget, ClickOnThePictureRestoresTheMainWindow) {
     TfrmCorason heart;
-    heart.tmrCloseAdvice.stop();
+    heart.m_closeAdviceTimer.stop();
     int restores = 0;
-    heart.p_RestoreMain = [&restores] { ++restores; };
+    heart.restoreMainHook = [&restores] { ++restores; };
     heart.ShowCorason(QStringLiteral("No ponto"));
     QTest::mouseDClick(&heart, Qt::LeftButton, {}, kOnShape);
     ASSERT_FALSE(heart.Bordered());
 
     QTest::mouseClick(&heart, Qt::LeftButton, {}, kOnShape);
     EXPECT_EQ(restores, 0);
-    QTest::mouseClick(heart.img1, Qt::LeftButton, {}, QPoint(26, 25));
+    QTest::mouseClick(heart.m_image1, Qt::LeftButton, {}, QPoint(26, 25));
     EXPECT_EQ(restores, 1);
-    EXPECT_EQ(heart.p_Top(), heart.y());
-    EXPECT_EQ(heart.p_Left(), heart.x());
+    EXPECT_EQ(heart.top(), heart.y());
+    EXPECT_EQ(heart.left(), heart.x());
 }
 
 TEST(HeartWidget, AdviceShowsOnceAndClosesOnTheEighthTick) {
     TfrmCorason heart;
-    heart.tmrCloseAdvice.stop(); // its ticks are given by hand
+    heart.m_closeAdviceTimer.stop(); // its ticks are given by hand
     heart.ShowCorason(QStringLiteral("No ponto"));
     TfrmAdvice *advice = heart.Advice();
     ASSERT_NE(advice, nullptr);
@@ -144,20 +144,20 @@ TEST(HeartWidget, AdviceShowsOnceAndClosesOnTheEighthTick) {
     for (int tick = 1; tick < 8; ++tick)
         heart.OnCloseAdviceTick();
     EXPECT_TRUE(advice->isVisible());
-    heart.tmrCloseAdvice.start();
+    heart.m_closeAdviceTimer.start();
     heart.OnCloseAdviceTick();
     EXPECT_FALSE(advice->isVisible());
-    EXPECT_FALSE(heart.tmrCloseAdvice.isActive());
+    EXPECT_FALSE(heart.m_closeAdviceTimer.isActive());
 }
 
 TEST(HeartWidget, MenuEntriesFollowTheirHooks) {
     TfrmCorason heart;
-    heart.tmrCloseAdvice.stop();
+    heart.m_closeAdviceTimer.stop();
     heart.PrepareMenu();
     for (QMenu *menu : {heart.mnuPlayer, heart.mnuLauncher, heart.mnuWorkGroups,
                         heart.mnuScreenRest, heart.mnuRemote})
         EXPECT_FALSE(menu->menuAction()->isEnabled()) << menu->title().toStdString();
-    EXPECT_FALSE(heart.actEndProgram->isEnabled());
+    EXPECT_FALSE(heart.m_endProgramAction->isEnabled());
     ASSERT_EQ(heart.mnuLauncher->actions().size(), 2);
     EXPECT_EQ(heart.mnuLauncher->actions().at(0)->text(), "Atual");
     EXPECT_TRUE(heart.mnuLauncher->actions().at(1)->isSeparator());
@@ -167,19 +167,19 @@ TEST(HeartWidget, MenuEntriesFollowTheirHooks) {
     utilities.addSeparator();
     utilities.addAction(QStringLiteral("Editor"));
     utilities.addAction(QStringLiteral("Terminal"));
-    heart.p_UtilitiesMenu = [&utilities] { return &utilities; };
-    heart.p_OpenLauncherEntry = [&calls](int aTag) {
-        calls << QStringLiteral("entry %1").arg(aTag);
+    heart.utilitiesMenuHook = [&utilities] { return &utilities; };
+    heart.openLauncherEntryHook = [&calls](int tag) {
+        calls << QStringLiteral("entry %1").arg(tag);
     };
-    heart.p_ShowShortcutsTree = [&calls](int aTop, int aLeft) {
-        calls << QStringLiteral("tree %1,%2").arg(aTop).arg(aLeft);
+    heart.showShortcutsTreeHook = [&calls](int top, int left) {
+        calls << QStringLiteral("tree %1,%2").arg(top).arg(left);
     };
-    heart.p_PlayerPlay = [&calls] { calls << QStringLiteral("play"); };
-    heart.p_SetShortcutsDisabled = [&calls](bool aOff) {
-        calls << QStringLiteral("keys off %1").arg(aOff);
+    heart.playerPlay = [&calls] { calls << QStringLiteral("play"); };
+    heart.setShortcutsDisabledHook = [&calls](bool off) {
+        calls << QStringLiteral("keys off %1").arg(off);
     };
-    heart.FTop = 400;
-    heart.FLeft = 120;
+    heart.m_top = 400;
+    heart.m_left = 120;
     heart.PrepareMenu();
     heart.PrepareMenu(); // rebuilt, not added to
 
@@ -193,15 +193,15 @@ TEST(HeartWidget, MenuEntriesFollowTheirHooks) {
     EXPECT_EQ(launcher.at(3)->statusTip(), "Norva Tools");
     EXPECT_EQ(launcher.at(4)->text(), "Terminal");
     EXPECT_TRUE(heart.mnuPlayer->menuAction()->isEnabled());
-    EXPECT_TRUE(heart.actPlay->isEnabled());
-    EXPECT_FALSE(heart.actPause->isEnabled());
+    EXPECT_TRUE(heart.m_playAction->isEnabled());
+    EXPECT_FALSE(heart.m_pauseAction->isEnabled());
     EXPECT_FALSE(heart.mnuWorkGroups->menuAction()->isEnabled());
 
     launcher.at(0)->trigger();
     launcher.at(4)->trigger();
-    heart.actPlay->trigger();
-    heart.actDisableKeys->trigger();
-    heart.actEnableKeys->trigger();
+    heart.m_playAction->trigger();
+    heart.m_disableKeysAction->trigger();
+    heart.m_enableKeysAction->trigger();
     EXPECT_EQ(calls, QStringList({"tree 700,70", "entry 1", "play", "keys off 1", "keys off 0"}));
 }
 

@@ -41,20 +41,20 @@ struct TTextSpot {
     QRect rect;   // in window coordinates
 };
 
-// The text area of each enabled, visible widget of aPage that shows text.
-std::vector<TTextSpot> TextSpots(QWidget *aWindow, QWidget *aPage) {
+// The text area of each enabled, visible widget of page that shows text.
+std::vector<TTextSpot> TextSpots(QWidget *window, QWidget *page) {
     std::vector<TTextSpot> spots;
-    auto add = [&](QWidget *aWidget, const QString &aText, QRect aRect) {
+    auto add = [&](QWidget *widget, const QString &text, QRect rect) {
         // Only what is on screen: a scrolled-away part shows nothing to measure.
-        aRect = aRect.intersected(aWidget->visibleRegion().boundingRect());
-        if (aText.trimmed().isEmpty() || aRect.width() < 4 || aRect.height() < 4) return;
+        rect = rect.intersected(widget->visibleRegion().boundingRect());
+        if (text.trimmed().isEmpty() || rect.width() < 4 || rect.height() < 4) return;
         spots.push_back({QStringLiteral("%1 \"%2\"")
-                             .arg(QString::fromLatin1(aWidget->metaObject()->className()), aText),
-                         QRect(aWidget->mapTo(aWindow, aRect.topLeft()), aRect.size())});
+                             .arg(QString::fromLatin1(widget->metaObject()->className()), text),
+                         QRect(widget->mapTo(window, rect.topLeft()), rect.size())});
     };
-    const QList<QWidget *> widgets = aPage->findChildren<QWidget *>();
+    const QList<QWidget *> widgets = page->findChildren<QWidget *>();
     for (QWidget *w : widgets) {
-        if (w->window() != aWindow || !w->isVisibleTo(aWindow) || !w->isEnabled()) continue;
+        if (w->window() != window || !w->isVisibleTo(window) || !w->isEnabled()) continue;
         QStyle *style = w->style();
         if (auto *label = qobject_cast<QLabel *>(w)) {
             if (label->pixmap().isNull()) add(w, label->text(), label->contentsRect());
@@ -87,15 +87,15 @@ std::vector<TTextSpot> TextSpots(QWidget *aWindow, QWidget *aPage) {
     return spots;
 }
 
-// The contrast of the text in aRect of aImage against its background: the background is the
+// The contrast of the text in rect of image against its background: the background is the
 // colour most pixels have; the text is the few pixels that differ most from it (glyph cores,
 // not the blended edges).
-double SpotContrast(const QImage &aImage, const QRect &aRect, QColor *aText, QColor *aBack) {
-    const QRect rect = aRect.intersected(aImage.rect());
+double SpotContrast(const QImage &image, const QRect &rectArg, QColor *text, QColor *backArg) {
+    const QRect rect = rectArg.intersected(image.rect());
     QHash<QRgb, int> counts;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
-            ++counts[aImage.pixel(x, y) | 0xff000000u];
+            ++counts[image.pixel(x, y) | 0xff000000u];
     QRgb back = 0;
     int most = -1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
@@ -112,8 +112,8 @@ double SpotContrast(const QImage &aImage, const QRect &aRect, QColor *aText, QCo
     if (ratios.size() < kCore) return 1.0;
     std::nth_element(ratios.begin(), ratios.begin() + (kCore - 1), ratios.end(),
                      [](const auto &a, const auto &b) { return a.first > b.first; });
-    *aText = QColor(ratios[kCore - 1].second);
-    *aBack = QColor(back);
+    *text = QColor(ratios[kCore - 1].second);
+    *backArg = QColor(back);
     return ratios[kCore - 1].first;
 }
 
@@ -139,7 +139,7 @@ protected:
     }
 
     void TearDown() override {
-        window->frmStyle->cbbSkin->setCurrentText(QStringLiteral("LiquidSky"));
+        window->m_style->m_skinCombo->setCurrentText(QStringLiteral("LiquidSky"));
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->inherits("TAlertNotification")) delete w;
     }
@@ -152,15 +152,15 @@ TEST_F(MainWindowPages, TextOnEveryPageReadsInEverySkin) {
     int measured = 0;
     for (int i = 0; i < kSkinCount; ++i) {
         const QString skin = SkinName(i);
-        window->frmStyle->cbbSkin->setCurrentText(skin);
-        ASSERT_EQ(window->frmStyle->cbbSkin->currentText(), skin);
+        window->m_style->m_skinCombo->setCurrentText(skin);
+        ASSERT_EQ(window->m_style->m_skinCombo->currentText(), skin);
         for (const char *page : pages) {
             auto *button =
                 window->findChild<QPushButton *>(QStringLiteral("btn") + QString::fromUtf8(page));
             ASSERT_TRUE(button) << page;
             button->click();
             QApplication::processEvents();
-            QWidget *shown = window->cxpgcntrlMain->currentWidget();
+            QWidget *shown = window->m_mainPages->currentWidget();
             const QImage image = window->grab().toImage();
             const std::vector<TTextSpot> spots = TextSpots(window.get(), shown);
             EXPECT_GE(spots.size(), 3u) << page;
@@ -193,13 +193,13 @@ TEST_F(MainWindowPages, NoPageMakesTheWindowLargerThanASmallScreen) {
         window->findChild<QLabel *>(QString::fromLatin1(name))
             ->setText(QStringLiteral("1.023,99 GB (100,00%)"));
 
-    QWidget *buttons = window->nvpnlMain->widget(0);
+    QWidget *buttons = window->m_mainPane->widget(0);
     int pages = 0;
-    auto check = [&](const QString &aWhat) {
+    auto check = [&](const QString &what) {
         QApplication::processEvents();
         const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
-        EXPECT_LE(least.width(), room.width()) << aWhat.toStdString();
-        EXPECT_LE(least.height(), room.height()) << aWhat.toStdString();
+        EXPECT_LE(least.width(), room.width()) << what.toStdString();
+        EXPECT_LE(least.height(), room.height()) << what.toStdString();
         ++pages;
     };
     for (QPushButton *button : buttons->findChildren<QPushButton *>()) {
@@ -207,9 +207,9 @@ TEST_F(MainWindowPages, NoPageMakesTheWindowLargerThanASmallScreen) {
         button->click();
         check(button->text());
     }
-    for (int i = 0; i < window->nvpnlMain->count(); ++i) {
-        window->nvpnlMain->setCurrentIndex(i);
-        check(window->nvpnlMain->itemText(i));
+    for (int i = 0; i < window->m_mainPane->count(); ++i) {
+        window->m_mainPane->setCurrentIndex(i);
+        check(window->m_mainPane->itemText(i));
     }
     EXPECT_GE(pages, 13);
 }
@@ -217,14 +217,14 @@ TEST_F(MainWindowPages, NoPageMakesTheWindowLargerThanASmallScreen) {
 // At the window's smallest size and in a bold-headed theme: the navigation pane's page headers are
 // whole, and the drag killer's help starts below its roll-up strip.
 TEST_F(MainWindowPages, NavigationTextsAreWholeAtTheSmallestSize) {
-    window->frmStyle->setNavPaneStyle(QStringLiteral("XPSilver"));
+    window->m_style->setNavPaneStyle(QStringLiteral("XPSilver"));
     window->resize(window->minimumSizeHint());
     QApplication::processEvents();
-    QFont bold = window->nvpnlMain->font();
+    QFont bold = window->m_mainPane->font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
     int headers = 0;
-    for (QAbstractButton *tab : window->nvpnlMain->findChildren<QAbstractButton *>(
+    for (QAbstractButton *tab : window->m_mainPane->findChildren<QAbstractButton *>(
              QStringLiteral("qt_toolbox_toolboxbutton"))) {
         // How wide the drawn text is: the columns, inside the header's frame, holding a pixel
         // that stands out from the header's colour.
@@ -241,11 +241,11 @@ TEST_F(MainWindowPages, NavigationTextsAreWholeAtTheSmallestSize) {
             << tab->text().toStdString() << " in " << tab->width();
         ++headers;
     }
-    EXPECT_EQ(headers, window->nvpnlMain->count());
+    EXPECT_EQ(headers, window->m_mainPane->count());
 
-    window->nvpnlMain->setCurrentIndex(4);
+    window->m_mainPane->setCurrentIndex(4);
     QApplication::processEvents();
-    QWidget *page = window->nvpnlMain->widget(4);
+    QWidget *page = window->m_mainPane->widget(4);
     auto *hint = page->findChild<QLabel *>(QStringLiteral("lblKillerHint"));
     auto *strip = page->findChild<TRollImage *>();
     ASSERT_TRUE(hint && strip);

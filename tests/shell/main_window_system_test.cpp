@@ -35,16 +35,16 @@ protected:
         options.roots = roots;
         options.version = QStringLiteral("1.2.3.4");
         options.showSplash = false;
-        options.terminate = [this](int aCode) { exitCode = aCode; };
+        options.terminate = [this](int code) { exitCode = code; };
         auto window = std::make_unique<TfrmPrincNew>(options);
         EXPECT_TRUE(window->Inicializar());
         return window;
     }
 
     // The window is in the manager's client list (managed, not withdrawn).
-    bool Managed(TWindowHandle aWindow) {
+    bool Managed(TWindowHandle window) {
         for (const auto &w : desktop->TopLevelWindows())
-            if (w.handle == aWindow) return true;
+            if (w.handle == window) return true;
         return false;
     }
 
@@ -65,8 +65,8 @@ TEST_F(MainWindowSystemTest, SempreVisivelKeepsTheWindowAndShowsInItsState) {
     EXPECT_EQ(desktop->KeepsAbove(id), false);
 
     for (const bool on : {true, false, true}) {
-        w->chkSempreVisivel->click();
-        ASSERT_EQ(w->chkSempreVisivel->isChecked(), on);
+        w->m_sempreVisivelCheck->click();
+        ASSERT_EQ(w->m_sempreVisivelCheck->isChecked(), on);
         EXPECT_TRUE(WaitFor([&] { return desktop->KeepsAbove(id) == on; })) << "on " << on;
         EXPECT_EQ(static_cast<TWindowHandle>(w->winId()), id);
         EXPECT_TRUE(Managed(id));
@@ -98,13 +98,13 @@ TEST_F(MainWindowSystemTest, StoredSempreVisivelStartsAbove) {
                "  </Header>\r\n</Section>\r\n</Manager>\r\n");
     file.close();
     auto w = Start();
-    ASSERT_TRUE(w->chkSempreVisivel->isChecked());
+    ASSERT_TRUE(w->m_sempreVisivelCheck->isChecked());
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     const auto id = static_cast<TWindowHandle>(w->winId());
     ASSERT_TRUE(WaitFor([&] { return Managed(id); }));
     EXPECT_TRUE(WaitFor([&] { return desktop->KeepsAbove(id) == true; }));
-    w->chkSempreVisivel->click();
+    w->m_sempreVisivelCheck->click();
     EXPECT_TRUE(WaitFor([&] { return desktop->KeepsAbove(id) == false; }));
     EXPECT_EQ(static_cast<TWindowHandle>(w->winId()), id);
     w->RequestOrderlyExit();

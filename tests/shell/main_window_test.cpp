@@ -64,9 +64,9 @@ namespace {
 
 // Sets an environment variable for one test and puts the old value back.
 struct TScopedEnv {
-    TScopedEnv(const char *aName, const QByteArray &aValue)
-        : name(aName), had(qEnvironmentVariableIsSet(aName)), old(qgetenv(aName)) {
-        qputenv(aName, aValue);
+    TScopedEnv(const char *nameArg, const QByteArray &value)
+        : name(nameArg), had(qEnvironmentVariableIsSet(nameArg)), old(qgetenv(nameArg)) {
+        qputenv(nameArg, value);
     }
     ~TScopedEnv() {
         if (had)
@@ -92,12 +92,12 @@ protected:
         settings = roots.documents + QStringLiteral("/Norva/Apps/Norva Tools/");
     }
 
-    std::unique_ptr<TfrmPrincNew> Start(bool aSplash = false) {
+    std::unique_ptr<TfrmPrincNew> Start(bool splash = false) {
         TfrmPrincNew::TOptions options;
         options.roots = roots;
         options.version = QStringLiteral("1.2.3.4");
-        options.showSplash = aSplash;
-        options.terminate = [this](int aCode) { exitCode = aCode; };
+        options.showSplash = splash;
+        options.terminate = [this](int code) { exitCode = code; };
         auto window = std::make_unique<TfrmPrincNew>(options);
         if (configure)
             configure(*window);
@@ -108,9 +108,9 @@ protected:
     // The exit starts once the caller's handler has returned; true when the shutdown has run.
     std::unique_ptr<TfrmPrincNew> StartHiddenInTheHeart();
 
-    static bool ExitAndWait(TfrmPrincNew &aWindow) {
-        aWindow.RequestOrderlyExit();
-        return norva::test::WaitFor([&] { return aWindow.ShutdownDone(); });
+    static bool ExitAndWait(TfrmPrincNew &window) {
+        window.RequestOrderlyExit();
+        return norva::test::WaitFor([&] { return window.ShutdownDone(); });
     }
 
     // The messages of the alert notifications on screen.
@@ -151,9 +151,9 @@ TEST_F(MainWindowTest, FirstRunCreatesTheFoldersAndMarksTheRun) {
     TIniFile crash(settings + QStringLiteral("Crash.ini"));
     EXPECT_EQ(crash.ReadString("Crash", "First", ""), QStringLiteral("1"));
     EXPECT_EQ(crash.ReadString("Crash", "Crashed", ""), QStringLiteral("1"));
-    EXPECT_FALSE(w->frmCrashReport);
+    EXPECT_FALSE(w->m_crashReport);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Norva Tools"));
-    EXPECT_FALSE(w->FSentinelInit);
+    EXPECT_FALSE(w->m_sentinelInit);
     EXPECT_FALSE(exitCode.has_value());
 }
 
@@ -165,7 +165,7 @@ TEST_F(MainWindowTest, AnUnwritableSettingsFolderIsSaidOnceAtStartUp) {
         // Prepares the roots and lists the folders the message names (none: no message).
         std::function<bool(QStringList &)> make;
     };
-    const auto clean = [](const QString &aPath) { return QDir::cleanPath(aPath); };
+    const auto clean = [](const QString &path) { return QDir::cleanPath(path); };
     const std::vector<Case> cases = {
         {"writable", [](QStringList &) { return true; }},
         {"Documents is a file",
@@ -217,7 +217,7 @@ TEST_F(MainWindowTest, AnUnwritableSettingsFolderIsSaidOnceAtStartUp) {
 
 TEST_F(MainWindowTest, OrderlyExitJournalsTheStepsAndSavesTheSettings) {
     auto w = Start();
-    w->btnFechar->click();
+    w->m_fecharButton->click();
     ASSERT_TRUE(norva::test::WaitFor([&] { return w->ShutdownDone(); }));
 
     const QStringList expected = {
@@ -247,8 +247,8 @@ TEST_F(MainWindowTest, PreviousCrashShowsTheReportAndEmptiesTheLog) {
     ASSERT_TRUE(WriteFile(settings + QStringLiteral("Log.log"), "[LogNorva]\r\nantigo\r\n"));
     ASSERT_TRUE(WriteFile(settings + QStringLiteral("Despejo.txt"), "DoClose ok\r\n"));
     auto w = Start(true);
-    ASSERT_TRUE(w->frmCrashReport);
-    EXPECT_TRUE(w->frmCrashReport->isVisible());
+    ASSERT_TRUE(w->m_crashReport);
+    EXPECT_TRUE(w->m_crashReport->isVisible());
     EXPECT_TRUE(ReadFile(settings + QStringLiteral("Log.log")).isEmpty());
     TIniFile crash(settings + QStringLiteral("Crash.ini"));
     EXPECT_EQ(crash.ReadString("Crash", "First", ""), QStringLiteral("0"));
@@ -259,7 +259,7 @@ TEST_F(MainWindowTest, PreviousCrashShowsTheReportAndEmptiesTheLog) {
 TEST_F(MainWindowTest, AfterAnOrderlyExitTheNextStartReportsNoCrash) {
     ASSERT_TRUE(ExitAndWait(*Start()));
     auto second = Start();
-    EXPECT_FALSE(second->frmCrashReport);
+    EXPECT_FALSE(second->m_crashReport);
     EXPECT_EQ(TIniFile(settings + QStringLiteral("Crash.ini")).ReadString("Crash", "Crashed", ""),
               QStringLiteral("1"));
 }
@@ -280,37 +280,37 @@ TEST_F(MainWindowTest, StoredIntervalOtherThanTheSpinStartAsksToReactivate) {
                                  .arg(c.intervalo);
         ASSERT_TRUE(WriteFile(settings + QStringLiteral("AppPrinc.iniEx"), "\r\n" + text.toUtf8()));
         auto w = Start();
-        EXPECT_EQ(w->spinIntervalo->value(), c.intervalo);
+        EXPECT_EQ(w->m_intervaloSpin->value(), c.intervalo);
         // Alerts of the start-up wait for the event loop, so they come after the window.
         EXPECT_TRUE(Alerts().isEmpty());
         QCoreApplication::processEvents();
         EXPECT_EQ(Alerts().contains(message), c.alert) << c.intervalo;
         // "Ativo" is applied after the interval, so the monitor keeps its stored state.
-        EXPECT_TRUE(w->chkAtivo->isChecked());
-        EXPECT_EQ(w->tmrMatador.isActive(), true);
-        EXPECT_EQ(w->tmrMatador.interval(), c.intervalo * 3000);
+        EXPECT_TRUE(w->m_ativoCheck->isChecked());
+        EXPECT_EQ(w->m_matadorTimer.isActive(), true);
+        EXPECT_EQ(w->m_matadorTimer.interval(), c.intervalo * 3000);
         CloseAlerts();
     }
 }
 
 TEST_F(MainWindowTest, UserIntervalChangeClearsAutomaticAndStopsTheMonitor) {
     auto w = Start();
-    w->chkAutomatico->setChecked(true);
-    EXPECT_TRUE(w->chkAutomatico->isChecked());
-    EXPECT_EQ(w->spinIntervalo->value(), w->AutoInterval());
+    w->m_automaticoCheck->setChecked(true);
+    EXPECT_TRUE(w->m_automaticoCheck->isChecked());
+    EXPECT_EQ(w->m_intervaloSpin->value(), w->AutoInterval());
     EXPECT_GE(w->AutoInterval(), 1);
     EXPECT_LE(w->AutoInterval(), 59);
-    w->chkAtivo->setChecked(true);
-    w->spinIntervalo->setValue(40);
-    EXPECT_FALSE(w->chkAutomatico->isChecked());
-    EXPECT_FALSE(w->chkAtivo->isChecked());
-    EXPECT_FALSE(w->tmrWindow.isActive());
-    EXPECT_EQ(w->tmrServices.interval(), 160000);
+    w->m_ativoCheck->setChecked(true);
+    w->m_intervaloSpin->setValue(40);
+    EXPECT_FALSE(w->m_automaticoCheck->isChecked());
+    EXPECT_FALSE(w->m_ativoCheck->isChecked());
+    EXPECT_FALSE(w->m_windowTimer.isActive());
+    EXPECT_EQ(w->m_servicesTimer.interval(), 160000);
     // The notification menu names what its next click does.
-    EXPECT_EQ(w->actAtivar->text(), QStringLiteral("Ativar"));
-    w->actAtivar->trigger();
-    EXPECT_TRUE(w->chkAtivo->isChecked());
-    EXPECT_EQ(w->actAtivar->text(), QStringLiteral("Desativar"));
+    EXPECT_EQ(w->m_ativarAction->text(), QStringLiteral("Ativar"));
+    w->m_ativarAction->trigger();
+    EXPECT_TRUE(w->m_ativoCheck->isChecked());
+    EXPECT_EQ(w->m_ativarAction->text(), QStringLiteral("Desativar"));
 }
 
 TEST_F(MainWindowTest, NotificationIconClickAlwaysEndsWithTheWindowShown) {
@@ -327,29 +327,29 @@ TEST_F(MainWindowTest, NotificationIconClickAlwaysEndsWithTheWindowShown) {
 
 TEST_F(MainWindowTest, StoredAutomaticIntervalStaysAutomatic) {
     auto w = Start();
-    w->chkAutomatico->setChecked(true);
+    w->m_automaticoCheck->setChecked(true);
     ASSERT_TRUE(ExitAndWait(*w));
     auto again = Start();
-    EXPECT_TRUE(again->chkAutomatico->isChecked());
-    EXPECT_EQ(again->spinIntervalo->value(), again->AutoInterval());
+    EXPECT_TRUE(again->m_automaticoCheck->isChecked());
+    EXPECT_EQ(again->m_intervaloSpin->value(), again->AutoInterval());
 }
 
 TEST_F(MainWindowTest, KillRunsStopAfterFourUntilTheServicesTickOpensTheGate) {
     auto w = Start();
     ASSERT_NE(w->KillMan(), nullptr);
     for (int i = 0; i < 6; ++i)
-        QMetaObject::invokeMethod(&w->tmrMatador, "timeout", Qt::DirectConnection);
-    EXPECT_EQ(w->FRestart, 4);
-    EXPECT_EQ(w->KillMan()->p_ThreadCount(), 4);
-    QMetaObject::invokeMethod(&w->tmrServices, "timeout", Qt::DirectConnection);
-    EXPECT_EQ(w->FRestart, 0);
-    QMetaObject::invokeMethod(&w->tmrMatador, "timeout", Qt::DirectConnection);
-    EXPECT_EQ(w->FRestart, 1);
+        QMetaObject::invokeMethod(&w->m_matadorTimer, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(w->m_restart, 4);
+    EXPECT_EQ(w->KillMan()->threadCount(), 4);
+    QMetaObject::invokeMethod(&w->m_servicesTimer, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(w->m_restart, 0);
+    QMetaObject::invokeMethod(&w->m_matadorTimer, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(w->m_restart, 1);
     // The queued halves of the runs end them.
-    EXPECT_TRUE(norva::test::WaitFor([&] { return w->KillMan()->p_ThreadCount() == 0; }));
+    EXPECT_TRUE(norva::test::WaitFor([&] { return w->KillMan()->threadCount() == 0; }));
     // The services tick runs with "Ativo" for every user, elevated or not.
-    w->chkAtivo->setChecked(true);
-    EXPECT_TRUE(w->tmrServices.isActive());
+    w->m_ativoCheck->setChecked(true);
+    EXPECT_TRUE(w->m_servicesTimer.isActive());
 }
 
 TEST_F(MainWindowTest, MonitorsStartWithAtivoAndShareTheWorkRunGate) {
@@ -357,40 +357,40 @@ TEST_F(MainWindowTest, MonitorsStartWithAtivoAndShareTheWorkRunGate) {
     TMemMonitor *monitor = w->MemMonitor();
     ASSERT_NE(monitor, nullptr);
     // "Ativo" as stored starts the mark; the main list was filled and frozen at start-up.
-    ASSERT_TRUE(w->chkAtivo->isChecked());
-    EXPECT_TRUE(monitor->cxChkBoxWinMarkAtivo->isChecked());
+    ASSERT_TRUE(w->m_ativoCheck->isChecked());
+    EXPECT_TRUE(monitor->m_winMarkAtivoCheck->isChecked());
     EXPECT_NE(monitor->MarkList(), nullptr);
     ASSERT_NE(monitor->MainList(), nullptr);
-    EXPECT_TRUE(monitor->MainList()->p_isBlocked());
-    EXPECT_TRUE(w->tmrWinMarkThread.isActive());
+    EXPECT_TRUE(monitor->MainList()->isBlocked());
+    EXPECT_TRUE(w->m_winMarkThreadTimer.isActive());
 
-    const auto tick = [](QTimer &aTimer) {
-        QMetaObject::invokeMethod(&aTimer, "timeout", Qt::DirectConnection);
+    const auto tick = [](QTimer &timer) {
+        QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection);
     };
-    tick(w->tmrWindowThread); // main pass: gate 0 -> 1
+    tick(w->m_windowThreadTimer); // main pass: gate 0 -> 1
     EXPECT_EQ(monitor->MainThreads(), 1);
-    tick(w->tmrWindowThread); // still running: not counted again
-    EXPECT_EQ(w->FRestart, 1);
+    tick(w->m_windowThreadTimer); // still running: not counted again
+    EXPECT_EQ(w->m_restart, 1);
     ASSERT_TRUE(norva::test::WaitFor([&] { return monitor->MainThreads() == 0; }));
-    tick(w->tmrWindowThread); // 1 -> 2
-    tick(w->tmrWinMarkThread); // 2 -> 3
-    EXPECT_EQ(w->FRestart, 3);
+    tick(w->m_windowThreadTimer); // 1 -> 2
+    tick(w->m_winMarkThreadTimer); // 2 -> 3
+    EXPECT_EQ(w->m_restart, 3);
     ASSERT_TRUE(norva::test::WaitFor(
         [&] { return monitor->MainThreads() == 0 && monitor->MarkThreads() == 0; }));
-    tick(w->tmrWindowThread);  // closed for the main pass (at most 1)
-    tick(w->tmrWinMarkThread); // and for the mark (at most 2)
+    tick(w->m_windowThreadTimer);  // closed for the main pass (at most 1)
+    tick(w->m_winMarkThreadTimer); // and for the mark (at most 2)
     EXPECT_EQ(monitor->MainThreads() + monitor->MarkThreads(), 0);
-    tick(w->tmrServices);
-    EXPECT_EQ(w->FRestart, 0);
+    tick(w->m_servicesTimer);
+    EXPECT_EQ(w->m_restart, 0);
 
     // An interval change switches the mark off with the main monitor.
-    w->spinIntervalo->setValue(w->spinIntervalo->value() + 1);
-    EXPECT_FALSE(monitor->cxChkBoxWinMarkAtivo->isChecked());
-    EXPECT_FALSE(w->tmrWinMarkThread.isActive());
+    w->m_intervaloSpin->setValue(w->m_intervaloSpin->value() + 1);
+    EXPECT_FALSE(monitor->m_winMarkAtivoCheck->isChecked());
+    EXPECT_FALSE(w->m_winMarkThreadTimer.isActive());
 
     // A pass still queued at shutdown ends before its list is freed.
-    w->chkAtivo->setChecked(true);
-    tick(w->tmrWindowThread);
+    w->m_ativoCheck->setChecked(true);
+    tick(w->m_windowThreadTimer);
     EXPECT_EQ(monitor->MainThreads(), 1);
     ASSERT_TRUE(ExitAndWait(*w));
     EXPECT_TRUE(w->Journal().contains(QStringLiteral("FechaThread ok")));
@@ -400,7 +400,7 @@ TEST_F(MainWindowTest, MonitorsStartWithAtivoAndShareTheWorkRunGate) {
 
 TEST_F(MainWindowTest, ChoosingASkinRestylesTheMainWindow) {
     auto w = Start();
-    ASSERT_TRUE(w->frmStyle);
+    ASSERT_TRUE(w->m_style);
     w->resize(900, 600);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
@@ -411,11 +411,11 @@ TEST_F(MainWindowTest, ChoosingASkinRestylesTheMainWindow) {
             estilos = b;
     ASSERT_NE(estilos, nullptr);
     estilos->click();
-    EXPECT_EQ(w->frmStyle->parentWidget(), w->FPages[pgEstilos]);
-    EXPECT_TRUE(w->frmStyle->isVisible());
+    EXPECT_EQ(w->m_style->parentWidget(), w->m_pages[pgEstilos]);
+    EXPECT_TRUE(w->m_style->isVisible());
     std::vector<QImage> shots;
     for (const char *skin : {"LiquidSky", "Black", "Pumpkin"}) {
-        w->frmStyle->cbbSkin->setCurrentText(QString::fromUtf8(skin));
+        w->m_style->m_skinCombo->setCurrentText(QString::fromUtf8(skin));
         QCoreApplication::processEvents();
         shots.push_back(w->grab().toImage());
     }
@@ -423,9 +423,9 @@ TEST_F(MainWindowTest, ChoosingASkinRestylesTheMainWindow) {
     EXPECT_NE(shots[0], shots[2]);
     EXPECT_NE(shots[1], shots[2]);
     // A dark skin gives a dark window.
-    w->frmStyle->cbbSkin->setCurrentText(QStringLiteral("Black"));
+    w->m_style->m_skinCombo->setCurrentText(QStringLiteral("Black"));
     EXPECT_LT(w->palette().color(QPalette::Window).lightness(), 100);
-    w->frmStyle->cbbSkin->setCurrentText(QStringLiteral("LiquidSky"));
+    w->m_style->m_skinCombo->setCurrentText(QStringLiteral("LiquidSky"));
     EXPECT_GT(w->palette().color(QPalette::Window).lightness(), 150);
     ASSERT_TRUE(ExitAndWait(*w));
     EXPECT_TRUE(QFile::exists(QDir(w->Folders().DataManagerFolder).filePath("Estilos.iniEx")));
@@ -446,13 +446,13 @@ TEST_F(MainWindowTest, KillListAndProtectionListAreReadWithTheSettings) {
         ASSERT_TRUE(protect.Save(QStringLiteral("Processos protegidos")));
     }
     auto w = Start();
-    ASSERT_EQ(w->KillMan()->p_Count(), 1);
-    EXPECT_EQ(w->KillMan()->p_Procs()[0]->p_Process(), QStringLiteral("Janela \"chata\""));
-    ASSERT_EQ(w->frmKillerCancel->killList()->count(), 1);
-    EXPECT_EQ(w->frmKillerCancel->killList()->item(0)->checkState(), Qt::Checked);
-    ASSERT_EQ(w->frmKillerCancel->protectionList()->count(), 1);
-    EXPECT_EQ(w->frmKillerCancel->protectionList()->item(0)->checkState(), Qt::Unchecked);
-    EXPECT_TRUE(w->frmKillerCancel->IsProtected(QStringLiteral("Terminal - bash")));
+    ASSERT_EQ(w->KillMan()->count(), 1);
+    EXPECT_EQ(w->KillMan()->procs()[0]->process(), QStringLiteral("Janela \"chata\""));
+    ASSERT_EQ(w->m_killerCancel->killList()->count(), 1);
+    EXPECT_EQ(w->m_killerCancel->killList()->item(0)->checkState(), Qt::Checked);
+    ASSERT_EQ(w->m_killerCancel->protectionList()->count(), 1);
+    EXPECT_EQ(w->m_killerCancel->protectionList()->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(w->m_killerCancel->IsProtected(QStringLiteral("Terminal - bash")));
 }
 
 TEST_F(MainWindowTest, TitleBarCloseOnlyMinimises) {
@@ -463,35 +463,35 @@ TEST_F(MainWindowTest, TitleBarCloseOnlyMinimises) {
     EXPECT_TRUE(norva::test::WaitFor([&] { return w->isMinimized(); }));
     EXPECT_TRUE(w->Journal().isEmpty());
     EXPECT_FALSE(exitCode.has_value());
-    EXPECT_EQ(w->FCanClose, QStringLiteral("No"));
+    EXPECT_EQ(w->m_canClose, QStringLiteral("No"));
 }
 
 TEST_F(MainWindowTest, MinimiseHidesIntoTheWidgetOnTheSecondTickAndRestoreBringsItBack) {
     int hidden = 0, closed = 0;
     configure = [&](TfrmPrincNew &w) {
-        w.p_HideIntoWidget = [&] { return ++hidden > 0; };
-        w.p_CloseWidget = [&] { ++closed; };
-        w.tmrHideForm.setInterval(20);
+        w.hideIntoWidgetHook = [&] { return ++hidden > 0; };
+        w.closeWidgetHook = [&] { ++closed; };
+        w.m_hideFormTimer.setInterval(20);
     };
     auto w = Start();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     w->showMinimized();
-    EXPECT_TRUE(w->FHideForm);
+    EXPECT_TRUE(w->m_hideForm);
     ASSERT_TRUE(norva::test::WaitFor([&] { return !w->isVisible(); }));
     EXPECT_EQ(hidden, 1);
-    EXPECT_FALSE(w->tmrHideForm.isActive());
-    EXPECT_EQ(w->FHideFormCount, 1);
+    EXPECT_FALSE(w->m_hideFormTimer.isActive());
+    EXPECT_EQ(w->m_hideFormCount, 1);
 
     w->showNormal();
-    EXPECT_FALSE(w->FHideForm);
+    EXPECT_FALSE(w->m_hideForm);
     ASSERT_TRUE(norva::test::WaitFor([&] { return closed == 1; }));
     EXPECT_TRUE(w->isVisible());
 }
 
 // A shown main window, minimised: it hides into the heart.
 std::unique_ptr<TfrmPrincNew> MainWindowTest::StartHiddenInTheHeart() {
-    configure = [](TfrmPrincNew &w) { w.tmrHideForm.setInterval(10); };
+    configure = [](TfrmPrincNew &w) { w.m_hideFormTimer.setInterval(10); };
     auto w = Start();
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
@@ -502,13 +502,13 @@ std::unique_ptr<TfrmPrincNew> MainWindowTest::StartHiddenInTheHeart() {
 
 TEST_F(MainWindowTest, MinimiseHidesIntoTheHeartAndItsClickBringsTheWindowBack) {
     auto w = StartHiddenInTheHeart();
-    ASSERT_TRUE(w->FCorason);
-    EXPECT_TRUE(w->FCorason->isVisible());
-    w->FCorason->p_RestoreMain();
+    ASSERT_TRUE(w->m_corason);
+    EXPECT_TRUE(w->m_corason->isVisible());
+    w->m_corason->restoreMainHook();
     ASSERT_TRUE(norva::test::WaitFor([&] { return w->isVisible() && !w->isMinimized(); }));
-    EXPECT_TRUE(norva::test::WaitFor([&] { return !w->FCorason->isVisible(); }));
+    EXPECT_TRUE(norva::test::WaitFor([&] { return !w->m_corason->isVisible(); }));
     ASSERT_TRUE(ExitAndWait(*w));
-    EXPECT_FALSE(w->FCorason);
+    EXPECT_FALSE(w->m_corason);
 }
 
 // The user's path: minimise, right-click the heart, click "Finalizar Aplicativo" in its menu. The
@@ -517,12 +517,12 @@ TEST_F(MainWindowTest, MinimiseHidesIntoTheHeartAndItsClickBringsTheWindowBack) 
 // code, which only valgrind sees, not the sanitizer build).
 TEST_F(MainWindowTest, FinalizarAplicativoInTheHeartMenuEndsTheProgramCleanly) {
     auto w = StartHiddenInTheHeart();
-    ASSERT_TRUE(w->FCorason && w->FCorason->isVisible());
+    ASSERT_TRUE(w->m_corason && w->m_corason->isVisible());
 
-    QPointer<QMenu> menu = w->FCorason->pmUtils;
-    menu->popup(w->FCorason->mapToGlobal(QPoint(20, 20)));
+    QPointer<QMenu> menu = w->m_corason->m_utilsMenu;
+    menu->popup(w->m_corason->mapToGlobal(QPoint(20, 20)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-    QAction *end = w->FCorason->actEndProgram;
+    QAction *end = w->m_corason->m_endProgramAction;
     ASSERT_EQ(end->text(), QStringLiteral("Finalizar Aplicativo"));
     ASSERT_TRUE(end->isEnabled());
     const QPoint at = menu->actionGeometry(end).center();
@@ -531,7 +531,7 @@ TEST_F(MainWindowTest, FinalizarAplicativoInTheHeartMenuEndsTheProgramCleanly) {
 
     ASSERT_TRUE(norva::test::WaitFor([&] { return w->ShutdownDone(); }));
     EXPECT_EQ(exitCode, 0);
-    EXPECT_FALSE(w->FCorason);
+    EXPECT_FALSE(w->m_corason);
     EXPECT_TRUE(menu.isNull());
     EXPECT_EQ(w->Journal().value(0), QStringLiteral("DoClose ok"));
     EXPECT_EQ(w->Journal().value(w->Journal().size() - 1), QStringLiteral("Descanso free OK"));
@@ -544,8 +544,8 @@ TEST_F(MainWindowTest, FinalizarAplicativoInTheHeartMenuEndsTheProgramCleanly) {
 TEST_F(MainWindowTest, ServicesPageAnswersAtStartUpOnADeadBus) {
     const TScopedEnv deadBus("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/norva-test-bus");
     auto w = Start();
-    ASSERT_GE(w->tmrServices.interval(), 4000);
-    QLabel *label = w->ServicesPage()->lblAdminInfo;
+    ASSERT_GE(w->m_servicesTimer.interval(), 4000);
+    QLabel *label = w->ServicesPage()->m_adminInfoLabel;
     EXPECT_TRUE(label->isHidden());
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
@@ -560,21 +560,21 @@ TEST_F(MainWindowTest, InformacoesFillsTheSystemInformationPage) {
         for (QPushButton *b : w->findChildren<QPushButton *>())
             if (b->text() == QStringLiteral("Informações"))
                 b->click();
-        EXPECT_EQ(w->cxpgcntrlMain->currentIndex(), int(pgInfo));
-        EXPECT_EQ(w->FSystemInfoPage->lstSysFolders->count(), 30); // never doubled by a refill
+        EXPECT_EQ(w->m_mainPages->currentIndex(), int(pgInfo));
+        EXPECT_EQ(w->m_systemInfoPage->m_sysFoldersList->count(), 30); // never doubled by a refill
     }
 }
 
 TEST_F(MainWindowTest, WithoutWidgetOrNotificationIconMinimiseKeepsTheWindowReachable) {
     configure = [](TfrmPrincNew &w) {
-        w.tmrHideForm.setInterval(10);
-        w.p_HideIntoWidget = nullptr; // no desktop heart
+        w.m_hideFormTimer.setInterval(10);
+        w.hideIntoWidgetHook = nullptr; // no desktop heart
     };
     auto w = Start();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     w->showMinimized();
-    ASSERT_TRUE(norva::test::WaitFor([&] { return !w->tmrHideForm.isActive(); }));
+    ASSERT_TRUE(norva::test::WaitFor([&] { return !w->m_hideFormTimer.isActive(); }));
     // Hidden with nothing to bring it back, it would be lost until the next start.
     EXPECT_TRUE(w->isVisible());
 }
@@ -603,12 +603,12 @@ TEST_F(MainWindowTest, KeysInThePidSummaryStayThereAndOnlyPlayerKeysBringTheMain
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     TMemProcess program;
-    program.FProcessName = QStringLiteral("Editor");
-    program.FListPid = {PidListItem(1000, QStringLiteral("Editor")),
+    program.m_processName = QStringLiteral("Editor");
+    program.m_listPid = {PidListItem(1000, QStringLiteral("Editor")),
                         PidListItem(2000, QStringLiteral("Editor - outro"))};
     TfrmPidResumeI summary(*w->KillMan(), norva::platform::SessionDesktop(),
                            norva::platform::SystemProcesses());
-    QListWidget *list = summary.cxLstBoxPidList;
+    QListWidget *list = summary.m_pidList;
     const auto bringUp = [&] {
         summary.ShowFor(program, true);
         summary.activateWindow();
@@ -646,18 +646,18 @@ TEST_F(MainWindowTest, ProcessOptionsGoThroughTheControlPanelAndAreSaved) {
         "    <Key Nome=\"SempreVisivel\" Tipo=\"Boolean\">\r\n      True\r\n    </key>\r\n"
         "  </Header>\r\n</Section>\r\n</Manager>\r\n"));
     auto w = Start();
-    EXPECT_FALSE(w->frmControlPanel->chkAskToKill->isChecked());
-    EXPECT_TRUE(w->frmControlPanel->chkAskToKillG->isChecked());
-    EXPECT_EQ(w->frmControlPanel->spinTimeToKillG->value(), 9);
+    EXPECT_FALSE(w->m_controlPanel->m_askToKillCheck->isChecked());
+    EXPECT_TRUE(w->m_controlPanel->m_askToKillGCheck->isChecked());
+    EXPECT_EQ(w->m_controlPanel->m_timeToKillGSpin->value(), 9);
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
-    w->frmControlPanel->chkAskToKillG->setChecked(false);
+    w->m_controlPanel->m_askToKillGCheck->setChecked(false);
     ASSERT_TRUE(ExitAndWait(*w));
 
     auto again = Start();
-    EXPECT_FALSE(again->FAskToKill);
-    EXPECT_FALSE(again->FAskToKillG);
-    EXPECT_EQ(again->FTimeToKillG, 9);
-    EXPECT_TRUE(again->chkSempreVisivel->isChecked());
+    EXPECT_FALSE(again->m_askToKill);
+    EXPECT_FALSE(again->m_askToKillG);
+    EXPECT_EQ(again->m_timeToKillG, 9);
+    EXPECT_TRUE(again->m_sempreVisivelCheck->isChecked());
 }
 
 // Tab on "Abertura" follows the rows as shown, and every stop of the window is a control that
@@ -667,17 +667,17 @@ TEST_F(MainWindowTest, TabOnAberturaFollowsTheRowsAndStopsOnlyOnControls) {
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    w->chkAtivo->setFocus();
+    w->m_ativoCheck->setFocus();
     QList<QWidget *> stops;
     for (int i = 0; i < 60; ++i) {
         QWidget *focus = QApplication::focusWidget();
         ASSERT_TRUE(focus);
-        if (i > 0 && focus == w->chkAtivo) break;
+        if (i > 0 && focus == w->m_ativoCheck) break;
         stops << focus;
         QTest::keyClick(focus, Qt::Key_Tab);
     }
-    const QList<QWidget *> rows = {w->chkAtivo,      w->chkSempreVisivel,     w->chkAutomatico,
-                                   w->spinIntervalo, w->chkDesabilitarTeclas, w->btnFechar};
+    const QList<QWidget *> rows = {w->m_ativoCheck,      w->m_sempreVisivelCheck,     w->m_automaticoCheck,
+                                   w->m_intervaloSpin, w->m_desabilitarTeclasCheck, w->m_fecharButton};
     EXPECT_EQ(stops.mid(0, rows.size()), rows);
     for (QWidget *stop : stops)
         EXPECT_TRUE(qobject_cast<QAbstractButton *>(stop) || qobject_cast<QAbstractSpinBox *>(stop))
@@ -694,42 +694,42 @@ TEST_F(MainWindowTest, NavigationSetsPageHeaderAndCaption) {
     for (const Case c : {Case{1, pgPlayerDock, "Rudev Iduvir Eror"},
                          Case{4, pgCancel, "Arrastar e soltar matador... USE COM CUIDADO!!!"},
                          Case{3, pgResume, "Sobre"}, Case{0, pgPrinc, "Abertura"}}) {
-        w->imgLasso->setVisible(true);
+        w->m_lassoImage->setVisible(true);
         w->SelectNavPage(c.nav);
-        EXPECT_EQ(w->cxpgcntrlMain->currentIndex(), c.page);
+        EXPECT_EQ(w->m_mainPages->currentIndex(), c.page);
         EXPECT_EQ(w->HeaderText(), QString::fromUtf8(c.header));
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Norva Tools - ") + QString::fromUtf8(c.header));
-        EXPECT_TRUE(w->imgLasso->isHidden());
-        EXPECT_EQ(w->tmrScroll.isActive(), c.nav == 1 || c.nav == 3);
+        EXPECT_TRUE(w->m_lassoImage->isHidden());
+        EXPECT_EQ(w->m_scrollTimer.isActive(), c.nav == 1 || c.nav == 3);
     }
 }
 
 TEST_F(MainWindowTest, SettingsPagesForceShortcutsOffAndOtherPagesRestoreThem) {
     auto w = Start();
-    auto button = [&](const char *aCaption) {
-        return w->findChild<QPushButton *>(QStringLiteral("btn") + QString::fromUtf8(aCaption));
+    auto button = [&](const char *caption) {
+        return w->findChild<QPushButton *>(QStringLiteral("btn") + QString::fromUtf8(caption));
     };
-    EXPECT_EQ(w->frmControlPanel->pgcPanel->count(), 3); // the other pages come when shown
+    EXPECT_EQ(w->m_controlPanel->m_panelPages->count(), 3); // the other pages come when shown
     button("Configurações")->click();
     EXPECT_TRUE(w->ShortcutsDisabled());
-    EXPECT_EQ(w->cxpgcntrlMain->currentIndex(), pgConfig);
-    EXPECT_EQ(w->frmControlPanel->pgcPanel->count(), 6);
+    EXPECT_EQ(w->m_mainPages->currentIndex(), pgConfig);
+    EXPECT_EQ(w->m_controlPanel->m_panelPages->count(), 6);
     // Forcing again must not take the forced state for the user's own.
     button("Configurações")->click();
     button("Gerenciador principal")->click();
     EXPECT_FALSE(w->ShortcutsDisabled());
-    EXPECT_FALSE(w->imgLasso->isHidden());
+    EXPECT_FALSE(w->m_lassoImage->isHidden());
 
-    w->chkDesabilitarTeclas->setChecked(true);
+    w->m_desabilitarTeclasCheck->setChecked(true);
     button("Configurações")->click();
     button("Abertura")->click();
     EXPECT_TRUE(w->ShortcutsDisabled());
 
     // Text entry of the alert window forces them off while it has the focus.
-    w->chkDesabilitarTeclas->setChecked(false);
-    emit w->frmAlert->focusEntered();
+    w->m_desabilitarTeclasCheck->setChecked(false);
+    emit w->m_alert->focusEntered();
     EXPECT_TRUE(w->ShortcutsDisabled());
-    emit w->frmAlert->focusLeft();
+    emit w->m_alert->focusLeft();
     EXPECT_FALSE(w->ShortcutsDisabled());
 }
 
@@ -738,11 +738,11 @@ TEST_F(MainWindowTest, PlayerKeysFireOnlyWhenShortcutsAreOn) {
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    QSignalSpy play(w->actPlay, &QAction::triggered);
-    QSignalSpy pause(w->actPause, &QAction::triggered);
-    QSignalSpy stop(w->actStop, &QAction::triggered);
-    QSignalSpy next(w->actProxima, &QAction::triggered);
-    QWidget *target = w->chkSempreVisivel;
+    QSignalSpy play(w->m_playAction, &QAction::triggered);
+    QSignalSpy pause(w->m_pauseAction, &QAction::triggered);
+    QSignalSpy stop(w->m_stopAction, &QAction::triggered);
+    QSignalSpy next(w->m_proximaAction, &QAction::triggered);
+    QWidget *target = w->m_sempreVisivelCheck;
     target->setFocus();
     QTest::keyClick(target, Qt::Key_G);
     QTest::keyClick(target, Qt::Key_J, Qt::ControlModifier);
@@ -751,13 +751,13 @@ TEST_F(MainWindowTest, PlayerKeysFireOnlyWhenShortcutsAreOn) {
     EXPECT_EQ(play.count(), 1);
     EXPECT_EQ(stop.count(), 1);
     EXPECT_EQ(next.count(), 1);
-    w->p_PlayerBusy = [] { return true; };
+    w->playerBusyHook = [] { return true; };
     QTest::keyClick(target, Qt::Key_G);
     EXPECT_EQ(pause.count(), 1);
 
     // Disabled: the keys reach the focused control as ordinary keys.
-    w->chkDesabilitarTeclas->setChecked(true);
-    auto *edit = new QLineEdit(w->FPages[pgPrinc]);
+    w->m_desabilitarTeclasCheck->setChecked(true);
+    auto *edit = new QLineEdit(w->m_pages[pgPrinc]);
     edit->show();
     edit->setFocus();
     QTest::keyClicks(edit, QStringLiteral("gjp"));
@@ -780,8 +780,8 @@ TEST_F(MainWindowTest, ProtectionListTemplateIsCopiedOnlyWhenTheUserHasNone) {
 }
 
 // The documents the start-up reads, with the folder each lives in.
-QStringList StoredDocuments(const TFolderRoots &aRoots) {
-    const TAppFolders f = BuildAppFolders(aRoots, QStringLiteral("Norva Tools"));
+QStringList StoredDocuments(const TFolderRoots &roots) {
+    const TAppFolders f = BuildAppFolders(roots, QStringLiteral("Norva Tools"));
     const QString data = f.DataFolder + u'/';
     const QString settings = f.SettingsFolder;
     return {data + QStringLiteral("ProcessToKill.iniEx"),
@@ -802,16 +802,16 @@ struct FileIdentity {
     }
 };
 
-FileIdentity IdentityOf(const QString &aFile) {
+FileIdentity IdentityOf(const QString &file) {
     FileIdentity id;
     struct stat st {};
-    if (::stat(QFile::encodeName(aFile).constData(), &st) != 0)
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
         return id;
     id.inode = st.st_ino;
     id.size = st.st_size;
     id.changed = st.st_mtim;
-    QFile f(aFile);
-    if (QFileInfo(aFile).isFile() && f.open(QIODevice::ReadOnly))
+    QFile f(file);
+    if (QFileInfo(file).isFile() && f.open(QIODevice::ReadOnly))
         id.head = f.read(64);
     return id;
 }
@@ -844,7 +844,7 @@ TEST_F(MainWindowTest, DocumentsThatCannotBeReadSurviveAStartAndAShutdown) {
         {
             auto w = Start();
             ASSERT_TRUE(started);
-            EXPECT_EQ(w->KillMan()->p_Count(), 0) << "the program runs on defaults";
+            EXPECT_EQ(w->KillMan()->count(), 0) << "the program runs on defaults";
             const QString killList = QStringLiteral("Não foi possível ler o arquivo "
                                                     "ProcessToKill.iniEx (");
             EXPECT_TRUE(norva::test::WaitFor([&] {
@@ -895,7 +895,7 @@ TEST_F(MainWindowTest, DamagedDocumentsAreKeptAsideWithAnAlertAndWrittenAfresh) 
     // The kill list is saved at every start: a fresh document is in its place already.
     TIniManager killList(QFileInfo(files[0]).absolutePath(), QStringLiteral("ProcessToKill"),
                          QStringLiteral(".iniEx"));
-    EXPECT_EQ(killList.p_LoadState(), lsRead);
+    EXPECT_EQ(killList.loadState(), lsRead);
     ASSERT_TRUE(ExitAndWait(*w));
     // The main settings are saved at the shutdown, as a first run saves them.
     EXPECT_EQ(ReadFile(files[1]), ReadFile(TestDataDir() + QStringLiteral("/AppPrinc.iniEx")));
@@ -904,7 +904,7 @@ TEST_F(MainWindowTest, DamagedDocumentsAreKeptAsideWithAnAlertAndWrittenAfresh) 
 TEST_F(MainWindowTest, AccessPromptRunsAtEveryStartAndARefusalEndsAtOnce) {
     int asked = 0;
     configure = [&](TfrmPrincNew &w) {
-        w.p_AccessPrompt = [&] {
+        w.accessPromptHook = [&] {
             ++asked;
             return false;
         };
@@ -913,12 +913,12 @@ TEST_F(MainWindowTest, AccessPromptRunsAtEveryStartAndARefusalEndsAtOnce) {
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(started);
     EXPECT_FALSE(QFile::exists(settings + QStringLiteral("Crash.ini")));
-    EXPECT_EQ(w->FCanClose, QStringLiteral("Can"));
+    EXPECT_EQ(w->m_canClose, QStringLiteral("Can"));
 }
 
 TEST_F(MainWindowTest, AnErrorEscapingTheShutdownEndsWithAFailureCode) {
     auto w = Start();
-    w->p_CloseWidget = [] { throw std::runtime_error("falha ao fechar o widget"); };
+    w->closeWidgetHook = [] { throw std::runtime_error("falha ao fechar o widget"); };
     ASSERT_TRUE(ExitAndWait(*w));
     EXPECT_EQ(exitCode, 1);
     ASSERT_FALSE(w->Journal().isEmpty());
@@ -929,19 +929,19 @@ TEST_F(MainWindowTest, AnErrorEscapingTheShutdownEndsWithAFailureCode) {
 // A manager with background work for the shutdown to wait for.
 class FakeWorker : public IShutdownWorker {
 public:
-    explicit FakeWorker(int aThreads, int aStopsAfterRounds = -1)
-        : FThreads(aThreads), FStopsAfter(aStopsAfterRounds) {}
-    int ThreadCount() const override { return FThreads; }
+    explicit FakeWorker(int threads, int stopsAfterRounds = -1)
+        : m_threads(threads), m_stopsAfter(stopsAfterRounds) {}
+    int ThreadCount() const override { return m_threads; }
     void CancelWork() override { cancelled = true; }
     void Round() {
-        if (FStopsAfter >= 0 && --FStopsAfter < 0)
-            FThreads = 0;
+        if (m_stopsAfter >= 0 && --m_stopsAfter < 0)
+            m_threads = 0;
     }
     bool cancelled = false;
 
 private:
-    int FThreads;
-    int FStopsAfter;
+    int m_threads;
+    int m_stopsAfter;
 };
 
 TEST(ShutdownWorkers, FreesOnlyWorkThatHasStopped) {
@@ -961,8 +961,8 @@ TEST(ShutdownWorkers, FreesOnlyWorkThatHasStopped) {
         int rounds = 0;
         const TWaitOutcome outcome = StopWorkers(
             workers, 50,
-            [&](const std::vector<int> &aCounts) {
-                EXPECT_EQ(aCounts.size(), 2u);
+            [&](const std::vector<int> &counts) {
+                EXPECT_EQ(counts.size(), 2u);
                 ++rounds;
                 busy.Round();
             },

@@ -31,47 +31,47 @@ constexpr uid_t kNobody = 65534;
 class EnvScope {
 public:
     ~EnvScope() {
-        for (const auto &[name, value] : FSaved) {
+        for (const auto &[name, value] : m_saved) {
             if (value)
                 qputenv(name.constData(), *value);
             else
                 qunsetenv(name.constData());
         }
     }
-    void Set(const char *aName, const QString &aValue) {
-        Save(aName);
-        qputenv(aName, QFile::encodeName(aValue));
+    void Set(const char *name, const QString &value) {
+        Save(name);
+        qputenv(name, QFile::encodeName(value));
     }
-    void Unset(const char *aName) {
-        Save(aName);
-        qunsetenv(aName);
+    void Unset(const char *name) {
+        Save(name);
+        qunsetenv(name);
     }
 
 private:
-    void Save(const char *aName) {
-        FSaved.emplace_back(aName, qEnvironmentVariableIsSet(aName)
-                                       ? std::optional<QByteArray>(qgetenv(aName))
+    void Save(const char *name) {
+        m_saved.emplace_back(name, qEnvironmentVariableIsSet(name)
+                                       ? std::optional<QByteArray>(qgetenv(name))
                                        : std::nullopt);
     }
-    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> FSaved;
+    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> m_saved;
 };
 
-QString PrivateFolder(const QString &aName) {
-    const QString folder = NewTestDir(aName);
+QString PrivateFolder(const QString &name) {
+    const QString folder = NewTestDir(name);
     ::chmod(QFile::encodeName(folder).constData(), 0700);
     return folder;
 }
 
-struct stat Stat(const QString &aPath) {
+struct stat Stat(const QString &path) {
     struct stat st {};
-    ::lstat(QFile::encodeName(aPath).constData(), &st);
+    ::lstat(QFile::encodeName(path).constData(), &st);
     return st;
 }
 
-// Sends the activation request to aServer as a later start would.
-bool Activate(const QString &aServer) {
+// Sends the activation request to server as a later start would.
+bool Activate(const QString &server) {
     QLocalSocket socket;
-    socket.connectToServer(aServer);
+    socket.connectToServer(server);
     if (!socket.waitForConnected(2000)) return false;
     socket.write("ativar\n");
     return socket.waitForBytesWritten(2000);

@@ -37,13 +37,13 @@ class TUrlCatcher : public QObject {
 public:
     QList<QUrl> urls;
 public slots:
-    void open(const QUrl &aUrl) { urls.append(aUrl); }
+    void open(const QUrl &url) { urls.append(url); }
 };
 
-QStringList Lines(const QListWidget *aList) {
+QStringList Lines(const QListWidget *list) {
     QStringList lines;
-    for (int i = 0; i < aList->count(); ++i)
-        lines << aList->item(i)->text();
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
     return lines;
 }
 
@@ -56,7 +56,7 @@ TEST(SystemInfoPage, FillsThirtyFolderLinesOnceEachTime) {
     TSystemInfoPage page(std::move(source));
 
     page.Fill();
-    const QStringList first = Lines(page.lstSysFolders);
+    const QStringList first = Lines(page.m_sysFoldersList);
     ASSERT_EQ(first.size(), 30);
     EXPECT_EQ(first.at(sfCurrent), "/srv/trabalho");
     EXPECT_EQ(first.at(sfProfile), "/home/ana");
@@ -64,80 +64,80 @@ TEST(SystemInfoPage, FillsThirtyFolderLinesOnceEachTime) {
     // Folders Linux does not have keep their place.
     EXPECT_EQ(first.at(sfWindows), "Desconhecido");
     EXPECT_EQ(first.at(sfCookies), "Desconhecido");
-    EXPECT_EQ(page.lblPCType->text(), "AMD");
-    EXPECT_EQ(page.lblFrequencia->text(), "2.096,0");
-    EXPECT_EQ(page.lblWinName->text(), "Debian GNU/Linux 12 (bookworm)");
-    EXPECT_EQ(page.lblOpenGL->text(), "Versão do OpenGL Desconhecido");
-    EXPECT_EQ(page.lblTimeRun->text(), "1m 1s");
-    EXPECT_EQ(page.lblIDUser->textFormat(), Qt::PlainText);
+    EXPECT_EQ(page.m_pcTypeLabel->text(), "AMD");
+    EXPECT_EQ(page.m_frequenciaLabel->text(), "2.096,0");
+    EXPECT_EQ(page.m_winNameLabel->text(), "Debian GNU/Linux 12 (bookworm)");
+    EXPECT_EQ(page.m_openGLLabel->text(), "Versão do OpenGL Desconhecido");
+    EXPECT_EQ(page.m_timeRunLabel->text(), "1m 1s");
+    EXPECT_EQ(page.m_idUserLabel->textFormat(), Qt::PlainText);
 
     // Pressing "Informações" again: the same thirty lines, the changing facts renewed.
     fake->uptime = 125;
     page.Fill();
-    EXPECT_EQ(Lines(page.lstSysFolders), first);
-    EXPECT_EQ(page.lblTimeRun->text(), "2m 5s");
+    EXPECT_EQ(Lines(page.m_sysFoldersList), first);
+    EXPECT_EQ(page.m_timeRunLabel->text(), "2m 5s");
 }
 
 class SystemInfoPageOpen : public ::testing::Test {
 protected:
     void SetUp() override {
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &FCatcher, "open");
-        FHome = norva::test::NewTestDir(QStringLiteral("info-folders"));
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_catcher, "open");
+        m_home = norva::test::NewTestDir(QStringLiteral("info-folders"));
         auto source = MakeSource();
         for (int i : {int(sfCurrent), int(sfFonts), int(sfProfile)}) {
-            source->folders[i] = FHome + QStringLiteral("/pasta %1").arg(i);
+            source->folders[i] = m_home + QStringLiteral("/pasta %1").arg(i);
             QDir().mkpath(source->folders[i]);
         }
-        FFolders = source->folders;
-        FPage = std::make_unique<TSystemInfoPage>(std::move(source));
-        FPage->resize(700, 1000); // room below the thirty lines
-        FPage->cxPgcPCInfo->setCurrentIndex(1);
-        FPage->show();
-        FPage->Fill();
+        m_folders = source->folders;
+        m_page = std::make_unique<TSystemInfoPage>(std::move(source));
+        m_page->resize(700, 1000); // room below the thirty lines
+        m_page->m_pcInfoPages->setCurrentIndex(1);
+        m_page->show();
+        m_page->Fill();
     }
     void TearDown() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
-    QPoint LineCentre(int aRow) {
-        return FPage->lstSysFolders->visualItemRect(FPage->lstSysFolders->item(aRow)).center();
+    QPoint LineCentre(int row) {
+        return m_page->m_sysFoldersList->visualItemRect(m_page->m_sysFoldersList->item(row)).center();
     }
-    void DoubleClick(const QPoint &aAt) {
+    void DoubleClick(const QPoint &at) {
         // The first click of a double click selects the line under the pointer.
-        QTest::mouseClick(FPage->lstSysFolders->viewport(), Qt::LeftButton, {}, aAt);
-        QTest::mouseDClick(FPage->lstSysFolders->viewport(), Qt::LeftButton, {}, aAt);
+        QTest::mouseClick(m_page->m_sysFoldersList->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(m_page->m_sysFoldersList->viewport(), Qt::LeftButton, {}, at);
     }
 
-    TUrlCatcher FCatcher;
-    QString FHome;
-    QStringList FFolders;
-    std::unique_ptr<TSystemInfoPage> FPage;
+    TUrlCatcher m_catcher;
+    QString m_home;
+    QStringList m_folders;
+    std::unique_ptr<TSystemInfoPage> m_page;
 };
 
 TEST_F(SystemInfoPageOpen, DoubleClickOpensTheSelectedFolder) {
-    QListWidget *list = FPage->lstSysFolders;
+    QListWidget *list = m_page->m_sysFoldersList;
     // Nothing selected, a double click below the last line: nothing starts.
     list->clearSelection();
     list->setCurrentItem(nullptr);
     DoubleClick(QPoint(20, list->viewport()->height() - 2));
-    EXPECT_TRUE(FCatcher.urls.isEmpty());
+    EXPECT_TRUE(m_catcher.urls.isEmpty());
 
     DoubleClick(LineCentre(sfFonts));
-    ASSERT_EQ(FCatcher.urls.size(), 1);
-    EXPECT_EQ(FCatcher.urls.at(0), QUrl::fromLocalFile(FFolders.at(sfFonts)));
+    ASSERT_EQ(m_catcher.urls.size(), 1);
+    EXPECT_EQ(m_catcher.urls.at(0), QUrl::fromLocalFile(m_folders.at(sfFonts)));
 
     // Several lines selected: the one selected last opens.
-    FCatcher.urls.clear();
+    m_catcher.urls.clear();
     list->clearSelection();
     list->item(sfProfile)->setSelected(true);
     list->setCurrentItem(list->item(sfCurrent), QItemSelectionModel::Select);
-    FPage->OpenSelectedFolder();
-    ASSERT_EQ(FCatcher.urls.size(), 1);
-    EXPECT_EQ(FCatcher.urls.at(0), QUrl::fromLocalFile(FFolders.at(sfCurrent)));
+    m_page->OpenSelectedFolder();
+    ASSERT_EQ(m_catcher.urls.size(), 1);
+    EXPECT_EQ(m_catcher.urls.at(0), QUrl::fromLocalFile(m_folders.at(sfCurrent)));
 
     // A "Desconhecido" line has no folder behind it.
-    FCatcher.urls.clear();
+    m_catcher.urls.clear();
     DoubleClick(LineCentre(sfWindows));
     EXPECT_TRUE(list->item(sfWindows)->isSelected());
-    EXPECT_TRUE(FCatcher.urls.isEmpty());
+    EXPECT_TRUE(m_catcher.urls.isEmpty());
 }
 
 // With no program on the system that opens folders (no file manager, no opener on the path),
@@ -147,7 +147,7 @@ TEST_F(SystemInfoPageOpen, DoubleClickWithNothingToOpenFoldersTellsTheUser) {
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", norva::test::NewTestDir(QStringLiteral("empty-path")).toLocal8Bit());
     QStringList alerts;
-    SetAlertSink([&](const QString &aMess, TAlertTypes) { alerts << aMess; });
+    SetAlertSink([&](const QString &mess, TAlertTypes) { alerts << mess; });
     DoubleClick(LineCentre(sfFonts));
     SetAlertSink(nullptr);
     qputenv("PATH", oldPath);

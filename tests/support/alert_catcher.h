@@ -10,15 +10,15 @@ namespace norva::test {
 class AlertCatcher {
 public:
     AlertCatcher() {
-        SetAlertSink([this](const QString &aMess, TAlertTypes) { FAlerts << aMess; });
+        SetAlertSink([this](const QString &mess, TAlertTypes) { m_alerts << mess; });
     }
     ~AlertCatcher() { SetAlertSink({}); }
     AlertCatcher(const AlertCatcher &) = delete;
     AlertCatcher &operator=(const AlertCatcher &) = delete;
-    const QStringList &alerts() const { return FAlerts; }
+    const QStringList &alerts() const { return m_alerts; }
 
 private:
-    QStringList FAlerts;
+    QStringList m_alerts;
 };
 
 } // namespace norva::test

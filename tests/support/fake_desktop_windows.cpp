@@ -8,20 +8,20 @@ using norva::platform::kNoWindow;
 using norva::platform::TDesktopWindow;
 using norva::platform::TWindowHandle;
 
-TWindowHandle FakeDesktopWindows::Add(const std::string &aTitle, long aPid, Rect aArea) {
+TWindowHandle FakeDesktopWindows::Add(const std::string &title, long pid, Rect area) {
     TDesktopWindow w;
-    w.handle = ++FNext;
-    w.title = aTitle;
-    w.pid = aPid;
+    w.handle = ++m_next;
+    w.title = title;
+    w.pid = pid;
     w.type = "normal";
     windows.insert(windows.begin(), w);
-    areas[w.handle] = aArea;
+    areas[w.handle] = area;
     return w.handle;
 }
 
-TDesktopWindow *FakeDesktopWindows::Find(TWindowHandle aWindow) {
+TDesktopWindow *FakeDesktopWindows::Find(TWindowHandle window) {
     auto it = std::find_if(windows.begin(), windows.end(),
-                           [&](const TDesktopWindow &w) { return w.handle == aWindow; });
+                           [&](const TDesktopWindow &w) { return w.handle == window; });
     return display && it != windows.end() ? &*it : nullptr;
 }
 
@@ -29,54 +29,54 @@ std::vector<TDesktopWindow> FakeDesktopWindows::TopLevelWindows() {
     return display ? windows : std::vector<TDesktopWindow>{};
 }
 
-TWindowHandle FakeDesktopWindows::WindowAt(norva::platform::TScreenPoint aPoint) {
+TWindowHandle FakeDesktopWindows::WindowAt(norva::platform::TScreenPoint point) {
     if (!display)
         return kNoWindow;
     for (const TDesktopWindow &w : windows) {
         const Rect r = areas[w.handle];
-        if (!w.minimized && aPoint.x >= r.x && aPoint.x < r.x + r.width && aPoint.y >= r.y &&
-            aPoint.y < r.y + r.height)
+        if (!w.minimized && point.x >= r.x && point.x < r.x + r.width && point.y >= r.y &&
+            point.y < r.y + r.height)
             return w.handle;
     }
     return kNoWindow;
 }
 
-bool FakeDesktopWindows::IsWindow(TWindowHandle aWindow) { return Find(aWindow) != nullptr; }
+bool FakeDesktopWindows::IsWindow(TWindowHandle window) { return Find(window) != nullptr; }
 
-std::optional<std::string> FakeDesktopWindows::WindowTitle(TWindowHandle aWindow) {
-    const TDesktopWindow *w = Find(aWindow);
+std::optional<std::string> FakeDesktopWindows::WindowTitle(TWindowHandle window) {
+    const TDesktopWindow *w = Find(window);
     return w ? std::optional<std::string>(w->title) : std::nullopt;
 }
 
-long FakeDesktopWindows::WindowPid(TWindowHandle aWindow) {
-    const TDesktopWindow *w = Find(aWindow);
+long FakeDesktopWindows::WindowPid(TWindowHandle window) {
+    const TDesktopWindow *w = Find(window);
     return w ? w->pid : 0;
 }
 
-bool FakeDesktopWindows::CloseWindow(TWindowHandle aWindow) {
-    if (!Find(aWindow))
+bool FakeDesktopWindows::CloseWindow(TWindowHandle window) {
+    if (!Find(window))
         return false;
-    std::erase_if(windows, [&](const TDesktopWindow &w) { return w.handle == aWindow; });
+    std::erase_if(windows, [&](const TDesktopWindow &w) { return w.handle == window; });
     return true;
 }
 
-bool FakeDesktopWindows::MinimizeWindow(TWindowHandle aWindow) {
-    TDesktopWindow *w = Find(aWindow);
+bool FakeDesktopWindows::MinimizeWindow(TWindowHandle window) {
+    TDesktopWindow *w = Find(window);
     if (w)
         w->minimized = true;
     return w != nullptr;
 }
 
-bool FakeDesktopWindows::RestoreWindow(TWindowHandle aWindow) {
-    TDesktopWindow *w = Find(aWindow);
+bool FakeDesktopWindows::RestoreWindow(TWindowHandle window) {
+    TDesktopWindow *w = Find(window);
     if (w)
         w->minimized = false;
-    return w != nullptr && ActivateWindow(aWindow);
+    return w != nullptr && ActivateWindow(window);
 }
 
-bool FakeDesktopWindows::ActivateWindow(TWindowHandle aWindow) {
+bool FakeDesktopWindows::ActivateWindow(TWindowHandle window) {
     auto it = std::find_if(windows.begin(), windows.end(),
-                           [&](const TDesktopWindow &w) { return w.handle == aWindow; });
+                           [&](const TDesktopWindow &w) { return w.handle == window; });
     if (!display || it == windows.end())
         return false;
     std::rotate(windows.begin(), it, it + 1);

@@ -23,26 +23,26 @@ public:
     norva::platform::TKeyStates keys{};
     bool display = true;
 
-    // Adds a window on top of the others covering aArea.
-    norva::platform::TWindowHandle Add(const std::string &aTitle, long aPid, Rect aArea = {});
+    // Adds a window on top of the others covering area.
+    norva::platform::TWindowHandle Add(const std::string &title, long pid, Rect area = {});
 
     bool HasDisplay() const override { return display; }
     std::vector<norva::platform::TDesktopWindow> TopLevelWindows() override;
     std::optional<norva::platform::TScreenPoint> PointerPosition() override { return pointer; }
-    norva::platform::TWindowHandle WindowAt(norva::platform::TScreenPoint aPoint) override;
-    bool IsWindow(norva::platform::TWindowHandle aWindow) override;
-    std::optional<std::string> WindowTitle(norva::platform::TWindowHandle aWindow) override;
-    long WindowPid(norva::platform::TWindowHandle aWindow) override;
-    bool CloseWindow(norva::platform::TWindowHandle aWindow) override;
-    bool MinimizeWindow(norva::platform::TWindowHandle aWindow) override;
-    bool RestoreWindow(norva::platform::TWindowHandle aWindow) override;
-    bool ActivateWindow(norva::platform::TWindowHandle aWindow) override;
+    norva::platform::TWindowHandle WindowAt(norva::platform::TScreenPoint point) override;
+    bool IsWindow(norva::platform::TWindowHandle window) override;
+    std::optional<std::string> WindowTitle(norva::platform::TWindowHandle window) override;
+    long WindowPid(norva::platform::TWindowHandle window) override;
+    bool CloseWindow(norva::platform::TWindowHandle window) override;
+    bool MinimizeWindow(norva::platform::TWindowHandle window) override;
+    bool RestoreWindow(norva::platform::TWindowHandle window) override;
+    bool ActivateWindow(norva::platform::TWindowHandle window) override;
     std::optional<std::uint64_t> IdleMilliseconds() override { return display ? idleMs : std::nullopt; }
     std::optional<norva::platform::TKeyStates> KeysDown() override;
 
 private:
-    norva::platform::TDesktopWindow *Find(norva::platform::TWindowHandle aWindow);
-    norva::platform::TWindowHandle FNext = 0x100;
+    norva::platform::TDesktopWindow *Find(norva::platform::TWindowHandle window);
+    norva::platform::TWindowHandle m_next = 0x100;
 };
 
 } // namespace norva::test

@@ -10,40 +10,40 @@ namespace norva::test {
 using norva::platform::TProcessEntry;
 using norva::platform::TTerminateResult;
 
-TProcessEntry &TFakeProcesses::Add(long aPid, long aParentPid, const std::string &aPath,
-                                   std::int64_t aResidentBytes, std::uint64_t aStartTime) {
+TProcessEntry &TFakeProcesses::Add(long pid, long parentPid, const std::string &path,
+                                   std::int64_t residentBytes, std::uint64_t startTime) {
     TProcessEntry &entry = table.emplace_back();
-    entry.pid = aPid;
-    entry.parentPid = aParentPid;
-    entry.path = aPath;
-    const auto slash = aPath.rfind('/');
-    entry.name = slash == std::string::npos ? aPath : aPath.substr(slash + 1);
-    entry.residentBytes = aResidentBytes;
-    entry.startTime = aStartTime;
+    entry.pid = pid;
+    entry.parentPid = parentPid;
+    entry.path = path;
+    const auto slash = path.rfind('/');
+    entry.name = slash == std::string::npos ? path : path.substr(slash + 1);
+    entry.residentBytes = residentBytes;
+    entry.startTime = startTime;
     entry.uid = norva::platform::CurrentUserId(); // the test's own user unless a test says else
     return entry;
 }
 
-const TProcessEntry *TFakeProcesses::Find(long aPid) const {
+const TProcessEntry *TFakeProcesses::Find(long pid) const {
     const auto it = std::find_if(table.begin(), table.end(),
-                                 [&](const TProcessEntry &e) { return e.pid == aPid; });
+                                 [&](const TProcessEntry &e) { return e.pid == pid; });
     return it == table.end() ? nullptr : &*it;
 }
 
-bool TFakeProcesses::Snapshot(bool aWithPaths, std::vector<TProcessEntry> &aOut) {
+bool TFakeProcesses::Snapshot(bool withPaths, std::vector<TProcessEntry> &out) {
     ++snapshots;
-    aOut.clear();
+    out.clear();
     if (failSnapshot)
         return false;
-    aOut = table;
-    if (!aWithPaths)
-        for (TProcessEntry &e : aOut)
+    out = table;
+    if (!withPaths)
+        for (TProcessEntry &e : out)
             e.path.clear();
     return true;
 }
 
-std::optional<std::int64_t> TFakeProcesses::ResidentMemory(long aPid) {
-    if (const TProcessEntry *e = Find(aPid))
+std::optional<std::int64_t> TFakeProcesses::ResidentMemory(long pid) {
+    if (const TProcessEntry *e = Find(pid))
         return e->residentBytes;
     return std::nullopt;
 }
@@ -52,27 +52,27 @@ std::optional<norva::platform::TPhysicalMemory> TFakeProcesses::PhysicalMemory()
     return memory;
 }
 
-std::optional<std::string> TFakeProcesses::ExecutablePath(long aPid, int *aError) {
-    const TProcessEntry *e = Find(aPid);
+std::optional<std::string> TFakeProcesses::ExecutablePath(long pid, int *error) {
+    const TProcessEntry *e = Find(pid);
     if (e && !e->path.empty())
         return e->path;
-    if (aError)
-        *aError = e ? EACCES : ESRCH;
+    if (error)
+        *error = e ? EACCES : ESRCH;
     return std::nullopt;
 }
 
-TTerminateResult TFakeProcesses::Terminate(long aPid, std::uint64_t aStartTime) {
-    if (aPid <= 1 || aPid == ownPid)
+TTerminateResult TFakeProcesses::Terminate(long pid, std::uint64_t startTime) {
+    if (pid <= 1 || pid == ownPid)
         return TTerminateResult::Refused;
-    const TProcessEntry *e = Find(aPid);
+    const TProcessEntry *e = Find(pid);
     if (!e)
         return TTerminateResult::Gone;
-    if (e->kernelThread || e->startTime != aStartTime)
+    if (e->kernelThread || e->startTime != startTime)
         return TTerminateResult::Refused;
-    if (deniedPids.count(aPid))
+    if (deniedPids.count(pid))
         return TTerminateResult::Denied;
-    terminated.emplace_back(aPid, aStartTime);
-    std::erase_if(table, [&](const TProcessEntry &x) { return x.pid == aPid; });
+    terminated.emplace_back(pid, startTime);
+    std::erase_if(table, [&](const TProcessEntry &x) { return x.pid == pid; });
     return TTerminateResult::Sent;
 }
 

@@ -21,19 +21,19 @@ public:
     int snapshots = 0;
     int trims = 0;
 
-    // Adds a process; its name is the file name part of aPath. Returns the new entry.
-    norva::platform::TProcessEntry &Add(long aPid, long aParentPid, const std::string &aPath,
-                                        std::int64_t aResidentBytes, std::uint64_t aStartTime = 1);
+    // Adds a process; its name is the file name part of path. Returns the new entry.
+    norva::platform::TProcessEntry &Add(long pid, long parentPid, const std::string &path,
+                                        std::int64_t residentBytes, std::uint64_t startTime = 1);
 
-    bool Snapshot(bool aWithPaths, std::vector<norva::platform::TProcessEntry> &aOut) override;
-    std::optional<std::int64_t> ResidentMemory(long aPid) override;
+    bool Snapshot(bool withPaths, std::vector<norva::platform::TProcessEntry> &out) override;
+    std::optional<std::int64_t> ResidentMemory(long pid) override;
     std::optional<norva::platform::TPhysicalMemory> PhysicalMemory() override;
-    std::optional<std::string> ExecutablePath(long aPid, int *aError) override;
-    norva::platform::TTerminateResult Terminate(long aPid, std::uint64_t aStartTime) override;
+    std::optional<std::string> ExecutablePath(long pid, int *error) override;
+    norva::platform::TTerminateResult Terminate(long pid, std::uint64_t startTime) override;
     void TrimOwnMemory() override { ++trims; }
 
 private:
-    const norva::platform::TProcessEntry *Find(long aPid) const;
+    const norva::platform::TProcessEntry *Find(long pid) const;
 };
 
 } // namespace norva::test

@@ -14,34 +14,34 @@ namespace norva::test {
 class FakeServices : public norva::platform::IServices {
 public:
     std::optional<std::vector<norva::platform::TServiceUnit>> ListServices() override {
-        std::lock_guard lock(FMutex);
+        std::lock_guard lock(m_mutex);
         ++lists;
         return answers ? std::optional(units) : std::nullopt;
     }
-    norva::platform::TServiceResult Control(const std::string &aUnit, norva::platform::TServiceCommand aCommand,
+    norva::platform::TServiceResult Control(const std::string &unitArg, norva::platform::TServiceCommand command,
                            std::chrono::milliseconds) override {
-        std::lock_guard lock(FMutex);
-        controls.push_back({aUnit, aCommand});
+        std::lock_guard lock(m_mutex);
+        controls.push_back({unitArg, command});
         if (result.outcome == norva::platform::TServiceOutcome::Done)
             for (auto &unit : units)
-                if (unit.name == aUnit)
-                    unit.state = aCommand == norva::platform::TServiceCommand::Start ? norva::platform::TServiceState::Running
+                if (unit.name == unitArg)
+                    unit.state = command == norva::platform::TServiceCommand::Start ? norva::platform::TServiceState::Running
                                                                     : norva::platform::TServiceState::Stopped;
         return result;
     }
-    void Set(const std::string &aName, norva::platform::TServiceState aState, long aPid = 0) {
-        std::lock_guard lock(FMutex);
+    void Set(const std::string &name, norva::platform::TServiceState state, long pid = 0) {
+        std::lock_guard lock(m_mutex);
         for (auto &unit : units)
-            if (unit.name == aName) {
-                unit.state = aState;
-                unit.mainPid = aPid;
+            if (unit.name == name) {
+                unit.state = state;
+                unit.mainPid = pid;
                 return;
             }
-        units.push_back({aName, aName + " daemon", {}, {}, aPid, aState});
+        units.push_back({name, name + " daemon", {}, {}, pid, state});
     }
-    void Remove(const std::string &aName) {
-        std::lock_guard lock(FMutex);
-        std::erase_if(units, [&](const norva::platform::TServiceUnit &u) { return u.name == aName; });
+    void Remove(const std::string &name) {
+        std::lock_guard lock(m_mutex);
+        std::erase_if(units, [&](const norva::platform::TServiceUnit &u) { return u.name == name; });
     }
 
     std::vector<norva::platform::TServiceUnit> units;
@@ -51,7 +51,7 @@ public:
     std::vector<std::pair<std::string, norva::platform::TServiceCommand>> controls;
 
 private:
-    std::mutex FMutex;
+    std::mutex m_mutex;
 };
 
 } // namespace norva::test

@@ -16,8 +16,8 @@ public:
     QStringList folders = QStringList(kSysFolderCount, QString());
 
     QString CpuInfo() const override { return cpuInfo; }
-    std::optional<qint64> CpuFreqKHz(const QString &aName) const override {
-        const auto found = cpuFreq.find(aName);
+    std::optional<qint64> CpuFreqKHz(const QString &name) const override {
+        const auto found = cpuFreq.find(name);
         return found == cpuFreq.end() ? std::nullopt : std::optional<qint64>(found->second);
     }
     QString MachineType() const override { return machine; }
@@ -26,7 +26,7 @@ public:
     std::optional<qint64> UptimeSeconds() const override { return uptime; }
     QString OsRelease() const override { return osRelease; }
     QString OpenGLVersion() const override { return openGL; }
-    QString Folder(TSysFolder aFolder) const override { return folders.value(aFolder); }
+    QString Folder(TSysFolder folder) const override { return folders.value(folder); }
 };
 
 } // namespace norva::test

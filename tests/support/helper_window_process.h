@@ -11,14 +11,14 @@ namespace norva::test {
 // running.
 class HelperWindowProcess {
 public:
-    HelperWindowProcess(const QString &aProgram, const QString &aTitle,
-                        const QStringList &aExtra = {}) {
-        FProcess.start(aProgram, QStringList{QStringLiteral("--title"), aTitle} + aExtra);
+    HelperWindowProcess(const QString &program, const QString &title,
+                        const QStringList &extra = {}) {
+        m_process.start(program, QStringList{QStringLiteral("--title"), title} + extra);
     }
     ~HelperWindowProcess() {
-        if (FProcess.state() != QProcess::NotRunning) {
-            FProcess.kill();
-            FProcess.waitForFinished(5000);
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
         }
     }
     HelperWindowProcess(const HelperWindowProcess &) = delete;
@@ -29,23 +29,23 @@ public:
     // It got a close request ("close ...").
     bool SaidClose() { return Said("close "); }
     // waitForFinished answers false for a process that has already ended.
-    bool Finished(int aMs) {
-        return FProcess.state() == QProcess::NotRunning || FProcess.waitForFinished(aMs);
+    bool Finished(int ms) {
+        return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ms);
     }
-    bool Running() const { return FProcess.state() == QProcess::Running; }
-    qint64 Pid() const { return FProcess.processId(); }
-    QProcess &Process() { return FProcess; }
+    bool Running() const { return m_process.state() == QProcess::Running; }
+    qint64 Pid() const { return m_process.processId(); }
+    QProcess &Process() { return m_process; }
 
 private:
-    bool Said(const char *aWord) {
+    bool Said(const char *word) {
         return WaitFor([&] {
-            FOut += FProcess.readAllStandardOutput();
-            return FOut.contains(aWord);
+            m_out += m_process.readAllStandardOutput();
+            return m_out.contains(word);
         });
     }
 
-    QProcess FProcess;
-    QByteArray FOut;
+    QProcess m_process;
+    QByteArray m_out;
 };
 
 } // namespace norva::test

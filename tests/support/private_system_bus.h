@@ -36,42 +36,42 @@ struct TMockUnit {
 
 class PrivateSystemBus {
 public:
-    // aMockProgram: the mock manager's executable; empty for a bus on which nobody serves it.
-    PrivateSystemBus(const std::string &aMockProgram, const std::vector<TMockUnit> &aUnits) {
-        if (const char *old = std::getenv(kVariable)) FOldAddress = old, FHadOld = true;
+    // mockProgram: the mock manager's executable; empty for a bus on which nobody serves it.
+    PrivateSystemBus(const std::string &mockProgram, const std::vector<TMockUnit> &units) {
+        if (const char *old = std::getenv(kVariable)) m_oldAddress = old, m_hadOld = true;
         char dir[] = "/tmp/norva-bus-XXXXXX";
         if (!::mkdtemp(dir)) {
-            FError = "mkdtemp failed";
+            m_error = "mkdtemp failed";
             ::setenv(kVariable, "unix:path=/nonexistent/norva-test-bus", 1);
             return;
         }
-        FDir = dir;
+        m_dir = dir;
         ::setenv(kVariable, DeadAddress().c_str(), 1);
-        if (Start(aMockProgram, aUnits)) ::setenv(kVariable, FAddress.c_str(), 1);
+        if (Start(mockProgram, units)) ::setenv(kVariable, m_address.c_str(), 1);
     }
 
     ~PrivateSystemBus() {
-        Stop(FManager);
-        Stop(FDaemon);
-        if (FHadOld)
-            ::setenv(kVariable, FOldAddress.c_str(), 1);
+        Stop(m_manager);
+        Stop(m_daemon);
+        if (m_hadOld)
+            ::setenv(kVariable, m_oldAddress.c_str(), 1);
         else
             ::unsetenv(kVariable);
-        if (!FDir.empty()) {
+        if (!m_dir.empty()) {
             std::error_code ec;
-            std::filesystem::remove_all(FDir, ec);
+            std::filesystem::remove_all(m_dir, ec);
         }
     }
 
     PrivateSystemBus(const PrivateSystemBus &) = delete;
     PrivateSystemBus &operator=(const PrivateSystemBus &) = delete;
 
-    bool Ready() const { return FError.empty(); }
-    const std::string &Error() const { return FError; }
-    const std::string &Address() const { return FAddress; }
-    pid_t ManagerPid() const { return FManager.pid; }
+    bool Ready() const { return m_error.empty(); }
+    const std::string &Error() const { return m_error; }
+    const std::string &Address() const { return m_address; }
+    pid_t ManagerPid() const { return m_manager.pid; }
     // An address in this bus's folder where no bus listens.
-    std::string DeadAddress() const { return "unix:path=" + FDir + "/no-bus"; }
+    std::string DeadAddress() const { return "unix:path=" + m_dir + "/no-bus"; }
 
 private:
     static constexpr const char *kVariable = "DBUS_SYSTEM_BUS_ADDRESS";
@@ -82,10 +82,10 @@ private:
         int out = -1; // its standard output
     };
 
-    bool Start(const std::string &aMockProgram, const std::vector<TMockUnit> &aUnits) {
+    bool Start(const std::string &mockProgram, const std::vector<TMockUnit> &unitsArg) {
         // Our own config: no activatable services (nothing on the machine is started by name)
         // and the system bus's default limits (128 pending replies per connection).
-        const std::string config = FDir + "/bus.conf";
+        const std::string config = m_dir + "/bus.conf";
         std::ofstream(config)
             << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
                "1.0//EN\"\n"
@@ -93,7 +93,7 @@ private:
                "<busconfig>\n"
                "  <type>session</type>\n"
                "  <listen>unix:dir="
-            << FDir
+            << m_dir
             << "</listen>\n"
                "  <auth>EXTERNAL</auth>\n"
                "  <policy context=\"default\">\n"
@@ -104,53 +104,53 @@ private:
                "</busconfig>\n";
         // Its complaints (as root without CAP_SYS_RESOURCE it cannot raise its fd limit) go
         // to a log, shown only when it does not start.
-        const std::string log = FDir + "/bus.log";
+        const std::string log = m_dir + "/bus.log";
         if (!Spawn({"dbus-daemon", "--config-file=" + config, "--print-address", "--nofork"},
-                   FDaemon, log)) {
-            FError = "cannot start dbus-daemon (is the dbus-daemon package installed?)";
+                   m_daemon, log)) {
+            m_error = "cannot start dbus-daemon (is the dbus-daemon package installed?)";
             return false;
         }
         std::string line;
-        if (!ReadLine(FDaemon, line) || line.empty()) {
+        if (!ReadLine(m_daemon, line) || line.empty()) {
             std::ifstream in(log);
-            FError = "dbus-daemon gave no address: " +
+            m_error = "dbus-daemon gave no address: " +
                      std::string(std::istreambuf_iterator<char>(in), {});
             return false;
         }
-        FAddress = line;
-        if (aMockProgram.empty()) return true;
+        m_address = line;
+        if (mockProgram.empty()) return true;
 
-        const std::string units = FDir + "/units.txt";
+        const std::string units = m_dir + "/units.txt";
         {
             std::ofstream out(units);
-            for (const TMockUnit &u : aUnits)
+            for (const TMockUnit &u : unitsArg)
                 out << u.name << '\t' << u.description << '\t' << u.activeState << '\t' << u.mainPid
                     << '\t' << u.flags << '\n';
         }
-        if (!Spawn({aMockProgram, "--address", FAddress, "--units", units}, FManager)) {
-            FError = "cannot start " + aMockProgram;
+        if (!Spawn({mockProgram, "--address", m_address, "--units", units}, m_manager)) {
+            m_error = "cannot start " + mockProgram;
             return false;
         }
-        if (!ReadLine(FManager, line) || line != "ready") {
-            FError = "the mock manager did not get ready";
+        if (!ReadLine(m_manager, line) || line != "ready") {
+            m_error = "the mock manager did not get ready";
             return false;
         }
         return true;
     }
 
-    // aErrorLog: a file for its standard error; empty to share ours.
-    static bool Spawn(std::vector<std::string> aArgs, TChild &aChild,
-                      const std::string &aErrorLog = {}) {
+    // errorLog: a file for its standard error; empty to share ours.
+    static bool Spawn(std::vector<std::string> args, TChild &child,
+                      const std::string &errorLog = {}) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return false;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        if (!aErrorLog.empty())
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, aErrorLog.c_str(),
+        if (!errorLog.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(),
                                              O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::vector<char *> argv;
-        for (std::string &a : aArgs)
+        for (std::string &a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t pid = -1;
@@ -161,14 +161,14 @@ private:
             ::close(fds[0]);
             return false;
         }
-        aChild.pid = pid;
-        aChild.out = fds[0];
+        child.pid = pid;
+        child.out = fds[0];
         return true;
     }
 
-    // One line of aChild's output, waiting at most the start bound.
-    static bool ReadLine(const TChild &aChild, std::string &aLine) {
-        aLine.clear();
+    // One line of child's output, waiting at most the start bound.
+    static bool ReadLine(const TChild &child, std::string &line) {
+        line.clear();
         timespec start{};
         ::clock_gettime(CLOCK_MONOTONIC, &start);
         for (;;) {
@@ -177,37 +177,37 @@ private:
             const long spent =
                 (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
             if (spent >= kStartBoundMs) return false;
-            pollfd p{aChild.out, POLLIN, 0};
+            pollfd p{child.out, POLLIN, 0};
             const int r = ::poll(&p, 1, static_cast<int>(kStartBoundMs - spent));
             if (r < 0 && errno == EINTR) continue;
             if (r <= 0) return false;
             char c = 0;
-            const ssize_t n = ::read(aChild.out, &c, 1);
+            const ssize_t n = ::read(child.out, &c, 1);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return false; // it ended
             if (c == '\n') return true;
-            aLine += c;
+            line += c;
         }
     }
 
     // Our own children, with nothing of theirs to keep: ended at once.
-    static void Stop(TChild &aChild) {
-        if (aChild.pid > 0) {
-            ::kill(aChild.pid, SIGKILL);
-            while (::waitpid(aChild.pid, nullptr, 0) < 0 && errno == EINTR) {
+    static void Stop(TChild &child) {
+        if (child.pid > 0) {
+            ::kill(child.pid, SIGKILL);
+            while (::waitpid(child.pid, nullptr, 0) < 0 && errno == EINTR) {
             }
         }
-        if (aChild.out >= 0) ::close(aChild.out);
-        aChild = {};
+        if (child.out >= 0) ::close(child.out);
+        child = {};
     }
 
-    std::string FDir;
-    std::string FAddress;
-    std::string FError;
-    std::string FOldAddress;
-    bool FHadOld = false;
-    TChild FDaemon;
-    TChild FManager;
+    std::string m_dir;
+    std::string m_address;
+    std::string m_error;
+    std::string m_oldAddress;
+    bool m_hadOld = false;
+    TChild m_daemon;
+    TChild m_manager;
 };
 
 } // namespace norva::test

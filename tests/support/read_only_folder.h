@@ -14,32 +14,32 @@ namespace norva::test {
 // otherwise its mode drops to r-x. Made() is false when neither could be done.
 class ReadOnlyFolder {
 public:
-    explicit ReadOnlyFolder(const QString &aFolder) : FPath(QFile::encodeName(aFolder)) {
+    explicit ReadOnlyFolder(const QString &folder) : m_path(QFile::encodeName(folder)) {
         if (geteuid() != 0) {
-            FMode = ::chmod(FPath.constData(), 0500) == 0;
+            m_mode = ::chmod(m_path.constData(), 0500) == 0;
             return;
         }
-        if (::mount(FPath.constData(), FPath.constData(), nullptr, MS_BIND, nullptr) != 0) return;
-        if (::mount(nullptr, FPath.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
+        if (::mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND, nullptr) != 0) return;
+        if (::mount(nullptr, m_path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
                     nullptr) != 0) {
-            ::umount2(FPath.constData(), MNT_DETACH);
+            ::umount2(m_path.constData(), MNT_DETACH);
             return;
         }
-        FMounted = true;
+        m_mounted = true;
     }
     ~ReadOnlyFolder() {
-        if (FMounted) ::umount2(FPath.constData(), MNT_DETACH);
-        if (FMode) ::chmod(FPath.constData(), 0700);
+        if (m_mounted) ::umount2(m_path.constData(), MNT_DETACH);
+        if (m_mode) ::chmod(m_path.constData(), 0700);
     }
     ReadOnlyFolder(const ReadOnlyFolder &) = delete;
     ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
 
-    bool Made() const { return FMounted || FMode; }
+    bool Made() const { return m_mounted || m_mode; }
 
 private:
-    QByteArray FPath;
-    bool FMounted = false;
-    bool FMode = false;
+    QByteArray m_path;
+    bool m_mounted = false;
+    bool m_mode = false;
 };
 
 } // namespace norva::test

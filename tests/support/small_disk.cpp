@@ -16,21 +16,21 @@ namespace {
 const char kFiller[] = "/enchimento";
 }
 
-TSmallDisk::TSmallDisk(int aKiloBytes) : FPath(NewTestDir(QStringLiteral("disco"))) {
-    const QByteArray options = "size=" + QByteArray::number(aKiloBytes) + "k,mode=0755";
-    if (::mount("tmpfs", QFile::encodeName(FPath).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+TSmallDisk::TSmallDisk(int kiloBytes) : m_path(NewTestDir(QStringLiteral("disco"))) {
+    const QByteArray options = "size=" + QByteArray::number(kiloBytes) + "k,mode=0755";
+    if (::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                 options.constData()) == 0)
-        FMounted = true;
+        m_mounted = true;
     else
-        FWhy = QString::fromLocal8Bit(std::strerror(errno));
+        m_why = QString::fromLocal8Bit(std::strerror(errno));
 }
 
 TSmallDisk::~TSmallDisk() {
-    if (FMounted) ::umount2(QFile::encodeName(FPath).constData(), MNT_DETACH);
+    if (m_mounted) ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
 }
 
 bool TSmallDisk::Fill() {
-    const QByteArray name = QFile::encodeName(FPath + QLatin1String(kFiller));
+    const QByteArray name = QFile::encodeName(m_path + QLatin1String(kFiller));
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     char block[4096];
@@ -49,22 +49,22 @@ bool TSmallDisk::Fill() {
 }
 
 void TSmallDisk::Unfill() {
-    QFile::remove(FPath + QLatin1String(kFiller));
+    QFile::remove(m_path + QLatin1String(kFiller));
 }
 
-TFileSizeLimit::TFileSizeLimit(rlim_t aBytes) {
+TFileSizeLimit::TFileSizeLimit(rlim_t bytes) {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &FOldAction);
-    getrlimit(RLIMIT_FSIZE, &FOld);
-    rlimit limit = FOld;
-    limit.rlim_cur = aBytes;
+    sigaction(SIGXFSZ, &ignore, &m_oldAction);
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    rlimit limit = m_old;
+    limit.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 TFileSizeLimit::~TFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &FOld);
-    sigaction(SIGXFSZ, &FOldAction, nullptr);
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    sigaction(SIGXFSZ, &m_oldAction, nullptr);
 }
 
 } // namespace norva::test

@@ -11,37 +11,37 @@ namespace norva::test {
 // Mounting needs root (tests run as root here and in CI); Mounted() says whether it worked.
 class TSmallDisk {
 public:
-    explicit TSmallDisk(int aKiloBytes);
+    explicit TSmallDisk(int kiloBytes);
     ~TSmallDisk();
     TSmallDisk(const TSmallDisk &) = delete;
     TSmallDisk &operator=(const TSmallDisk &) = delete;
 
-    bool Mounted() const { return FMounted; }
-    QString Why() const { return FWhy; }
-    QString Path() const { return FPath; }
+    bool Mounted() const { return m_mounted; }
+    QString Why() const { return m_why; }
+    QString Path() const { return m_path; }
     // Fills the free space with one file; true when not one more byte fits.
     bool Fill();
     // Removes what Fill wrote.
     void Unfill();
 
 private:
-    QString FPath;
-    QString FWhy;
-    bool FMounted = false;
+    QString m_path;
+    QString m_why;
+    bool m_mounted = false;
 };
 
-// While alive, no file of this process may grow past aBytes (writes beyond fail with EFBIG
+// While alive, no file of this process may grow past bytes (writes beyond fail with EFBIG
 // instead of raising SIGXFSZ).
 class TFileSizeLimit {
 public:
-    explicit TFileSizeLimit(rlim_t aBytes);
+    explicit TFileSizeLimit(rlim_t bytes);
     ~TFileSizeLimit();
     TFileSizeLimit(const TFileSizeLimit &) = delete;
     TFileSizeLimit &operator=(const TFileSizeLimit &) = delete;
 
 private:
-    rlimit FOld{};
-    struct sigaction FOldAction {};
+    rlimit m_old{};
+    struct sigaction m_oldAction {};
 };
 
 } // namespace norva::test

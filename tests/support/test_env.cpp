@@ -13,8 +13,8 @@ namespace norva::test {
 namespace {
 std::unique_ptr<QTemporaryDir> gHome;
 
-void setEnv(const char *aName, const QString &aValue) {
-    qputenv(aName, QFile::encodeName(aValue));
+void setEnv(const char *name, const QString &value) {
+    qputenv(name, QFile::encodeName(value));
 }
 } // namespace
 
@@ -39,9 +39,9 @@ void PrepareTestEnvironment() {
 
 QString TestHome() { return gHome ? gHome->path() : QString(); }
 
-QString NewTestDir(const QString &aName) {
+QString NewTestDir(const QString &name) {
     static int counter = 0;
-    const QString path = TestHome() + QStringLiteral("/t%1-").arg(++counter) + aName;
+    const QString path = TestHome() + QStringLiteral("/t%1-").arg(++counter) + name;
     QDir().mkpath(path);
     return path;
 }

@@ -13,7 +13,7 @@ void PrepareTestEnvironment();
 QString TestHome();
 
 // A fresh empty folder under the test home.
-QString NewTestDir(const QString &aName);
+QString NewTestDir(const QString &name);
 
 // Folder of the test data files that ship with the sources.
 QString TestDataDir();

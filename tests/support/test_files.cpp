@@ -6,15 +6,15 @@
 
 namespace norva::test {
 
-QByteArray ReadFile(const QString &aFile, const QByteArray &aIfUnreadable) {
-    QFile f(aFile);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : aIfUnreadable;
+QByteArray ReadFile(const QString &file, const QByteArray &ifUnreadable) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : ifUnreadable;
 }
 
-bool WriteFile(const QString &aFile, const QByteArray &aBytes) {
-    QDir().mkpath(QFileInfo(aFile).absolutePath());
-    QFile f(aFile);
-    return f.open(QIODevice::WriteOnly) && f.write(aBytes) == aBytes.size();
+bool WriteFile(const QString &file, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 } // namespace norva::test

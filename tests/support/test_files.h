@@ -5,10 +5,10 @@
 
 namespace norva::test {
 
-// The whole file; aIfUnreadable when it cannot be opened (a test where a missing file must not
+// The whole file; ifUnreadable when it cannot be opened (a test where a missing file must not
 // pass for an empty one gives a mark here).
-QByteArray ReadFile(const QString &aFile, const QByteArray &aIfUnreadable = QByteArray());
-// aBytes as the whole file, its folder made first; false when any of it fails.
-bool WriteFile(const QString &aFile, const QByteArray &aBytes);
+QByteArray ReadFile(const QString &file, const QByteArray &ifUnreadable = QByteArray());
+// bytes as the whole file, its folder made first; false when any of it fails.
+bool WriteFile(const QString &file, const QByteArray &bytes);
 
 } // namespace norva::test

@@ -6,12 +6,12 @@
 
 namespace norva::test {
 
-// Processes events until aCondition holds or aTimeoutMs passes; returns the last result.
-template <typename Condition> bool WaitFor(Condition aCondition, int aTimeoutMs = 5000) {
-    QDeadlineTimer deadline(aTimeoutMs);
-    while (!aCondition()) {
+// Processes events until condition holds or timeoutMs passes; returns the last result.
+template <typename Condition> bool WaitFor(Condition condition, int timeoutMs = 5000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
         if (deadline.hasExpired())
-            return aCondition();
+            return condition();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }

@@ -16,24 +16,24 @@
 
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t *aConn, const char *aName) {
+xcb_atom_t Atom(xcb_connection_t *conn, const char *name) {
     xcb_intern_atom_reply_t *r =
-        xcb_intern_atom_reply(aConn, xcb_intern_atom(aConn, 0, std::strlen(aName), aName), nullptr);
+        xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, std::strlen(name), name), nullptr);
     const xcb_atom_t atom = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(r);
     return atom;
 }
 
-void SetText(xcb_connection_t *aConn, xcb_window_t aWindow, xcb_atom_t aProperty, xcb_atom_t aType,
-             const std::string &aText) {
-    xcb_change_property(aConn, XCB_PROP_MODE_REPLACE, aWindow, aProperty, aType, 8,
-                        static_cast<uint32_t>(aText.size()), aText.data());
+void SetText(xcb_connection_t *conn, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+             const std::string &text) {
+    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, property, type, 8,
+                        static_cast<uint32_t>(text.size()), text.data());
 }
 
-int RunWindow(const std::string &aTitle, bool aIgnoreClose, bool aNoPid, long aTouchMib) {
+int RunWindow(const std::string &title, bool ignoreClose, bool noPid, long touchMib) {
     std::vector<char> memory;
-    if (aTouchMib > 0) {
-        memory.resize(static_cast<std::size_t>(aTouchMib) << 20);
+    if (touchMib > 0) {
+        memory.resize(static_cast<std::size_t>(touchMib) << 20);
         for (std::size_t i = 0; i < memory.size(); i += 4096)
             memory[i] = 1; // touch every page so it is resident
     }
@@ -56,9 +56,9 @@ int RunWindow(const std::string &aTitle, bool aIgnoreClose, bool aNoPid, long aT
     const xcb_atom_t utf8 = Atom(conn, "UTF8_STRING");
     const xcb_atom_t protocols = Atom(conn, "WM_PROTOCOLS");
     const xcb_atom_t deleteWindow = Atom(conn, "WM_DELETE_WINDOW");
-    SetText(conn, window, XCB_ATOM_WM_NAME, utf8, aTitle);
-    SetText(conn, window, Atom(conn, "_NET_WM_NAME"), utf8, aTitle);
-    if (!aNoPid) {
+    SetText(conn, window, XCB_ATOM_WM_NAME, utf8, title);
+    SetText(conn, window, Atom(conn, "_NET_WM_NAME"), utf8, title);
+    if (!noPid) {
         const uint32_t pid = static_cast<uint32_t>(::getpid());
         xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, Atom(conn, "_NET_WM_PID"),
                             XCB_ATOM_CARDINAL, 32, 1, &pid);
@@ -76,9 +76,9 @@ int RunWindow(const std::string &aTitle, bool aIgnoreClose, bool aNoPid, long aT
         if (type == XCB_CLIENT_MESSAGE) {
             const auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);
             if (message->type == protocols && message->data.data32[0] == deleteWindow) {
-                std::printf("close %s\n", aIgnoreClose ? "ignored" : "accepted");
+                std::printf("close %s\n", ignoreClose ? "ignored" : "accepted");
                 std::fflush(stdout);
-                quit = !aIgnoreClose;
+                quit = !ignoreClose;
             }
         } else if (type == XCB_DESTROY_NOTIFY) {
             quit = true;

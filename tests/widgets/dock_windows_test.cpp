@@ -18,21 +18,21 @@ struct Home {
     Home() { (new QVBoxLayout(&site))->addWidget(control); }
 };
 
-bool TabShown(const TfrmDockPayer &aWin, const QString &aName) {
-    QWidget *tab = aWin.pgcDock->findChild<QWidget *>(aName);
-    return tab && aWin.pgcDock->isTabVisible(aWin.pgcDock->indexOf(tab));
+bool TabShown(const TfrmDockPlayer &win, const QString &name) {
+    QWidget *tab = win.m_dockPages->findChild<QWidget *>(name);
+    return tab && win.m_dockPages->isTabVisible(win.m_dockPages->indexOf(tab));
 }
 
-TEST(TfrmDockPayer, IsTheStayOnTopPlayerWindow) {
-    TfrmDockPayer win;
+TEST(TfrmDockPlayer, IsTheStayOnTopPlayerWindow) {
+    TfrmDockPlayer win;
     EXPECT_EQ(win.windowTitle(), QStringLiteral("Player em Barra Floating"));
     EXPECT_EQ(win.size(), QSize(707, 395));
     EXPECT_TRUE(win.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(win.p_DockCount(), 0);
-    EXPECT_EQ(win.pgcDock->count(), 0);
+    EXPECT_EQ(win.dockCount(), 0);
+    EXPECT_EQ(win.m_dockPages->count(), 0);
 }
 
-TEST(TfrmDockPayer, DocksIntoATabNamedByFileName) {
+TEST(TfrmDockPlayer, DocksIntoATabNamedByFileName) {
     struct Case {
         QString item;
         QString caption;
@@ -42,21 +42,21 @@ TEST(TfrmDockPayer, DocksIntoATabNamedByFileName) {
         {QStringLiteral("C:\\Musicas\\tema.ogg"), QStringLiteral("tema.ogg")},
         {QStringLiteral("radio.m3u"), QStringLiteral("radio.m3u")},
     };
-    TfrmDockPayer win;
+    TfrmDockPlayer win;
     Home homes[3];
     for (int i = 0; i < 3; ++i) {
         win.Dockar(cases[i].item, homes[i].control);
-        QWidget *tab = win.pgcDock->widget(i);
+        QWidget *tab = win.m_dockPages->widget(i);
         EXPECT_EQ(tab->objectName(), QStringLiteral("TS%1").arg(i));
-        EXPECT_EQ(win.pgcDock->tabText(i), cases[i].caption);
-        EXPECT_EQ(win.pgcDock->currentIndex(), i);
+        EXPECT_EQ(win.m_dockPages->tabText(i), cases[i].caption);
+        EXPECT_EQ(win.m_dockPages->currentIndex(), i);
         EXPECT_EQ(homes[i].control->parentWidget(), tab);
     }
-    EXPECT_EQ(win.p_DockCount(), 3);
+    EXPECT_EQ(win.dockCount(), 3);
 }
 
-TEST(TfrmDockPayer, SlotsAreNeverReused) {
-    TfrmDockPayer win;
+TEST(TfrmDockPlayer, SlotsAreNeverReused) {
+    TfrmDockPlayer win;
     win.show();
     Home a, b, c;
     win.Dockar(QStringLiteral("a.mp3"), a.control);
@@ -66,23 +66,23 @@ TEST(TfrmDockPayer, SlotsAreNeverReused) {
     EXPECT_EQ(a.control->parentWidget(), &a.site);
     EXPECT_EQ(a.site.layout()->indexOf(a.control), 0);
     EXPECT_FALSE(TabShown(win, QStringLiteral("TS0")));
-    EXPECT_EQ(win.p_DockCount(), 1);
+    EXPECT_EQ(win.dockCount(), 1);
     EXPECT_TRUE(win.isVisible());
 
     win.Dockar(QStringLiteral("c.mp3"), c.control);
     ASSERT_TRUE(TabShown(win, QStringLiteral("TS2")));
     EXPECT_EQ(c.control->parentWidget()->objectName(), QStringLiteral("TS2"));
-    EXPECT_EQ(win.p_DockCount(), 2);
+    EXPECT_EQ(win.dockCount(), 2);
 
     win.UnDock(b.control, &b.site);
     win.UnDock(c.control, &c.site);
-    EXPECT_EQ(win.p_DockCount(), 0);
+    EXPECT_EQ(win.dockCount(), 0);
     EXPECT_EQ(c.control->parentWidget(), &c.site);
     EXPECT_FALSE(win.isVisible());
 }
 
-TEST(TfrmDockPayer, RefusesToCloseUntilTheFirstUndock) {
-    TfrmDockPayer win;
+TEST(TfrmDockPlayer, RefusesToCloseUntilTheFirstUndock) {
+    TfrmDockPlayer win;
     Home a, b;
     win.Dockar(QStringLiteral("a.mp3"), a.control);
     win.Dockar(QStringLiteral("b.mp3"), b.control);
@@ -96,8 +96,8 @@ TEST(TfrmDockPayer, RefusesToCloseUntilTheFirstUndock) {
     EXPECT_FALSE(win.isVisible());
 }
 
-TEST(TfrmDockPayer, UndockingAStrangerChangesNoSlot) {
-    TfrmDockPayer win;
+TEST(TfrmDockPlayer, UndockingAStrangerChangesNoSlot) {
+    TfrmDockPlayer win;
     win.show();
     Home a, stranger;
     win.Dockar(QStringLiteral("a.mp3"), a.control);
@@ -105,14 +105,14 @@ TEST(TfrmDockPayer, UndockingAStrangerChangesNoSlot) {
     EXPECT_EQ(stranger.control->parentWidget(), &stranger.site);
     EXPECT_EQ(a.control->parentWidget()->objectName(), QStringLiteral("TS0"));
     EXPECT_TRUE(TabShown(win, QStringLiteral("TS0")));
-    EXPECT_EQ(win.p_DockCount(), 1);
+    EXPECT_EQ(win.dockCount(), 1);
     EXPECT_TRUE(win.isVisible());
     // The undock still lets the user close it.
     EXPECT_TRUE(win.close());
 }
 
-TEST(TfrmDockPayer, UndockingFromAnEmptyWindowHidesIt) {
-    TfrmDockPayer win;
+TEST(TfrmDockPlayer, UndockingFromAnEmptyWindowHidesIt) {
+    TfrmDockPlayer win;
     win.show();
     Home stranger;
     win.UnDock(stranger.control, &stranger.site);
@@ -120,9 +120,9 @@ TEST(TfrmDockPayer, UndockingFromAnEmptyWindowHidesIt) {
     EXPECT_EQ(stranger.control->parentWidget(), &stranger.site);
 }
 
-TEST(TfrmDockPayer, ANewWindowStartsAgainAtTheFirstSlot) {
+TEST(TfrmDockPlayer, ANewWindowStartsAgainAtTheFirstSlot) {
     Home player, other;
-    auto win = std::make_unique<TfrmDockPayer>();
+    auto win = std::make_unique<TfrmDockPlayer>();
     win->Dockar(QStringLiteral("/m/um.mp3"), player.control);
     win->Dockar(QStringLiteral("/m/dois.mp3"), other.control);
     win->show();
@@ -130,10 +130,10 @@ TEST(TfrmDockPayer, ANewWindowStartsAgainAtTheFirstSlot) {
     win.reset();
     EXPECT_EQ(player.control->parentWidget(), &player.site);
 
-    win = std::make_unique<TfrmDockPayer>();
+    win = std::make_unique<TfrmDockPlayer>();
     win->Dockar(QStringLiteral("/m/tres.mp3"), player.control);
-    ASSERT_EQ(win->pgcDock->count(), 1);
-    EXPECT_EQ(win->pgcDock->widget(0)->objectName(), QStringLiteral("TS0"));
+    ASSERT_EQ(win->m_dockPages->count(), 1);
+    EXPECT_EQ(win->m_dockPages->widget(0)->objectName(), QStringLiteral("TS0"));
     win->UnDock(player.control, &player.site);
 }
 

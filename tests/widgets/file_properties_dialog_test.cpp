@@ -24,25 +24,25 @@ class TUrlCatcher : public QObject {
 public:
     QList<QUrl> urls;
 public slots:
-    void open(const QUrl &aUrl) { urls.append(aUrl); }
+    void open(const QUrl &url) { urls.append(url); }
 };
 
 class FilePropertiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(FDir.isValid());
-        FFile = FDir.filePath(QStringLiteral("relatório <b>1.txt"));
-        QFile file(FFile);
+        ASSERT_TRUE(m_dir.isValid());
+        m_file = m_dir.filePath(QStringLiteral("relatório <b>1.txt"));
+        QFile file(m_file);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(QByteArray(3000, 'a')), 3000);
         ASSERT_TRUE(file.flush()); // else closing writes and moves the time again
-        ASSERT_TRUE(file.setFileTime(FModified, QFile::FileModificationTime));
+        ASSERT_TRUE(file.setFileTime(m_modified, QFile::FileModificationTime));
         file.close();
     }
 
-    QTemporaryDir FDir;
-    QString FFile;
-    const QDateTime FModified{QDate(2024, 3, 5), QTime(14, 7, 9)};
+    QTemporaryDir m_dir;
+    QString m_file;
+    const QDateTime m_modified{QDate(2024, 3, 5), QTime(14, 7, 9)};
 };
 
 const QStringList kFileCaptions = {
@@ -66,13 +66,13 @@ TEST_F(FilePropertiesTest, ShowsAFileAsPlainText) {
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.text);
-        ASSERT_TRUE(QFile::setPermissions(FFile, c.mode));
-        TfrmFileProperties dialog(FFile);
+        ASSERT_TRUE(QFile::setPermissions(m_file, c.mode));
+        TfrmFileProperties dialog(m_file);
         EXPECT_TRUE(dialog.FileFound());
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Propriedades - relatório <b>1.txt"));
         EXPECT_EQ(dialog.FieldCaptions(), kFileCaptions);
         EXPECT_EQ(dialog.FieldText(QStringLiteral("Nome")), QStringLiteral("relatório <b>1.txt"));
-        EXPECT_EQ(dialog.FieldText(QStringLiteral("Pasta")), QDir(FDir.path()).absolutePath());
+        EXPECT_EQ(dialog.FieldText(QStringLiteral("Pasta")), QDir(m_dir.path()).absolutePath());
         EXPECT_EQ(dialog.FieldText(QStringLiteral("Tipo")),
                   QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment());
         EXPECT_EQ(dialog.FieldText(QStringLiteral("Tamanho")),
@@ -82,29 +82,29 @@ TEST_F(FilePropertiesTest, ShowsAFileAsPlainText) {
         EXPECT_EQ(dialog.FieldText(QStringLiteral("Permissões")), QString::fromLatin1(c.text));
         for (const char *caption : {"Criado em", "Último acesso", "Proprietário", "Grupo"})
             EXPECT_FALSE(dialog.FieldText(QString::fromUtf8(caption)).isEmpty()) << caption;
-        EXPECT_EQ(dialog.lblNaoEncontrado, nullptr);
+        EXPECT_EQ(dialog.m_naoEncontradoLabel, nullptr);
         for (QLabel *label : dialog.findChildren<QLabel *>())
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
     }
 }
 
 TEST_F(FilePropertiesTest, ShowsALinkAndItsTarget) {
-    const QString link = FDir.filePath(QStringLiteral("atalho"));
-    ASSERT_TRUE(QFile::link(FFile, link));
+    const QString link = m_dir.filePath(QStringLiteral("atalho"));
+    ASSERT_TRUE(QFile::link(m_file, link));
     TfrmFileProperties dialog(link);
     ASSERT_TRUE(dialog.FileFound());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Propriedades - atalho"));
     EXPECT_EQ(dialog.FieldCaptions(), kFileCaptions + QStringList{QStringLiteral("Destino do link")});
-    EXPECT_EQ(dialog.FieldText(QStringLiteral("Destino do link")), FFile);
+    EXPECT_EQ(dialog.FieldText(QStringLiteral("Destino do link")), m_file);
     EXPECT_EQ(dialog.FieldText(QStringLiteral("Tamanho")), QStringLiteral("2,93 KB (3.000 bytes)"));
 
     // A link whose target is gone is still shown, without the target's own values.
-    const QString broken = FDir.filePath(QStringLiteral("quebrado"));
-    ASSERT_TRUE(QFile::link(FDir.filePath(QStringLiteral("sumiu.txt")), broken));
+    const QString broken = m_dir.filePath(QStringLiteral("quebrado"));
+    ASSERT_TRUE(QFile::link(m_dir.filePath(QStringLiteral("sumiu.txt")), broken));
     TfrmFileProperties brokenDialog(broken);
     ASSERT_TRUE(brokenDialog.FileFound());
     EXPECT_EQ(brokenDialog.FieldText(QStringLiteral("Destino do link")),
-              FDir.filePath(QStringLiteral("sumiu.txt")));
+              m_dir.filePath(QStringLiteral("sumiu.txt")));
     for (const char *caption : {"Tamanho", "Modificado em", "Proprietário", "Permissões"})
         EXPECT_EQ(brokenDialog.FieldText(QString::fromUtf8(caption)),
                   QStringLiteral("Não disponível"))
@@ -113,39 +113,39 @@ TEST_F(FilePropertiesTest, ShowsALinkAndItsTarget) {
 }
 
 TEST_F(FilePropertiesTest, AMissingFileSaysSoInsteadOfTheFields) {
-    const QString missing = FDir.filePath(QStringLiteral("não existe.txt"));
+    const QString missing = m_dir.filePath(QStringLiteral("não existe.txt"));
     TfrmFileProperties dialog(missing);
     EXPECT_FALSE(dialog.FileFound());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Propriedades - não existe.txt"));
     EXPECT_TRUE(dialog.FieldCaptions().isEmpty());
-    ASSERT_NE(dialog.lblNaoEncontrado, nullptr);
-    EXPECT_EQ(dialog.lblNaoEncontrado->text(),
+    ASSERT_NE(dialog.m_naoEncontradoLabel, nullptr);
+    EXPECT_EQ(dialog.m_naoEncontradoLabel->text(),
               QStringLiteral("O arquivo não foi encontrado: ") + missing);
-    EXPECT_EQ(dialog.lblNaoEncontrado->textFormat(), Qt::PlainText);
+    EXPECT_EQ(dialog.m_naoEncontradoLabel->textFormat(), Qt::PlainText);
     // Its folder is there, so it can still be opened.
-    EXPECT_TRUE(dialog.btnAbrirPasta->isEnabled());
+    EXPECT_TRUE(dialog.m_abrirPastaButton->isEnabled());
 
     TfrmFileProperties nowhere(QStringLiteral("/nao/existe/nada.txt"));
     EXPECT_FALSE(nowhere.FileFound());
-    EXPECT_FALSE(nowhere.btnAbrirPasta->isEnabled());
+    EXPECT_FALSE(nowhere.m_abrirPastaButton->isEnabled());
 }
 
 TEST_F(FilePropertiesTest, ShowsWithoutBlockingOpensTheFolderAndFreesItselfOnClose) {
     TUrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
     QWidget owner;
-    ShowFileProperties(&owner, FFile);
+    ShowFileProperties(&owner, m_file);
     QPointer<TfrmFileProperties> dialog = owner.findChild<TfrmFileProperties *>();
     ASSERT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isModal());
 
-    dialog->btnAbrirPasta->click();
+    dialog->m_abrirPastaButton->click();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_EQ(catcher.urls.first(), QUrl::fromLocalFile(QDir(FDir.path()).absolutePath()));
+    EXPECT_EQ(catcher.urls.first(), QUrl::fromLocalFile(QDir(m_dir.path()).absolutePath()));
 
-    dialog->btnFechar->click();
+    dialog->m_fecharButton->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
 }

@@ -6,17 +6,17 @@
 
 TEST(FormBasic, HeaderStartsAsCaptionAndTakesItsOwnText) {
     TformBasic form(QStringLiteral("Alertas do projeto"));
-    EXPECT_EQ(form.frameTopBasic->FrameTopTitle(), QStringLiteral("Alertas do projeto"));
-    EXPECT_EQ(form.frameTopBasic->lblTitle->text(), QStringLiteral("Alertas do projeto"));
-    form.frameTopBasic->setFrameTopTitle(QStringLiteral("Norva Labs - Configuração"));
-    EXPECT_EQ(form.frameTopBasic->lblTitle->text(), QStringLiteral("Norva Labs - Configuração"));
-    EXPECT_EQ(form.frameTopBasic->height(), 23);
+    EXPECT_EQ(form.m_topBasicFrame->FrameTopTitle(), QStringLiteral("Alertas do projeto"));
+    EXPECT_EQ(form.m_topBasicFrame->m_titleLabel->text(), QStringLiteral("Alertas do projeto"));
+    form.m_topBasicFrame->setFrameTopTitle(QStringLiteral("Norva Labs - Configuração"));
+    EXPECT_EQ(form.m_topBasicFrame->m_titleLabel->text(), QStringLiteral("Norva Labs - Configuração"));
+    EXPECT_EQ(form.m_topBasicFrame->height(), 23);
 }
 
 TEST(FormBasic, HeaderCloseButtonDoesNothingByItself) {
     TformBasic form(QStringLiteral("Sobre"));
     form.show();
-    form.frameTopBasic->btnCloseForm->click();
+    form.m_topBasicFrame->m_closeFormButton->click();
     EXPECT_TRUE(form.isVisible());
 }
 

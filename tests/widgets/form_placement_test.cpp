@@ -267,7 +267,7 @@ TEST(PlaceForm, AWindowPlacedBeforeItIsShownStaysInsideWithItsFrame) {
 
 TEST(TTskBar, ReadsTheMonitorItWasGiven) {
     const TTskBar bar(0);
-    EXPECT_TRUE(bar.p_Rect().isEmpty());
+    EXPECT_TRUE(bar.rect().isEmpty());
     EXPECT_EQ(bar.width(), 0);
     EXPECT_EQ(bar.Height(), 0);
     EXPECT_EQ(bar.Posicao(), tsTopo);

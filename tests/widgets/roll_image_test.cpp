@@ -28,22 +28,22 @@ const QSize kFull(400, 300);
 constexpr int kWidthMin = 120;
 constexpr int kHeightMin = 80;
 
-// A shown window of kFull at kHome with one strip on aEdge, initialised (rolled out).
+// A shown window of kFull at kHome with one strip on edge, initialised (rolled out).
 struct RolledWindow {
-    explicit RolledWindow(TSentido aEdge) {
+    explicit RolledWindow(TSentido edge) {
         form.resize(kFull);
         form.move(kHome);
         form.show();
         strip = new TRollImage(&form);
-        strip->setRollSentido(aEdge);
+        strip->setRollSentido(edge);
         strip->setFrmWidthMin(kWidthMin);
         strip->setFrmWidthMax(kFull.width());
         strip->setFrmHeightMin(kHeightMin);
         strip->setFrmHeightMax(kFull.height());
-        strip->inicialize();
+        strip->initialize();
     }
-    bool At(QPoint aPos, QSize aSize) {
-        return WaitFor([&] { return form.pos() == aPos && form.size() == aSize; }, 2000);
+    bool At(QPoint pos, QSize size) {
+        return WaitFor([&] { return form.pos() == pos && form.size() == size; }, 2000);
     }
     QWidget form;
     TRollImage *strip = nullptr;
@@ -115,7 +115,7 @@ TEST(TRollImage, RollingOutNeverGrowsPastTheScreen) {
         strip->setFrmWidthMax(free.width() + 385);
         strip->setFrmHeightMin(kHeightMin);
         strip->setFrmHeightMax(free.height() + 7);
-        strip->inicialize();
+        strip->initialize();
         strip->Click();
         ASSERT_TRUE(strip->RolledIn());
         strip->Click();
@@ -128,20 +128,20 @@ TEST(TRollImage, RollingOutNeverGrowsPastTheScreen) {
     }
 }
 
-void Send(QWidget *aTarget, QEvent::Type aType, QPoint aGlobal, Qt::MouseButtons aButtons) {
-    const QPointF local = aTarget->mapFromGlobal(QPointF(aGlobal));
-    const Qt::MouseButton button = aType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(aType, local, QPointF(aGlobal), button, aButtons, Qt::NoModifier);
-    QApplication::sendEvent(aTarget, &e);
+void Send(QWidget *target, QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+    const QPointF local = target->mapFromGlobal(QPointF(global));
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, local, QPointF(global), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
 }
 
-// Presses the strip, drags it by aBy in three steps and lets go.
-void Drag(TRollImage *aStrip, QPoint aBy) {
-    const QPoint start = aStrip->mapToGlobal(QPoint(5, 40));
-    Send(aStrip, QEvent::MouseButtonPress, start, Qt::LeftButton);
+// Presses the strip, drags it by by in three steps and lets go.
+void Drag(TRollImage *strip, QPoint by) {
+    const QPoint start = strip->mapToGlobal(QPoint(5, 40));
+    Send(strip, QEvent::MouseButtonPress, start, Qt::LeftButton);
     for (int step = 1; step <= 3; ++step)
-        Send(aStrip, QEvent::MouseMove, start + aBy * step / 3, Qt::LeftButton);
-    Send(aStrip, QEvent::MouseButtonRelease, start + aBy, Qt::NoButton);
+        Send(strip, QEvent::MouseMove, start + by * step / 3, Qt::LeftButton);
+    Send(strip, QEvent::MouseButtonRelease, start + by, Qt::NoButton);
 }
 
 TEST(TRollImage, APressThatDoesNotMoveRollsOnce) {
@@ -163,7 +163,7 @@ TEST(TRollImage, EachDragShiftsTheExpandedPlaceByItsOwnDistance) {
     ASSERT_TRUE(w.At(kHome, {kWidthMin, 300}));
     QList<QPoint> afterMoves;
     QObject::connect(w.strip, &TRollImage::OnAfterRollMove,
-                     [&](TRollImage *, QPoint aPoint) { afterMoves << aPoint; });
+                     [&](TRollImage *, QPoint point) { afterMoves << point; });
 
     Drag(w.strip, {60, 30});
     ASSERT_TRUE(w.At({160, 130}, {kWidthMin, 300}));
@@ -185,7 +185,7 @@ TEST(TRollImage, AFixedStripDoesNotDrag) {
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w.strip->RollBtFix(), &release);
     EXPECT_FALSE(w.strip->RollAutoMoveForm());
-    EXPECT_FALSE(w.strip->RollBtFix()->MovePermited());
+    EXPECT_FALSE(w.strip->RollBtFix()->MovePermitted());
 
     Drag(w.strip, {60, 30});
     EXPECT_EQ(w.form.pos(), kHome);
@@ -221,11 +221,11 @@ TEST(TRollImage, CtrlRightClickSwapsInTheGeneratedMenu) {
     own.addAction(QStringLiteral("Salvar Formato"));
     w.strip->setPopupMenu(&own);
     w.strip->setRollPopupActive(true);
-    w.strip->inicialize();
+    w.strip->initialize();
 
-    auto rightClick = [&](Qt::KeyboardModifiers aMods) {
+    auto rightClick = [&](Qt::KeyboardModifiers mods) {
         QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5),
-                            w.strip->mapToGlobal(QPoint(5, 5)), aMods);
+                            w.strip->mapToGlobal(QPoint(5, 5)), mods);
         QApplication::sendEvent(w.strip, &e);
         QMenu *shown = w.strip->PopupMenu();
         if (shown) shown->close();
@@ -260,22 +260,22 @@ struct MainWindow {
     TMainRollStrips strips;
 };
 
-QString FolderWith(const QString &aName, const QList<std::pair<QString, TKeyValue>> &aKeys,
-                   TKeyType aType = ktInt) {
-    const QString dir = NewTestDir(aName);
-    if (!aKeys.isEmpty()) {
+QString FolderWith(const QString &name, const QList<std::pair<QString, TKeyValue>> &keys,
+                   TKeyType type = ktInt) {
+    const QString dir = NewTestDir(name);
+    if (!keys.isEmpty()) {
         TIniManager doc(dir, kRollFileName, kRollFileExt);
-        for (const auto &[key, value] : aKeys)
-            doc.WriteKey(kRollSection, key, value, aType, kNoneName);
+        for (const auto &[key, value] : keys)
+            doc.WriteKey(kRollSection, key, value, type, kNoneName);
         EXPECT_TRUE(doc.Save(kRollDesc));
     }
     return dir;
 }
 
-std::optional<qint64> StoredKey(const QString &aDir, const QString &aKey) {
-    TIniManager doc(aDir, kRollFileName, kRollFileExt);
-    const TIniKey key = doc.ReadKey(kRollSection, aKey, kNoneName, QString(), ktInt);
-    if (!doc.p_Key()) return std::nullopt;
+std::optional<qint64> StoredKey(const QString &dir, const QString &keyArg) {
+    TIniManager doc(dir, kRollFileName, kRollFileExt);
+    const TIniKey key = doc.ReadKey(kRollSection, keyArg, kNoneName, QString(), ktInt);
+    if (!doc.key()) return std::nullopt;
     return key.AsInt();
 }
 
@@ -307,7 +307,7 @@ TEST_P(SalvarFormatoTest, WritesOnlyTheKeysOfCollapsedStrips) {
     const QString dir = FolderWith(QString::fromLatin1(c.name), {});
     MainWindow w;
     for (TRollImage *s : w.strips.All())
-        s->inicialize();
+        s->initialize();
     if (c.vert) w.strips.Vert->Click();
     if (c.player) w.strips.Player->Click();
     if (c.launcher) w.strips.Launcher->Click();
@@ -330,7 +330,7 @@ TEST(TRollDocument, SavingTheLeftStripKeepsTheStoredHeight) {
     const QString dir = FolderWith(QStringLiteral("keep_height"), {{kHorizRollHeigth, 333}});
     MainWindow w;
     for (TRollImage *s : w.strips.All())
-        s->inicialize();
+        s->initialize();
     w.strips.Vert->Click();
     TRollDocument doc(dir);
     ASSERT_TRUE(doc.SalvarFormato(w.strips));

@@ -21,26 +21,26 @@ class TUrlCatcher : public QObject {
 public:
     QList<QUrl> urls;
 public slots:
-    void open(const QUrl &aUrl) { urls.append(aUrl); }
+    void open(const QUrl &url) { urls.append(url); }
 };
 
 class ShellOpenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(FDir.isValid());
-        FOut = FDir.filePath(QStringLiteral("args.out"));
+        ASSERT_TRUE(m_dir.isValid());
+        m_out = m_dir.filePath(QStringLiteral("args.out"));
         // Writes its working folder and each argument, NUL-terminated; the rename makes the
         // file appear whole.
-        FScript = FDir.filePath(QStringLiteral("show args.sh"));
-        QFile script(FScript);
+        m_script = m_dir.filePath(QStringLiteral("show args.sh"));
+        QFile script(m_script);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\nout=\"$NORVA_ARGS_OUT\"\n"
                      "printf '%s\\0' \"$PWD\" \"$@\" > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n");
         script.close();
         ASSERT_TRUE(script.setPermissions(script.permissions() | QFile::ExeOwner));
-        qputenv("NORVA_ARGS_OUT", FOut.toLocal8Bit());
+        qputenv("NORVA_ARGS_OUT", m_out.toLocal8Bit());
         for (const char *scheme : {"file", "http", "https", "mailto"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &FCatcher, "open");
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_catcher, "open");
     }
     void TearDown() override {
         for (const char *scheme : {"file", "http", "https", "mailto"})
@@ -49,45 +49,45 @@ protected:
 
     // The working folder and the arguments the script received.
     QStringList Received() {
-        if (!norva::test::WaitFor([&] { return QFile::exists(FOut); }))
+        if (!norva::test::WaitFor([&] { return QFile::exists(m_out); }))
             return {};
-        QFile f(FOut);
+        QFile f(m_out);
         if (!f.open(QIODevice::ReadOnly))
             return {};
         QStringList parts = QString::fromLocal8Bit(f.readAll()).split(QChar(0));
         parts.removeLast();
         f.close();
-        QFile::remove(FOut);
+        QFile::remove(m_out);
         return parts;
     }
 
-    QTemporaryDir FDir;
-    QString FOut, FScript;
-    TUrlCatcher FCatcher;
+    QTemporaryDir m_dir;
+    QString m_out, m_script;
+    TUrlCatcher m_catcher;
 };
 
 TEST_F(ShellOpenTest, ShellRunPassesArgumentsVerbatim) {
     const QStringList args{QStringLiteral("a b"), QStringLiteral("it's \"quoted\""),
                            QStringLiteral("x; touch pwned"), QStringLiteral("$(touch pwned)"),
                            QStringLiteral("`touch pwned` & | > *")};
-    ASSERT_TRUE(ShellRun(nullptr, FScript, args, QStringLiteral("open"), FDir.path()));
-    EXPECT_EQ(Received(), QStringList{FDir.path()} + args);
-    EXPECT_FALSE(QFile::exists(FDir.filePath(QStringLiteral("pwned"))));
+    ASSERT_TRUE(ShellRun(nullptr, m_script, args, QStringLiteral("open"), m_dir.path()));
+    EXPECT_EQ(Received(), QStringList{m_dir.path()} + args);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("pwned"))));
 
     // One text of parameters: double quotes group, everything else stays as written.
-    ASSERT_TRUE(ShellRun(nullptr, FScript, QStringLiteral("\"a b\" c;d $HOME 'e f'"), QString(),
-                         FDir.path()));
-    EXPECT_EQ(Received(), (QStringList{FDir.path(), QStringLiteral("a b"), QStringLiteral("c;d"),
+    ASSERT_TRUE(ShellRun(nullptr, m_script, QStringLiteral("\"a b\" c;d $HOME 'e f'"), QString(),
+                         m_dir.path()));
+    EXPECT_EQ(Received(), (QStringList{m_dir.path(), QStringLiteral("a b"), QStringLiteral("c;d"),
                                        QStringLiteral("$HOME"), QStringLiteral("'e"),
                                        QStringLiteral("f'")}));
 }
 
 TEST_F(ShellOpenTest, ShellRunRefusesWhatItCannotDo) {
-    EXPECT_FALSE(ShellRun(nullptr, FScript, QStringList(), QStringLiteral("print"), QString()));
-    EXPECT_FALSE(ShellRun(nullptr, FDir.filePath(QStringLiteral("missing")), QStringList(),
+    EXPECT_FALSE(ShellRun(nullptr, m_script, QStringList(), QStringLiteral("print"), QString()));
+    EXPECT_FALSE(ShellRun(nullptr, m_dir.filePath(QStringLiteral("missing")), QStringList(),
                           QStringLiteral("open"), QString()));
     EXPECT_FALSE(ShellRun(nullptr, QString(), QStringList(), QStringLiteral("open"), QString()));
-    EXPECT_TRUE(FCatcher.urls.isEmpty());
+    EXPECT_TRUE(m_catcher.urls.isEmpty());
 }
 
 struct TOpenCase {
@@ -98,9 +98,9 @@ struct TOpenCase {
 };
 
 TEST_F(ShellOpenTest, ShellOpenItemOpensByKind) {
-    const QString doc = FDir.filePath(QStringLiteral("nota 1.txt"));
+    const QString doc = m_dir.filePath(QStringLiteral("nota 1.txt"));
     QFile(doc).open(QIODevice::WriteOnly);
-    const QString sub = FDir.filePath(QStringLiteral("pasta"));
+    const QString sub = m_dir.filePath(QStringLiteral("pasta"));
     ASSERT_TRUE(QDir().mkpath(sub));
     const TOpenCase cases[] = {
         {"url alone", QStringLiteral("https://example.org/a?b=1"), QString(), QString(),
@@ -112,21 +112,21 @@ TEST_F(ShellOpenTest, ShellOpenItemOpensByKind) {
         {"mail address", QStringLiteral("ana@example.org"), QStringLiteral("Email"), QString(),
          QUrl(QStringLiteral("mailto:ana@example.org")), {}},
         {"document", doc, QString(), QString(), QUrl::fromLocalFile(doc), {}},
-        {"folder with a working folder", sub, QStringLiteral("Folder"), FDir.path(),
+        {"folder with a working folder", sub, QStringLiteral("Folder"), m_dir.path(),
          QUrl::fromLocalFile(sub), {}},
-        {"program, parameters as one argument", FScript, QStringLiteral("um; dois \"três\""),
+        {"program, parameters as one argument", m_script, QStringLiteral("um; dois \"três\""),
          QString(), QUrl(), {QDir::currentPath(), QStringLiteral("um; dois \"três\"")}},
-        {"program in a working folder", FScript, QStringLiteral("p q"), sub, QUrl(),
+        {"program in a working folder", m_script, QStringLiteral("p q"), sub, QUrl(),
          {sub, QStringLiteral("p q")}},
     };
     for (const TOpenCase &c : cases) {
-        FCatcher.urls.clear();
+        m_catcher.urls.clear();
         ASSERT_TRUE(ShellOpenItem(nullptr, c.file, c.params, c.dir)) << c.what;
         if (c.url.isEmpty()) {
-            EXPECT_TRUE(FCatcher.urls.isEmpty()) << c.what;
+            EXPECT_TRUE(m_catcher.urls.isEmpty()) << c.what;
             EXPECT_EQ(Received(), c.run) << c.what;
         } else {
-            EXPECT_EQ(FCatcher.urls, QList<QUrl>{c.url}) << c.what;
+            EXPECT_EQ(m_catcher.urls, QList<QUrl>{c.url}) << c.what;
         }
     }
 }

@@ -24,16 +24,16 @@ struct SearchWindow {
 TEST(SplashSearchFile, StartsWithUnknownItemsAndNoButtons) {
     TfrmSplashSearchFile window;
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(window.gbItems->title(), QStringLiteral("Operações com itens"));
-    EXPECT_EQ(window.lblItem->text(), QStringLiteral("Desconhecido"));
-    EXPECT_EQ(window.lblIndex->text(), QStringLiteral("000"));
-    EXPECT_EQ(window.lblCount->text(), QStringLiteral("000"));
-    EXPECT_EQ(window.lblStatus->text(), QStringLiteral("Desconhecido"));
-    EXPECT_TRUE(window.btnPausePlay->isHidden());
-    EXPECT_TRUE(window.btnStop->isHidden());
+    EXPECT_EQ(window.m_itemsGroup->title(), QStringLiteral("Operações com itens"));
+    EXPECT_EQ(window.m_itemLabel->text(), QStringLiteral("Desconhecido"));
+    EXPECT_EQ(window.m_indexLabel->text(), QStringLiteral("000"));
+    EXPECT_EQ(window.m_countLabel->text(), QStringLiteral("000"));
+    EXPECT_EQ(window.m_statusLabel->text(), QStringLiteral("Desconhecido"));
+    EXPECT_TRUE(window.m_pausePlayButton->isHidden());
+    EXPECT_TRUE(window.m_stopButton->isHidden());
     window.ShowButtons();
-    EXPECT_FALSE(window.btnPausePlay->isHidden());
-    EXPECT_FALSE(window.btnStop->isHidden());
+    EXPECT_FALSE(window.m_pausePlayButton->isHidden());
+    EXPECT_FALSE(window.m_stopButton->isHidden());
 }
 
 TEST(SplashSearchFile, StopSetsTheFlagAndTheStatusAndCloses) {
@@ -42,10 +42,10 @@ TEST(SplashSearchFile, StopSetsTheFlagAndTheStatusAndCloses) {
     window.ShowButtons();
     window.show();
     ASSERT_TRUE(window.isVisible());
-    window.btnStop->click();
+    window.m_stopButton->click();
     EXPECT_TRUE(StopRequested());
-    EXPECT_EQ(window.lblWorkInfo->text(), QStringLiteral("Parado."));
-    EXPECT_EQ(window.lblStatus->text(), QStringLiteral("Parado."));
+    EXPECT_EQ(window.m_workInfoLabel->text(), QStringLiteral("Parado."));
+    EXPECT_EQ(window.m_statusLabel->text(), QStringLiteral("Parado."));
     EXPECT_FALSE(window.isVisible());
     ClearStop();
 }
@@ -54,27 +54,27 @@ TEST(SplashSearchFile, PausePlayOnlyTogglesTheStatusLine) {
     ClearStop();
     TfrmSplashSearchFile window;
     window.ShowButtons();
-    window.btnPausePlay->click();
-    EXPECT_EQ(window.lblWorkInfo->text(), QStringLiteral("Pausado..."));
+    window.m_pausePlayButton->click();
+    EXPECT_EQ(window.m_workInfoLabel->text(), QStringLiteral("Pausado..."));
     EXPECT_TRUE(window.Paused());
-    window.btnPausePlay->click();
-    EXPECT_EQ(window.lblWorkInfo->text(), QStringLiteral("Trabalhando..."));
+    window.m_pausePlayButton->click();
+    EXPECT_EQ(window.m_workInfoLabel->text(), QStringLiteral("Trabalhando..."));
     EXPECT_FALSE(window.Paused());
     EXPECT_FALSE(StopRequested());
 }
 
 TEST(Splash, InfoMemoFollowsTheNewestLineOnlyAfterFiveLines) {
     TformSplash splash;
-    splash.memoInfo->setFixedHeight(40); // two lines: the memo can scroll early
+    splash.m_infoMemo->setFixedHeight(40); // two lines: the memo can scroll early
     splash.show();
-    QScrollBar *bar = splash.memoInfo->verticalScrollBar();
+    QScrollBar *bar = splash.m_infoMemo->verticalScrollBar();
     for (int i = 1; i <= 5; ++i)
         splash.AddInfo(QStringLiteral("linha %1").arg(i));
     ASSERT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), 0);
     splash.AddInfo(QStringLiteral("linha 6"));
     EXPECT_EQ(bar->value(), bar->maximum());
-    EXPECT_EQ(splash.memoInfo->toPlainText().split(QLatin1Char('\n')).size(), 6);
+    EXPECT_EQ(splash.m_infoMemo->toPlainText().split(QLatin1Char('\n')).size(), 6);
 }
 
 TEST(Splash, StartUpTextsProgressAndClock) {
@@ -82,24 +82,24 @@ TEST(Splash, StartUpTextsProgressAndClock) {
     splash.SetVersionText(QStringLiteral("0.1.0"));
     splash.ChangeWorkInfo(QStringLiteral("Inicializando o aplicativo..."));
     splash.SetProgress(35);
-    EXPECT_EQ(splash.lblVersion->text(), QStringLiteral("Versão: 0.1.0"));
-    EXPECT_EQ(splash.lblWorkInfo->text(), QStringLiteral("Inicializando o aplicativo..."));
-    EXPECT_EQ(splash.pbProgress->value(), 35);
+    EXPECT_EQ(splash.m_versionLabel->text(), QStringLiteral("Versão: 0.1.0"));
+    EXPECT_EQ(splash.m_workInfoLabel->text(), QStringLiteral("Inicializando o aplicativo..."));
+    EXPECT_EQ(splash.m_progress->value(), 35);
     const QDateTime start(QDate(2025, 7, 4), QTime(10, 0, 0));
     splash.SetStartTime(start);
     splash.SetEndTime(start.addSecs(7));
     EXPECT_EQ(splash.StartTime().secsTo(splash.EndTime()), 7);
-    EXPECT_TRUE(splash.lblStartTime->text().endsWith(QStringLiteral("10:00:00")));
-    EXPECT_TRUE(splash.lblEndTime->text().endsWith(QStringLiteral("10:00:07")));
+    EXPECT_TRUE(splash.m_startTimeLabel->text().endsWith(QStringLiteral("10:00:00")));
+    EXPECT_TRUE(splash.m_endTimeLabel->text().endsWith(QStringLiteral("10:00:07")));
     splash.StartClock();
     EXPECT_TRUE(splash.ClockRunning());
     splash.StopClock();
     EXPECT_FALSE(splash.ClockRunning());
     splash.show();
     splash.HideTimeLabels();
-    EXPECT_FALSE(splash.lblStartTime->isVisible());
-    EXPECT_FALSE(splash.lblEndTime->isVisible());
-    EXPECT_FALSE(splash.lblInterval->isVisible());
+    EXPECT_FALSE(splash.m_startTimeLabel->isVisible());
+    EXPECT_FALSE(splash.m_endTimeLabel->isVisible());
+    EXPECT_FALSE(splash.m_intervalLabel->isVisible());
 }
 
 TEST(SplashSearchFile, ManyNoticesInOneIntervalRepaintOnceAndKeepTheLatestTexts) {
@@ -110,20 +110,20 @@ TEST(SplashSearchFile, ManyNoticesInOneIntervalRepaintOnceAndKeepTheLatestTexts)
         s.window.item(i, 1000, QStringLiteral("/musica/faixa%1.mp3").arg(i));
     }
     EXPECT_EQ(s.window.RepaintCount(), 1);
-    EXPECT_EQ(s.window.lblIndex->text(), QStringLiteral("999"));
-    EXPECT_EQ(s.window.lblCount->text(), QStringLiteral("1000"));
-    EXPECT_EQ(s.window.lblItem->text(), QStringLiteral("/musica/faixa999.mp3"));
+    EXPECT_EQ(s.window.m_indexLabel->text(), QStringLiteral("999"));
+    EXPECT_EQ(s.window.m_countLabel->text(), QStringLiteral("1000"));
+    EXPECT_EQ(s.window.m_itemLabel->text(), QStringLiteral("/musica/faixa999.mp3"));
 
     s.now = 1050;
     s.window.found(7, QStringLiteral("faixa7.mp3"));
     EXPECT_EQ(s.window.RepaintCount(), 2);
-    EXPECT_EQ(s.window.memoInfo->toPlainText(), QStringLiteral("007 - faixa7.mp3"));
+    EXPECT_EQ(s.window.m_infoMemo->toPlainText(), QStringLiteral("007 - faixa7.mp3"));
 
     s.window.begin(QStringLiteral("Procurando..."));
     EXPECT_EQ(s.window.RepaintCount(), 2);
     s.window.end(QStringLiteral("Busca concluída"));
     EXPECT_EQ(s.window.RepaintCount(), 3);
-    EXPECT_EQ(s.window.lblStatus->text(), QStringLiteral("Busca concluída"));
+    EXPECT_EQ(s.window.m_statusLabel->text(), QStringLiteral("Busca concluída"));
 }
 
 TEST(SplashSearchFile, ANoticeWhileProcessingMessagesDoesNotRecurse) {
@@ -143,7 +143,7 @@ TEST(SplashSearchFile, ANoticeWhileProcessingMessagesDoesNotRecurse) {
     s.window.begin(QStringLiteral("Início"));
     ASSERT_TRUE(innerReturned);
     EXPECT_FALSE(nestedLoopRan);
-    EXPECT_EQ(s.window.lblStatus->text(), QStringLiteral("Fim"));
+    EXPECT_EQ(s.window.m_statusLabel->text(), QStringLiteral("Fim"));
     // The begin notice and the final notice that came during it.
     EXPECT_EQ(s.window.RepaintCount(), 2);
 }

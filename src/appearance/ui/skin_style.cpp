@@ -29,44 +29,44 @@ double Luminance(const QColor &c) {
            0.0722 * channel(c.blueF());
 }
 
-// Moves aText towards black or white (whichever side is away from aBack) until it reads.
-QColor Readable(const QColor &aText, const QColor &aBack, double aRatio) {
-    const QColor target = Luminance(aBack) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
-    QColor c = aText;
-    for (int step = 1; step <= 20 && ContrastRatio(c, aBack) < aRatio; ++step)
-        c = Mix(aText, target, step / 20.0);
+// Moves text towards black or white (whichever side is away from back) until it reads.
+QColor Readable(const QColor &text, const QColor &back, double ratio) {
+    const QColor target = Luminance(back) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    QColor c = text;
+    for (int step = 1; step <= 20 && ContrastRatio(c, back) < ratio; ++step)
+        c = Mix(text, target, step / 20.0);
     return c;
 }
 
-void SetGroup(QPalette &aPal, QPalette::ColorGroup aGroup, const QColor &aWindow,
-              const QColor &aText, const QColor &aBase, const QColor &aButton,
-              const QColor &aHighlight, const QColor &aHighlightedText, bool aDark) {
+void SetGroup(QPalette &pal, QPalette::ColorGroup group, const QColor &window,
+              const QColor &text, const QColor &base, const QColor &button,
+              const QColor &highlight, const QColor &highlightedText, bool dark) {
     const QColor white(Qt::white);
     const QColor black(Qt::black);
-    aPal.setColor(aGroup, QPalette::Window, aWindow);
-    aPal.setColor(aGroup, QPalette::WindowText, aText);
-    aPal.setColor(aGroup, QPalette::Base, aBase);
-    aPal.setColor(aGroup, QPalette::AlternateBase,
-                  aDark ? Mix(aBase, white, 0.05) : Mix(aBase, aWindow, 0.55));
-    aPal.setColor(aGroup, QPalette::Text, aText);
-    aPal.setColor(aGroup, QPalette::Button, aButton);
-    aPal.setColor(aGroup, QPalette::ButtonText, aText);
-    aPal.setColor(aGroup, QPalette::Light, Mix(aButton, white, aDark ? 0.25 : 0.6));
-    aPal.setColor(aGroup, QPalette::Midlight, Mix(aButton, white, aDark ? 0.12 : 0.3));
-    aPal.setColor(aGroup, QPalette::Mid, aDark ? Mix(aButton, white, 0.18) : Mix(aButton, black, 0.25));
-    aPal.setColor(aGroup, QPalette::Dark, Mix(aButton, black, aDark ? 0.5 : 0.45));
-    aPal.setColor(aGroup, QPalette::Shadow, Mix(aButton, black, 0.75));
-    aPal.setColor(aGroup, QPalette::Highlight, aHighlight);
-    aPal.setColor(aGroup, QPalette::HighlightedText, aHighlightedText);
-    aPal.setColor(aGroup, QPalette::BrightText, aDark ? black : white);
-    aPal.setColor(aGroup, QPalette::PlaceholderText, Mix(aText, aBase, 0.45));
-    aPal.setColor(aGroup, QPalette::ToolTipBase, aDark ? Mix(aBase, white, 0.1) : QColor(0xfffbe6));
-    aPal.setColor(aGroup, QPalette::ToolTipText, aText);
-    const QColor link = Readable(aHighlight, aBase, 4.5);
-    aPal.setColor(aGroup, QPalette::Link, link);
-    aPal.setColor(aGroup, QPalette::LinkVisited,
-                  Readable(Mix(link, QColor(0x8a3fb0), 0.5), aBase, 4.5));
-    aPal.setColor(aGroup, QPalette::NoRole, aWindow);
+    pal.setColor(group, QPalette::Window, window);
+    pal.setColor(group, QPalette::WindowText, text);
+    pal.setColor(group, QPalette::Base, base);
+    pal.setColor(group, QPalette::AlternateBase,
+                  dark ? Mix(base, white, 0.05) : Mix(base, window, 0.55));
+    pal.setColor(group, QPalette::Text, text);
+    pal.setColor(group, QPalette::Button, button);
+    pal.setColor(group, QPalette::ButtonText, text);
+    pal.setColor(group, QPalette::Light, Mix(button, white, dark ? 0.25 : 0.6));
+    pal.setColor(group, QPalette::Midlight, Mix(button, white, dark ? 0.12 : 0.3));
+    pal.setColor(group, QPalette::Mid, dark ? Mix(button, white, 0.18) : Mix(button, black, 0.25));
+    pal.setColor(group, QPalette::Dark, Mix(button, black, dark ? 0.5 : 0.45));
+    pal.setColor(group, QPalette::Shadow, Mix(button, black, 0.75));
+    pal.setColor(group, QPalette::Highlight, highlight);
+    pal.setColor(group, QPalette::HighlightedText, highlightedText);
+    pal.setColor(group, QPalette::BrightText, dark ? black : white);
+    pal.setColor(group, QPalette::PlaceholderText, Mix(text, base, 0.45));
+    pal.setColor(group, QPalette::ToolTipBase, dark ? Mix(base, white, 0.1) : QColor(0xfffbe6));
+    pal.setColor(group, QPalette::ToolTipText, text);
+    const QColor link = Readable(highlight, base, 4.5);
+    pal.setColor(group, QPalette::Link, link);
+    pal.setColor(group, QPalette::LinkVisited,
+                  Readable(Mix(link, QColor(0x8a3fb0), 0.5), base, 4.5));
+    pal.setColor(group, QPalette::NoRole, window);
 }
 
 } // namespace
@@ -77,8 +77,8 @@ double ContrastRatio(const QColor &a, const QColor &b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QPalette SkinPalette(const QString &aSkin) {
-    const TSkinLook look = SkinLookOf(aSkin);
+QPalette SkinPalette(const QString &skin) {
+    const TSkinLook look = SkinLookOf(skin);
     const QColor window = QColor::fromRgb(look.window);
     const QColor base = QColor::fromRgb(look.base);
     const QColor accent = QColor::fromRgb(look.accent);
@@ -101,57 +101,57 @@ QPalette SkinPalette(const QString &aSkin) {
     return pal;
 }
 
-TSkinStyle::TSkinStyle(TScrollMode aScroll, TLookKind aKind, bool aNative)
-    : QProxyStyle(QStringLiteral("Fusion")), FScroll(aScroll), FKind(aKind), FNative(aNative) {}
+TSkinStyle::TSkinStyle(TScrollMode scroll, TLookKind kind, bool native)
+    : QProxyStyle(QStringLiteral("Fusion")), m_scroll(scroll), m_kind(kind), m_native(native) {}
 
-int TSkinStyle::pixelMetric(PixelMetric aMetric, const QStyleOption *aOption,
-                            const QWidget *aWidget) const {
-    if (aMetric == PM_ScrollBarExtent) {
+int TSkinStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
+                            const QWidget *widget) const {
+    if (metric == PM_ScrollBarExtent) {
         // Classic bars have the old fixed width; touch bars are wide enough for a finger.
-        if (FScroll == TScrollMode::Classic)
+        if (m_scroll == TScrollMode::Classic)
             return 17;
-        if (FScroll == TScrollMode::Touch)
+        if (m_scroll == TScrollMode::Touch)
             return 26;
     }
-    if (aMetric == PM_ScrollBarSliderMin && FScroll == TScrollMode::Touch)
+    if (metric == PM_ScrollBarSliderMin && m_scroll == TScrollMode::Touch)
         return 40;
-    return QProxyStyle::pixelMetric(aMetric, aOption, aWidget);
+    return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
-int TSkinStyle::styleHint(StyleHint aHint, const QStyleOption *aOption, const QWidget *aWidget,
-                          QStyleHintReturn *aReturn) const {
-    switch (aHint) {
+int TSkinStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                          QStyleHintReturn *returnValue) const {
+    switch (hint) {
     case SH_ScrollBar_Transient:
         // Hybrid bars float over the content and show while scrolling or under the mouse.
-        return FScroll == TScrollMode::Hybrid ? 1 : 0;
+        return m_scroll == TScrollMode::Hybrid ? 1 : 0;
     case SH_ScrollBar_LeftClickAbsolutePosition:
         // A tap on the groove jumps there.
-        if (FScroll == TScrollMode::Touch)
+        if (m_scroll == TScrollMode::Touch)
             return 1;
         break;
     default:
         break;
     }
-    return QProxyStyle::styleHint(aHint, aOption, aWidget, aReturn);
+    return QProxyStyle::styleHint(hint, option, widget, returnValue);
 }
 
-bool TSkinStyle::editStyled(const QWidget *aWidget) const {
-    return !FNative && FKind != TLookKind::Standard && aWidget &&
-           aWidget->property(kEditStyleProperty).toBool();
+bool TSkinStyle::editStyled(const QWidget *widget) const {
+    return !m_native && m_kind != TLookKind::Standard && widget &&
+           widget->property(kEditStyleProperty).toBool();
 }
 
-void TSkinStyle::drawPrimitive(PrimitiveElement aElement, const QStyleOption *aOption,
-                               QPainter *aPainter, const QWidget *aWidget) const {
-    if (FKind != TLookKind::Standard) {
-        switch (aElement) {
+void TSkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
+                               QPainter *painter, const QWidget *widget) const {
+    if (m_kind != TLookKind::Standard) {
+        switch (element) {
         case PE_PanelButtonCommand:
-            drawButtonPanel(aOption, aPainter);
+            drawButtonPanel(option, painter);
             return;
         case PE_Frame:
         case PE_FrameLineEdit:
         case PE_FrameGroupBox:
-            if (editStyled(aWidget)) {
-                drawEditFrame(aOption, aPainter);
+            if (editStyled(widget)) {
+                drawEditFrame(option, painter);
                 return;
             }
             break;
@@ -159,63 +159,63 @@ void TSkinStyle::drawPrimitive(PrimitiveElement aElement, const QStyleOption *aO
             break;
         }
     }
-    QProxyStyle::drawPrimitive(aElement, aOption, aPainter, aWidget);
-    if (aElement == PE_IndicatorCheckBox || aElement == PE_FrameLineEdit)
-        drawDarkEdge(aOption, aPainter, aOption->rect, false);
-    else if (aElement == PE_IndicatorRadioButton)
-        drawDarkEdge(aOption, aPainter, aOption->rect, true);
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element == PE_IndicatorCheckBox || element == PE_FrameLineEdit)
+        drawDarkEdge(option, painter, option->rect, false);
+    else if (element == PE_IndicatorRadioButton)
+        drawDarkEdge(option, painter, option->rect, true);
 }
 
-void TSkinStyle::drawDarkEdge(const QStyleOption *aOption, QPainter *aPainter, const QRect &aRect,
-                              bool aRound) const {
+void TSkinStyle::drawDarkEdge(const QStyleOption *option, QPainter *painter, const QRect &rect,
+                              bool round) const {
     // Fusion outlines boxes in a shade darker than the window, which vanishes on a dark skin
     // (unchecked boxes in lists, fields on a black window could not be seen); a visible edge
     // goes over it.
-    const QPalette &pal = aOption->palette;
+    const QPalette &pal = option->palette;
     // Fusion's own focus ring (in the accent) shows well and stays.
-    if (pal.color(QPalette::Window).lightnessF() >= 0.5 || (aOption->state & State_HasFocus))
+    if (pal.color(QPalette::Window).lightnessF() >= 0.5 || (option->state & State_HasFocus))
         return;
-    const bool enabled = aOption->state & State_Enabled;
+    const bool enabled = option->state & State_Enabled;
     const QColor edge =
         Mix(pal.color(QPalette::Base), pal.color(QPalette::Text), enabled ? 0.45 : 0.25);
-    const QRectF r = QRectF(aRect).adjusted(0.5, 0.5, -0.5, -0.5);
-    aPainter->save();
-    aPainter->setRenderHint(QPainter::Antialiasing, true);
-    aPainter->setPen(edge);
-    aPainter->setBrush(Qt::NoBrush);
-    if (aRound)
-        aPainter->drawEllipse(r);
+    const QRectF r = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(edge);
+    painter->setBrush(Qt::NoBrush);
+    if (round)
+        painter->drawEllipse(r);
     else
-        aPainter->drawRoundedRect(r, 2, 2);
-    aPainter->restore();
+        painter->drawRoundedRect(r, 2, 2);
+    painter->restore();
 }
 
-void TSkinStyle::drawComplexControl(ComplexControl aControl, const QStyleOptionComplex *aOption,
-                                    QPainter *aPainter, const QWidget *aWidget) const {
-    QProxyStyle::drawComplexControl(aControl, aOption, aPainter, aWidget);
-    if (aControl == CC_SpinBox) {
-        const auto *spin = qstyleoption_cast<const QStyleOptionSpinBox *>(aOption);
+void TSkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                    QPainter *painter, const QWidget *widget) const {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    if (control == CC_SpinBox) {
+        const auto *spin = qstyleoption_cast<const QStyleOptionSpinBox *>(option);
         if (spin && spin->frame)
-            drawDarkEdge(aOption, aPainter, aOption->rect, false);
+            drawDarkEdge(option, painter, option->rect, false);
     }
 }
 
-void TSkinStyle::drawButtonPanel(const QStyleOption *aOption, QPainter *aPainter) const {
-    const QPalette &pal = aOption->palette;
+void TSkinStyle::drawButtonPanel(const QStyleOption *option, QPainter *painter) const {
+    const QPalette &pal = option->palette;
     const QColor button = pal.color(QPalette::Button);
     const QColor text = pal.color(QPalette::ButtonText);
     const QColor accent = pal.color(QPalette::Highlight);
-    const bool enabled = aOption->state & State_Enabled;
-    const bool down = aOption->state & (State_Sunken | State_On);
-    const bool hover = enabled && (aOption->state & State_MouseOver);
-    const bool focus = enabled && (aOption->state & State_HasFocus);
-    const QRectF r = QRectF(aOption->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    const bool enabled = option->state & State_Enabled;
+    const bool down = option->state & (State_Sunken | State_On);
+    const bool hover = enabled && (option->state & State_MouseOver);
+    const bool focus = enabled && (option->state & State_HasFocus);
+    const QRectF r = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
 
     QColor fill = button;
     QColor border = Mix(button, text, 0.35);
     qreal radius = 0;
     QBrush brush;
-    switch (FKind) {
+    switch (m_kind) {
     case TLookKind::Flat:
         fill = down ? Mix(button, text, 0.12) : hover ? Mix(button, accent, 0.12) : button;
         brush = fill;
@@ -245,38 +245,38 @@ void TSkinStyle::drawButtonPanel(const QStyleOption *aOption, QPainter *aPainter
     case TLookKind::Standard:
         break;
     }
-    if (focus && FKind != TLookKind::UltraFlat)
+    if (focus && m_kind != TLookKind::UltraFlat)
         border = accent;
     if (!enabled)
         border = Mix(border, button, 0.5);
 
-    aPainter->save();
-    aPainter->setRenderHint(QPainter::Antialiasing, radius > 0);
-    aPainter->setPen(border);
-    aPainter->setBrush(brush);
-    aPainter->drawRoundedRect(r, radius, radius);
-    aPainter->restore();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, radius > 0);
+    painter->setPen(border);
+    painter->setBrush(brush);
+    painter->drawRoundedRect(r, radius, radius);
+    painter->restore();
 }
 
-void TSkinStyle::drawEditFrame(const QStyleOption *aOption, QPainter *aPainter) const {
-    const QPalette &pal = aOption->palette;
+void TSkinStyle::drawEditFrame(const QStyleOption *option, QPainter *painter) const {
+    const QPalette &pal = option->palette;
     const QColor back = pal.color(QPalette::Window);
     const QColor text = pal.color(QPalette::WindowText);
     const QColor accent = pal.color(QPalette::Highlight);
-    const bool active = (aOption->state & State_Enabled) &&
-                        (aOption->state & (State_HasFocus | State_MouseOver));
+    const bool active = (option->state & State_Enabled) &&
+                        (option->state & (State_HasFocus | State_MouseOver));
     QColor border;
-    switch (FKind) {
+    switch (m_kind) {
     case TLookKind::Flat: border = Mix(back, text, 0.35); break;
     case TLookKind::UltraFlat: border = active ? accent : Mix(back, text, 0.15); break;
     case TLookKind::Office11: border = Mix(back, accent, active ? 0.9 : 0.55); break;
     case TLookKind::Standard: return;
     }
-    aPainter->save();
-    aPainter->setPen(border);
-    aPainter->setBrush(Qt::NoBrush);
-    aPainter->drawRect(aOption->rect.adjusted(0, 0, -1, -1));
-    aPainter->restore();
+    painter->save();
+    painter->setPen(border);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    painter->restore();
 }
 
 namespace {
@@ -297,24 +297,24 @@ TSkinStyle *ApplicationSkinStyle() {
     return style;
 }
 
-void SetApplicationStyleModes(TScrollMode aScroll, TLookKind aKind, bool aNative) {
+void SetApplicationStyleModes(TScrollMode scroll, TLookKind kind, bool native) {
     TSkinStyle *current = ApplicationSkinStyle();
-    if (current->scrollMode() == aScroll && current->lookKind() == aKind &&
-        current->nativeEdits() == aNative)
+    if (current->scrollMode() == scroll && current->lookKind() == kind &&
+        current->nativeEdits() == native)
         return;
     // A fresh style object lets Qt re-polish and re-lay out every widget, as a style change must
     // (scroll-bar widths change sizes); Fusion's cached pictures of the old kind go too.
     const QPalette keep = QApplication::palette();
-    InstalledStyle() = new TSkinStyle(aScroll, aKind, aNative);
+    InstalledStyle() = new TSkinStyle(scroll, kind, native);
     QPixmapCache::clear();
     QApplication::setStyle(InstalledStyle());
     QApplication::setPalette(keep);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
 }
 
-void ApplySkinToApplication(const QString &aSkin) {
+void ApplySkinToApplication(const QString &skin) {
     ApplicationSkinStyle();
-    QApplication::setPalette(SkinPalette(aSkin));
+    QApplication::setPalette(SkinPalette(skin));
     // Windows take a new application palette from posted events; deliver them now so that every
     // window has the skin when this returns.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);

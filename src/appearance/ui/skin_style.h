@@ -14,35 +14,35 @@ inline constexpr char kEditStyleProperty[] = "norvaEditStyle";
 class TSkinStyle : public QProxyStyle {
     Q_OBJECT
 public:
-    TSkinStyle(TScrollMode aScroll, TLookKind aKind, bool aNative);
+    TSkinStyle(TScrollMode scroll, TLookKind kind, bool native);
 
-    TScrollMode scrollMode() const { return FScroll; }
-    TLookKind lookKind() const { return FKind; }
-    bool nativeEdits() const { return FNative; }
+    TScrollMode scrollMode() const { return m_scroll; }
+    TLookKind lookKind() const { return m_kind; }
+    bool nativeEdits() const { return m_native; }
 
-    int pixelMetric(PixelMetric aMetric, const QStyleOption *aOption = nullptr,
-                    const QWidget *aWidget = nullptr) const override;
-    int styleHint(StyleHint aHint, const QStyleOption *aOption = nullptr,
-                  const QWidget *aWidget = nullptr, QStyleHintReturn *aReturn = nullptr) const override;
-    void drawPrimitive(PrimitiveElement aElement, const QStyleOption *aOption, QPainter *aPainter,
-                       const QWidget *aWidget = nullptr) const override;
-    void drawComplexControl(ComplexControl aControl, const QStyleOptionComplex *aOption,
-                            QPainter *aPainter, const QWidget *aWidget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption *option = nullptr,
+                  const QWidget *widget = nullptr, QStyleHintReturn *returnValue = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                            QPainter *painter, const QWidget *widget = nullptr) const override;
 
 private:
-    bool editStyled(const QWidget *aWidget) const;
-    void drawButtonPanel(const QStyleOption *aOption, QPainter *aPainter) const;
-    void drawEditFrame(const QStyleOption *aOption, QPainter *aPainter) const;
-    void drawDarkEdge(const QStyleOption *aOption, QPainter *aPainter, const QRect &aRect,
-                      bool aRound) const;
+    bool editStyled(const QWidget *widget) const;
+    void drawButtonPanel(const QStyleOption *option, QPainter *painter) const;
+    void drawEditFrame(const QStyleOption *option, QPainter *painter) const;
+    void drawDarkEdge(const QStyleOption *option, QPainter *painter, const QRect &rect,
+                      bool round) const;
 
-    TScrollMode FScroll;
-    TLookKind FKind;
-    bool FNative;
+    TScrollMode m_scroll;
+    TLookKind m_kind;
+    bool m_native;
 };
 
 // The full palette of a skin (every role of every group); unknown names get the default skin's.
-QPalette SkinPalette(const QString &aSkin);
+QPalette SkinPalette(const QString &skin);
 
 // WCAG contrast ratio of two colours (1 to 21).
 double ContrastRatio(const QColor &a, const QColor &b);
@@ -51,6 +51,6 @@ double ContrastRatio(const QColor &a, const QColor &b);
 TSkinStyle *ApplicationSkinStyle();
 // Gives the application style these modes; the style is replaced (and every widget re-polished)
 // only when something changed. The palette stays.
-void SetApplicationStyleModes(TScrollMode aScroll, TLookKind aKind, bool aNative);
+void SetApplicationStyleModes(TScrollMode scroll, TLookKind kind, bool native);
 // Restyles every window at once: the skin style, then the skin's palette application-wide.
-void ApplySkinToApplication(const QString &aSkin);
+void ApplySkinToApplication(const QString &skin);

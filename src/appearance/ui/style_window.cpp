@@ -24,18 +24,18 @@
 namespace {
 const QString kNavPaneName = QStringLiteral("nvpnlMain");
 
-QComboBox *ListCombo(QWidget *aParent, const QString &aName, const QString &aHint,
-                     const QStringList &aItems) {
-    auto *combo = new QComboBox(aParent);
-    combo->setObjectName(aName);
-    combo->setToolTip(aHint);
-    combo->addItems(aItems);
+QComboBox *ListCombo(QWidget *parent, const QString &name, const QString &hint,
+                     const QStringList &items) {
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setToolTip(hint);
+    combo->addItems(items);
     return combo;
 }
 
-bool TakesEditStyle(const QWidget *aWidget) {
-    return qobject_cast<const QComboBox *>(aWidget) || qobject_cast<const QListView *>(aWidget) ||
-           qobject_cast<const QGroupBox *>(aWidget);
+bool TakesEditStyle(const QWidget *widget) {
+    return qobject_cast<const QComboBox *>(widget) || qobject_cast<const QListView *>(widget) ||
+           qobject_cast<const QGroupBox *>(widget);
 }
 } // namespace
 
@@ -49,9 +49,9 @@ void TNavPaneCombo::hidePopup() {
     emit popupClosed();
 }
 
-TfrmStyle::TfrmStyle(const QString &aFolder, QWidget *aParent)
-    : TformBasic(QStringLiteral("Definição de Estilos"), aParent),
-      FRegistro(std::make_unique<TIniManager>(aFolder, kStyleFileName, kStyleFileExt)) {
+TfrmStyle::TfrmStyle(const QString &folder, QWidget *parent)
+    : TformBasic(QStringLiteral("Definição de Estilos"), parent),
+      m_registro(std::make_unique<TIniManager>(folder, kStyleFileName, kStyleFileExt)) {
     setObjectName(QStringLiteral("frmStyle"));
 
     auto *outer = new QVBoxLayout(clientArea());
@@ -60,39 +60,39 @@ TfrmStyle::TfrmStyle(const QString &aFolder, QWidget *aParent)
     auto *form = new QFormLayout(panel);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
 
-    chkNative = new QCheckBox(QStringLiteral("Look and fil Native"), panel);
-    chkNative->setObjectName(QStringLiteral("chkNative"));
-    form->addRow(chkNative);
+    m_nativeCheck = new QCheckBox(QStringLiteral("Look and fil Native"), panel);
+    m_nativeCheck->setObjectName(QStringLiteral("chkNative"));
+    form->addRow(m_nativeCheck);
 
     QStringList skins;
     for (int i = 0; i < kSkinCount; ++i)
         skins << SkinName(i);
-    cbbSkin = ListCombo(panel, QStringLiteral("cbbSkin"), QStringLiteral("Estilos disponíveis"),
+    m_skinCombo = ListCombo(panel, QStringLiteral("cbbSkin"), QStringLiteral("Estilos disponíveis"),
                         skins);
-    cbbSkin->setMaxVisibleItems(20);
-    form->addRow(QStringLiteral("Estilo:"), cbbSkin);
+    m_skinCombo->setMaxVisibleItems(20);
+    form->addRow(QStringLiteral("Estilo:"), m_skinCombo);
 
     // Shows the item of the theme in use, whether a skin or the user chose it; only the
     // drop-down chooses a theme.
-    cbbNavPane = new TNavPaneCombo(panel);
-    cbbNavPane->setObjectName(QStringLiteral("cbbNavPane"));
-    cbbNavPane->setToolTip(QStringLiteral("Nav Pane Style"));
-    cbbNavPane->addItems(NavPaneStyleNames());
-    form->addRow(QStringLiteral("Painel de navegação:"), cbbNavPane);
+    m_navPaneCombo = new TNavPaneCombo(panel);
+    m_navPaneCombo->setObjectName(QStringLiteral("cbbNavPane"));
+    m_navPaneCombo->setToolTip(QStringLiteral("Nav Pane Style"));
+    m_navPaneCombo->addItems(NavPaneStyleNames());
+    form->addRow(QStringLiteral("Painel de navegação:"), m_navPaneCombo);
 
-    cbbScroll = ListCombo(panel, QStringLiteral("cbbScroll"), QStringLiteral("ScrollBar"),
+    m_scrollCombo = ListCombo(panel, QStringLiteral("cbbScroll"), QStringLiteral("ScrollBar"),
                           ScrollModeNames());
-    form->addRow(QStringLiteral("Barras de rolagem:"), cbbScroll);
+    form->addRow(QStringLiteral("Barras de rolagem:"), m_scrollCombo);
 
-    cbbOffice = ListCombo(panel, QStringLiteral("cbbOffice"), QStringLiteral("Office style"),
+    m_officeCombo = ListCombo(panel, QStringLiteral("cbbOffice"), QStringLiteral("Office style"),
                           LookKindNames());
-    form->addRow(QStringLiteral("Tipo de aparência:"), cbbOffice);
+    form->addRow(QStringLiteral("Tipo de aparência:"), m_officeCombo);
 
-    btnAplicar = new QPushButton(QStringLiteral("Aplicar"), panel);
-    btnAplicar->setObjectName(QStringLiteral("btnAplicar"));
+    m_aplicarButton = new QPushButton(QStringLiteral("Aplicar"), panel);
+    m_aplicarButton->setObjectName(QStringLiteral("btnAplicar"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(btnAplicar);
+    buttons->addWidget(m_aplicarButton);
     form->addRow(buttons);
 
     outer->addWidget(panel);
@@ -100,38 +100,38 @@ TfrmStyle::TfrmStyle(const QString &aFolder, QWidget *aParent)
 
     // The stored choices, in the order the rule needs: the skin first (it may set the pane's
     // text), then the pane's own text.
-    const TStyleSettings stored = ReadStyleSettings(*FRegistro);
-    chkNative->setChecked(stored.Native);
+    const TStyleSettings stored = ReadStyleSettings(*m_registro);
+    m_nativeCheck->setChecked(stored.Native);
     const QString skin = IsKnownSkin(stored.Estilo) ? stored.Estilo : TStyleSettings().Estilo;
     {
-        const QSignalBlocker block(cbbSkin);
-        cbbSkin->setCurrentText(skin);
+        const QSignalBlocker block(m_skinCombo);
+        m_skinCombo->setCurrentText(skin);
     }
     OnSkinChanged(skin);
     // The theme of last time comes back, also from files that stored a skin's "Silver", "Blue"
     // or "Olive"; any other text leaves the skin's theme.
     if (const auto theme = NavPaneThemeOfStored(stored.EstiloJV)) {
         const QString item = NavPaneThemeName(*theme);
-        cbbNavPane->setCurrentText(item);
+        m_navPaneCombo->setCurrentText(item);
         SetCurrentNavPaneStyleName(item);
         setNavPaneStyle(item);
     }
     if (const qsizetype i = ScrollModeNames().indexOf(stored.Scroll); i >= 0)
-        cbbScroll->setCurrentIndex(int(i));
+        m_scrollCombo->setCurrentIndex(int(i));
     const qsizetype kind = LookKindNames().indexOf(stored.Office);
-    cbbOffice->setCurrentIndex(int(kind >= 0 ? kind : LookKindNames().indexOf(u"Standard")));
+    m_officeCombo->setCurrentIndex(int(kind >= 0 ? kind : LookKindNames().indexOf(u"Standard")));
     ApplyModes();
 
-    connect(cbbSkin, &QComboBox::currentTextChanged, this, &TfrmStyle::OnSkinChanged);
-    connect(cbbNavPane, &TNavPaneCombo::popupOpened, this, [this] { FSentinelChangePopUp = true; });
+    connect(m_skinCombo, &QComboBox::currentTextChanged, this, &TfrmStyle::OnSkinChanged);
+    connect(m_navPaneCombo, &TNavPaneCombo::popupOpened, this, [this] { m_sentinelChangePopUp = true; });
     // The choice is made after the list hides, within the same event; clear the mark after it.
-    connect(cbbNavPane, &TNavPaneCombo::popupClosed, this,
-            [this] { FSentinelChangePopUp = false; }, Qt::QueuedConnection);
-    connect(cbbNavPane, &QComboBox::currentTextChanged, this, &TfrmStyle::OnNavPaneTextChanged);
-    connect(cbbScroll, &QComboBox::currentIndexChanged, this, &TfrmStyle::ApplyModes);
-    connect(cbbOffice, &QComboBox::currentIndexChanged, this, &TfrmStyle::ApplyModes);
-    connect(chkNative, &QCheckBox::toggled, this, &TfrmStyle::ApplyModes);
-    connect(btnAplicar, &QPushButton::clicked, this, &TfrmStyle::OnAplicar);
+    connect(m_navPaneCombo, &TNavPaneCombo::popupClosed, this,
+            [this] { m_sentinelChangePopUp = false; }, Qt::QueuedConnection);
+    connect(m_navPaneCombo, &QComboBox::currentTextChanged, this, &TfrmStyle::OnNavPaneTextChanged);
+    connect(m_scrollCombo, &QComboBox::currentIndexChanged, this, &TfrmStyle::ApplyModes);
+    connect(m_officeCombo, &QComboBox::currentIndexChanged, this, &TfrmStyle::ApplyModes);
+    connect(m_nativeCheck, &QCheckBox::toggled, this, &TfrmStyle::ApplyModes);
+    connect(m_aplicarButton, &QPushButton::clicked, this, &TfrmStyle::OnAplicar);
 
     // Every window takes the current style when it is shown.
     qApp->installEventFilter(this);
@@ -139,21 +139,21 @@ TfrmStyle::TfrmStyle(const QString &aFolder, QWidget *aParent)
 
 TfrmStyle::~TfrmStyle() { qApp->removeEventFilter(this); }
 
-void TfrmStyle::OnSkinChanged(const QString &aName) {
-    SetCurrentSkinName(aName);
-    if (const auto nav = NavPaneOfSkin(aName)) {
-        FNavTheme = nav->theme;
-        cbbNavPane->setCurrentText(nav->listText);
+void TfrmStyle::OnSkinChanged(const QString &name) {
+    SetCurrentSkinName(name);
+    if (const auto nav = NavPaneOfSkin(name)) {
+        m_navTheme = nav->theme;
+        m_navPaneCombo->setCurrentText(nav->listText);
         SetCurrentNavPaneStyleName(nav->listText);
     }
     setStyle();
 }
 
-void TfrmStyle::OnNavPaneTextChanged(const QString &aText) {
-    if (!FSentinelChangePopUp)
+void TfrmStyle::OnNavPaneTextChanged(const QString &text) {
+    if (!m_sentinelChangePopUp)
         return;
-    SetCurrentNavPaneStyleName(aText);
-    setNavPaneStyle(aText);
+    SetCurrentNavPaneStyleName(text);
+    setNavPaneStyle(text);
 }
 
 void TfrmStyle::setStyle() {
@@ -162,16 +162,16 @@ void TfrmStyle::setStyle() {
     ApplyNavPaneToAllWindows();
 }
 
-void TfrmStyle::setNavPaneStyle(const QString &aNavStyle) {
-    const auto theme = NavPaneThemeOfName(aNavStyle);
+void TfrmStyle::setNavPaneStyle(const QString &navStyle) {
+    const auto theme = NavPaneThemeOfName(navStyle);
     if (!theme)
         return;
-    FNavTheme = *theme;
+    m_navTheme = *theme;
     ApplyNavPaneToAllWindows();
 }
 
-void TfrmStyle::ApplyNavPane(QWidget *aPane) const {
-    aPane->setStyleSheet(NavPaneStyleSheet(FNavTheme));
+void TfrmStyle::ApplyNavPane(QWidget *pane) const {
+    pane->setStyleSheet(NavPaneStyleSheet(m_navTheme));
 }
 
 void TfrmStyle::ApplyNavPaneToAllWindows() {
@@ -186,28 +186,28 @@ void TfrmStyle::ApplyNavPaneToAllWindows() {
 }
 
 void TfrmStyle::ApplyModes() {
-    const auto scroll = ScrollModeOfName(cbbScroll->currentText()).value_or(TScrollMode::Classic);
-    const auto kind = LookKindOfName(cbbOffice->currentText()).value_or(TLookKind::Standard);
-    SetApplicationStyleModes(scroll, kind, chkNative->isChecked());
+    const auto scroll = ScrollModeOfName(m_scrollCombo->currentText()).value_or(TScrollMode::Classic);
+    const auto kind = LookKindOfName(m_officeCombo->currentText()).value_or(TLookKind::Standard);
+    SetApplicationStyleModes(scroll, kind, m_nativeCheck->isChecked());
 }
 
-void TfrmStyle::aplicarStilo(QWidget *aComp) {
-    if (!aComp)
+void TfrmStyle::aplicarStilo(QWidget *comp) {
+    if (!comp)
         return;
     try {
         ApplyModes();
-        const QString sheet = NavPaneStyleSheet(FNavTheme);
-        auto apply = [&](QWidget *aWidget) {
+        const QString sheet = NavPaneStyleSheet(m_navTheme);
+        auto apply = [&](QWidget *widget) {
             // A sheet set again re-polishes the whole pane; only a different one is set.
-            if (aWidget->objectName() == kNavPaneName && aWidget->styleSheet() != sheet)
-                aWidget->setStyleSheet(sheet);
-            if (TakesEditStyle(aWidget) && !aWidget->property(kEditStyleProperty).toBool()) {
-                aWidget->setProperty(kEditStyleProperty, true);
-                aWidget->update();
+            if (widget->objectName() == kNavPaneName && widget->styleSheet() != sheet)
+                widget->setStyleSheet(sheet);
+            if (TakesEditStyle(widget) && !widget->property(kEditStyleProperty).toBool()) {
+                widget->setProperty(kEditStyleProperty, true);
+                widget->update();
             }
         };
-        apply(aComp);
-        const QList<QWidget *> children = aComp->findChildren<QWidget *>();
+        apply(comp);
+        const QList<QWidget *> children = comp->findChildren<QWidget *>();
         for (QWidget *child : children)
             apply(child);
     } catch (const std::exception &e) {
@@ -221,12 +221,12 @@ void TfrmStyle::aplicarStilo(QWidget *aComp) {
 
 bool TfrmStyle::SalvarEstilos() {
     TStyleSettings s;
-    s.Native = chkNative->isChecked();
+    s.Native = m_nativeCheck->isChecked();
     s.Estilo = CurrentSkinName();
     s.EstiloJV = CurrentNavPaneStyleName();
-    s.Scroll = cbbScroll->currentText();
-    s.Office = cbbOffice->currentText();
-    return SaveStyleSettings(*FRegistro, s);
+    s.Scroll = m_scrollCombo->currentText();
+    s.Office = m_officeCombo->currentText();
+    return SaveStyleSettings(*m_registro, s);
 }
 
 void TfrmStyle::OnAplicar() {
@@ -234,19 +234,19 @@ void TfrmStyle::OnAplicar() {
     SalvarEstilos();
 }
 
-void TfrmStyle::closeEvent(QCloseEvent *aEvent) {
+void TfrmStyle::closeEvent(QCloseEvent *event) {
     SalvarEstilos();
-    TformBasic::closeEvent(aEvent);
+    TformBasic::closeEvent(event);
 }
 
-bool TfrmStyle::eventFilter(QObject *aWatched, QEvent *aEvent) {
-    if (aEvent->type() == QEvent::Show && aWatched->isWidgetType()) {
-        auto *widget = static_cast<QWidget *>(aWatched);
+bool TfrmStyle::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
         const Qt::WindowType type = widget->windowType();
         const bool window =
             widget->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool);
         if (window || qobject_cast<TformBasic *>(widget))
             aplicarStilo(widget);
     }
-    return TformBasic::eventFilter(aWatched, aEvent);
+    return TformBasic::eventFilter(watched, event);
 }

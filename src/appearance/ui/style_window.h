@@ -30,49 +30,49 @@ signals:
 class TfrmStyle : public TformBasic {
     Q_OBJECT
 public:
-    // aFolder holds "Estilos.iniEx" (DataManagerFolder in the program). Reading it applies the
+    // folder holds "Estilos.iniEx" (DataManagerFolder in the program). Reading it applies the
     // stored skin to the whole application.
-    explicit TfrmStyle(const QString &aFolder, QWidget *aParent = nullptr);
+    explicit TfrmStyle(const QString &folder, QWidget *parent = nullptr);
     ~TfrmStyle() override;
 
-    // Applies the current style to the window aComp: the scroll-bar mode again, the edit style
+    // Applies the current style to the window comp: the scroll-bar mode again, the edit style
     // for its combo boxes, lists and group boxes, and the navigation-pane theme for a pane named
-    // "nvpnlMain". Nothing for no window. Every window gets it when it is shown.
-    void aplicarStilo(QWidget *aComp);
+    // "m_mainPane". Nothing for no window. Every window gets it when it is shown.
+    void aplicarStilo(QWidget *comp);
     // Restyles the application with the current skin name.
     void setStyle();
     using QWidget::setStyle;
     // Sets the navigation-pane theme by name ("Standard", "XPBlue", "XPSilver", "XPOlive",
     // "Custom"); other names change nothing.
-    void setNavPaneStyle(const QString &aNavStyle);
+    void setNavPaneStyle(const QString &navStyle);
     // Writes the five keys and saves the document; false when the file could not be written.
     bool SalvarEstilos();
 
-    TNavPaneTheme NavPaneTheme() const { return FNavTheme; }
-    TIniManager &Registro() const { return *FRegistro; }
+    TNavPaneTheme NavPaneTheme() const { return m_navTheme; }
+    TIniManager &Registro() const { return *m_registro; }
 
-    QCheckBox *chkNative = nullptr;
-    QComboBox *cbbSkin = nullptr;
-    TNavPaneCombo *cbbNavPane = nullptr;
-    QComboBox *cbbScroll = nullptr;
-    QComboBox *cbbOffice = nullptr;
-    QPushButton *btnAplicar = nullptr;
+    QCheckBox *m_nativeCheck = nullptr;
+    QComboBox *m_skinCombo = nullptr;
+    TNavPaneCombo *m_navPaneCombo = nullptr;
+    QComboBox *m_scrollCombo = nullptr;
+    QComboBox *m_officeCombo = nullptr;
+    QPushButton *m_aplicarButton = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent *aEvent) override;
-    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void OnSkinChanged(const QString &aName);
-    void OnNavPaneTextChanged(const QString &aText);
+    void OnSkinChanged(const QString &name);
+    void OnNavPaneTextChanged(const QString &text);
     void OnAplicar();
     // The scroll-bar list, the kind list and the native box into the application style.
     void ApplyModes();
-    // The theme's sheet on every pane named "nvpnlMain" of the top-level windows.
+    // The theme's sheet on every pane named "m_mainPane" of the top-level windows.
     void ApplyNavPaneToAllWindows();
-    void ApplyNavPane(QWidget *aPane) const;
+    void ApplyNavPane(QWidget *pane) const;
 
-    std::unique_ptr<TIniManager> FRegistro;
-    bool FSentinelChangePopUp = false;
-    TNavPaneTheme FNavTheme = TNavPaneTheme::Standard;
+    std::unique_ptr<TIniManager> m_registro;
+    bool m_sentinelChangePopUp = false;
+    TNavPaneTheme m_navTheme = TNavPaneTheme::Standard;
 };

@@ -15,40 +15,40 @@
 
 TfrmSMTPConfig::~TfrmSMTPConfig() {
     // The children die after this object: their focus leaving must not reach it.
-    disconnect(FWatcher, nullptr, this, nullptr);
-    disconnect(cbxSeguranca, nullptr, this, nullptr);
+    disconnect(m_watcher, nullptr, this, nullptr);
+    disconnect(m_segurancaCombo, nullptr, this, nullptr);
 }
 
-TfrmSMTPConfig::TfrmSMTPConfig(QWidget *aParent)
-    : TformBasic(QStringLiteral("Configuração SMTP do projeto"), aParent),
-      FWatcher(new TTextEntryWatcher(this)) {
-    frameTopBasic->setFrameTopTitle(QStringLiteral("Norva Labs - Configuração de feedback"));
-    connect(FWatcher, &TTextEntryWatcher::focusEntered, this, &TfrmSMTPConfig::focusEntered);
-    connect(FWatcher, &TTextEntryWatcher::focusLeft, this, &TfrmSMTPConfig::focusLeft);
+TfrmSMTPConfig::TfrmSMTPConfig(QWidget *parent)
+    : TformBasic(QStringLiteral("Configuração SMTP do projeto"), parent),
+      m_watcher(new TTextEntryWatcher(this)) {
+    m_topBasicFrame->setFrameTopTitle(QStringLiteral("Norva Labs - Configuração de feedback"));
+    connect(m_watcher, &TTextEntryWatcher::focusEntered, this, &TfrmSMTPConfig::focusEntered);
+    connect(m_watcher, &TTextEntryWatcher::focusLeft, this, &TfrmSMTPConfig::focusLeft);
 
     auto *layout = new QVBoxLayout(clientArea());
     auto *form = new QFormLayout;
-    edtServidor = new QLineEdit(clientArea());
-    edtServidor->setPlaceholderText(QStringLiteral("smtp.exemplo.com.br"));
-    spnPorta = new QSpinBox(clientArea());
-    spnPorta->setRange(1, 65535);
-    cbxSeguranca = new QComboBox(clientArea());
+    m_servidorEdit = new QLineEdit(clientArea());
+    m_servidorEdit->setPlaceholderText(QStringLiteral("smtp.exemplo.com.br"));
+    m_portaSpin = new QSpinBox(clientArea());
+    m_portaSpin->setRange(1, 65535);
+    m_segurancaCombo = new QComboBox(clientArea());
     for (TSmtpSecurity s : {ssNenhuma, ssStartTls, ssSslTls})
-        cbxSeguranca->addItem(SecurityText(s), static_cast<int>(s));
-    edtUsuario = new QLineEdit(clientArea());
-    edtRemetente = new QLineEdit(clientArea());
-    edtDestinatario = new QLineEdit(clientArea());
-    form->addRow(QStringLiteral("Servidor:"), edtServidor);
-    form->addRow(QStringLiteral("Porta:"), spnPorta);
-    form->addRow(QStringLiteral("Segurança:"), cbxSeguranca);
-    form->addRow(QStringLiteral("Usuário:"), edtUsuario);
-    form->addRow(QStringLiteral("Remetente:"), edtRemetente);
-    form->addRow(QStringLiteral("Destinatário:"), edtDestinatario);
+        m_segurancaCombo->addItem(SecurityText(s), static_cast<int>(s));
+    m_usuarioEdit = new QLineEdit(clientArea());
+    m_remetenteEdit = new QLineEdit(clientArea());
+    m_destinatarioEdit = new QLineEdit(clientArea());
+    form->addRow(QStringLiteral("Servidor:"), m_servidorEdit);
+    form->addRow(QStringLiteral("Porta:"), m_portaSpin);
+    form->addRow(QStringLiteral("Segurança:"), m_segurancaCombo);
+    form->addRow(QStringLiteral("Usuário:"), m_usuarioEdit);
+    form->addRow(QStringLiteral("Remetente:"), m_remetenteEdit);
+    form->addRow(QStringLiteral("Destinatário:"), m_destinatarioEdit);
     layout->addLayout(form);
-    for (QWidget *entry : {static_cast<QWidget *>(edtServidor), static_cast<QWidget *>(spnPorta),
-                           static_cast<QWidget *>(edtUsuario), static_cast<QWidget *>(edtRemetente),
-                           static_cast<QWidget *>(edtDestinatario)})
-        FWatcher->watch(entry);
+    for (QWidget *entry : {static_cast<QWidget *>(m_servidorEdit), static_cast<QWidget *>(m_portaSpin),
+                           static_cast<QWidget *>(m_usuarioEdit), static_cast<QWidget *>(m_remetenteEdit),
+                           static_cast<QWidget *>(m_destinatarioEdit)})
+        m_watcher->watch(entry);
 
     auto *note = new QLabel(
         QStringLiteral("A senha não é gravada: ela é pedida a cada envio. Com usuário informado, "
@@ -60,69 +60,69 @@ TfrmSMTPConfig::TfrmSMTPConfig(QWidget *aParent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    btnAceitar = new QPushButton(QStringLiteral("Aceitar"), clientArea());
-    buttons->addWidget(btnAceitar);
+    m_aceitarButton = new QPushButton(QStringLiteral("Aceitar"), clientArea());
+    buttons->addWidget(m_aceitarButton);
     layout->addLayout(buttons);
 
-    showSettings(FSettings);
-    connect(cbxSeguranca, &QComboBox::currentIndexChanged, this, &TfrmSMTPConfig::securityChanged);
-    connect(btnAceitar, &QPushButton::clicked, this, [this] {
+    showSettings(m_settings);
+    connect(m_segurancaCombo, &QComboBox::currentIndexChanged, this, &TfrmSMTPConfig::securityChanged);
+    connect(m_aceitarButton, &QPushButton::clicked, this, [this] {
         if (Aceitar()) ShowAlert(QStringLiteral("Configuração SMTP gravada."), talBasic);
     });
 }
 
-void TfrmSMTPConfig::Inicializar(const QString &aSettingsFolder) {
-    FSettingsFolder = aSettingsFolder;
-    FSettings = TSmtpSettings::Load(aSettingsFolder);
-    showSettings(FSettings);
+void TfrmSMTPConfig::Inicializar(const QString &settingsFolder) {
+    m_settingsFolder = settingsFolder;
+    m_settings = TSmtpSettings::Load(settingsFolder);
+    showSettings(m_settings);
     emit accepted();
 }
 
 bool TfrmSMTPConfig::Aceitar() {
     const TSmtpSettings settings = fieldsSettings();
-    for (const QString &address : {settings.FRemetente, settings.FDestinatario}) {
+    for (const QString &address : {settings.m_remetente, settings.m_destinatario}) {
         if (!address.isEmpty() && !IsValidMailAddress(address)) {
             ShowAlert(QStringLiteral("Endereço de e-mail inválido: \"%1\".").arg(address),
                       talWarning);
             return false;
         }
     }
-    if (FSettingsFolder.isEmpty() || !settings.Save(FSettingsFolder)) {
+    if (m_settingsFolder.isEmpty() || !settings.Save(m_settingsFolder)) {
         ShowAlert(QStringLiteral("Não foi possível gravar a configuração SMTP."), talWarning);
         return false;
     }
-    FSettings = settings;
+    m_settings = settings;
     emit accepted();
     return true;
 }
 
-void TfrmSMTPConfig::showSettings(const TSmtpSettings &aSettings) {
-    edtServidor->setText(aSettings.FServidor);
-    FShownSecurity = aSettings.FSeguranca;
-    cbxSeguranca->blockSignals(true);
-    cbxSeguranca->setCurrentIndex(cbxSeguranca->findData(static_cast<int>(aSettings.FSeguranca)));
-    cbxSeguranca->blockSignals(false);
-    spnPorta->setValue(aSettings.FPorta);
-    edtUsuario->setText(aSettings.FUsuario);
-    edtRemetente->setText(aSettings.FRemetente);
-    edtDestinatario->setText(aSettings.FDestinatario);
+void TfrmSMTPConfig::showSettings(const TSmtpSettings &settings) {
+    m_servidorEdit->setText(settings.m_servidor);
+    m_shownSecurity = settings.m_seguranca;
+    m_segurancaCombo->blockSignals(true);
+    m_segurancaCombo->setCurrentIndex(m_segurancaCombo->findData(static_cast<int>(settings.m_seguranca)));
+    m_segurancaCombo->blockSignals(false);
+    m_portaSpin->setValue(settings.m_porta);
+    m_usuarioEdit->setText(settings.m_usuario);
+    m_remetenteEdit->setText(settings.m_remetente);
+    m_destinatarioEdit->setText(settings.m_destinatario);
 }
 
 TSmtpSettings TfrmSMTPConfig::fieldsSettings() const {
     TSmtpSettings s;
-    s.FServidor = edtServidor->text().trimmed();
-    s.FPorta = spnPorta->value();
-    s.FSeguranca = static_cast<TSmtpSecurity>(cbxSeguranca->currentData().toInt());
-    s.FUsuario = edtUsuario->text().trimmed();
-    s.FRemetente = edtRemetente->text().trimmed();
-    s.FDestinatario = edtDestinatario->text().trimmed();
+    s.m_servidor = m_servidorEdit->text().trimmed();
+    s.m_porta = m_portaSpin->value();
+    s.m_seguranca = static_cast<TSmtpSecurity>(m_segurancaCombo->currentData().toInt());
+    s.m_usuario = m_usuarioEdit->text().trimmed();
+    s.m_remetente = m_remetenteEdit->text().trimmed();
+    s.m_destinatario = m_destinatarioEdit->text().trimmed();
     return s;
 }
 
-void TfrmSMTPConfig::securityChanged(int aIndex) {
-    const auto security = static_cast<TSmtpSecurity>(cbxSeguranca->itemData(aIndex).toInt());
+void TfrmSMTPConfig::securityChanged(int index) {
+    const auto security = static_cast<TSmtpSecurity>(m_segurancaCombo->itemData(index).toInt());
     // A port left at the usual value follows the security; a port of the user's own stays.
-    if (spnPorta->value() == DefaultSmtpPort(FShownSecurity))
-        spnPorta->setValue(DefaultSmtpPort(security));
-    FShownSecurity = security;
+    if (m_portaSpin->value() == DefaultSmtpPort(m_shownSecurity))
+        m_portaSpin->setValue(DefaultSmtpPort(security));
+    m_shownSecurity = security;
 }

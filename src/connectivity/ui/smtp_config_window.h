@@ -14,24 +14,24 @@ class TTextEntryWatcher;
 class TfrmSMTPConfig : public TformBasic {
     Q_OBJECT
 public:
-    explicit TfrmSMTPConfig(QWidget *aParent = nullptr);
+    explicit TfrmSMTPConfig(QWidget *parent = nullptr);
     ~TfrmSMTPConfig() override;
 
-    // Loads "SMTP.ini" from aSettingsFolder into the fields; they are the accepted settings.
-    void Inicializar(const QString &aSettingsFolder);
+    // Loads "SMTP.ini" from settingsFolder into the fields; they are the accepted settings.
+    void Inicializar(const QString &settingsFolder);
     // Takes the fields as the settings and saves them; false (with an alert) when an address is
     // invalid or the file could not be written.
     bool Aceitar();
 
-    const TSmtpSettings &p_Settings() const { return FSettings; }
+    const TSmtpSettings &settings() const { return m_settings; }
 
-    QLineEdit *edtServidor = nullptr;
-    QSpinBox *spnPorta = nullptr;
-    QComboBox *cbxSeguranca = nullptr;
-    QLineEdit *edtUsuario = nullptr;
-    QLineEdit *edtRemetente = nullptr;
-    QLineEdit *edtDestinatario = nullptr;
-    QPushButton *btnAceitar = nullptr;
+    QLineEdit *m_servidorEdit = nullptr;
+    QSpinBox *m_portaSpin = nullptr;
+    QComboBox *m_segurancaCombo = nullptr;
+    QLineEdit *m_usuarioEdit = nullptr;
+    QLineEdit *m_remetenteEdit = nullptr;
+    QLineEdit *m_destinatarioEdit = nullptr;
+    QPushButton *m_aceitarButton = nullptr;
 
 signals:
     void accepted();
@@ -39,12 +39,12 @@ signals:
     void focusLeft();
 
 private:
-    void showSettings(const TSmtpSettings &aSettings);
+    void showSettings(const TSmtpSettings &settings);
     TSmtpSettings fieldsSettings() const;
-    void securityChanged(int aIndex);
+    void securityChanged(int index);
 
-    QString FSettingsFolder;
-    TSmtpSettings FSettings;
-    TSmtpSecurity FShownSecurity = ssStartTls;
-    TTextEntryWatcher *FWatcher = nullptr;
+    QString m_settingsFolder;
+    TSmtpSettings m_settings;
+    TSmtpSecurity m_shownSecurity = ssStartTls;
+    TTextEntryWatcher *m_watcher = nullptr;
 };

@@ -23,16 +23,16 @@ const QString kDateShown = QStringLiteral("dd/MM/yyyy HH:mm:ss");
 const QString kPending = QStringLiteral("Envio não concluído.");
 } // namespace
 
-TfrmSugestoes::TfrmSugestoes(QWidget *aParent)
-    : TformBasic(QStringLiteral("Norva Labs - Criticas, sugestões, etc."), aParent),
-      FClient(new TSmtpClient(this)), FWatcher(new TTextEntryWatcher(this)) {
-    frameTopBasic->setFrameTopTitle(QStringLiteral("Norva Labs - Sugestões e afins..."));
-    connect(FWatcher, &TTextEntryWatcher::focusEntered, this, &TfrmSugestoes::focusEntered);
-    connect(FWatcher, &TTextEntryWatcher::focusLeft, this, &TfrmSugestoes::focusLeft);
-    FAskPassword = [this](const QString &aUser) -> std::optional<QString> {
+TfrmSugestoes::TfrmSugestoes(QWidget *parent)
+    : TformBasic(QStringLiteral("Norva Labs - Criticas, sugestões, etc."), parent),
+      m_client(new TSmtpClient(this)), m_watcher(new TTextEntryWatcher(this)) {
+    m_topBasicFrame->setFrameTopTitle(QStringLiteral("Norva Labs - Sugestões e afins..."));
+    connect(m_watcher, &TTextEntryWatcher::focusEntered, this, &TfrmSugestoes::focusEntered);
+    connect(m_watcher, &TTextEntryWatcher::focusLeft, this, &TfrmSugestoes::focusLeft);
+    m_askPassword = [this](const QString &user) -> std::optional<QString> {
         bool ok = false;
         const QString password = QInputDialog::getText(this, QStringLiteral("Senha SMTP"),
-                                                       QStringLiteral("Senha de %1:").arg(aUser),
+                                                       QStringLiteral("Senha de %1:").arg(user),
                                                        QLineEdit::Password, QString(), &ok);
         if (!ok) return std::nullopt;
         return password;
@@ -46,67 +46,67 @@ TfrmSugestoes::TfrmSugestoes(QWidget *aParent)
     auto *novoLayout = new QVBoxLayout(novo);
     novoLayout->setContentsMargins(0, 0, 0, 0);
     auto *form = new QFormLayout;
-    edtAssunto = new QLineEdit(novo);
-    edtAssunto->setMaxLength(200);
-    form->addRow(QStringLiteral("Assunto:"), edtAssunto);
+    m_assuntoEdit = new QLineEdit(novo);
+    m_assuntoEdit->setMaxLength(200);
+    form->addRow(QStringLiteral("Assunto:"), m_assuntoEdit);
     novoLayout->addLayout(form);
     novoLayout->addWidget(new QLabel(QStringLiteral("Mensagem:"), novo));
-    memMensagem = new QPlainTextEdit(novo);
-    novoLayout->addWidget(memMensagem, 1);
+    m_mensagemMemo = new QPlainTextEdit(novo);
+    novoLayout->addWidget(m_mensagemMemo, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    btnEnviar = new QPushButton(QStringLiteral("Enviar"), novo);
-    buttons->addWidget(btnEnviar);
+    m_enviarButton = new QPushButton(QStringLiteral("Enviar"), novo);
+    buttons->addWidget(m_enviarButton);
     novoLayout->addLayout(buttons);
-    FWatcher->watch(edtAssunto);
-    FWatcher->watch(memMensagem);
+    m_watcher->watch(m_assuntoEdit);
+    m_watcher->watch(m_mensagemMemo);
 
     auto *anteriores = new QWidget(splitter);
     auto *antLayout = new QVBoxLayout(anteriores);
     antLayout->setContentsMargins(0, 0, 0, 0);
     antLayout->addWidget(new QLabel(QStringLiteral("Mensagens anteriores:"), anteriores));
-    lvMensagens = new QTreeWidget(anteriores);
-    lvMensagens->setRootIsDecorated(false);
-    lvMensagens->setHeaderLabels({QStringLiteral("Data"), QStringLiteral("Assunto"),
+    m_mensagensView = new QTreeWidget(anteriores);
+    m_mensagensView->setRootIsDecorated(false);
+    m_mensagensView->setHeaderLabels({QStringLiteral("Data"), QStringLiteral("Assunto"),
                                   QStringLiteral("Estado"), QStringLiteral("Erro")});
-    lvMensagens->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    antLayout->addWidget(lvMensagens, 1);
-    memAnterior = new QPlainTextEdit(anteriores);
-    memAnterior->setReadOnly(true);
-    memAnterior->setPlaceholderText(QStringLiteral("Selecione uma mensagem para ver o texto."));
-    antLayout->addWidget(memAnterior, 1);
+    m_mensagensView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    antLayout->addWidget(m_mensagensView, 1);
+    m_anteriorMemo = new QPlainTextEdit(anteriores);
+    m_anteriorMemo->setReadOnly(true);
+    m_anteriorMemo->setPlaceholderText(QStringLiteral("Selecione uma mensagem para ver o texto."));
+    antLayout->addWidget(m_anteriorMemo, 1);
 
-    connect(btnEnviar, &QPushButton::clicked, this, &TfrmSugestoes::Enviar);
-    connect(FClient, &TSmtpClient::finished, this, &TfrmSugestoes::sendDone);
-    connect(lvMensagens, &QTreeWidget::currentItemChanged, this, &TfrmSugestoes::showSelected);
+    connect(m_enviarButton, &QPushButton::clicked, this, &TfrmSugestoes::Enviar);
+    connect(m_client, &TSmtpClient::finished, this, &TfrmSugestoes::sendDone);
+    connect(m_mensagensView, &QTreeWidget::currentItemChanged, this, &TfrmSugestoes::showSelected);
 }
 
 TfrmSugestoes::~TfrmSugestoes() {
     // The children die after this object: their last signals (focus leaving, the list
     // emptying) must not reach it.
-    disconnect(FWatcher, nullptr, this, nullptr);
-    disconnect(lvMensagens, nullptr, this, nullptr);
+    disconnect(m_watcher, nullptr, this, nullptr);
+    disconnect(m_mensagensView, nullptr, this, nullptr);
 }
 
-void TfrmSugestoes::Inicializar(const QString &aSettingsFolder) {
-    FSettingsFolder = aSettingsFolder;
-    FStore = std::make_unique<TMessageStore>(aSettingsFolder);
+void TfrmSugestoes::Inicializar(const QString &settingsFolder) {
+    m_settingsFolder = settingsFolder;
+    m_store = std::make_unique<TMessageStore>(settingsFolder);
     fillList();
 }
 
 bool TfrmSugestoes::isSending() const {
-    return FClient->isBusy();
+    return m_client->isBusy();
 }
 
 void TfrmSugestoes::Enviar() {
-    if (!FStore || FClient->isBusy()) return;
-    const QString assunto = edtAssunto->text().trimmed();
-    const QString texto = memMensagem->toPlainText();
+    if (!m_store || m_client->isBusy()) return;
+    const QString assunto = m_assuntoEdit->text().trimmed();
+    const QString texto = m_mensagemMemo->toPlainText();
     if (assunto.isEmpty() || texto.trimmed().isEmpty()) {
         ShowAlert(QStringLiteral("Escreva o assunto e a mensagem antes de enviar."), talWarning);
         return;
     }
-    const TSmtpSettings settings = TSmtpSettings::Load(FSettingsFolder);
+    const TSmtpSettings settings = TSmtpSettings::Load(m_settingsFolder);
     if (!settings.IsComplete()) {
         ShowAlert(QStringLiteral("Configure o servidor, o remetente e o destinatário na "
                                  "configuração SMTP antes de enviar."),
@@ -114,65 +114,65 @@ void TfrmSugestoes::Enviar() {
         return;
     }
     QString password;
-    if (!settings.FUsuario.isEmpty()) {
-        const std::optional<QString> asked = FAskPassword(settings.FUsuario);
+    if (!settings.m_usuario.isEmpty()) {
+        const std::optional<QString> asked = m_askPassword(settings.m_usuario);
         if (!asked) return;
         password = *asked;
     }
 
     // Kept before sending, so that a message is never lost whatever happens next.
     TSentMessage message;
-    message.FDataHora = QDateTime::currentDateTime();
-    message.FAssunto = assunto;
-    message.FTexto = texto;
-    message.FEstado = kEstadoNaoEnviada;
-    message.FErro = kPending;
-    FSendingHeader = FStore->Add(message);
-    if (FSendingHeader.isEmpty())
-        ShowAlert(QStringLiteral("Não foi possível gravar a mensagem em ") + FStore->FileName(),
+    message.m_dataHora = QDateTime::currentDateTime();
+    message.m_assunto = assunto;
+    message.m_texto = texto;
+    message.m_estado = kEstadoNaoEnviada;
+    message.m_erro = kPending;
+    m_sendingHeader = m_store->Add(message);
+    if (m_sendingHeader.isEmpty())
+        ShowAlert(QStringLiteral("Não foi possível gravar a mensagem em ") + m_store->FileName(),
                   talWarning);
     fillList();
 
-    btnEnviar->setEnabled(false);
-    btnEnviar->setText(QStringLiteral("Enviando..."));
-    FClient->send(settings, password, assunto, texto);
+    m_enviarButton->setEnabled(false);
+    m_enviarButton->setText(QStringLiteral("Enviando..."));
+    m_client->send(settings, password, assunto, texto);
 }
 
-void TfrmSugestoes::sendDone(bool aOk, const QString &aError) {
-    btnEnviar->setEnabled(true);
-    btnEnviar->setText(QStringLiteral("Enviar"));
-    if (FStore && !FSendingHeader.isEmpty())
-        FStore->SetState(FSendingHeader, aOk ? kEstadoEnviada : kEstadoNaoEnviada,
-                         aOk ? QString() : aError);
-    FSendingHeader.clear();
+void TfrmSugestoes::sendDone(bool ok, const QString &error) {
+    m_enviarButton->setEnabled(true);
+    m_enviarButton->setText(QStringLiteral("Enviar"));
+    if (m_store && !m_sendingHeader.isEmpty())
+        m_store->SetState(m_sendingHeader, ok ? kEstadoEnviada : kEstadoNaoEnviada,
+                         ok ? QString() : error);
+    m_sendingHeader.clear();
     fillList();
-    if (aOk) {
-        edtAssunto->clear();
-        memMensagem->clear();
+    if (ok) {
+        m_assuntoEdit->clear();
+        m_mensagemMemo->clear();
         ShowAlert(QStringLiteral("Mensagem enviada. Obrigado pela colaboração!"), talInformation);
     } else {
-        ShowAlert(QStringLiteral("Mensagem não enviada: ") + aError, talWarning);
+        ShowAlert(QStringLiteral("Mensagem não enviada: ") + error, talWarning);
     }
-    emit sendFinished(aOk);
+    emit sendFinished(ok);
 }
 
 void TfrmSugestoes::fillList() {
-    lvMensagens->clear();
-    memAnterior->clear();
-    if (!FStore) return;
-    const QList<TSentMessage> messages = FStore->Messages();
+    m_mensagensView->clear();
+    m_anteriorMemo->clear();
+    if (!m_store) return;
+    const QList<TSentMessage> messages = m_store->Messages();
     // Newest on top.
     for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
-        auto *item = new QTreeWidgetItem(lvMensagens);
-        item->setText(0, it->FDataHora.toString(kDateShown));
-        item->setText(1, it->FAssunto);
-        item->setText(2, it->FEstado);
-        item->setText(3, it->FErro);
-        item->setData(0, Qt::UserRole, it->FTexto);
+        auto *item = new QTreeWidgetItem(m_mensagensView);
+        item->setText(0, it->m_dataHora.toString(kDateShown));
+        item->setText(1, it->m_assunto);
+        item->setText(2, it->m_estado);
+        item->setText(3, it->m_erro);
+        item->setData(0, Qt::UserRole, it->m_texto);
     }
 }
 
 void TfrmSugestoes::showSelected() {
-    const QTreeWidgetItem *item = lvMensagens->currentItem();
-    memAnterior->setPlainText(item ? item->data(0, Qt::UserRole).toString() : QString());
+    const QTreeWidgetItem *item = m_mensagensView->currentItem();
+    m_anteriorMemo->setPlainText(item ? item->data(0, Qt::UserRole).toString() : QString());
 }

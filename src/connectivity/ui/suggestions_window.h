@@ -21,43 +21,43 @@ class TTextEntryWatcher;
 class TfrmSugestoes : public TformBasic {
     Q_OBJECT
 public:
-    // Asks the password of aUser; nothing when the user cancels.
-    using TPasswordPrompt = std::function<std::optional<QString>(const QString &aUser)>;
+    // Asks the password of user; nothing when the user cancels.
+    using TPasswordPrompt = std::function<std::optional<QString>(const QString &user)>;
 
-    explicit TfrmSugestoes(QWidget *aParent = nullptr);
+    explicit TfrmSugestoes(QWidget *parent = nullptr);
     ~TfrmSugestoes() override;
 
-    // Opens the message store of aSettingsFolder and lists its messages; the mail settings are
+    // Opens the message store of settingsFolder and lists its messages; the mail settings are
     // read from the same folder at each sending.
-    void Inicializar(const QString &aSettingsFolder);
+    void Inicializar(const QString &settingsFolder);
 
     // Replaces the password dialog (the default is a modal password box).
-    void setPasswordPrompt(TPasswordPrompt aPrompt) { FAskPassword = std::move(aPrompt); }
-    TSmtpClient *client() const { return FClient; }
+    void setPasswordPrompt(TPasswordPrompt prompt) { m_askPassword = std::move(prompt); }
+    TSmtpClient *client() const { return m_client; }
     bool isSending() const;
 
-    QLineEdit *edtAssunto = nullptr;
-    QPlainTextEdit *memMensagem = nullptr;
-    QPushButton *btnEnviar = nullptr;
-    QTreeWidget *lvMensagens = nullptr;
-    QPlainTextEdit *memAnterior = nullptr;
+    QLineEdit *m_assuntoEdit = nullptr;
+    QPlainTextEdit *m_mensagemMemo = nullptr;
+    QPushButton *m_enviarButton = nullptr;
+    QTreeWidget *m_mensagensView = nullptr;
+    QPlainTextEdit *m_anteriorMemo = nullptr;
 
 signals:
     void focusEntered();
     void focusLeft();
     // After each sending attempt, with its outcome.
-    void sendFinished(bool aOk);
+    void sendFinished(bool ok);
 
 private:
     void Enviar();
-    void sendDone(bool aOk, const QString &aError);
+    void sendDone(bool ok, const QString &error);
     void fillList();
     void showSelected();
 
-    QString FSettingsFolder;
-    std::unique_ptr<TMessageStore> FStore;
-    TSmtpClient *FClient = nullptr;
-    TTextEntryWatcher *FWatcher = nullptr;
-    TPasswordPrompt FAskPassword;
-    QString FSendingHeader;
+    QString m_settingsFolder;
+    std::unique_ptr<TMessageStore> m_store;
+    TSmtpClient *m_client = nullptr;
+    TTextEntryWatcher *m_watcher = nullptr;
+    TPasswordPrompt m_askPassword;
+    QString m_sendingHeader;
 };

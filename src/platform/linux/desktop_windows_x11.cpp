@@ -22,7 +22,7 @@ constexpr std::uint32_t kTitleWords = 1024; // titles up to 4 KiB
 // Frees an xcb reply when it goes out of scope.
 template <typename T> struct TReply {
     T *p = nullptr;
-    explicit TReply(T *aP) : p(aP) {}
+    explicit TReply(T *pArg) : p(pArg) {}
     TReply(const TReply &) = delete;
     TReply &operator=(const TReply &) = delete;
     ~TReply() { std::free(p); }
@@ -31,9 +31,9 @@ template <typename T> struct TReply {
 };
 
 // Reply of a request whose error, if any, is dropped: a window may vanish at any time.
-xcb_get_property_reply_t *PropertyReply(xcb_connection_t *aConn, xcb_get_property_cookie_t aC) {
+xcb_get_property_reply_t *PropertyReply(xcb_connection_t *conn, xcb_get_property_cookie_t c) {
     xcb_generic_error_t *error = nullptr;
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(aConn, aC, &error);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(conn, c, &error);
     if (error) {
         std::free(error);
         std::free(reply);
@@ -42,11 +42,11 @@ xcb_get_property_reply_t *PropertyReply(xcb_connection_t *aConn, xcb_get_propert
     return reply;
 }
 
-std::string Latin1ToUtf8(const char *aText, int aLength) {
+std::string Latin1ToUtf8(const char *text, int length) {
     std::string out;
-    out.reserve(aLength);
-    for (int i = 0; i < aLength; ++i) {
-        const auto c = static_cast<unsigned char>(aText[i]);
+    out.reserve(length);
+    for (int i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
             out += static_cast<char>(c);
         } else {
@@ -76,30 +76,30 @@ public:
 
 class TX11Desktop final : public TDesktopWindows {
 public:
-    TX11Desktop(xcb_connection_t *aConn, int aScreen) : FConn(aConn), FScreenNumber(aScreen) {
-        xcb_intern_atom_cookie_t *ewmhCookies = xcb_ewmh_init_atoms(FConn, &FEwmh);
+    TX11Desktop(xcb_connection_t *conn, int screen) : m_conn(conn), m_screenNumber(screen) {
+        xcb_intern_atom_cookie_t *ewmhCookies = xcb_ewmh_init_atoms(m_conn, &m_ewmh);
         const char *names[] = {"WM_STATE", "WM_CHANGE_STATE", "WM_DELETE_WINDOW"};
         xcb_intern_atom_cookie_t cookies[3];
         for (int i = 0; i < 3; ++i)
-            cookies[i] = xcb_intern_atom(FConn, 0, std::strlen(names[i]), names[i]);
-        FEwmhReady = ewmhCookies && xcb_ewmh_init_atoms_replies(&FEwmh, ewmhCookies, nullptr);
-        xcb_atom_t *targets[] = {&FWmState, &FWmChangeState, &FWmDeleteWindow};
+            cookies[i] = xcb_intern_atom(m_conn, 0, std::strlen(names[i]), names[i]);
+        m_ewmhReady = ewmhCookies && xcb_ewmh_init_atoms_replies(&m_ewmh, ewmhCookies, nullptr);
+        xcb_atom_t *targets[] = {&m_wmState, &m_wmChangeState, &m_wmDeleteWindow};
         for (int i = 0; i < 3; ++i) {
-            TReply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(FConn, cookies[i], nullptr));
+            TReply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(m_conn, cookies[i], nullptr));
             *targets[i] = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
         }
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(FConn));
-        for (int i = 0; i < aScreen && it.rem; ++i)
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_conn));
+        for (int i = 0; i < screen && it.rem; ++i)
             xcb_screen_next(&it);
-        FRoot = it.rem ? it.data->root : xcb_window_t{XCB_WINDOW_NONE};
-        const xcb_query_extension_reply_t *saver = xcb_get_extension_data(FConn, &xcb_screensaver_id);
-        FHasScreenSaver = saver && saver->present;
+        m_root = it.rem ? it.data->root : xcb_window_t{XCB_WINDOW_NONE};
+        const xcb_query_extension_reply_t *saver = xcb_get_extension_data(m_conn, &xcb_screensaver_id);
+        m_hasScreenSaver = saver && saver->present;
     }
 
     ~TX11Desktop() override {
-        if (FEwmhReady)
-            xcb_ewmh_connection_wipe(&FEwmh);
-        xcb_disconnect(FConn);
+        if (m_ewmhReady)
+            xcb_ewmh_connection_wipe(&m_ewmh);
+        xcb_disconnect(m_conn);
     }
 
     bool HasDisplay() const override { return Usable(); }
@@ -114,131 +114,131 @@ public:
         if (!Usable())
             return std::nullopt;
         TReply<xcb_query_pointer_reply_t> r(
-            xcb_query_pointer_reply(FConn, xcb_query_pointer(FConn, FRoot), nullptr));
+            xcb_query_pointer_reply(m_conn, xcb_query_pointer(m_conn, m_root), nullptr));
         if (!r || !r->same_screen)
             return std::nullopt;
         return TScreenPoint{r->root_x, r->root_y};
     }
 
-    TWindowHandle WindowAt(TScreenPoint aPoint) override {
+    TWindowHandle WindowAt(TScreenPoint point) override {
         if (!Usable())
             return kNoWindow;
         TReply<xcb_translate_coordinates_reply_t> r(xcb_translate_coordinates_reply(
-            FConn,
-            xcb_translate_coordinates(FConn, FRoot, FRoot, static_cast<int16_t>(aPoint.x),
-                                      static_cast<int16_t>(aPoint.y)),
+            m_conn,
+            xcb_translate_coordinates(m_conn, m_root, m_root, static_cast<int16_t>(point.x),
+                                      static_cast<int16_t>(point.y)),
             nullptr));
         if (!r || r->child == XCB_WINDOW_NONE)
             return kNoWindow;
         return ClientOf(r->child);
     }
 
-    bool IsWindow(TWindowHandle aWindow) override {
-        if (!Usable() || aWindow == kNoWindow)
+    bool IsWindow(TWindowHandle window) override {
+        if (!Usable() || window == kNoWindow)
             return false;
         TReply<xcb_get_window_attributes_reply_t> r(xcb_get_window_attributes_reply(
-            FConn, xcb_get_window_attributes(FConn, aWindow), nullptr));
+            m_conn, xcb_get_window_attributes(m_conn, window), nullptr));
         return static_cast<bool>(r);
     }
 
-    std::optional<std::string> WindowTitle(TWindowHandle aWindow) override {
-        if (!Usable() || aWindow == kNoWindow)
+    std::optional<std::string> WindowTitle(TWindowHandle window) override {
+        if (!Usable() || window == kNoWindow)
             return std::nullopt;
-        const auto table = ReadTable({aWindow});
+        const auto table = ReadTable({window});
         if (table.empty())
             return std::nullopt;
         return table.front().title;
     }
 
-    long WindowPid(TWindowHandle aWindow) override {
-        if (!Usable() || aWindow == kNoWindow)
+    long WindowPid(TWindowHandle window) override {
+        if (!Usable() || window == kNoWindow)
             return 0;
-        const auto table = ReadTable({aWindow});
+        const auto table = ReadTable({window});
         return table.empty() ? 0 : table.front().pid;
     }
 
-    bool CloseWindow(TWindowHandle aWindow) override {
-        if (!IsWindow(aWindow))
+    bool CloseWindow(TWindowHandle window) override {
+        if (!IsWindow(window))
             return false;
-        if (WindowManagerSupports(FEwmh._NET_CLOSE_WINDOW)) {
-            xcb_ewmh_request_close_window(&FEwmh, FScreenNumber, aWindow, XCB_CURRENT_TIME,
+        if (WindowManagerSupports(m_ewmh._NET_CLOSE_WINDOW)) {
+            xcb_ewmh_request_close_window(&m_ewmh, m_screenNumber, window, XCB_CURRENT_TIME,
                                           XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
             return Flushed();
         }
         // No window manager to ask: the ICCCM close request goes to the window itself.
-        if (!HasAtom(aWindow, FEwmh.WM_PROTOCOLS, XCB_ATOM_ATOM, FWmDeleteWindow))
+        if (!HasAtom(window, m_ewmh.WM_PROTOCOLS, XCB_ATOM_ATOM, m_wmDeleteWindow))
             return false;
         xcb_client_message_event_t ev{};
         ev.response_type = XCB_CLIENT_MESSAGE;
         ev.format = 32;
-        ev.window = aWindow;
-        ev.type = FEwmh.WM_PROTOCOLS;
-        ev.data.data32[0] = FWmDeleteWindow;
+        ev.window = window;
+        ev.type = m_ewmh.WM_PROTOCOLS;
+        ev.data.data32[0] = m_wmDeleteWindow;
         ev.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(FConn, 0, aWindow, XCB_EVENT_MASK_NO_EVENT,
+        xcb_send_event(m_conn, 0, window, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char *>(&ev));
         return Flushed();
     }
 
-    bool MinimizeWindow(TWindowHandle aWindow) override {
-        if (!IsWindow(aWindow))
+    bool MinimizeWindow(TWindowHandle window) override {
+        if (!IsWindow(window))
             return false;
         if (WindowManagerRunning()) {
             xcb_client_message_event_t ev{};
             ev.response_type = XCB_CLIENT_MESSAGE;
             ev.format = 32;
-            ev.window = aWindow;
-            ev.type = FWmChangeState;
+            ev.window = window;
+            ev.type = m_wmChangeState;
             ev.data.data32[0] = kIconicState;
-            xcb_send_event(FConn, 0, FRoot,
+            xcb_send_event(m_conn, 0, m_root,
                            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT |
                                XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                            reinterpret_cast<const char *>(&ev));
         } else {
-            xcb_unmap_window(FConn, aWindow);
+            xcb_unmap_window(m_conn, window);
         }
         return Flushed();
     }
 
-    bool RestoreWindow(TWindowHandle aWindow) override {
-        if (!IsWindow(aWindow))
+    bool RestoreWindow(TWindowHandle window) override {
+        if (!IsWindow(window))
             return false;
         // Mapping an iconic window makes it normal again; the activation raises it.
-        xcb_map_window(FConn, aWindow);
-        return ActivateWindow(aWindow);
+        xcb_map_window(m_conn, window);
+        return ActivateWindow(window);
     }
 
-    bool ActivateWindow(TWindowHandle aWindow) override {
-        if (!IsWindow(aWindow))
+    bool ActivateWindow(TWindowHandle window) override {
+        if (!IsWindow(window))
             return false;
         if (WindowManagerRunning()) {
-            xcb_ewmh_request_change_active_window(&FEwmh, FScreenNumber, aWindow,
+            xcb_ewmh_request_change_active_window(&m_ewmh, m_screenNumber, window,
                                                   XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
                                                   XCB_CURRENT_TIME, XCB_WINDOW_NONE);
         } else {
             const std::uint32_t above = XCB_STACK_MODE_ABOVE;
-            xcb_configure_window(FConn, aWindow, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-            xcb_set_input_focus(FConn, XCB_INPUT_FOCUS_POINTER_ROOT, aWindow, XCB_CURRENT_TIME);
+            xcb_configure_window(m_conn, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+            xcb_set_input_focus(m_conn, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
         }
         return Flushed();
     }
 
-    bool SetKeepAbove(TWindowHandle aWindow, bool aAbove) override {
-        if (!IsWindow(aWindow) || !WindowManagerRunning()) return false;
-        return IsManaged(aWindow) ? RequestKeepAbove(aWindow, aAbove)
-                                  : WriteKeepAbove(aWindow, aAbove);
+    bool SetKeepAbove(TWindowHandle window, bool above) override {
+        if (!IsWindow(window) || !WindowManagerRunning()) return false;
+        return IsManaged(window) ? RequestKeepAbove(window, above)
+                                  : WriteKeepAbove(window, above);
     }
 
-    std::optional<bool> KeepsAbove(TWindowHandle aWindow) override {
-        if (!IsWindow(aWindow)) return std::nullopt;
-        return HasAtom(aWindow, FEwmh._NET_WM_STATE, XCB_ATOM_ATOM, FEwmh._NET_WM_STATE_ABOVE);
+    std::optional<bool> KeepsAbove(TWindowHandle window) override {
+        if (!IsWindow(window)) return std::nullopt;
+        return HasAtom(window, m_ewmh._NET_WM_STATE, XCB_ATOM_ATOM, m_ewmh._NET_WM_STATE_ABOVE);
     }
 
     std::optional<std::uint64_t> IdleMilliseconds() override {
-        if (!Usable() || !FHasScreenSaver)
+        if (!Usable() || !m_hasScreenSaver)
             return std::nullopt;
         TReply<xcb_screensaver_query_info_reply_t> r(xcb_screensaver_query_info_reply(
-            FConn, xcb_screensaver_query_info(FConn, FRoot), nullptr));
+            m_conn, xcb_screensaver_query_info(m_conn, m_root), nullptr));
         if (!r)
             return std::nullopt;
         return r->ms_since_user_input;
@@ -247,17 +247,17 @@ public:
     std::optional<TKeyStates> KeysDown() override {
         if (!Usable())
             return std::nullopt;
-        const xcb_setup_t *setup = xcb_get_setup(FConn);
+        const xcb_setup_t *setup = xcb_get_setup(m_conn);
         const auto first = setup->min_keycode;
         const int count = setup->max_keycode - first + 1;
         // All three questions in flight at once.
-        auto keymapCookie = xcb_query_keymap(FConn);
-        auto mappingCookie = xcb_get_keyboard_mapping(FConn, first, count);
-        auto pointerCookie = xcb_query_pointer(FConn, FRoot);
-        TReply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(FConn, keymapCookie, nullptr));
+        auto keymapCookie = xcb_query_keymap(m_conn);
+        auto mappingCookie = xcb_get_keyboard_mapping(m_conn, first, count);
+        auto pointerCookie = xcb_query_pointer(m_conn, m_root);
+        TReply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(m_conn, keymapCookie, nullptr));
         TReply<xcb_get_keyboard_mapping_reply_t> mapping(
-            xcb_get_keyboard_mapping_reply(FConn, mappingCookie, nullptr));
-        TReply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(FConn, pointerCookie, nullptr));
+            xcb_get_keyboard_mapping_reply(m_conn, mappingCookie, nullptr));
+        TReply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(m_conn, pointerCookie, nullptr));
         if (!keymap || !mapping)
             return std::nullopt;
         TKeyStates down{};
@@ -281,95 +281,95 @@ public:
     }
 
 private:
-    bool Usable() const { return FEwmhReady && FRoot != XCB_WINDOW_NONE && !xcb_connection_has_error(FConn); }
+    bool Usable() const { return m_ewmhReady && m_root != XCB_WINDOW_NONE && !xcb_connection_has_error(m_conn); }
 
-    bool Flushed() { return xcb_flush(FConn) > 0; }
+    bool Flushed() { return xcb_flush(m_conn) > 0; }
 
     // A window manager announces itself by a check window that names itself.
     bool WindowManagerRunning() {
-        auto rootCookie = xcb_get_property(FConn, 0, FRoot, FEwmh._NET_SUPPORTING_WM_CHECK,
+        auto rootCookie = xcb_get_property(m_conn, 0, m_root, m_ewmh._NET_SUPPORTING_WM_CHECK,
                                            XCB_ATOM_WINDOW, 0, 1);
-        TReply<xcb_get_property_reply_t> root(PropertyReply(FConn, rootCookie));
+        TReply<xcb_get_property_reply_t> root(PropertyReply(m_conn, rootCookie));
         const xcb_window_t check = FirstValue(root.p, XCB_ATOM_WINDOW);
         if (check == XCB_WINDOW_NONE)
             return false;
-        auto selfCookie = xcb_get_property(FConn, 0, check, FEwmh._NET_SUPPORTING_WM_CHECK,
+        auto selfCookie = xcb_get_property(m_conn, 0, check, m_ewmh._NET_SUPPORTING_WM_CHECK,
                                            XCB_ATOM_WINDOW, 0, 1);
-        TReply<xcb_get_property_reply_t> self(PropertyReply(FConn, selfCookie));
+        TReply<xcb_get_property_reply_t> self(PropertyReply(m_conn, selfCookie));
         return FirstValue(self.p, XCB_ATOM_WINDOW) == check;
     }
 
     // A window the manager has taken is mapped or iconic. A withdrawn one is unmapped, and its
     // WM_STATE is gone, says withdrawn, or still says normal when the manager leaves it.
-    bool IsManaged(xcb_window_t aWindow) {
-        auto stateCookie = xcb_get_property(FConn, 0, aWindow, FWmState, FWmState, 0, 1);
-        auto mapCookie = xcb_get_window_attributes(FConn, aWindow);
-        TReply<xcb_get_property_reply_t> state(PropertyReply(FConn, stateCookie));
+    bool IsManaged(xcb_window_t window) {
+        auto stateCookie = xcb_get_property(m_conn, 0, window, m_wmState, m_wmState, 0, 1);
+        auto mapCookie = xcb_get_window_attributes(m_conn, window);
+        TReply<xcb_get_property_reply_t> state(PropertyReply(m_conn, stateCookie));
         TReply<xcb_get_window_attributes_reply_t> map(
-            xcb_get_window_attributes_reply(FConn, mapCookie, nullptr));
+            xcb_get_window_attributes_reply(m_conn, mapCookie, nullptr));
         const std::uint32_t wmState =
-            state && state->type == FWmState ? FirstValue(state.p, FWmState) : 0;
+            state && state->type == m_wmState ? FirstValue(state.p, m_wmState) : 0;
         if (wmState == kIconicState) return true;
         return wmState != 0 && map && map->map_state != XCB_MAP_STATE_UNMAPPED;
     }
 
     // The state change of a managed window is a request to the manager (client message to the
     // root window, source: an application).
-    bool RequestKeepAbove(xcb_window_t aWindow, bool aAbove) {
-        xcb_ewmh_request_change_wm_state(&FEwmh, FScreenNumber, aWindow,
-                                         aAbove ? XCB_EWMH_WM_STATE_ADD : XCB_EWMH_WM_STATE_REMOVE,
-                                         FEwmh._NET_WM_STATE_ABOVE, XCB_ATOM_NONE,
+    bool RequestKeepAbove(xcb_window_t window, bool above) {
+        xcb_ewmh_request_change_wm_state(&m_ewmh, m_screenNumber, window,
+                                         above ? XCB_EWMH_WM_STATE_ADD : XCB_EWMH_WM_STATE_REMOVE,
+                                         m_ewmh._NET_WM_STATE_ABOVE, XCB_ATOM_NONE,
                                          XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
         return Flushed();
     }
 
     // A withdrawn window sets its own state; the manager reads it when the window maps.
-    bool WriteKeepAbove(xcb_window_t aWindow, bool aAbove) {
+    bool WriteKeepAbove(xcb_window_t window, bool aboveArg) {
         TReply<xcb_get_property_reply_t> r(
-            PropertyReply(FConn, xcb_get_property(FConn, 0, aWindow, FEwmh._NET_WM_STATE,
+            PropertyReply(m_conn, xcb_get_property(m_conn, 0, window, m_ewmh._NET_WM_STATE,
                                                   XCB_ATOM_ATOM, 0, 1024)));
         std::vector<xcb_atom_t> atoms;
         if (r && r->type == XCB_ATOM_ATOM && r->format == 32) {
             const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(r.p));
             atoms.assign(values, values + xcb_get_property_value_length(r.p) / 4);
         }
-        const xcb_atom_t above = FEwmh._NET_WM_STATE_ABOVE;
+        const xcb_atom_t above = m_ewmh._NET_WM_STATE_ABOVE;
         atoms.erase(std::remove(atoms.begin(), atoms.end(), above), atoms.end());
-        if (aAbove) atoms.push_back(above);
+        if (aboveArg) atoms.push_back(above);
         const xcb_void_cookie_t change = xcb_change_property_checked(
-            FConn, XCB_PROP_MODE_REPLACE, aWindow, FEwmh._NET_WM_STATE, XCB_ATOM_ATOM, 32,
+            m_conn, XCB_PROP_MODE_REPLACE, window, m_ewmh._NET_WM_STATE, XCB_ATOM_ATOM, 32,
             static_cast<std::uint32_t>(atoms.size()), atoms.data());
         // Waited for: the window's owner maps it on a connection of its own right after.
-        xcb_generic_error_t *error = xcb_request_check(FConn, change);
+        xcb_generic_error_t *error = xcb_request_check(m_conn, change);
         std::free(error);
         return error == nullptr;
     }
 
-    bool WindowManagerSupports(xcb_atom_t aHint) {
-        return WindowManagerRunning() && HasAtom(FRoot, FEwmh._NET_SUPPORTED, XCB_ATOM_ATOM, aHint);
+    bool WindowManagerSupports(xcb_atom_t hint) {
+        return WindowManagerRunning() && HasAtom(m_root, m_ewmh._NET_SUPPORTED, XCB_ATOM_ATOM, hint);
     }
 
-    static std::uint32_t FirstValue(const xcb_get_property_reply_t *aReply, xcb_atom_t aType) {
-        if (!aReply || aReply->type != aType || aReply->format != 32 ||
-            xcb_get_property_value_length(aReply) < 4)
+    static std::uint32_t FirstValue(const xcb_get_property_reply_t *reply, xcb_atom_t type) {
+        if (!reply || reply->type != type || reply->format != 32 ||
+            xcb_get_property_value_length(reply) < 4)
             return 0;
-        return *static_cast<const std::uint32_t *>(xcb_get_property_value(aReply));
+        return *static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
     }
 
-    bool HasAtom(xcb_window_t aWindow, xcb_atom_t aProperty, xcb_atom_t aType, xcb_atom_t aAtom) {
+    bool HasAtom(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, xcb_atom_t atom) {
         TReply<xcb_get_property_reply_t> r(PropertyReply(
-            FConn, xcb_get_property(FConn, 0, aWindow, aProperty, aType, 0, 1024)));
+            m_conn, xcb_get_property(m_conn, 0, window, property, type, 0, 1024)));
         if (!r || r->format != 32)
             return false;
         const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(r.p));
         const int n = xcb_get_property_value_length(r.p) / 4;
-        return std::find(atoms, atoms + n, aAtom) != atoms + n;
+        return std::find(atoms, atoms + n, atom) != atoms + n;
     }
 
     std::vector<xcb_window_t> ClientsTopFirst() {
         if (WindowManagerRunning()) {
             TReply<xcb_get_property_reply_t> r(PropertyReply(
-                FConn, xcb_get_property(FConn, 0, FRoot, FEwmh._NET_CLIENT_LIST_STACKING,
+                m_conn, xcb_get_property(m_conn, 0, m_root, m_ewmh._NET_CLIENT_LIST_STACKING,
                                         XCB_ATOM_WINDOW, 0, 65536)));
             if (r && r->type == XCB_ATOM_WINDOW && r->format == 32) {
                 const auto *w = static_cast<const xcb_window_t *>(xcb_get_property_value(r.p));
@@ -383,18 +383,18 @@ private:
     // Mapped top-level windows, topmost first, each taken to its client window.
     std::vector<xcb_window_t> WalkTree() {
         TReply<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(FConn, xcb_query_tree(FConn, FRoot), nullptr));
+            xcb_query_tree_reply(m_conn, xcb_query_tree(m_conn, m_root), nullptr));
         if (!tree)
             return {};
         const xcb_window_t *children = xcb_query_tree_children(tree.p);
         const int n = xcb_query_tree_children_length(tree.p);
         std::vector<xcb_get_window_attributes_cookie_t> cookies(n);
         for (int i = 0; i < n; ++i)
-            cookies[i] = xcb_get_window_attributes(FConn, children[i]);
+            cookies[i] = xcb_get_window_attributes(m_conn, children[i]);
         std::vector<xcb_window_t> shown;
         for (int i = 0; i < n; ++i) {
             TReply<xcb_get_window_attributes_reply_t> a(
-                xcb_get_window_attributes_reply(FConn, cookies[i], nullptr));
+                xcb_get_window_attributes_reply(m_conn, cookies[i], nullptr));
             if (a && a->map_state == XCB_MAP_STATE_VIEWABLE && !a->override_redirect)
                 shown.push_back(children[i]);
         }
@@ -402,31 +402,31 @@ private:
         return ClientsOf(shown);
     }
 
-    TWindowHandle ClientOf(xcb_window_t aWindow) { return ClientsOf({aWindow}).front(); }
+    TWindowHandle ClientOf(xcb_window_t window) { return ClientsOf({window}).front(); }
 
     // A window carrying WM_STATE is a client; a frame answers with the first descendant that
     // carries it; a window with neither (no window manager) stands for itself.
-    std::vector<xcb_window_t> ClientsOf(const std::vector<xcb_window_t> &aWindows) {
-        std::vector<xcb_window_t> out = aWindows;
-        std::vector<std::size_t> pending(aWindows.size());
+    std::vector<xcb_window_t> ClientsOf(const std::vector<xcb_window_t> &windows) {
+        std::vector<xcb_window_t> out = windows;
+        std::vector<std::size_t> pending(windows.size());
         for (std::size_t i = 0; i < pending.size(); ++i)
             pending[i] = i;
-        std::vector<std::vector<xcb_window_t>> candidates(aWindows.size());
-        for (std::size_t i = 0; i < aWindows.size(); ++i)
-            candidates[i] = {aWindows[i]};
+        std::vector<std::vector<xcb_window_t>> candidates(windows.size());
+        for (std::size_t i = 0; i < windows.size(); ++i)
+            candidates[i] = {windows[i]};
         for (int depth = 0; depth < 3 && !pending.empty(); ++depth) {
             // Which candidates carry WM_STATE: one batch for all windows still open.
             std::vector<std::vector<xcb_get_property_cookie_t>> stateCookies(pending.size());
             for (std::size_t p = 0; p < pending.size(); ++p)
                 for (xcb_window_t w : candidates[pending[p]])
-                    stateCookies[p].push_back(xcb_get_property(FConn, 0, w, FWmState, FWmState, 0, 2));
+                    stateCookies[p].push_back(xcb_get_property(m_conn, 0, w, m_wmState, m_wmState, 0, 2));
             std::vector<std::size_t> still;
             for (std::size_t p = 0; p < pending.size(); ++p) {
                 const std::size_t i = pending[p];
                 xcb_window_t found = XCB_WINDOW_NONE;
                 for (std::size_t c = 0; c < stateCookies[p].size(); ++c) {
-                    TReply<xcb_get_property_reply_t> r(PropertyReply(FConn, stateCookies[p][c]));
-                    if (found == XCB_WINDOW_NONE && r && r->type == FWmState)
+                    TReply<xcb_get_property_reply_t> r(PropertyReply(m_conn, stateCookies[p][c]));
+                    if (found == XCB_WINDOW_NONE && r && r->type == m_wmState)
                         found = candidates[i][c];
                 }
                 if (found != XCB_WINDOW_NONE)
@@ -441,11 +441,11 @@ private:
             std::vector<std::vector<xcb_query_tree_cookie_t>> treeCookies(pending.size());
             for (std::size_t p = 0; p < pending.size(); ++p)
                 for (xcb_window_t w : candidates[pending[p]])
-                    treeCookies[p].push_back(xcb_query_tree(FConn, w));
+                    treeCookies[p].push_back(xcb_query_tree(m_conn, w));
             for (std::size_t p = 0; p < pending.size(); ++p) {
                 std::vector<xcb_window_t> next;
                 for (auto cookie : treeCookies[p]) {
-                    TReply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(FConn, cookie, nullptr));
+                    TReply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(m_conn, cookie, nullptr));
                     if (!t)
                         continue;
                     const xcb_window_t *kids = xcb_query_tree_children(t.p);
@@ -458,51 +458,51 @@ private:
         return out;
     }
 
-    std::string TypeName(xcb_atom_t aType) const {
+    std::string TypeName(xcb_atom_t type) const {
         const std::pair<xcb_atom_t, const char *> names[] = {
-            {FEwmh._NET_WM_WINDOW_TYPE_NORMAL, "normal"},
-            {FEwmh._NET_WM_WINDOW_TYPE_DIALOG, "dialog"},
-            {FEwmh._NET_WM_WINDOW_TYPE_DOCK, "dock"},
-            {FEwmh._NET_WM_WINDOW_TYPE_DESKTOP, "desktop"},
-            {FEwmh._NET_WM_WINDOW_TYPE_TOOLBAR, "toolbar"},
-            {FEwmh._NET_WM_WINDOW_TYPE_MENU, "menu"},
-            {FEwmh._NET_WM_WINDOW_TYPE_UTILITY, "utility"},
-            {FEwmh._NET_WM_WINDOW_TYPE_SPLASH, "splash"},
-            {FEwmh._NET_WM_WINDOW_TYPE_NOTIFICATION, "notification"},
+            {m_ewmh._NET_WM_WINDOW_TYPE_NORMAL, "normal"},
+            {m_ewmh._NET_WM_WINDOW_TYPE_DIALOG, "dialog"},
+            {m_ewmh._NET_WM_WINDOW_TYPE_DOCK, "dock"},
+            {m_ewmh._NET_WM_WINDOW_TYPE_DESKTOP, "desktop"},
+            {m_ewmh._NET_WM_WINDOW_TYPE_TOOLBAR, "toolbar"},
+            {m_ewmh._NET_WM_WINDOW_TYPE_MENU, "menu"},
+            {m_ewmh._NET_WM_WINDOW_TYPE_UTILITY, "utility"},
+            {m_ewmh._NET_WM_WINDOW_TYPE_SPLASH, "splash"},
+            {m_ewmh._NET_WM_WINDOW_TYPE_NOTIFICATION, "notification"},
         };
         for (const auto &[atom, name] : names)
-            if (atom == aType)
+            if (atom == type)
                 return name;
         return "other";
     }
 
     // The properties of all windows: every request sent first, the replies read after, so the
     // table costs one round trip however many windows there are. Vanished windows are left out.
-    std::vector<TDesktopWindow> ReadTable(const std::vector<xcb_window_t> &aWindows) {
+    std::vector<TDesktopWindow> ReadTable(const std::vector<xcb_window_t> &windows) {
         enum { kNetName, kName, kPid, kType, kState, kCount };
-        std::vector<xcb_get_property_cookie_t> cookies(aWindows.size() * kCount);
-        for (std::size_t i = 0; i < aWindows.size(); ++i) {
-            const xcb_window_t w = aWindows[i];
+        std::vector<xcb_get_property_cookie_t> cookies(windows.size() * kCount);
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            const xcb_window_t w = windows[i];
             xcb_get_property_cookie_t *c = &cookies[i * kCount];
-            c[kNetName] = xcb_get_property(FConn, 0, w, FEwmh._NET_WM_NAME, FEwmh.UTF8_STRING, 0, kTitleWords);
-            c[kName] = xcb_get_property(FConn, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, kTitleWords);
-            c[kPid] = xcb_get_property(FConn, 0, w, FEwmh._NET_WM_PID, XCB_ATOM_CARDINAL, 0, 1);
-            c[kType] = xcb_get_property(FConn, 0, w, FEwmh._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 0, 1);
-            c[kState] = xcb_get_property(FConn, 0, w, FWmState, FWmState, 0, 1);
+            c[kNetName] = xcb_get_property(m_conn, 0, w, m_ewmh._NET_WM_NAME, m_ewmh.UTF8_STRING, 0, kTitleWords);
+            c[kName] = xcb_get_property(m_conn, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, kTitleWords);
+            c[kPid] = xcb_get_property(m_conn, 0, w, m_ewmh._NET_WM_PID, XCB_ATOM_CARDINAL, 0, 1);
+            c[kType] = xcb_get_property(m_conn, 0, w, m_ewmh._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 0, 1);
+            c[kState] = xcb_get_property(m_conn, 0, w, m_wmState, m_wmState, 0, 1);
         }
         std::vector<TDesktopWindow> table;
-        table.reserve(aWindows.size());
-        for (std::size_t i = 0; i < aWindows.size(); ++i) {
-            TReply<xcb_get_property_reply_t> netName(PropertyReply(FConn, cookies[i * kCount + kNetName]));
-            TReply<xcb_get_property_reply_t> name(PropertyReply(FConn, cookies[i * kCount + kName]));
-            TReply<xcb_get_property_reply_t> pid(PropertyReply(FConn, cookies[i * kCount + kPid]));
-            TReply<xcb_get_property_reply_t> type(PropertyReply(FConn, cookies[i * kCount + kType]));
-            TReply<xcb_get_property_reply_t> state(PropertyReply(FConn, cookies[i * kCount + kState]));
+        table.reserve(windows.size());
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            TReply<xcb_get_property_reply_t> netName(PropertyReply(m_conn, cookies[i * kCount + kNetName]));
+            TReply<xcb_get_property_reply_t> name(PropertyReply(m_conn, cookies[i * kCount + kName]));
+            TReply<xcb_get_property_reply_t> pid(PropertyReply(m_conn, cookies[i * kCount + kPid]));
+            TReply<xcb_get_property_reply_t> type(PropertyReply(m_conn, cookies[i * kCount + kType]));
+            TReply<xcb_get_property_reply_t> state(PropertyReply(m_conn, cookies[i * kCount + kState]));
             if (!name) // BadWindow: gone since the list was read
                 continue;
             TDesktopWindow w;
-            w.handle = aWindows[i];
-            if (netName && netName->type == FEwmh.UTF8_STRING && netName->format == 8) {
+            w.handle = windows[i];
+            if (netName && netName->type == m_ewmh.UTF8_STRING && netName->format == 8) {
                 w.title.assign(static_cast<const char *>(xcb_get_property_value(netName.p)),
                                xcb_get_property_value_length(netName.p));
             } else if (name->format == 8) {
@@ -516,7 +516,7 @@ private:
             w.pid = static_cast<long>(FirstValue(pid.p, XCB_ATOM_CARDINAL));
             if (const xcb_atom_t t = FirstValue(type.p, XCB_ATOM_ATOM))
                 w.type = TypeName(t);
-            w.minimized = state && state->format == 32 && FirstValue(state.p, FWmState) == kIconicState;
+            w.minimized = state && state->format == 32 && FirstValue(state.p, m_wmState) == kIconicState;
             table.push_back(std::move(w));
         }
         AskServerForPids(table);
@@ -526,19 +526,19 @@ private:
     // Old clients (xmessage, xeyes) set no _NET_WM_PID: the X server itself knows the process of
     // a local client through the X-Resource extension. One request per window, all in flight at
     // once; a remote client or an older server leaves the pid 0.
-    void AskServerForPids(std::vector<TDesktopWindow> &aTable) {
+    void AskServerForPids(std::vector<TDesktopWindow> &table) {
         std::vector<std::pair<std::size_t, xcb_res_query_client_ids_cookie_t>> asked;
-        for (std::size_t i = 0; i < aTable.size(); ++i) {
-            if (aTable[i].pid != 0 || !ServerKnowsPids())
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (table[i].pid != 0 || !ServerKnowsPids())
                 continue;
-            const xcb_res_client_id_spec_t spec{aTable[i].handle,
+            const xcb_res_client_id_spec_t spec{table[i].handle,
                                                 XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            asked.emplace_back(i, xcb_res_query_client_ids(FConn, 1, &spec));
+            asked.emplace_back(i, xcb_res_query_client_ids(m_conn, 1, &spec));
         }
         for (const auto &[i, cookie] : asked) {
             xcb_generic_error_t *error = nullptr;
             TReply<xcb_res_query_client_ids_reply_t> r(
-                xcb_res_query_client_ids_reply(FConn, cookie, &error));
+                xcb_res_query_client_ids_reply(m_conn, cookie, &error));
             std::free(error);
             if (!r)
                 continue;
@@ -546,7 +546,7 @@ private:
                  xcb_res_client_id_value_next(&it)) {
                 if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
                     xcb_res_client_id_value_value_length(it.data) == 1) {
-                    aTable[i].pid = static_cast<long>(*xcb_res_client_id_value_value(it.data));
+                    table[i].pid = static_cast<long>(*xcb_res_client_id_value_value(it.data));
                     break;
                 }
             }
@@ -555,36 +555,36 @@ private:
 
     // Client pids came with X-Resource 1.2; asked once per connection.
     bool ServerKnowsPids() {
-        if (!FResourceAsked) {
-            FResourceAsked = true;
-            const xcb_query_extension_reply_t *ext = xcb_get_extension_data(FConn, &xcb_res_id);
+        if (!m_resourceAsked) {
+            m_resourceAsked = true;
+            const xcb_query_extension_reply_t *ext = xcb_get_extension_data(m_conn, &xcb_res_id);
             if (ext && ext->present) {
                 TReply<xcb_res_query_version_reply_t> v(xcb_res_query_version_reply(
-                    FConn, xcb_res_query_version(FConn, 1, 2), nullptr));
-                FResourcePids =
+                    m_conn, xcb_res_query_version(m_conn, 1, 2), nullptr));
+                m_resourcePids =
                     v && (v->server_major > 1 || (v->server_major == 1 && v->server_minor >= 2));
             }
         }
-        return FResourcePids;
+        return m_resourcePids;
     }
 
-    xcb_connection_t *FConn;
-    int FScreenNumber;
-    xcb_ewmh_connection_t FEwmh{};
-    bool FEwmhReady = false;
-    xcb_window_t FRoot = XCB_WINDOW_NONE;
-    xcb_atom_t FWmState = XCB_ATOM_NONE;
-    xcb_atom_t FWmChangeState = XCB_ATOM_NONE;
-    xcb_atom_t FWmDeleteWindow = XCB_ATOM_NONE;
-    bool FHasScreenSaver = false;
-    bool FResourceAsked = false;
-    bool FResourcePids = false;
+    xcb_connection_t *m_conn;
+    int m_screenNumber;
+    xcb_ewmh_connection_t m_ewmh{};
+    bool m_ewmhReady = false;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    xcb_atom_t m_wmState = XCB_ATOM_NONE;
+    xcb_atom_t m_wmChangeState = XCB_ATOM_NONE;
+    xcb_atom_t m_wmDeleteWindow = XCB_ATOM_NONE;
+    bool m_hasScreenSaver = false;
+    bool m_resourceAsked = false;
+    bool m_resourcePids = false;
 };
 
 } // namespace
 
-std::unique_ptr<TDesktopWindows> OpenDesktopWindows(const char *aDisplay) {
-    const char *display = aDisplay ? aDisplay : std::getenv("DISPLAY");
+std::unique_ptr<TDesktopWindows> OpenDesktopWindows(const char *displayArg) {
+    const char *display = displayArg ? displayArg : std::getenv("DISPLAY");
     if (!display || !*display)
         return std::make_unique<TNoDesktop>();
     int screen = 0;

@@ -6,8 +6,8 @@
 
 namespace norva::platform {
 
-bool CanOpenDisplay(const char *aDisplay) {
-    const char *display = aDisplay ? aDisplay : std::getenv("DISPLAY");
+bool CanOpenDisplay(const char *displayArg) {
+    const char *display = displayArg ? displayArg : std::getenv("DISPLAY");
     if (!display || !*display)
         return false;
     xcb_connection_t *conn = xcb_connect(display, nullptr);

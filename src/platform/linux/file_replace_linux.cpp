@@ -14,9 +14,9 @@ namespace norva::platform {
 
 namespace {
 
-TFileReplaceResult Failure(int aErrno) {
+TFileReplaceResult Failure(int errnoValue) {
     TFileReplaceResult r;
-    switch (aErrno) {
+    switch (errnoValue) {
     case ENOSPC:
     case EDQUOT:
         r.failure = TFileFailure::NoSpace;
@@ -39,33 +39,33 @@ TFileReplaceResult Failure(int aErrno) {
         r.failure = TFileFailure::Other;
         break;
     }
-    r.system = std::strerror(aErrno);
+    r.system = std::strerror(errnoValue);
     return r;
 }
 
-std::string FolderOf(const std::string &aPath) {
-    const auto slash = aPath.rfind('/');
+std::string FolderOf(const std::string &path) {
+    const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : aPath.substr(0, slash);
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The file a link leads to, so the link itself stays a link.
-std::string Target(const std::string &aPath) {
+std::string Target(const std::string &path) {
     struct stat st;
-    if (lstat(aPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return aPath;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
     char resolved[PATH_MAX];
-    if (realpath(aPath.c_str(), resolved)) return resolved;
+    if (realpath(path.c_str(), resolved)) return resolved;
     // A dangling link: write where it points.
     char link[PATH_MAX];
-    const ssize_t n = readlink(aPath.c_str(), link, sizeof link - 1);
-    if (n <= 0) return aPath;
+    const ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
+    if (n <= 0) return path;
     link[n] = 0;
-    return link[0] == '/' ? std::string(link) : FolderOf(aPath) + '/' + link;
+    return link[0] == '/' ? std::string(link) : FolderOf(path) + '/' + link;
 }
 
-bool WriteAll(int aFd, const char *aData, std::size_t aSize) {
-    while (aSize > 0) {
-        const ssize_t n = ::write(aFd, aData, aSize);
+bool WriteAll(int fd, const char *data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -74,16 +74,16 @@ bool WriteAll(int aFd, const char *aData, std::size_t aSize) {
             errno = EIO;
             return false;
         }
-        aData += n;
-        aSize -= std::size_t(n);
+        data += n;
+        size -= std::size_t(n);
     }
     return true;
 }
 
 } // namespace
 
-TFileReplaceResult ReplaceFile(const std::string &aPath, const char *aData, std::size_t aSize) {
-    const std::string target = Target(aPath);
+TFileReplaceResult ReplaceFile(const std::string &path, const char *data, std::size_t size) {
+    const std::string target = Target(path);
     const std::string folder = FolderOf(target);
 
     struct stat old;
@@ -103,13 +103,13 @@ TFileReplaceResult ReplaceFile(const std::string &aPath, const char *aData, std:
     }
     if (fd < 0) return Failure(EEXIST);
 
-    auto fail = [&](int aErrno) {
+    auto fail = [&](int errnoValue) {
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
-        return Failure(aErrno);
+        return Failure(errnoValue);
     };
     if (existed && fchmod(fd, old.st_mode & 07777) != 0 && errno != EPERM) return fail(errno);
-    if (!WriteAll(fd, aData, aSize)) return fail(errno);
+    if (!WriteAll(fd, data, size)) return fail(errno);
     if (::fsync(fd) != 0) return fail(errno);
     const int closed = ::close(fd);
     fd = -1;

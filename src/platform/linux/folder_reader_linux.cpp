@@ -11,15 +11,15 @@ namespace norva::platform {
 
 namespace {
 
-TFolderEntryKind KindOf(int aDirFd, const dirent *aEntry) {
-    switch (aEntry->d_type) {
+TFolderEntryKind KindOf(int dirFd, const dirent *entry) {
+    switch (entry->d_type) {
     case DT_DIR:
         return TFolderEntryKind::Folder;
     case DT_LNK:
         break;
     case DT_UNKNOWN: {
         struct stat st;
-        if (fstatat(aDirFd, aEntry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return TFolderEntryKind::File;
         if (S_ISDIR(st.st_mode))
             return TFolderEntryKind::Folder;
@@ -31,20 +31,20 @@ TFolderEntryKind KindOf(int aDirFd, const dirent *aEntry) {
         return TFolderEntryKind::File;
     }
     struct stat st;
-    return fstatat(aDirFd, aEntry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode)
+    return fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode)
                ? TFolderEntryKind::LinkToFolder
                : TFolderEntryKind::File;
 }
 
-bool IsDots(const char *aName) {
-    return aName[0] == '.' && (aName[1] == 0 || (aName[1] == '.' && aName[2] == 0));
+bool IsDots(const char *name) {
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
 
 } // namespace
 
-bool ReadFolder(const std::string &aPath, bool aFollow, const TFolderVisit &aVisit) {
-    const int fd = ::open(aPath.empty() ? "." : aPath.c_str(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | (aFollow ? 0 : O_NOFOLLOW));
+bool ReadFolder(const std::string &path, bool follow, const TFolderVisit &visit) {
+    const int fd = ::open(path.empty() ? "." : path.c_str(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
     if (fd < 0)
         return false;
     DIR *dir = fdopendir(fd);
@@ -55,7 +55,7 @@ bool ReadFolder(const std::string &aPath, bool aFollow, const TFolderVisit &aVis
     while (const dirent *e = readdir(dir)) {
         if (IsDots(e->d_name))
             continue;
-        if (!aVisit(e->d_name, std::strlen(e->d_name), KindOf(dirfd(dir), e)))
+        if (!visit(e->d_name, std::strlen(e->d_name), KindOf(dirfd(dir), e)))
             break;
     }
     closedir(dir);

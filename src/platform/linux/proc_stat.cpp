@@ -7,54 +7,54 @@ namespace norva::platform::linuxproc {
 namespace {
 
 // Moves past one space-separated field; false when the line ends first.
-bool SkipField(std::string_view &aRest) {
-    const auto space = aRest.find(' ');
+bool SkipField(std::string_view &rest) {
+    const auto space = rest.find(' ');
     if (space == std::string_view::npos)
         return false;
-    aRest.remove_prefix(space + 1);
+    rest.remove_prefix(space + 1);
     return true;
 }
 
-template <typename T> bool ReadNumber(std::string_view &aRest, T &aValue) {
-    const auto [end, ec] = std::from_chars(aRest.data(), aRest.data() + aRest.size(), aValue);
-    if (ec != std::errc() || end == aRest.data())
+template <typename T> bool ReadNumber(std::string_view &rest, T &value) {
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+    if (ec != std::errc() || end == rest.data())
         return false;
-    aRest.remove_prefix(static_cast<std::size_t>(end - aRest.data()));
-    return aRest.empty() || aRest.front() == ' ' || aRest.front() == '\n';
+    rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+    return rest.empty() || rest.front() == ' ' || rest.front() == '\n';
 }
 
 } // namespace
 
-bool ParseStatLine(std::string_view aLine, TStatFields &aOut) {
-    const auto open = aLine.find('(');
-    const auto close = aLine.rfind(')');
+bool ParseStatLine(std::string_view line, TStatFields &out) {
+    const auto open = line.find('(');
+    const auto close = line.rfind(')');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open ||
-        close + 2 >= aLine.size() || aLine[close + 1] != ' ')
+        close + 2 >= line.size() || line[close + 1] != ' ')
         return false;
-    std::string_view head = aLine.substr(0, open);
+    std::string_view head = line.substr(0, open);
     while (!head.empty() && head.back() == ' ')
         head.remove_suffix(1);
-    if (!ReadNumber(head, aOut.pid) || !head.empty())
+    if (!ReadNumber(head, out.pid) || !head.empty())
         return false;
-    aOut.comm = aLine.substr(open + 1, close - open - 1);
+    out.comm = line.substr(open + 1, close - open - 1);
 
     // Fields from 3 (state) on, counted as in proc(5).
-    std::string_view rest = aLine.substr(close + 2);
-    aOut.state = rest.front();
+    std::string_view rest = line.substr(close + 2);
+    out.state = rest.front();
     int field = 3;
-    auto skipTo = [&](int aField) {
-        for (; field < aField; ++field)
+    auto skipTo = [&](int fieldArg) {
+        for (; field < fieldArg; ++field)
             if (!SkipField(rest))
                 return false;
         return true;
     };
-    if (!skipTo(4) || !ReadNumber(rest, aOut.parentPid))
+    if (!skipTo(4) || !ReadNumber(rest, out.parentPid))
         return false;
-    if (!skipTo(9) || !ReadNumber(rest, aOut.flags))
+    if (!skipTo(9) || !ReadNumber(rest, out.flags))
         return false;
-    if (!skipTo(22) || !ReadNumber(rest, aOut.startTime))
+    if (!skipTo(22) || !ReadNumber(rest, out.startTime))
         return false;
-    return skipTo(24) && ReadNumber(rest, aOut.rssPages);
+    return skipTo(24) && ReadNumber(rest, out.rssPages);
 }
 
 } // namespace norva::platform::linuxproc

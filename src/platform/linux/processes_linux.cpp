@@ -29,13 +29,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Reads a small /proc file whole; -1 on failure.
-ssize_t ReadSmallFile(int aDirFd, const char *aName, char *aBuf, std::size_t aSize) {
-    const int fd = ::openat(aDirFd, aName, O_RDONLY | O_CLOEXEC);
+ssize_t ReadSmallFile(int dirFd, const char *name, char *buf, std::size_t size) {
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return -1;
     std::size_t total = 0;
-    while (total < aSize) {
-        const ssize_t got = ::read(fd, aBuf + total, aSize - total);
+    while (total < size) {
+        const ssize_t got = ::read(fd, buf + total, size - total);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
@@ -53,19 +53,19 @@ ssize_t ReadSmallFile(int aDirFd, const char *aName, char *aBuf, std::size_t aSi
     return static_cast<ssize_t>(total);
 }
 
-bool ReadStat(int aDirFd, const char *aName, char *aBuf, std::size_t aSize,
-              linuxproc::TStatFields &aFields) {
-    const ssize_t got = ReadSmallFile(aDirFd, aName, aBuf, aSize);
-    return got > 0 && linuxproc::ParseStatLine(std::string_view(aBuf, std::size_t(got)), aFields);
+bool ReadStat(int dirFd, const char *name, char *buf, std::size_t size,
+              linuxproc::TStatFields &fields) {
+    const ssize_t got = ReadSmallFile(dirFd, name, buf, size);
+    return got > 0 && linuxproc::ParseStatLine(std::string_view(buf, std::size_t(got)), fields);
 }
 
 // Path of an executable link; the kernel marks a replaced or removed file with " (deleted)".
-std::optional<std::string> ReadExeLink(int aDirFd, const char *aName, int *aError) {
+std::optional<std::string> ReadExeLink(int dirFd, const char *name, int *error) {
     char buf[PATH_MAX];
-    const ssize_t got = ::readlinkat(aDirFd, aName, buf, sizeof buf);
+    const ssize_t got = ::readlinkat(dirFd, name, buf, sizeof buf);
     if (got <= 0 || std::size_t(got) >= sizeof buf) {
-        if (aError)
-            *aError = got < 0 ? errno : got == 0 ? ENOENT : ENAMETOOLONG;
+        if (error)
+            *error = got < 0 ? errno : got == 0 ? ENOENT : ENAMETOOLONG;
         return std::nullopt;
     }
     std::string_view path(buf, std::size_t(got));
@@ -75,21 +75,21 @@ std::optional<std::string> ReadExeLink(int aDirFd, const char *aName, int *aErro
     return std::string(path);
 }
 
-std::string_view FileNamePart(std::string_view aPath) {
-    const auto slash = aPath.rfind('/');
-    return slash == std::string_view::npos ? aPath : aPath.substr(slash + 1);
+std::string_view FileNamePart(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-bool IsPidName(const char *aName, long &aPid) {
-    const char *end = aName + std::strlen(aName);
-    const auto [p, ec] = std::from_chars(aName, end, aPid);
-    return ec == std::errc() && p == end && aName != end;
+bool IsPidName(const char *name, long &pid) {
+    const char *end = name + std::strlen(name);
+    const auto [p, ec] = std::from_chars(name, end, pid);
+    return ec == std::errc() && p == end && name != end;
 }
 
-int PidfdOpen(long aPid) { return static_cast<int>(::syscall(SYS_pidfd_open, aPid, 0)); }
+int PidfdOpen(long pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 
-int PidfdSignal(int aPidfd, int aSignal) {
-    return static_cast<int>(::syscall(SYS_pidfd_send_signal, aPidfd, aSignal, nullptr, 0));
+int PidfdSignal(int pidfd, int signal) {
+    return static_cast<int>(::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0));
 }
 
 // Forces the end of processes that were asked to end and have not done so within the grace.
@@ -108,12 +108,12 @@ public:
             ::close(mWakeFd);
     }
 
-    // Takes over aPidfd.
-    void Watch(int aPidfd, Clock::time_point aDeadline) {
+    // Takes over pidfd.
+    void Watch(int pidfd, Clock::time_point deadline) {
         std::lock_guard lock(mMutex);
         if (mWakeFd < 0)
             mWakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        mIncoming.push_back({aPidfd, aDeadline});
+        mIncoming.push_back({pidfd, deadline});
         if (!mThread.joinable())
             mThread = std::thread([this] { Run(); });
         Wake();
@@ -189,7 +189,7 @@ private:
 
 class TLinuxProcesses final : public IProcesses {
 public:
-    explicit TLinuxProcesses(std::chrono::milliseconds aGrace) : mGrace(aGrace) {
+    explicit TLinuxProcesses(std::chrono::milliseconds grace) : mGrace(grace) {
         mProcFd = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         mPageSize = ::sysconf(_SC_PAGESIZE);
     }
@@ -199,9 +199,9 @@ public:
             ::close(mProcFd);
     }
 
-    bool Snapshot(bool aWithPaths, std::vector<TProcessEntry> &aOut) override {
+    bool Snapshot(bool withPaths, std::vector<TProcessEntry> &out) override {
         std::lock_guard lock(mSnapshotMutex);
-        aOut.clear();
+        out.clear();
         if (mProcFd < 0)
             return false;
         // A directory stream of its own: the shared handle stays for the per-pid openat calls.
@@ -219,15 +219,15 @@ public:
             long pid;
             if (e->d_name[0] < '1' || e->d_name[0] > '9' || !IsPidName(e->d_name, pid))
                 continue;
-            if (!ReadOne(pid, e->d_name, aWithPaths, buf, sizeof buf, stat))
+            if (!ReadOne(pid, e->d_name, withPaths, buf, sizeof buf, stat))
                 continue; // ended since the listing
-            TProcessEntry &entry = aOut.emplace_back();
+            TProcessEntry &entry = out.emplace_back();
             entry.pid = stat.pid;
             entry.parentPid = stat.parentPid;
             entry.startTime = stat.startTime;
             entry.residentBytes = stat.rssPages * mPageSize;
             entry.kernelThread = (stat.flags & linuxproc::kKernelThreadFlag) != 0;
-            if (aWithPaths && !entry.kernelThread) {
+            if (withPaths && !entry.kernelThread) {
                 const TPathCache &cached = mPaths[pid];
                 entry.path = cached.path;
                 if (!cached.path.empty())
@@ -238,16 +238,16 @@ public:
             entry.uid = ReadOwner(e->d_name, entry.kernelThread);
         }
         ::closedir(dir);
-        if (aWithPaths)
+        if (withPaths)
             std::erase_if(mPaths, [this](const auto &item) { return item.second.pass != mPass; });
         return true;
     }
 
-    std::optional<std::int64_t> ResidentMemory(long aPid) override {
-        if (aPid <= 0)
+    std::optional<std::int64_t> ResidentMemory(long pid) override {
+        if (pid <= 0)
             return std::nullopt;
         char name[48];
-        std::snprintf(name, sizeof name, "%ld/statm", aPid);
+        std::snprintf(name, sizeof name, "%ld/statm", pid);
         char buf[256];
         const ssize_t got = ReadSmallFile(mProcFd, name, buf, sizeof buf);
         if (got <= 0)
@@ -270,11 +270,11 @@ public:
         if (got <= 0)
             return std::nullopt;
         const std::string_view text(buf, std::size_t(got));
-        auto kib = [&](std::string_view aKey) -> std::optional<std::int64_t> {
-            const auto at = text.find(aKey);
+        auto kib = [&](std::string_view key) -> std::optional<std::int64_t> {
+            const auto at = text.find(key);
             if (at == std::string_view::npos)
                 return std::nullopt;
-            std::size_t i = at + aKey.size();
+            std::size_t i = at + key.size();
             while (i < text.size() && text[i] == ' ')
                 ++i;
             std::int64_t value = 0;
@@ -290,35 +290,35 @@ public:
         return TPhysicalMemory{*total, *available};
     }
 
-    std::optional<std::string> ExecutablePath(long aPid, int *aError) override {
-        if (aPid <= 0) {
-            if (aError)
-                *aError = ESRCH;
+    std::optional<std::string> ExecutablePath(long pid, int *error) override {
+        if (pid <= 0) {
+            if (error)
+                *error = ESRCH;
             return std::nullopt;
         }
         char name[48];
-        std::snprintf(name, sizeof name, "%ld/exe", aPid);
-        return ReadExeLink(mProcFd, name, aError);
+        std::snprintf(name, sizeof name, "%ld/exe", pid);
+        return ReadExeLink(mProcFd, name, error);
     }
 
-    TTerminateResult Terminate(long aPid, std::uint64_t aStartTime) override {
-        if (aPid <= 1 || aPid == static_cast<long>(::getpid()))
+    TTerminateResult Terminate(long pid, std::uint64_t startTime) override {
+        if (pid <= 1 || pid == static_cast<long>(::getpid()))
             return TTerminateResult::Refused;
-        const int pidfd = PidfdOpen(aPid);
+        const int pidfd = PidfdOpen(pid);
         if (pidfd < 0)
             return errno == ESRCH || errno == EINVAL ? TTerminateResult::Gone
                                                      : TTerminateResult::Denied;
         // Read after the pidfd is held: a matching start time proves the pidfd names the very
         // process the caller saw, not a later one that got its pid.
         char name[48];
-        std::snprintf(name, sizeof name, "%ld/stat", aPid);
+        std::snprintf(name, sizeof name, "%ld/stat", pid);
         char buf[1024];
         linuxproc::TStatFields stat;
         if (!ReadStat(mProcFd, name, buf, sizeof buf, stat)) {
             ::close(pidfd);
             return TTerminateResult::Gone;
         }
-        if (stat.startTime != aStartTime || (stat.flags & linuxproc::kKernelThreadFlag)) {
+        if (stat.startTime != startTime || (stat.flags & linuxproc::kKernelThreadFlag)) {
             ::close(pidfd);
             return TTerminateResult::Refused;
         }
@@ -344,14 +344,14 @@ private:
     // Effective user of a process: the owner of its /proc folder, one cheap call. The kernel gives
     // the folder of a process that made itself non-dumpable to root, so a root-owned folder of a
     // user process is read again from its status.
-    long ReadOwner(const char *aName, bool aKernelThread) {
+    long ReadOwner(const char *nameArg, bool kernelThread) {
         struct stat st;
-        if (::fstatat(mProcFd, aName, &st, 0) != 0)
+        if (::fstatat(mProcFd, nameArg, &st, 0) != 0)
             return kUnknownUser;
-        if (st.st_uid != 0 || aKernelThread)
+        if (st.st_uid != 0 || kernelThread)
             return static_cast<long>(st.st_uid);
         char name[48];
-        std::snprintf(name, sizeof name, "%s/status", aName);
+        std::snprintf(name, sizeof name, "%s/status", nameArg);
         char buf[4096];
         const ssize_t got = ReadSmallFile(mProcFd, name, buf, sizeof buf);
         if (got <= 0)
@@ -379,30 +379,30 @@ private:
     // process. Stat and path together are read through one directory handle of the process, so
     // both belong to the same process even if the pid is reused meanwhile. Executable paths
     // change only with a new process (an exec keeps pid and start time: accepted).
-    bool ReadOne(long aPid, const char *aName, bool aWithPaths, char *aBuf, std::size_t aSize,
-                 linuxproc::TStatFields &aStat) {
+    bool ReadOne(long pid, const char *nameArg, bool withPaths, char *buf, std::size_t size,
+                 linuxproc::TStatFields &stat) {
         TPathCache *slot = nullptr;
-        if (aWithPaths) {
-            slot = &mPaths[aPid];
+        if (withPaths) {
+            slot = &mPaths[pid];
             slot->pass = mPass;
         }
         if (!slot || slot->known) {
             char name[48];
-            std::snprintf(name, sizeof name, "%s/stat", aName);
-            if (!ReadStat(mProcFd, name, aBuf, aSize, aStat))
+            std::snprintf(name, sizeof name, "%s/stat", nameArg);
+            if (!ReadStat(mProcFd, name, buf, size, stat))
                 return false;
-            if (!slot || aStat.startTime == slot->startTime ||
-                (aStat.flags & linuxproc::kKernelThreadFlag))
+            if (!slot || stat.startTime == slot->startTime ||
+                (stat.flags & linuxproc::kKernelThreadFlag))
                 return true;
         }
-        const int pidFd = ::openat(mProcFd, aName, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int pidFd = ::openat(mProcFd, nameArg, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (pidFd < 0)
             return false;
-        const bool ok = ReadStat(pidFd, "stat", aBuf, aSize, aStat);
+        const bool ok = ReadStat(pidFd, "stat", buf, size, stat);
         if (ok) {
             slot->known = true;
-            slot->startTime = aStat.startTime;
-            slot->path = (aStat.flags & linuxproc::kKernelThreadFlag)
+            slot->startTime = stat.startTime;
+            slot->path = (stat.flags & linuxproc::kKernelThreadFlag)
                              ? std::string()
                              : ReadExeLink(pidFd, "exe", nullptr).value_or(std::string());
         }
@@ -421,8 +421,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<IProcesses> MakeSystemProcesses(std::chrono::milliseconds aGrace) {
-    return std::make_unique<TLinuxProcesses>(aGrace);
+std::unique_ptr<IProcesses> MakeSystemProcesses(std::chrono::milliseconds grace) {
+    return std::make_unique<TLinuxProcesses>(grace);
 }
 
 IProcesses &SystemProcesses() {

@@ -31,17 +31,17 @@ constexpr auto kMainPidBound = 2s;
 constexpr std::size_t kMainPidCallsInFlight = 64;
 
 struct TBusClose {
-    void operator()(sd_bus *aBus) const { sd_bus_close_unref(aBus); }
+    void operator()(sd_bus *bus) const { sd_bus_close_unref(bus); }
 };
 using TBus = std::unique_ptr<sd_bus, TBusClose>;
 
 struct TMessageUnref {
-    void operator()(sd_bus_message *aMessage) const { sd_bus_message_unref(aMessage); }
+    void operator()(sd_bus_message *message) const { sd_bus_message_unref(message); }
 };
 using TMessage = std::unique_ptr<sd_bus_message, TMessageUnref>;
 
 struct TSlotUnref {
-    void operator()(sd_bus_slot *aSlot) const { sd_bus_slot_unref(aSlot); }
+    void operator()(sd_bus_slot *slot) const { sd_bus_slot_unref(slot); }
 };
 using TSlot = std::unique_ptr<sd_bus_slot, TSlotUnref>;
 
@@ -54,64 +54,64 @@ struct TBusError {
     std::string Message() const { return e.message ? e.message : ""; }
 };
 
-// aErr: sd-bus's negative result of the open.
-TBus OpenSystemBus(int *aErr = nullptr) {
+// err: sd-bus's negative result of the open.
+TBus OpenSystemBus(int *err = nullptr) {
     sd_bus *bus = nullptr;
     const int r = sd_bus_open_system(&bus);
-    if (aErr) *aErr = r;
+    if (err) *err = r;
     return TBus(r < 0 ? nullptr : bus);
 }
 
-// Microseconds left until aDeadline, at least 1; 0 when it has passed.
-std::uint64_t UsecLeft(TClock::time_point aDeadline) {
+// Microseconds left until deadline, at least 1; 0 when it has passed.
+std::uint64_t UsecLeft(TClock::time_point deadline) {
     const auto left =
-        std::chrono::duration_cast<std::chrono::microseconds>(aDeadline - TClock::now());
+        std::chrono::duration_cast<std::chrono::microseconds>(deadline - TClock::now());
     return left.count() > 0 ? static_cast<std::uint64_t>(left.count()) : 0;
 }
 
-// Processes the bus until aDone() holds. False when aDeadline passed first or the connection
+// Processes the bus until done() holds. False when deadline passed first or the connection
 // broke.
-template <typename Done> bool ProcessUntil(sd_bus *aBus, TClock::time_point aDeadline, Done aDone) {
-    while (!aDone()) {
-        int r = sd_bus_process(aBus, nullptr);
+template <typename Done> bool ProcessUntil(sd_bus *bus, TClock::time_point deadline, Done done) {
+    while (!done()) {
+        int r = sd_bus_process(bus, nullptr);
         if (r < 0) return false;
         // Checked on busy rounds too: other jobs' ends keep arriving on a busy machine.
-        const std::uint64_t left = UsecLeft(aDeadline);
-        if (left == 0) return aDone();
+        const std::uint64_t left = UsecLeft(deadline);
+        if (left == 0) return done();
         if (r > 0) continue;
-        r = sd_bus_wait(aBus, left);
+        r = sd_bus_wait(bus, left);
         if (r < 0 && r != -EINTR) return false;
     }
     return true;
 }
 
-bool EndsWith(const std::string &aText, std::string_view aEnd) {
-    return aText.size() >= aEnd.size() &&
-           aText.compare(aText.size() - aEnd.size(), aEnd.size(), aEnd) == 0;
+bool EndsWith(const std::string &text, std::string_view end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // Units in these states may have a main process.
-bool MayHaveMainPid(const std::string &aActiveState) {
-    return aActiveState == "active" || aActiveState == "reloading" ||
-           aActiveState == "refreshing" || aActiveState == "activating" ||
-           aActiveState == "deactivating";
+bool MayHaveMainPid(const std::string &activeState) {
+    return activeState == "active" || activeState == "reloading" ||
+           activeState == "refreshing" || activeState == "activating" ||
+           activeState == "deactivating";
 }
 
 // The main pids of a listing, asked for with a window of asynchronous calls in flight.
 class TMainPidBatch {
 public:
-    TMainPidBatch(sd_bus *aBus, std::vector<TServiceUnit> &aUnits,
-                  const std::vector<std::string> &aPaths)
-        : FBus(aBus), FUnits(aUnits), FPaths(aPaths) {
-        for (std::size_t i = 0; i < aUnits.size(); ++i)
-            if (MayHaveMainPid(aUnits[i].activeState)) FCalls.push_back({this, i, nullptr});
+    TMainPidBatch(sd_bus *bus, std::vector<TServiceUnit> &units,
+                  const std::vector<std::string> &paths)
+        : m_bus(bus), m_units(units), m_paths(paths) {
+        for (std::size_t i = 0; i < units.size(); ++i)
+            if (MayHaveMainPid(units[i].activeState)) m_calls.push_back({this, i, nullptr});
     }
 
-    void Run(TClock::time_point aDeadline) {
+    void Run(TClock::time_point deadline) {
         SendMore();
-        ProcessUntil(FBus, aDeadline, [this] { return FPending == 0 && FNext == FCalls.size(); });
+        ProcessUntil(m_bus, deadline, [this] { return m_pending == 0 && m_next == m_calls.size(); });
         // Replies that did not come in time keep their pid at 0; dropping the slots forgets them.
-        for (TCall &c : FCalls)
+        for (TCall &c : m_calls)
             c.slot.reset();
     }
 
@@ -123,70 +123,70 @@ private:
     };
 
     void SendMore() {
-        while (FPending < kMainPidCallsInFlight && FNext < FCalls.size()) {
-            TCall &c = FCalls[FNext++];
+        while (m_pending < kMainPidCallsInFlight && m_next < m_calls.size()) {
+            TCall &c = m_calls[m_next++];
             sd_bus_slot *slot = nullptr;
             const int r = sd_bus_call_method_async(
-                FBus, &slot, kManagerName, FPaths[c.unit].c_str(),
+                m_bus, &slot, kManagerName, m_paths[c.unit].c_str(),
                 "org.freedesktop.DBus.Properties", "Get", &TMainPidBatch::OnReply, &c, "ss",
                 "org.freedesktop.systemd1.Service", "MainPID");
             if (r >= 0) {
                 c.slot.reset(slot);
-                ++FPending;
+                ++m_pending;
             }
         }
     }
 
-    static int OnReply(sd_bus_message *aReply, void *aCall, sd_bus_error *) {
-        TCall &c = *static_cast<TCall *>(aCall);
+    static int OnReply(sd_bus_message *reply, void *call, sd_bus_error *) {
+        TCall &c = *static_cast<TCall *>(call);
         std::uint32_t pid = 0;
-        if (!sd_bus_message_is_method_error(aReply, nullptr) &&
-            sd_bus_message_read(aReply, "v", "u", &pid) >= 0)
-            c.batch->FUnits[c.unit].mainPid = static_cast<long>(pid);
-        --c.batch->FPending;
+        if (!sd_bus_message_is_method_error(reply, nullptr) &&
+            sd_bus_message_read(reply, "v", "u", &pid) >= 0)
+            c.batch->m_units[c.unit].mainPid = static_cast<long>(pid);
+        --c.batch->m_pending;
         c.batch->SendMore();
         return 0;
     }
 
-    sd_bus *FBus;
-    std::vector<TServiceUnit> &FUnits;
-    const std::vector<std::string> &FPaths;
-    std::vector<TCall> FCalls; // sized once: the calls' addresses are the callbacks' data
-    std::size_t FNext = 0;
-    std::size_t FPending = 0;
+    sd_bus *m_bus;
+    std::vector<TServiceUnit> &m_units;
+    const std::vector<std::string> &m_paths;
+    std::vector<TCall> m_calls; // sized once: the calls' addresses are the callbacks' data
+    std::size_t m_next = 0;
+    std::size_t m_pending = 0;
 };
 
 // The results of the jobs the manager reports as ended, by job path.
 struct TJobWatch {
     std::map<std::string, std::string> results;
 
-    static int OnJobRemoved(sd_bus_message *aSignal, void *aWatch, sd_bus_error *) {
+    static int OnJobRemoved(sd_bus_message *signal, void *watch, sd_bus_error *) {
         std::uint32_t id = 0;
         const char *job = nullptr, *unit = nullptr, *result = nullptr;
-        if (sd_bus_message_read(aSignal, "uoss", &id, &job, &unit, &result) >= 0)
-            static_cast<TJobWatch *>(aWatch)->results[job] = result;
+        if (sd_bus_message_read(signal, "uoss", &id, &job, &unit, &result) >= 0)
+            static_cast<TJobWatch *>(watch)->results[job] = result;
         return 0;
     }
 };
 
-TServiceResult ResultOfCallError(int aCallResult, const TBusError &aError) {
+TServiceResult ResultOfCallError(int callResult, const TBusError &error) {
     const int err =
-        sd_bus_error_is_set(&aError.e) ? sd_bus_error_get_errno(&aError.e) : -aCallResult;
-    TServiceResult out{linuxsd::OutcomeOfCallError(aError.e.name, err), aError.Message()};
+        sd_bus_error_is_set(&error.e) ? sd_bus_error_get_errno(&error.e) : -callResult;
+    TServiceResult out{linuxsd::OutcomeOfCallError(error.e.name, err), error.Message()};
     if (out.message.empty() && err > 0) out.message = std::strerror(err);
     return out;
 }
 
-// Calls aMember of the manager with a bound of what is left until aDeadline.
-int CallManager(sd_bus *aBus, TClock::time_point aDeadline, const char *aMember, TBusError &aError,
-                TMessage &aReply, const char *aTypes, auto... aArgs) {
-    const std::uint64_t left = UsecLeft(aDeadline);
+// Calls member of the manager with a bound of what is left until deadline.
+int CallManager(sd_bus *bus, TClock::time_point deadline, const char *member, TBusError &error,
+                TMessage &replyArg, const char *types, auto... args) {
+    const std::uint64_t left = UsecLeft(deadline);
     if (left == 0) return -ETIMEDOUT;
-    sd_bus_set_method_call_timeout(aBus, left);
+    sd_bus_set_method_call_timeout(bus, left);
     sd_bus_message *reply = nullptr;
-    const int r = sd_bus_call_method(aBus, kManagerName, kManagerPath, kManagerInterface, aMember,
-                                     &aError.e, &reply, aTypes, aArgs...);
-    aReply.reset(reply);
+    const int r = sd_bus_call_method(bus, kManagerName, kManagerPath, kManagerInterface, member,
+                                     &error.e, &reply, types, args...);
+    replyArg.reset(reply);
     return r;
 }
 
@@ -242,9 +242,9 @@ public:
         return units;
     }
 
-    TServiceResult Control(const std::string &aUnit, TServiceCommand aCommand,
-                           std::chrono::milliseconds aBound) override {
-        const auto deadline = TClock::now() + aBound;
+    TServiceResult Control(const std::string &unit, TServiceCommand command,
+                           std::chrono::milliseconds bound) override {
+        const auto deadline = TClock::now() + bound;
         int openError = 0;
         TBus bus = OpenSystemBus(&openError);
         if (!bus) return {TServiceOutcome::NoManager, std::strerror(-openError)};
@@ -271,9 +271,9 @@ public:
         int r = CallManager(bus.get(), deadline, "Subscribe", error, reply, "");
         if (r < 0) return ResultOfCallError(r, error);
 
-        const bool start = aCommand == TServiceCommand::Start;
+        const bool start = command == TServiceCommand::Start;
         r = CallManager(bus.get(), deadline, start ? "StartUnit" : "StopUnit", error, reply, "ss",
-                        aUnit.c_str(), "replace");
+                        unit.c_str(), "replace");
         if (r < 0) return ResultOfCallError(r, error);
         const char *jobPath = nullptr;
         if (sd_bus_message_read(reply.get(), "o", &jobPath) < 0)
@@ -288,30 +288,30 @@ public:
         }
         const std::string &result = watch.results[job];
         if (result != "done") return {TServiceOutcome::Failed, result};
-        return ConfirmState(bus.get(), deadline, aUnit, start);
+        return ConfirmState(bus.get(), deadline, unit, start);
     }
 
 private:
     // The job ended well; a unit seen in the opposite state right after did not get there (a
     // service that fails at once after a start, one started again by something else after a
     // stop). A unit that cannot be read keeps the job's word.
-    static TServiceResult ConfirmState(sd_bus *aBus, TClock::time_point aDeadline,
-                                       const std::string &aUnit, bool aStart) {
-        const std::uint64_t left = UsecLeft(aDeadline);
+    static TServiceResult ConfirmState(sd_bus *bus, TClock::time_point deadline,
+                                       const std::string &unit, bool start) {
+        const std::uint64_t left = UsecLeft(deadline);
         char *path = nullptr;
-        if (left == 0 || sd_bus_path_encode(kUnitPathPrefix, aUnit.c_str(), &path) < 0)
+        if (left == 0 || sd_bus_path_encode(kUnitPathPrefix, unit.c_str(), &path) < 0)
             return {TServiceOutcome::Done, {}};
         const std::unique_ptr<char, decltype(&std::free)> pathOwner(path, &std::free);
-        sd_bus_set_method_call_timeout(aBus, left);
+        sd_bus_set_method_call_timeout(bus, left);
         TBusError error;
         char *state = nullptr;
-        if (sd_bus_get_property_string(aBus, kManagerName, path, "org.freedesktop.systemd1.Unit",
+        if (sd_bus_get_property_string(bus, kManagerName, path, "org.freedesktop.systemd1.Unit",
                                        "ActiveState", &error.e, &state) < 0)
             return {TServiceOutcome::Done, {}};
         const std::string activeState = state;
         std::free(state);
         const TServiceState now = ServiceStateOf(activeState);
-        const bool opposite = aStart ? activeState == "failed" : now == TServiceState::Running;
+        const bool opposite = start ? activeState == "failed" : now == TServiceState::Running;
         if (opposite) return {TServiceOutcome::Failed, activeState};
         return {TServiceOutcome::Done, {}};
     }

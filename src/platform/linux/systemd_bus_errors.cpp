@@ -7,16 +7,16 @@ namespace norva::platform::linuxsd {
 
 namespace {
 
-bool OneOf(std::string_view aName, std::initializer_list<std::string_view> aNames) {
-    for (std::string_view n : aNames)
-        if (aName == n) return true;
+bool OneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names)
+        if (name == n) return true;
     return false;
 }
 
 } // namespace
 
-TServiceOutcome OutcomeOfCallError(const char *aName, int aErrno) {
-    const std::string_view name = aName ? aName : "";
+TServiceOutcome OutcomeOfCallError(const char *nameArg, int errnoValue) {
+    const std::string_view name = nameArg ? nameArg : "";
     // Names first: they say more than the error number sd-bus derives from them.
     if (OneOf(name, {"org.freedesktop.DBus.Error.AccessDenied",
                      "org.freedesktop.DBus.Error.InteractiveAuthorizationRequired",
@@ -32,7 +32,7 @@ TServiceOutcome OutcomeOfCallError(const char *aName, int aErrno) {
     if (OneOf(name, {"org.freedesktop.DBus.Error.NoReply", "org.freedesktop.DBus.Error.Timeout",
                      "org.freedesktop.DBus.Error.TimedOut"}))
         return TServiceOutcome::TimedOut;
-    switch (aErrno) {
+    switch (errnoValue) {
     case EACCES: // also the manager's own authorisation errors (org.freedesktop.systemd1.*)
     case EPERM:
         return TServiceOutcome::Refused;

@@ -3,8 +3,8 @@
 
 namespace norva::platform {
 
-TVirtualKeys VirtualKeysOfKeysym(std::uint32_t aKeysym) {
-    const std::uint32_t k = aKeysym;
+TVirtualKeys VirtualKeysOfKeysym(std::uint32_t keysym) {
+    const std::uint32_t k = keysym;
     if (k >= 'a' && k <= 'z')
         return {static_cast<std::uint8_t>(k - 'a' + 'A'), 0};
     if ((k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9') || k == ' ')

@@ -25,202 +25,202 @@ enum TKillItemRole { kKindRole = Qt::UserRole, kTitleRole, kPathRole, kExeRole }
 
 } // namespace
 
-TfrmKillerCancel::TfrmKillerCancel(QWidget *aParent) : QWidget(aParent) {
+TfrmKillerCancel::TfrmKillerCancel(QWidget *parent) : QWidget(parent) {
     auto *layout = new QVBoxLayout(this);
-    cxPgcKillerCancel = new QTabWidget(this);
-    cxPgcKillerCancel->setObjectName(QStringLiteral("cxPgcKillerCancel"));
-    FAreaPage = new QWidget(cxPgcKillerCancel);
-    cxPgcKillerCancel->addTab(FAreaPage, QStringLiteral("Área de cancelamento"));
-    cxPgcKillerCancel->addTab(buildProtectionPage(), QStringLiteral("Lista de proteção"));
-    cxPgcKillerCancel->addTab(buildKillListPage(), QStringLiteral("Kill List"));
-    chkCreatingProtection = new QCheckBox(QStringLiteral("Criando lista de proteção"), this);
-    layout->addWidget(cxPgcKillerCancel);
-    layout->addWidget(chkCreatingProtection);
-    connect(cxPgcKillerCancel, &QTabWidget::currentChanged, this,
-            [this](int aIndex) { chkCreatingProtection->setChecked(aIndex == kProtectionPage); });
+    m_killerCancelPages = new QTabWidget(this);
+    m_killerCancelPages->setObjectName(QStringLiteral("cxPgcKillerCancel"));
+    m_areaPage = new QWidget(m_killerCancelPages);
+    m_killerCancelPages->addTab(m_areaPage, QStringLiteral("Área de cancelamento"));
+    m_killerCancelPages->addTab(buildProtectionPage(), QStringLiteral("Lista de proteção"));
+    m_killerCancelPages->addTab(buildKillListPage(), QStringLiteral("Kill List"));
+    m_creatingProtectionCheck = new QCheckBox(QStringLiteral("Criando lista de proteção"), this);
+    layout->addWidget(m_killerCancelPages);
+    layout->addWidget(m_creatingProtectionCheck);
+    connect(m_killerCancelPages, &QTabWidget::currentChanged, this,
+            [this](int index) { m_creatingProtectionCheck->setChecked(index == kProtectionPage); });
 }
 
 QWidget *TfrmKillerCancel::buildProtectionPage() {
-    auto *page = new QWidget(cxPgcKillerCancel);
+    auto *page = new QWidget(m_killerCancelPages);
     auto *layout = new QVBoxLayout(page);
     auto *editRow = new QHBoxLayout;
-    cxtxtEdtProtectItemEdit = new QLineEdit(page);
-    cxBtnProtectEditSave = new QPushButton(QStringLiteral("<<--"), page);
-    editRow->addWidget(cxBtnProtectEditSave);
-    editRow->addWidget(cxtxtEdtProtectItemEdit);
-    cxChkLstBoxProtectionList = new QListWidget(page);
-    cxChkLstBoxProtectionList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    cxBtnProtectionListSave = new QPushButton(QStringLiteral("Salvar lista"), page);
+    m_protectItemEdit = new QLineEdit(page);
+    m_protectEditSaveButton = new QPushButton(QStringLiteral("<<--"), page);
+    editRow->addWidget(m_protectEditSaveButton);
+    editRow->addWidget(m_protectItemEdit);
+    m_protectionListCheckList = new QListWidget(page);
+    m_protectionListCheckList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_protectionListSaveButton = new QPushButton(QStringLiteral("Salvar lista"), page);
     layout->addLayout(editRow);
-    layout->addWidget(cxChkLstBoxProtectionList);
-    layout->addWidget(cxBtnProtectionListSave);
+    layout->addWidget(m_protectionListCheckList);
+    layout->addWidget(m_protectionListSaveButton);
 
-    QListWidget *list = cxChkLstBoxProtectionList;
-    pmProtectList = AttachPopup(list);
-    pmProtectList->addAction(QStringLiteral("Apagar item selecionado"), list,
+    QListWidget *list = m_protectionListCheckList;
+    m_protectListMenu = AttachPopup(list);
+    m_protectListMenu->addAction(QStringLiteral("Apagar item selecionado"), list,
                              [list] { qDeleteAll(list->selectedItems()); });
-    pmProtectList->addAction(QStringLiteral("Apagar marcdaos"), list,
+    m_protectListMenu->addAction(QStringLiteral("Apagar marcdaos"), list,
                              [list] { RemoveMarked(list, true); });
-    pmProtectList->addAction(QStringLiteral("apagar desmarcados"), list,
+    m_protectListMenu->addAction(QStringLiteral("apagar desmarcados"), list,
                              [list] { RemoveMarked(list, false); });
-    pmProtectList->addAction(QStringLiteral("Marcar todos"), list, [list] { MarkAll(list, true); });
-    pmProtectList->addAction(QStringLiteral("Desmarcar todos"), list,
+    m_protectListMenu->addAction(QStringLiteral("Marcar todos"), list, [list] { MarkAll(list, true); });
+    m_protectListMenu->addAction(QStringLiteral("Desmarcar todos"), list,
                              [list] { MarkAll(list, false); });
-    pmProtectList->addAction(QStringLiteral("Inverter marcas"), list,
+    m_protectListMenu->addAction(QStringLiteral("Inverter marcas"), list,
                              [list] { MarkAll(list, false, true); });
 
     connect(list, &QListWidget::itemSelectionChanged, this,
             &TfrmKillerCancel::protectionSelectionChanged);
-    connect(cxBtnProtectEditSave, &QPushButton::clicked, this, &TfrmKillerCancel::protectEditSave);
-    connect(cxBtnProtectionListSave, &QPushButton::clicked, this,
+    connect(m_protectEditSaveButton, &QPushButton::clicked, this, &TfrmKillerCancel::protectEditSave);
+    connect(m_protectionListSaveButton, &QPushButton::clicked, this,
             [this] { SaveProtectionList(); });
     return page;
 }
 
 QWidget *TfrmKillerCancel::buildKillListPage() {
-    auto *page = new QWidget(cxPgcKillerCancel);
+    auto *page = new QWidget(m_killerCancelPages);
     auto *layout = new QVBoxLayout(page);
-    cxCBoxKillList = new QListWidget(page);
-    cxCBoxKillList->setSelectionMode(QAbstractItemView::SingleSelection);
-    cxBtnKillListSave = new QPushButton(QStringLiteral("Salvar lista"), page);
-    layout->addWidget(cxCBoxKillList);
-    layout->addWidget(cxBtnKillListSave);
+    m_killListCombo = new QListWidget(page);
+    m_killListCombo->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_killListSaveButton = new QPushButton(QStringLiteral("Salvar lista"), page);
+    layout->addWidget(m_killListCombo);
+    layout->addWidget(m_killListSaveButton);
 
-    QListWidget *list = cxCBoxKillList;
-    pmKillList = AttachPopup(list);
-    pmKillList->addAction(QStringLiteral("Apagar item selecionado"), this, [this, list] {
+    QListWidget *list = m_killListCombo;
+    m_killListMenu = AttachPopup(list);
+    m_killListMenu->addAction(QStringLiteral("Apagar item selecionado"), this, [this, list] {
         const auto selected = list->selectedItems();
         if (selected.isEmpty())
             return;
-        if (unregister(selected.first()) && FKillMan)
-            FKillMan->save();
+        if (unregister(selected.first()) && m_killMan)
+            m_killMan->save();
         qDeleteAll(selected);
     });
-    pmKillList->addAction(QStringLiteral("Apagar marcdaos"), this,
+    m_killListMenu->addAction(QStringLiteral("Apagar marcdaos"), this,
                           [this] { deleteKillItems(true); });
-    pmKillList->addAction(QStringLiteral("apagar desmarcados"), this,
+    m_killListMenu->addAction(QStringLiteral("apagar desmarcados"), this,
                           [this] { deleteKillItems(false); });
-    pmKillList->addAction(QStringLiteral("Marcar todos"), list, [list] { MarkAll(list, true); });
-    pmKillList->addAction(QStringLiteral("Desmarcar todos"), list,
+    m_killListMenu->addAction(QStringLiteral("Marcar todos"), list, [list] { MarkAll(list, true); });
+    m_killListMenu->addAction(QStringLiteral("Desmarcar todos"), list,
                           [list] { MarkAll(list, false); });
-    pmKillList->addAction(QStringLiteral("Inverter marcas"), list,
+    m_killListMenu->addAction(QStringLiteral("Inverter marcas"), list,
                           [list] { MarkAll(list, false, true); });
-    connect(cxBtnKillListSave, &QPushButton::clicked, this, [this] {
-        if (FKillMan)
-            FKillMan->save();
+    connect(m_killListSaveButton, &QPushButton::clicked, this, [this] {
+        if (m_killMan)
+            m_killMan->save();
     });
     return page;
 }
 
-void TfrmKillerCancel::addKillItem(int aIndex, bool aChecked) {
-    const TKillProcess &entry = *FKillMan->p_Procs()[aIndex];
-    const bool program = entry.p_KillBy() == kbExeName;
+void TfrmKillerCancel::addKillItem(int index, bool checked) {
+    const TKillProcess &entry = *m_killMan->procs()[index];
+    const bool program = entry.killBy() == kbExeName;
     QListWidgetItem *item = AddCheckItem(
-        cxCBoxKillList, program ? entry.FullExeName() : entry.p_Process(), aChecked);
-    item->setData(kKindRole, static_cast<int>(entry.p_KillBy()));
-    item->setData(kTitleRole, entry.p_Process());
-    item->setData(kPathRole, entry.p_Path());
-    item->setData(kExeRole, entry.p_ExeName());
+        m_killListCombo, program ? entry.FullExeName() : entry.process(), checked);
+    item->setData(kKindRole, static_cast<int>(entry.killBy()));
+    item->setData(kTitleRole, entry.process());
+    item->setData(kPathRole, entry.path());
+    item->setData(kExeRole, entry.exeName());
 }
 
-void TfrmKillerCancel::FillKillList(TKillMan &aKillMan) {
-    FKillMan = &aKillMan;
-    cxCBoxKillList->clear();
-    for (int i = 0; i < aKillMan.p_Count(); ++i)
+void TfrmKillerCancel::FillKillList(TKillMan &killMan) {
+    m_killMan = &killMan;
+    m_killListCombo->clear();
+    for (int i = 0; i < killMan.count(); ++i)
         addKillItem(i, true);
 }
 
 void TfrmKillerCancel::RefillKillList() {
-    cxCBoxKillList->clear();
-    if (!FKillMan)
+    m_killListCombo->clear();
+    if (!m_killMan)
         return;
-    for (int i = 0; i < FKillMan->p_Count(); ++i)
-        if (FKillMan->p_Procs()[i]->p_Registrar())
+    for (int i = 0; i < m_killMan->count(); ++i)
+        if (m_killMan->procs()[i]->registrar())
             addKillItem(i, false);
 }
 
-bool TfrmKillerCancel::unregister(const QListWidgetItem *aItem) {
-    if (!FKillMan)
+bool TfrmKillerCancel::unregister(const QListWidgetItem *item) {
+    if (!m_killMan)
         return false;
-    const bool program = aItem->data(kKindRole).toInt() == kbExeName;
-    const int index = program ? FKillMan->findOnMan(aItem->data(kPathRole).toString(),
-                                                    aItem->data(kExeRole).toString())
-                              : FKillMan->findOnMan(aItem->data(kTitleRole).toString());
+    const bool program = item->data(kKindRole).toInt() == kbExeName;
+    const int index = program ? m_killMan->findOnMan(item->data(kPathRole).toString(),
+                                                    item->data(kExeRole).toString())
+                              : m_killMan->findOnMan(item->data(kTitleRole).toString());
     if (index < 0)
         return false;
-    FKillMan->p_ProcAtu()->setRegistrar(false);
-    FKillMan->update();
+    m_killMan->procAtu()->setRegistrar(false);
+    m_killMan->update();
     return true;
 }
 
-void TfrmKillerCancel::deleteKillItems(bool aChecked) {
-    for (int i = cxCBoxKillList->count() - 1; i >= 0; --i) {
-        QListWidgetItem *item = cxCBoxKillList->item(i);
-        if (IsChecked(item) != aChecked)
+void TfrmKillerCancel::deleteKillItems(bool checked) {
+    for (int i = m_killListCombo->count() - 1; i >= 0; --i) {
+        QListWidgetItem *item = m_killListCombo->item(i);
+        if (IsChecked(item) != checked)
             continue;
         unregister(item);
-        delete cxCBoxKillList->takeItem(i);
+        delete m_killListCombo->takeItem(i);
     }
-    if (FKillMan)
-        FKillMan->save();
+    if (m_killMan)
+        m_killMan->save();
 }
 
-void TfrmKillerCancel::FillProtectionList(TIniManager &aDocument) {
-    FProtectDoc = &aDocument;
-    cxChkLstBoxProtectionList->clear();
-    if (!aDocument.GetSection(kSection))
+void TfrmKillerCancel::FillProtectionList(TIniManager &document) {
+    m_protectDoc = &document;
+    m_protectionListCheckList->clear();
+    if (!document.GetSection(kSection))
         return;
-    const TIniSection *section = aDocument.p_Section();
-    for (int h = 0; h < section->p_HeaderCount(); ++h) {
-        const QString header = section->headerAt(h)->p_Nome();
-        const bool active = aDocument.ReadKey(kSection, kAtivo, header,
+    const TIniSection *section = document.section();
+    for (int h = 0; h < section->headerCount(); ++h) {
+        const QString header = section->headerAt(h)->nome();
+        const bool active = document.ReadKey(kSection, kAtivo, header,
                                               QStringLiteral("False"), ktBool)
                                 .AsBool();
-        AddCheckItem(cxChkLstBoxProtectionList, header, active);
+        AddCheckItem(m_protectionListCheckList, header, active);
     }
 }
 
 bool TfrmKillerCancel::SaveProtectionList() {
-    if (!FProtectDoc)
+    if (!m_protectDoc)
         return false;
-    FProtectDoc->Clear();
-    for (int i = 0; i < cxChkLstBoxProtectionList->count(); ++i) {
-        const QListWidgetItem *item = cxChkLstBoxProtectionList->item(i);
+    m_protectDoc->Clear();
+    for (int i = 0; i < m_protectionListCheckList->count(); ++i) {
+        const QListWidgetItem *item = m_protectionListCheckList->item(i);
         if (item->text().isEmpty())
             continue; // a header needs a name
-        FProtectDoc->WriteKey(kSection, kProcesso, item->text(), ktString, item->text());
-        FProtectDoc->WriteKey(kSection, kAtivo, IsChecked(item), ktBool, item->text());
+        m_protectDoc->WriteKey(kSection, kProcesso, item->text(), ktString, item->text());
+        m_protectDoc->WriteKey(kSection, kAtivo, IsChecked(item), ktBool, item->text());
     }
-    return FProtectDoc->Save(QStringLiteral("Processos protegidos"));
+    return m_protectDoc->Save(QStringLiteral("Processos protegidos"));
 }
 
-void TfrmKillerCancel::AddProtection(const QString &aTitle) {
-    if (aTitle.isEmpty() || IsProtected(aTitle))
+void TfrmKillerCancel::AddProtection(const QString &title) {
+    if (title.isEmpty() || IsProtected(title))
         return;
-    AddCheckItem(cxChkLstBoxProtectionList, aTitle, true);
+    AddCheckItem(m_protectionListCheckList, title, true);
 }
 
-bool TfrmKillerCancel::IsProtected(const QString &aTitle) const {
-    for (int i = 0; i < cxChkLstBoxProtectionList->count(); ++i) {
-        const QString text = cxChkLstBoxProtectionList->item(i)->text();
-        if (!text.isEmpty() && aTitle.contains(text, Qt::CaseSensitive))
+bool TfrmKillerCancel::IsProtected(const QString &title) const {
+    for (int i = 0; i < m_protectionListCheckList->count(); ++i) {
+        const QString text = m_protectionListCheckList->item(i)->text();
+        if (!text.isEmpty() && title.contains(text, Qt::CaseSensitive))
             return true;
     }
     return false;
 }
 
-bool TfrmKillerCancel::CreatingProtectionList() const { return chkCreatingProtection->isChecked(); }
+bool TfrmKillerCancel::CreatingProtectionList() const { return m_creatingProtectionCheck->isChecked(); }
 
 void TfrmKillerCancel::protectionSelectionChanged() {
-    const auto selected = cxChkLstBoxProtectionList->selectedItems();
+    const auto selected = m_protectionListCheckList->selectedItems();
     if (!selected.isEmpty())
-        cxtxtEdtProtectItemEdit->setText(selected.last()->text());
+        m_protectItemEdit->setText(selected.last()->text());
 }
 
 void TfrmKillerCancel::protectEditSave() {
-    const QString text = cxtxtEdtProtectItemEdit->text();
+    const QString text = m_protectItemEdit->text();
     if (text.isEmpty())
         return;
-    for (QListWidgetItem *item : cxChkLstBoxProtectionList->selectedItems())
+    for (QListWidgetItem *item : m_protectionListCheckList->selectedItems())
         item->setText(text);
 }

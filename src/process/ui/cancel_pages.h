@@ -16,33 +16,33 @@ class TKillMan;
 class TfrmKillerCancel : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmKillerCancel(QWidget *aParent = nullptr);
+    explicit TfrmKillerCancel(QWidget *parent = nullptr);
 
     // The empty "Área de cancelamento" page, where the killer icon goes.
-    QWidget *areaPage() const { return FAreaPage; }
-    QTabWidget *pages() const { return cxPgcKillerCancel; }
+    QWidget *areaPage() const { return m_areaPage; }
+    QTabWidget *pages() const { return m_killerCancelPages; }
 
     // Start-up: one checked item per entry of the list (just loaded).
-    void FillKillList(TKillMan &aKillMan);
+    void FillKillList(TKillMan &killMan);
     // After a registration: one unchecked item per stored entry.
     void RefillKillList();
-    // Start-up: the "Protection" section of aDocument; kept for "Salvar lista".
-    void FillProtectionList(TIniManager &aDocument);
-    // Adds a checked item for aTitle unless it is already protected (or empty).
-    void AddProtection(const QString &aTitle);
-    // True when aTitle contains the text of any item (case-sensitive; empty items never match).
-    bool IsProtected(const QString &aTitle) const;
+    // Start-up: the "Protection" section of document; kept for "Salvar lista".
+    void FillProtectionList(TIniManager &document);
+    // Adds a checked item for title unless it is already protected (or empty).
+    void AddProtection(const QString &title);
+    // True when title contains the text of any item (case-sensitive; empty items never match).
+    bool IsProtected(const QString &title) const;
     // The drop area adds to the protection list instead of killing.
     bool CreatingProtectionList() const;
 
-    QListWidget *protectionList() const { return cxChkLstBoxProtectionList; }
-    QLineEdit *protectItemEdit() const { return cxtxtEdtProtectItemEdit; }
-    QPushButton *protectEditSaveButton() const { return cxBtnProtectEditSave; }
-    QPushButton *protectionSaveButton() const { return cxBtnProtectionListSave; }
-    QMenu *protectionMenu() const { return pmProtectList; }
-    QListWidget *killList() const { return cxCBoxKillList; }
-    QPushButton *killListSaveButton() const { return cxBtnKillListSave; }
-    QMenu *killListMenu() const { return pmKillList; }
+    QListWidget *protectionList() const { return m_protectionListCheckList; }
+    QLineEdit *protectItemEdit() const { return m_protectItemEdit; }
+    QPushButton *protectEditSaveButton() const { return m_protectEditSaveButton; }
+    QPushButton *protectionSaveButton() const { return m_protectionListSaveButton; }
+    QMenu *protectionMenu() const { return m_protectListMenu; }
+    QListWidget *killList() const { return m_killListCombo; }
+    QPushButton *killListSaveButton() const { return m_killListSaveButton; }
+    QMenu *killListMenu() const { return m_killListMenu; }
 
     // "Salvar lista" of the protection page; false when the document could not be written.
     bool SaveProtectionList();
@@ -50,24 +50,24 @@ public:
 private:
     QWidget *buildProtectionPage();
     QWidget *buildKillListPage();
-    void addKillItem(int aIndex, bool aChecked);
-    // Clears the stored mark of the entry behind aItem; true when one was found.
-    bool unregister(const QListWidgetItem *aItem);
-    void deleteKillItems(bool aChecked);
+    void addKillItem(int index, bool checked);
+    // Clears the stored mark of the entry behind item; true when one was found.
+    bool unregister(const QListWidgetItem *item);
+    void deleteKillItems(bool checked);
     void protectionSelectionChanged();
     void protectEditSave();
 
-    QTabWidget *cxPgcKillerCancel = nullptr;
-    QWidget *FAreaPage = nullptr;
-    QCheckBox *chkCreatingProtection = nullptr;
-    QListWidget *cxChkLstBoxProtectionList = nullptr;
-    QLineEdit *cxtxtEdtProtectItemEdit = nullptr;
-    QPushButton *cxBtnProtectEditSave = nullptr;
-    QPushButton *cxBtnProtectionListSave = nullptr;
-    QMenu *pmProtectList = nullptr;
-    QListWidget *cxCBoxKillList = nullptr;
-    QPushButton *cxBtnKillListSave = nullptr;
-    QMenu *pmKillList = nullptr;
-    TKillMan *FKillMan = nullptr;
-    TIniManager *FProtectDoc = nullptr;
+    QTabWidget *m_killerCancelPages = nullptr;
+    QWidget *m_areaPage = nullptr;
+    QCheckBox *m_creatingProtectionCheck = nullptr;
+    QListWidget *m_protectionListCheckList = nullptr;
+    QLineEdit *m_protectItemEdit = nullptr;
+    QPushButton *m_protectEditSaveButton = nullptr;
+    QPushButton *m_protectionListSaveButton = nullptr;
+    QMenu *m_protectListMenu = nullptr;
+    QListWidget *m_killListCombo = nullptr;
+    QPushButton *m_killListSaveButton = nullptr;
+    QMenu *m_killListMenu = nullptr;
+    TKillMan *m_killMan = nullptr;
+    TIniManager *m_protectDoc = nullptr;
 };

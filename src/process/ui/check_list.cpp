@@ -3,33 +3,33 @@
 #include <QListWidget>
 #include <QMenu>
 
-QListWidgetItem *AddCheckItem(QListWidget *aList, const QString &aText, bool aChecked) {
-    auto *item = new QListWidgetItem(aText, aList);
+QListWidgetItem *AddCheckItem(QListWidget *list, const QString &text, bool checked) {
+    auto *item = new QListWidgetItem(text, list);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(aChecked ? Qt::Checked : Qt::Unchecked);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     return item;
 }
 
-bool IsChecked(const QListWidgetItem *aItem) { return aItem->checkState() == Qt::Checked; }
+bool IsChecked(const QListWidgetItem *item) { return item->checkState() == Qt::Checked; }
 
-void MarkAll(QListWidget *aList, bool aMark, bool aInvert) {
-    for (int i = 0; i < aList->count(); ++i) {
-        QListWidgetItem *item = aList->item(i);
-        const bool mark = aInvert ? !IsChecked(item) : aMark;
+void MarkAll(QListWidget *list, bool markArg, bool invert) {
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem *item = list->item(i);
+        const bool mark = invert ? !IsChecked(item) : markArg;
         item->setCheckState(mark ? Qt::Checked : Qt::Unchecked);
     }
 }
 
-void RemoveMarked(QListWidget *aList, bool aChecked) {
-    for (int i = aList->count() - 1; i >= 0; --i)
-        if (IsChecked(aList->item(i)) == aChecked)
-            delete aList->takeItem(i);
+void RemoveMarked(QListWidget *list, bool checked) {
+    for (int i = list->count() - 1; i >= 0; --i)
+        if (IsChecked(list->item(i)) == checked)
+            delete list->takeItem(i);
 }
 
-QMenu *AttachPopup(QListWidget *aList) {
-    auto *menu = new QMenu(aList);
-    aList->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(aList, &QWidget::customContextMenuRequested, menu,
-                     [aList, menu](const QPoint &aPos) { menu->popup(aList->mapToGlobal(aPos)); });
+QMenu *AttachPopup(QListWidget *list) {
+    auto *menu = new QMenu(list);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(list, &QWidget::customContextMenuRequested, menu,
+                     [list, menu](const QPoint &pos) { menu->popup(list->mapToGlobal(pos)); });
     return menu;
 }

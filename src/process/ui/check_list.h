@@ -7,11 +7,11 @@ class QListWidgetItem;
 class QMenu;
 
 // Check-list helpers shared by the killer pages.
-QListWidgetItem *AddCheckItem(QListWidget *aList, const QString &aText, bool aChecked);
-bool IsChecked(const QListWidgetItem *aItem);
-// Sets every item's mark (aMark true/false), or inverts each when aInvert.
-void MarkAll(QListWidget *aList, bool aMark, bool aInvert = false);
-// Removes the items whose mark equals aChecked.
-void RemoveMarked(QListWidget *aList, bool aChecked);
-// A context-menu popup on aList.
-QMenu *AttachPopup(QListWidget *aList);
+QListWidgetItem *AddCheckItem(QListWidget *list, const QString &text, bool checked);
+bool IsChecked(const QListWidgetItem *item);
+// Sets every item's mark (mark true/false), or inverts each when invert.
+void MarkAll(QListWidget *list, bool mark, bool invert = false);
+// Removes the items whose mark equals checked.
+void RemoveMarked(QListWidget *list, bool checked);
+// A context-menu popup on list.
+QMenu *AttachPopup(QListWidget *list);

@@ -26,63 +26,63 @@ const QString kUnit = QStringLiteral("DragKiller");
 
 } // namespace
 
-TDragKiller::TDragKiller(TKillMan &aKillMan, TfrmKillerCancel *aPages,
-                         norva::platform::TDesktopWindows &aDesktop,
-                         norva::platform::IProcesses &aProcesses, QObject *aParent)
-    : QObject(aParent), FKillMan(aKillMan), FPages(aPages), FDesktop(aDesktop),
-      FProcesses(aProcesses) {
-    p_Confirm = [](const QString &aQuestion) {
-        return QMessageBox::warning(nullptr, QStringLiteral("Norva Tools"), aQuestion,
+TDragKiller::TDragKiller(TKillMan &killMan, TfrmKillerCancel *pages,
+                         norva::platform::TDesktopWindows &desktop,
+                         norva::platform::IProcesses &processes, QObject *parent)
+    : QObject(parent), m_killMan(killMan), m_pages(pages), m_desktop(desktop),
+      m_processes(processes) {
+    confirmHook = [](const QString &question) {
+        return QMessageBox::warning(nullptr, QStringLiteral("Norva Tools"), question,
                                     QMessageBox::Yes | QMessageBox::No,
                                     QMessageBox::No) == QMessageBox::Yes;
     };
-    p_RunDialog = [](TfrmKillProcess &aDialog) {
-        aDialog.adjustSize();
-        PlaceForm(&aDialog, 5, 0);
-        aDialog.exec();
+    runDialogHook = [](TfrmKillProcess &dialog) {
+        dialog.adjustSize();
+        PlaceForm(&dialog, 5, 0);
+        dialog.exec();
     };
 }
 
 TDragKiller::~TDragKiller() = default;
 
-TDropAction TDragKiller::DropAtGlobal(const QPoint &aGlobalPos) {
+TDropAction TDragKiller::DropAtGlobal(const QPoint &globalPos) {
     // Qt's global coordinates are device independent; the display counts its own pixels.
-    const QScreen *screen = QGuiApplication::screenAt(aGlobalPos);
+    const QScreen *screen = QGuiApplication::screenAt(globalPos);
     const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
-    return Drop(TScreenPoint{qRound(aGlobalPos.x() * ratio), qRound(aGlobalPos.y() * ratio)});
+    return Drop(TScreenPoint{qRound(globalPos.x() * ratio), qRound(globalPos.y() * ratio)});
 }
 
-TDropAction TDragKiller::Drop(TScreenPoint aAt) {
+TDropAction TDragKiller::Drop(TScreenPoint at) {
     SetTrace(kUnit, QStringLiteral("imgKillerEndDrag"), QStringLiteral("Lendo alvo"));
     TDropInput in;
-    in.code = KeyStateCode(FDesktop);
-    const TWindowHandle window = FDesktop.WindowAt(aAt);
-    const auto title = window == kNoWindow ? std::nullopt : FDesktop.WindowTitle(window);
+    in.code = KeyStateCode(m_desktop);
+    const TWindowHandle window = m_desktop.WindowAt(at);
+    const auto title = window == kNoWindow ? std::nullopt : m_desktop.WindowTitle(window);
     in.title = title ? QString::fromStdString(*title) : QStringLiteral("noWindow");
-    if (in.code != kCodeCtrlAlt && FDesktop.HasDisplay()) {
+    if (in.code != kCodeCtrlAlt && m_desktop.HasDisplay()) {
         // The program of this very window, not of another window that carries the same title.
-        const long pid = window == kNoWindow ? 0 : FDesktop.WindowPid(window);
+        const long pid = window == kNoWindow ? 0 : m_desktop.WindowPid(window);
         if (window != kNoWindow && pid <= 0) {
             // Neither the window nor the X server names its process: say so, not silence.
             ShowAlert(QStringLiteral("Não foi possível identificar o programa desta janela."),
                       talWarning);
             return daNothing;
         }
-        const QString path = pid > 0 ? ProcessImagePath(pid, FProcesses) : QString();
+        const QString path = pid > 0 ? ProcessImagePath(pid, m_processes) : QString();
         in.programFile = path.isEmpty() ? QStringLiteral("Falha") : path;
         in.programExists = QFileInfo(*in.programFile).isFile();
     }
-    if (FPages) {
-        in.protectionMode = FPages->CreatingProtectionList();
-        in.isProtected = FPages->IsProtected(in.title);
+    if (m_pages) {
+        in.protectionMode = m_pages->CreatingProtectionList();
+        in.isProtected = m_pages->IsProtected(in.title);
     }
-    in.askMode = p_AskToKill && p_AskToKill();
+    in.askMode = askToKillHook && askToKillHook();
 
     const TDropDecision d = DecideDrop(in);
     TProcInfo target;
-    target.FProcname = in.title;
-    target.FProcPath = d.folder;
-    target.FProcExeName = d.exeName;
+    target.m_procname = in.title;
+    target.m_procPath = d.folder;
+    target.m_procExeName = d.exeName;
 
     SetTraceStep(QStringLiteral("Agindo"));
     switch (d.action) {
@@ -92,28 +92,28 @@ TDropAction TDragKiller::Drop(TScreenPoint aAt) {
     case daNothing:
         break;
     case daAddProtection:
-        if (FPages)
-            FPages->AddProtection(in.title);
+        if (m_pages)
+            m_pages->AddProtection(in.title);
         break;
     case daRefuse:
         refuse(in.title, d.askEmptyTitle, window);
         break;
     case daAsk:
-        FWinDragFind = in.title + QStringLiteral(" Path: ") + in.programFile.value_or(QString());
+        m_winDragFind = in.title + QStringLiteral(" Path: ") + in.programFile.value_or(QString());
         askAndKill(target);
         break;
     case daKillOne:
-        FWinDragFind = in.title + QStringLiteral(" Path: ") + in.programFile.value_or(QString());
-        FKillMan.killOne(in.title, QString(), QString());
+        m_winDragFind = in.title + QStringLiteral(" Path: ") + in.programFile.value_or(QString());
+        m_killMan.killOne(in.title, QString(), QString());
         break;
     case daKillExe:
-        FWinDragFind = in.title + QStringLiteral(" Path: ") + in.programFile.value_or(QString());
-        FKillMan.KillExe(d.folder + d.exeName, true);
+        m_winDragFind = in.title + QStringLiteral(" Path: ") + in.programFile.value_or(QString());
+        m_killMan.KillExe(d.folder + d.exeName, true);
         break;
     case daWorkGroup:
     case daWorkGroupFind: {
-        FWinDragFind = in.title + QStringLiteral(" Path: ") + in.programFile.value_or(QString());
-        const auto &hook = d.action == daWorkGroup ? p_WorkGroup : p_WorkGroupFind;
+        m_winDragFind = in.title + QStringLiteral(" Path: ") + in.programFile.value_or(QString());
+        const auto &hook = d.action == daWorkGroup ? workGroupHook : workGroupFindHook;
         if (hook)
             hook(target);
         break;
@@ -122,59 +122,59 @@ TDropAction TDragKiller::Drop(TScreenPoint aAt) {
     return d.action;
 }
 
-void TDragKiller::refuse(const QString &aTitle, bool aAskEmpty, TWindowHandle aWindow) {
+void TDragKiller::refuse(const QString &title, bool askEmpty, TWindowHandle window) {
     // Only the window that was dropped on, and only once: the next window under the pointer
     // was never chosen.
-    if (aAskEmpty && p_Confirm &&
-        p_Confirm(QStringLiteral("Esta janela está sem caption... Deseja matá-la. Pode ser "
+    if (askEmpty && confirmHook &&
+        confirmHook(QStringLiteral("Esta janela está sem caption... Deseja matá-la. Pode ser "
                                  "perigoso!")))
-        FDesktop.CloseWindow(aWindow);
-    ShowAlert(QStringLiteral("Este procedimento está protegido! - ") + aTitle, talWarning);
+        m_desktop.CloseWindow(window);
+    ShowAlert(QStringLiteral("Este procedimento está protegido! - ") + title, talWarning);
 }
 
-void TDragKiller::askAndKill(const TProcInfo &aTarget) {
+void TDragKiller::askAndKill(const TProcInfo &target) {
     TfrmKillProcess dialog;
-    dialog.setProcInfo(aTarget);
-    dialog.Inicializaar();
+    dialog.setProcInfo(target);
+    dialog.Inicializar();
     dialog.showDialogOff(true);
-    if (p_RunDialog)
-        p_RunDialog(dialog);
-    if (dialog.p_Cancelar())
+    if (runDialogHook)
+        runDialogHook(dialog);
+    if (dialog.cancelar())
         return;
-    if (dialog.p_DialogOff() && p_SetAskToKillOff)
-        p_SetAskToKillOff();
-    const TProcInfo &chosen = dialog.p_ProcInfo();
-    if (dialog.p_Mate() == QLatin1String("Processo")) {
-        FKillMan.killOne(chosen.FProcname, QString(), QString());
-        if (dialog.p_Registrar())
-            registerTarget(chosen.FProcname, QString(), QString());
+    if (dialog.dialogOff() && setAskToKillOffHook)
+        setAskToKillOffHook();
+    const TProcInfo &chosen = dialog.procInfo();
+    if (dialog.mate() == QLatin1String("Processo")) {
+        m_killMan.killOne(chosen.m_procname, QString(), QString());
+        if (dialog.registrar())
+            registerTarget(chosen.m_procname, QString(), QString());
     } else {
-        if (dialog.p_Todos())
-            FKillMan.KillExe(chosen.FProcPath + chosen.FProcExeName, true);
+        if (dialog.todos())
+            m_killMan.KillExe(chosen.m_procPath + chosen.m_procExeName, true);
         else
-            FKillMan.killOne(chosen.FProcname, QString(), QString());
-        if (dialog.p_Registrar())
-            registerTarget(chosen.FProcname, chosen.FProcPath, chosen.FProcExeName);
+            m_killMan.killOne(chosen.m_procname, QString(), QString());
+        if (dialog.registrar())
+            registerTarget(chosen.m_procname, chosen.m_procPath, chosen.m_procExeName);
     }
 }
 
-void TDragKiller::registerTarget(const QString &aTitle, const QString &aPath,
-                                 const QString &aExeName) {
-    FKillMan.add(aTitle, aPath, aExeName, true);
-    FKillMan.save();
-    if (FPages)
-        FPages->RefillKillList();
+void TDragKiller::registerTarget(const QString &title, const QString &path,
+                                 const QString &exeName) {
+    m_killMan.add(title, path, exeName, true);
+    m_killMan.save();
+    if (m_pages)
+        m_pages->RefillKillList();
 }
 
-TKillerIcon *TDragKiller::CreateIcon(QWidget *aArea, const QString &aProgramFolder) {
-    auto *box = new QGroupBox(QStringLiteral("Arrastar e soltar matador"), aArea);
+TKillerIcon *TDragKiller::CreateIcon(QWidget *area, const QString &programFolder) {
+    auto *box = new QGroupBox(QStringLiteral("Arrastar e soltar matador"), area);
     box->setObjectName(QStringLiteral("grpDragKiller"));
-    auto *icon = new TKillerIcon(aProgramFolder, box);
+    auto *icon = new TKillerIcon(programFolder, box);
     auto *boxLayout = new QVBoxLayout(box);
     boxLayout->addWidget(icon, 0, Qt::AlignCenter);
-    if (!aArea->layout())
-        new QVBoxLayout(aArea);
-    aArea->layout()->addWidget(box);
-    connect(icon, &TKillerIcon::dropped, this, [this](QPoint aPos) { DropAtGlobal(aPos); });
+    if (!area->layout())
+        new QVBoxLayout(area);
+    area->layout()->addWidget(box);
+    connect(icon, &TKillerIcon::dropped, this, [this](QPoint pos) { DropAtGlobal(pos); });
     return icon;
 }

@@ -21,44 +21,44 @@ class QWidget;
 class TDragKiller : public QObject {
     Q_OBJECT
 public:
-    TDragKiller(TKillMan &aKillMan, TfrmKillerCancel *aPages,
-                norva::platform::TDesktopWindows &aDesktop = norva::platform::SessionDesktop(),
-                norva::platform::IProcesses &aProcesses = norva::platform::SystemProcesses(),
-                QObject *aParent = nullptr);
+    TDragKiller(TKillMan &killMan, TfrmKillerCancel *pages,
+                norva::platform::TDesktopWindows &desktop = norva::platform::SessionDesktop(),
+                norva::platform::IProcesses &processes = norva::platform::SystemProcesses(),
+                QObject *parent = nullptr);
     ~TDragKiller() override;
 
-    // A drop at screen point aAt (the display's own pixels). Returns what was decided.
-    TDropAction Drop(norva::platform::TScreenPoint aAt);
+    // A drop at screen point at (the display's own pixels). Returns what was decided.
+    TDropAction Drop(norva::platform::TScreenPoint at);
     // A drop of the icon at a global position in Qt's coordinates.
-    TDropAction DropAtGlobal(const QPoint &aGlobalPos);
+    TDropAction DropAtGlobal(const QPoint &globalPos);
 
-    // The killer icon with its cursor, in a "Arrastar e soltar matador" box appended to aArea,
+    // The killer icon with its cursor, in a "Arrastar e soltar matador" box appended to area,
     // its drops bound to this object.
-    TKillerIcon *CreateIcon(QWidget *aArea, const QString &aProgramFolder);
+    TKillerIcon *CreateIcon(QWidget *area, const QString &programFolder);
 
     // The last accepted target: title + " Path: " + program file.
-    const QString &p_WinDragFind() const { return FWinDragFind; }
+    const QString &winDragFind() const { return m_winDragFind; }
 
     // Hooks of the main window.
-    std::function<bool()> p_AskToKill;       // "Perguntar antes de matar" is on
-    std::function<void()> p_SetAskToKillOff; // switches asking off and saves the settings
+    std::function<bool()> askToKillHook;       // "Perguntar antes de matar" is on
+    std::function<void()> setAskToKillOffHook; // switches asking off and saves the settings
     // Left Shift and left Ctrl + left Shift: the work-group paths. Unset until the work-group
     // windows exist, and then those drops do nothing.
-    std::function<void(const TProcInfo &)> p_WorkGroup;
-    std::function<void(const TProcInfo &)> p_WorkGroupFind;
+    std::function<void(const TProcInfo &)> workGroupHook;
+    std::function<void(const TProcInfo &)> workGroupFindHook;
     // Asks a Yes/No question; true for Yes. Default: a warning message box.
-    std::function<bool(const QString &aQuestion)> p_Confirm;
+    std::function<bool(const QString &question)> confirmHook;
     // Shows the prepared kill dialog modally. Default: exec() centred on the first monitor.
-    std::function<void(TfrmKillProcess &aDialog)> p_RunDialog;
+    std::function<void(TfrmKillProcess &dialog)> runDialogHook;
 
 private:
-    void refuse(const QString &aTitle, bool aAskEmpty, norva::platform::TWindowHandle aWindow);
-    void askAndKill(const TProcInfo &aTarget);
-    void registerTarget(const QString &aTitle, const QString &aPath, const QString &aExeName);
+    void refuse(const QString &title, bool askEmpty, norva::platform::TWindowHandle window);
+    void askAndKill(const TProcInfo &target);
+    void registerTarget(const QString &title, const QString &path, const QString &exeName);
 
-    TKillMan &FKillMan;
-    TfrmKillerCancel *FPages;
-    norva::platform::TDesktopWindows &FDesktop;
-    norva::platform::IProcesses &FProcesses;
-    QString FWinDragFind;
+    TKillMan &m_killMan;
+    TfrmKillerCancel *m_pages;
+    norva::platform::TDesktopWindows &m_desktop;
+    norva::platform::IProcesses &m_processes;
+    QString m_winDragFind;
 };

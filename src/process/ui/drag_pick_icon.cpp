@@ -2,35 +2,35 @@
 
 #include <QMouseEvent>
 
-TDragPickIcon::TDragPickIcon(const QCursor &aCursor, QWidget *aParent)
-    : QLabel(aParent), FCursor(aCursor) {
+TDragPickIcon::TDragPickIcon(const QCursor &cursor, QWidget *parent)
+    : QLabel(parent), m_cursor(cursor) {
     setAlignment(Qt::AlignCenter);
-    setCursor(FCursor);
+    setCursor(m_cursor);
 }
 
-void TDragPickIcon::SetCursorShape(const QCursor &aCursor) {
-    FCursor = aCursor;
-    setCursor(FCursor);
+void TDragPickIcon::SetCursorShape(const QCursor &cursor) {
+    m_cursor = cursor;
+    setCursor(m_cursor);
 }
 
-void TDragPickIcon::mousePressEvent(QMouseEvent *aEvent) {
-    if (aEvent->button() != Qt::LeftButton) {
-        QLabel::mousePressEvent(aEvent);
+void TDragPickIcon::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) {
+        QLabel::mousePressEvent(event);
         return;
     }
     DragStarting();
-    FDragging = true;
-    grabMouse(FCursor);
-    aEvent->accept();
+    m_dragging = true;
+    grabMouse(m_cursor);
+    event->accept();
 }
 
-void TDragPickIcon::mouseReleaseEvent(QMouseEvent *aEvent) {
-    if (!FDragging || aEvent->button() != Qt::LeftButton) {
-        QLabel::mouseReleaseEvent(aEvent);
+void TDragPickIcon::mouseReleaseEvent(QMouseEvent *event) {
+    if (!m_dragging || event->button() != Qt::LeftButton) {
+        QLabel::mouseReleaseEvent(event);
         return;
     }
-    FDragging = false;
+    m_dragging = false;
     releaseMouse();
-    aEvent->accept();
-    emit dropped(aEvent->globalPosition().toPoint());
+    event->accept();
+    emit dropped(event->globalPosition().toPoint());
 }

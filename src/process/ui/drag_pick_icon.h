@@ -9,23 +9,23 @@
 class TDragPickIcon : public QLabel {
     Q_OBJECT
 public:
-    TDragPickIcon(const QCursor &aCursor, QWidget *aParent = nullptr);
+    TDragPickIcon(const QCursor &cursor, QWidget *parent = nullptr);
 
-    const QCursor &p_Cursor() const { return FCursor; }
-    void SetCursorShape(const QCursor &aCursor);
-    bool p_Dragging() const { return FDragging; }
+    const QCursor &cursor() const { return m_cursor; }
+    void SetCursorShape(const QCursor &cursor);
+    bool dragging() const { return m_dragging; }
 
 signals:
-    // The button was released at aGlobalPos (Qt's global coordinates) after a press on the icon.
-    void dropped(QPoint aGlobalPos);
+    // The button was released at globalPos (Qt's global coordinates) after a press on the icon.
+    void dropped(QPoint globalPos);
 
 protected:
     // The press that starts a drag, before the pointer is grabbed.
     virtual void DragStarting() {}
-    void mousePressEvent(QMouseEvent *aEvent) override;
-    void mouseReleaseEvent(QMouseEvent *aEvent) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QCursor FCursor;
-    bool FDragging = false;
+    QCursor m_cursor;
+    bool m_dragging = false;
 };

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-TfrmKillerInfo::TfrmKillerInfo(QWidget *aParent)
-    : QWidget(aParent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+TfrmKillerInfo::TfrmKillerInfo(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("frmKillerInfo"));
     setWindowTitle(QStringLiteral("Informações"));
     // It informs only; the window being dropped on keeps the focus.
@@ -40,40 +40,40 @@ TfrmKillerInfo::TfrmKillerInfo(QWidget *aParent)
     layout->addWidget(text);
     setFixedWidth(460);
 
-    FLife.setSingleShot(true);
-    FLife.setInterval(kLifeMs);
-    connect(&FLife, &QTimer::timeout, this, &QWidget::close);
+    m_life.setSingleShot(true);
+    m_life.setInterval(kLifeMs);
+    connect(&m_life, &QTimer::timeout, this, &QWidget::close);
 }
 
-QPoint PlaceBeside(const QRect &aAnchor, const QSize &aSize, const QRect &aArea, int aGap) {
+QPoint PlaceBeside(const QRect &anchor, const QSize &size, const QRect &area, int gap) {
     // Along the other axis the window starts level with the anchor, kept inside the area.
-    const auto clamp = [](int aValue, int aLow, int aHigh) {
-        return std::max(aLow, std::min(aValue, aHigh));
+    const auto clamp = [](int value, int low, int high) {
+        return std::max(low, std::min(value, high));
     };
-    const int top = clamp(aAnchor.top(), aArea.top(), aArea.bottom() + 1 - aSize.height());
-    const int left = clamp(aAnchor.left(), aArea.left(), aArea.right() + 1 - aSize.width());
+    const int top = clamp(anchor.top(), area.top(), area.bottom() + 1 - size.height());
+    const int left = clamp(anchor.left(), area.left(), area.right() + 1 - size.width());
     const QPoint candidates[] = {
-        {aAnchor.right() + 1 + aGap, top},
-        {aAnchor.left() - aGap - aSize.width(), top},
-        {left, aAnchor.bottom() + 1 + aGap},
-        {left, aAnchor.top() - aGap - aSize.height()},
+        {anchor.right() + 1 + gap, top},
+        {anchor.left() - gap - size.width(), top},
+        {left, anchor.bottom() + 1 + gap},
+        {left, anchor.top() - gap - size.height()},
     };
     for (const QPoint &at : candidates)
-        if (aArea.contains(QRect(at, aSize))) return at;
+        if (area.contains(QRect(at, size))) return at;
     // Nothing fits whole: the side with the most room, kept inside the area.
-    const bool right = aArea.right() - aAnchor.right() >= aAnchor.left() - aArea.left();
-    return {right ? aArea.right() + 1 - aSize.width() : aArea.left(), top};
+    const bool right = area.right() - anchor.right() >= anchor.left() - area.left();
+    return {right ? area.right() + 1 - size.width() : area.left(), top};
 }
 
-void TfrmKillerInfo::ShowInfo(const QRect &aIcon) {
+void TfrmKillerInfo::ShowInfo(const QRect &icon) {
     // The wrapped text decides the height for the fixed width.
     resize(width(), heightForWidth(width()));
-    QScreen *screen = QGuiApplication::screenAt(aIcon.center());
+    QScreen *screen = QGuiApplication::screenAt(icon.center());
     if (!screen) screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(aIcon.topLeft(), size());
+    const QRect area = screen ? screen->availableGeometry() : QRect(icon.topLeft(), size());
     // Shown first: the frame, and so the size to keep clear of the icon, is known only then.
     show();
     const QSize outer = frameGeometry().size().expandedTo(size());
-    move(PlaceBeside(aIcon, outer, area));
-    FLife.start();
+    move(PlaceBeside(icon, outer, area));
+    m_life.start();
 }

@@ -17,49 +17,49 @@ class QTabWidget;
 class TfrmKillProcess : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmKillProcess(QWidget *aParent = nullptr);
+    explicit TfrmKillProcess(QWidget *parent = nullptr);
 
-    // Resets the choice and shows the target (set p_ProcInfo first).
-    void Inicializaar();
-    // aShow: the drop's own dialog with "Não mostrar mais esse diálogo"; otherwise the work-group
+    // Resets the choice and shows the target (set procInfo first).
+    void Inicializar();
+    // show: the drop's own dialog with "Não mostrar mais esse diálogo"; otherwise the work-group
     // dialog, which registers.
-    void showDialogOff(bool aShow);
+    void showDialogOff(bool show);
 
-    const QString &p_Mate() const { return FMate; }
-    bool p_Todos() const { return FTodos; }
-    const TProcInfo &p_ProcInfo() const { return FProcInfo; }
-    void setProcInfo(const TProcInfo &aInfo) { FProcInfo = aInfo; }
-    bool p_DialogOff() const { return FDialogOff; }
-    bool p_Registrar() const { return FRegistrar; }
-    bool p_Cancelar() const { return FCancelar; }
-    bool p_GroupCreate() const { return FGroupCreate; }
+    const QString &mate() const { return m_mate; }
+    bool todos() const { return m_todos; }
+    const TProcInfo &procInfo() const { return m_procInfo; }
+    void setProcInfo(const TProcInfo &info) { m_procInfo = info; }
+    bool dialogOff() const { return m_dialogOff; }
+    bool registrar() const { return m_registrar; }
+    bool cancelar() const { return m_cancelar; }
+    bool groupCreate() const { return m_groupCreate; }
 
-    QTabWidget *pgcKill = nullptr;
-    QLabel *lblProcesso = nullptr; // the target's title
-    QPlainTextEdit *mmoPrograma = nullptr;
-    QCheckBox *chkTodas = nullptr;
-    QPushButton *btnMatarProcesso = nullptr;
-    QPushButton *btnMatarPrograma = nullptr;
-    QCheckBox *chkRegistrar = nullptr;
-    QPushButton *btnCancelar = nullptr;
-    QPlainTextEdit *mmoInfo = nullptr;
-    QCheckBox *chkNaoMostrar = nullptr;
-    QPushButton *btnMatarEFechar = nullptr;
+    QTabWidget *m_killPages = nullptr;
+    QLabel *m_processoLabel = nullptr; // the target's title
+    QPlainTextEdit *m_programaMemo = nullptr;
+    QCheckBox *m_todasCheck = nullptr;
+    QPushButton *m_matarProcessoButton = nullptr;
+    QPushButton *m_matarProgramaButton = nullptr;
+    QCheckBox *m_registrarCheck = nullptr;
+    QPushButton *m_cancelarButton = nullptr;
+    QPlainTextEdit *m_infoMemo = nullptr;
+    QCheckBox *m_naoMostrarCheck = nullptr;
+    QPushButton *m_matarEFecharButton = nullptr;
 
 protected:
-    void showEvent(QShowEvent *aEvent) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
-    void matarProcesso(bool aEmptyPath);
+    void matarProcesso(bool emptyPath);
     void matarPrograma();
     void matarEFechar();
 
-    QString FMate;
-    bool FTodos = false;
-    TProcInfo FProcInfo;
-    bool FDialogOff = false;
-    bool FRegistrar = false;
-    bool FCancelar = true;
-    bool FGroupCreate = false;
-    QString FCaption = QStringLiteral("Kill Process");
+    QString m_mate;
+    bool m_todos = false;
+    TProcInfo m_procInfo;
+    bool m_dialogOff = false;
+    bool m_registrar = false;
+    bool m_cancelar = true;
+    bool m_groupCreate = false;
+    QString m_caption = QStringLiteral("Kill Process");
 };

@@ -8,12 +8,12 @@
 #include <QPainter>
 #include <QPainterPath>
 
-QPixmap KillerCursorArt(int aSize) {
-    QPixmap art(aSize, aSize);
+QPixmap KillerCursorArt(int size) {
+    QPixmap art(size, size);
     art.fill(Qt::transparent);
     QPainter p(&art);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = aSize / 32.0;
+    const qreal s = size / 32.0;
     p.scale(s, s);
     // Skull: a pale head with dark eye holes, inside the ring.
     p.setPen(QPen(Qt::black, 1));
@@ -36,8 +36,8 @@ QPixmap KillerCursorArt(int aSize) {
     return art;
 }
 
-std::optional<QPoint> CursorFileHotSpot(const QString &aFile) {
-    QFile file(aFile);
+std::optional<QPoint> CursorFileHotSpot(const QString &fileArg) {
+    QFile file(fileArg);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     // Directory header (reserved 0, type 2 = cursor, count) and the first entry, whose planes and
@@ -45,57 +45,57 @@ std::optional<QPoint> CursorFileHotSpot(const QString &aFile) {
     unsigned char head[22];
     if (file.read(reinterpret_cast<char *>(head), sizeof head) != sizeof head)
         return std::nullopt;
-    const auto word = [&](int aAt) { return int(head[aAt]) | int(head[aAt + 1]) << 8; };
+    const auto word = [&](int at) { return int(head[at]) | int(head[at + 1]) << 8; };
     if (word(0) != 0 || word(2) != 2 || word(4) == 0)
         return std::nullopt;
     return QPoint(word(10), word(12));
 }
 
-QCursor CursorFromFile(const QString &aProgramFolder, const QString &aFileName,
-                       const QPixmap &aArt) {
-    const QString file = QDir(aProgramFolder).filePath(aFileName);
-    if (!aProgramFolder.isEmpty() && QFile::exists(file)) {
+QCursor CursorFromFile(const QString &programFolder, const QString &fileName,
+                       const QPixmap &art) {
+    const QString file = QDir(programFolder).filePath(fileName);
+    if (!programFolder.isEmpty() && QFile::exists(file)) {
         QImageReader reader(file);
         const QImage image = reader.read();
         const auto hot = CursorFileHotSpot(file);
         if (!image.isNull() && hot)
             return QCursor(QPixmap::fromImage(image), hot->x(), hot->y());
     }
-    return QCursor(aArt, aArt.width() / 2, aArt.height() / 2);
+    return QCursor(art, art.width() / 2, art.height() / 2);
 }
 
-QCursor KillerCursor(const QString &aProgramFolder) {
-    return CursorFromFile(aProgramFolder, QStringLiteral("KillCur.cur"), KillerCursorArt());
+QCursor KillerCursor(const QString &programFolder) {
+    return CursorFromFile(programFolder, QStringLiteral("KillCur.cur"), KillerCursorArt());
 }
 
-TKillerIcon::TKillerIcon(const QString &aProgramFolder, QWidget *aParent)
-    : TDragPickIcon(KillerCursor(aProgramFolder), aParent) {
+TKillerIcon::TKillerIcon(const QString &programFolder, QWidget *parent)
+    : TDragPickIcon(KillerCursor(programFolder), parent) {
     setObjectName(QStringLiteral("imgKiller"));
     setPixmap(KillerCursorArt(64));
     setFixedSize(72, 72);
     setToolTip(QString());
 }
 
-TKillerIcon::~TKillerIcon() { delete FInfo; }
+TKillerIcon::~TKillerIcon() { delete m_info; }
 
 void TKillerIcon::DragStarting() {
-    if (FInfo)
-        FInfo->close();
+    if (m_info)
+        m_info->close();
 }
 
-void TKillerIcon::enterEvent(QEnterEvent *aEvent) {
-    QLabel::enterEvent(aEvent);
-    if (p_Dragging())
+void TKillerIcon::enterEvent(QEnterEvent *event) {
+    QLabel::enterEvent(event);
+    if (dragging())
         return;
-    if (!FInfo)
-        FInfo = new TfrmKillerInfo;
+    if (!m_info)
+        m_info = new TfrmKillerInfo;
     // Beside the icon: over it, the window would cover the pointer and the window about to be
     // dropped on.
-    FInfo->ShowInfo(QRect(mapToGlobal(QPoint(0, 0)), size()));
+    m_info->ShowInfo(QRect(mapToGlobal(QPoint(0, 0)), size()));
 }
 
-void TKillerIcon::leaveEvent(QEvent *aEvent) {
-    QLabel::leaveEvent(aEvent);
-    if (FInfo)
-        FInfo->close();
+void TKillerIcon::leaveEvent(QEvent *event) {
+    QLabel::leaveEvent(event);
+    if (m_info)
+        m_info->close();
 }

@@ -13,32 +13,32 @@
 
 
 // Our own killer cursor art: a red crosshair ring with a skull mark, hot spot in the centre.
-QPixmap KillerCursorArt(int aSize = 32);
+QPixmap KillerCursorArt(int size = 32);
 // Hot spot stored in a ".cur" file; nothing when the file is not a cursor file.
-std::optional<QPoint> CursorFileHotSpot(const QString &aFile);
-// The cursor file aFileName from aProgramFolder when present and readable, else aArt with its hot
+std::optional<QPoint> CursorFileHotSpot(const QString &file);
+// The cursor file fileName from programFolder when present and readable, else art with its hot
 // spot in the centre.
-QCursor CursorFromFile(const QString &aProgramFolder, const QString &aFileName,
-                       const QPixmap &aArt);
-// "KillCur.cur" from aProgramFolder when present and readable, else our own art.
-QCursor KillerCursor(const QString &aProgramFolder);
+QCursor CursorFromFile(const QString &programFolder, const QString &fileName,
+                       const QPixmap &art);
+// "KillCur.cur" from programFolder when present and readable, else our own art.
+QCursor KillerCursor(const QString &programFolder);
 
 // The killer icon `imgKiller`: press on it, move over another window and release there. The
 // pointer carries the killer cursor meanwhile; hovering the icon shows "Informações".
 class TKillerIcon : public TDragPickIcon {
     Q_OBJECT
 public:
-    explicit TKillerIcon(const QString &aProgramFolder, QWidget *aParent = nullptr);
+    explicit TKillerIcon(const QString &programFolder, QWidget *parent = nullptr);
     ~TKillerIcon() override;
 
-    TfrmKillerInfo *p_Info() const { return FInfo; }
+    TfrmKillerInfo *info() const { return m_info; }
 
 protected:
     // The info window must not be the window dropped on.
     void DragStarting() override;
-    void enterEvent(QEnterEvent *aEvent) override;
-    void leaveEvent(QEvent *aEvent) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
-    QPointer<TfrmKillerInfo> FInfo;
+    QPointer<TfrmKillerInfo> m_info;
 };

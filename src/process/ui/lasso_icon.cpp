@@ -5,12 +5,12 @@
 #include <QPainter>
 #include <QPainterPath>
 
-QPixmap LassoCursorArt(int aSize) {
-    QPixmap art(aSize, aSize);
+QPixmap LassoCursorArt(int size) {
+    QPixmap art(size, size);
     art.fill(Qt::transparent);
     QPainter p(&art);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(aSize / 32.0, aSize / 32.0);
+    p.scale(size / 32.0, size / 32.0);
     QPainterPath rope;
     rope.addEllipse(QRectF(5, 6, 22, 14));
     rope.moveTo(13, 19.5);
@@ -27,12 +27,12 @@ QPixmap LassoCursorArt(int aSize) {
     return art;
 }
 
-QCursor LassoCursor(const QString &aProgramFolder) {
-    return CursorFromFile(aProgramFolder, QStringLiteral("Laco.cur"), LassoCursorArt());
+QCursor LassoCursor(const QString &programFolder) {
+    return CursorFromFile(programFolder, QStringLiteral("Laco.cur"), LassoCursorArt());
 }
 
-TLassoIcon::TLassoIcon(const QString &aProgramFolder, QWidget *aParent)
-    : TDragPickIcon(LassoCursor(aProgramFolder), aParent) {
+TLassoIcon::TLassoIcon(const QString &programFolder, QWidget *parent)
+    : TDragPickIcon(LassoCursor(programFolder), parent) {
     setObjectName(QStringLiteral("imgLaco"));
     setPixmap(LassoCursorArt(28));
     setFixedSize(32, 32);

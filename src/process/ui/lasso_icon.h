@@ -5,14 +5,14 @@
 #include <QCursor>
 
 // Our own lasso cursor art: a dark rope loop with a light edge, hot spot in the centre.
-QPixmap LassoCursorArt(int aSize = 32);
-// "Laco.cur" from aProgramFolder when present and readable, else our own art.
-QCursor LassoCursor(const QString &aProgramFolder);
+QPixmap LassoCursorArt(int size = 32);
+// "Laco.cur" from programFolder when present and readable, else our own art.
+QCursor LassoCursor(const QString &programFolder);
 
 // The lasso icon `imgLaco` of the header: press on it, move over another window and release
 // there to add that window's program to the mark monitor.
 class TLassoIcon : public TDragPickIcon {
     Q_OBJECT
 public:
-    explicit TLassoIcon(const QString &aProgramFolder, QWidget *aParent = nullptr);
+    explicit TLassoIcon(const QString &programFolder, QWidget *parent = nullptr);
 };

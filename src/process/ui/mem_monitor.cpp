@@ -30,9 +30,9 @@ namespace {
 const QString kNoAmount = QStringLiteral("0,0 GB");
 const QString kNoCount = QStringLiteral("0,0");
 
-QLabel *ValueLabel(QWidget *aParent, const QString &aName, const QString &aText = kNoAmount) {
-    auto *label = new QLabel(aText, aParent);
-    label->setObjectName(aName);
+QLabel *ValueLabel(QWidget *parent, const QString &name, const QString &text = kNoAmount) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setBold(true);
@@ -41,43 +41,43 @@ QLabel *ValueLabel(QWidget *aParent, const QString &aName, const QString &aText 
 }
 } // namespace
 
-TMemMonitor::TMemMonitor(QWidget *aMainPage, QWidget *aMarkTab, QWidget *aResumePage,
-                         QTimer &aWinMark, QTimer &aWinMarkThread,
-                         norva::platform::IProcesses &aProcesses,
-                         norva::platform::TDesktopWindows &aDesktop, QObject *aParent)
-    : QObject(aParent), FProcesses(aProcesses), FDesktop(aDesktop), tmrWinMark(aWinMark),
-      tmrWinMarkThread(aWinMarkThread),
-      FCommon(std::make_unique<TMemProcessCommon>(aProcesses, aDesktop)),
-      FHistory(std::make_unique<TMemHistory>()) {
+TMemMonitor::TMemMonitor(QWidget *mainPage, QWidget *markTab, QWidget *resumePage,
+                         QTimer &winMark, QTimer &winMarkThread,
+                         norva::platform::IProcesses &processes,
+                         norva::platform::TDesktopWindows &desktop, QObject *parent)
+    : QObject(parent), m_processes(processes), m_desktop(desktop), m_winMarkTimer(winMark),
+      m_winMarkThreadTimer(winMarkThread),
+      m_common(std::make_unique<TMemProcessCommon>(processes, desktop)),
+      m_history(std::make_unique<TMemHistory>()) {
     qRegisterMetaType<TPassFigures>();
-    FCommon->p_Closing = [this] { return p_Closing && p_Closing(); };
+    m_common->closingHook = [this] { return closingHook && closingHook(); };
     // The window the main page sits in is the main window; not created yet: none.
-    FCommon->p_OwnWindow = [page = QPointer<QWidget>(aMainPage)] {
+    m_common->ownWindowHook = [page = QPointer<QWidget>(mainPage)] {
         return page ? static_cast<norva::platform::TWindowHandle>(page->window()->internalWinId())
                     : norva::platform::kNoWindow;
     };
-    FMainModel = new TProcGridModel(this);
-    FMarkModel = new TProcGridModel(this);
-    BuildMainPage(aMainPage);
-    BuildMarkTab(aMarkTab);
-    BuildResumePage(aResumePage);
+    m_mainModel = new TProcGridModel(this);
+    m_markModel = new TProcGridModel(this);
+    BuildMainPage(mainPage);
+    BuildMarkTab(markTab);
+    BuildResumePage(resumePage);
 }
 
 TMemMonitor::~TMemMonitor() {
-    delete FMainList.data();
-    delete FMarkList.data();
-    delete frmPidResume.data();
+    delete m_mainList.data();
+    delete m_markList.data();
+    delete m_pidResume.data();
 }
 
-int TMemMonitor::Interval() const { return p_Interval ? qMax(1, p_Interval()) : 1; }
+int TMemMonitor::Interval() const { return intervalHook ? qMax(1, intervalHook()) : 1; }
 
 // ---- widgets ------------------------------------------------------------------------------
 
-QTableView *TMemMonitor::BuildGrid(QWidget *aParent, TProcGridModel *aModel, bool aMain) {
-    auto *grid = new QTableView(aParent);
-    grid->setObjectName(aMain ? QStringLiteral("advStrGridProcess")
+QTableView *TMemMonitor::BuildGrid(QWidget *parent, TProcGridModel *model, bool main) {
+    auto *grid = new QTableView(parent);
+    grid->setObjectName(main ? QStringLiteral("advStrGridProcess")
                               : QStringLiteral("advStrGridProcMark"));
-    grid->setModel(aModel);
+    grid->setModel(model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -91,338 +91,338 @@ QTableView *TMemMonitor::BuildGrid(QWidget *aParent, TProcGridModel *aModel, boo
         grid->setColumnWidth(column, widths[column]);
     // Grid rows count the header as row 0.
     connect(grid, &QTableView::doubleClicked, this,
-            [this, aMain](const QModelIndex &aIndex) { OpenPidResume(aMain, aIndex.row() + 1); });
+            [this, main](const QModelIndex &index) { OpenPidResume(main, index.row() + 1); });
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *menu = new QMenu(grid);
     auto *properties = menu->addAction(QStringLiteral("Propriedades"));
-    properties->setObjectName(aMain ? QStringLiteral("P1") : QStringLiteral("P2"));
+    properties->setObjectName(main ? QStringLiteral("P1") : QStringLiteral("P2"));
     auto *kill = menu->addAction(QStringLiteral("Matar processo principal"));
-    kill->setObjectName(aMain ? QStringLiteral("M1") : QStringLiteral("M2"));
-    connect(grid, &QWidget::customContextMenuRequested, this, [=, this](const QPoint &aPos) {
-        const QModelIndex index = grid->indexAt(aPos);
+    kill->setObjectName(main ? QStringLiteral("M1") : QStringLiteral("M2"));
+    connect(grid, &QWidget::customContextMenuRequested, this, [=, this](const QPoint &pos) {
+        const QModelIndex index = grid->indexAt(pos);
         if (!index.isValid())
             return;
         grid->selectRow(index.row());
-        QAction *chosen = menu->exec(grid->viewport()->mapToGlobal(aPos));
+        QAction *chosen = menu->exec(grid->viewport()->mapToGlobal(pos));
         if (chosen == properties)
-            ShowProperties(aMain, index.row() + 1);
+            ShowProperties(main, index.row() + 1);
         else if (chosen == kill)
-            KillMainProcess(aMain, index.row() + 1);
+            KillMainProcess(main, index.row() + 1);
     });
     return grid;
 }
 
-void TMemMonitor::BuildMainPage(QWidget *aPage) {
-    auto *layout = new QVBoxLayout(aPage);
+void TMemMonitor::BuildMainPage(QWidget *page) {
+    auto *layout = new QVBoxLayout(page);
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Memória total por PID:"), aPage));
-    lblWinTopTotal = ValueLabel(aPage, QStringLiteral("lblWinTopTotal"));
-    top->addWidget(lblWinTopTotal);
+    top->addWidget(new QLabel(QStringLiteral("Memória total por PID:"), page));
+    m_winTopTotalLabel = ValueLabel(page, QStringLiteral("lblWinTopTotal"));
+    top->addWidget(m_winTopTotalLabel);
     top->addSpacing(24);
-    top->addWidget(new QLabel(QStringLiteral("Memória acumulada:"), aPage));
-    lblWinMemAcu = ValueLabel(aPage, QStringLiteral("lblWinMemAcu"));
-    top->addWidget(lblWinMemAcu);
+    top->addWidget(new QLabel(QStringLiteral("Memória acumulada:"), page));
+    m_winMemAcuLabel = ValueLabel(page, QStringLiteral("lblWinMemAcu"));
+    top->addWidget(m_winMemAcuLabel);
     top->addStretch(1);
-    lblAction = new QLabel(QStringLiteral("0 0 0"), aPage);
-    lblAction->setObjectName(QStringLiteral("lblAction"));
-    lblAction->setToolTip(
+    m_actionLabel = new QLabel(QStringLiteral("0 0 0"), page);
+    m_actionLabel->setObjectName(QStringLiteral("lblAction"));
+    m_actionLabel->setToolTip(
         QStringLiteral("Passagens em execução: principal, marca e serviços"));
-    top->addWidget(lblAction);
+    top->addWidget(m_actionLabel);
     layout->addLayout(top);
-    advStrGridProcess = BuildGrid(aPage, FMainModel, true);
-    layout->addWidget(advStrGridProcess, 1);
+    m_processGrid = BuildGrid(page, m_mainModel, true);
+    layout->addWidget(m_processGrid, 1);
 }
 
-void TMemMonitor::BuildMarkTab(QWidget *aTab) {
-    auto *layout = new QVBoxLayout(aTab);
+void TMemMonitor::BuildMarkTab(QWidget *tab) {
+    auto *layout = new QVBoxLayout(tab);
     auto *buttons = new QHBoxLayout;
-    cxBtnMarkCreate = new QPushButton(QStringLiteral("Criar marca para monitoramento"), aTab);
-    cxBtnMarkCreate->setObjectName(QStringLiteral("cxBtnMarkCreate"));
-    cxBtnWinMarkCloseMark = new QPushButton(QStringLiteral("Fechar marca"), aTab);
-    cxBtnWinMarkCloseMark->setObjectName(QStringLiteral("cxBtnWinMarkCloseMark"));
-    cxChkBoxWinMarkAtivo = new QCheckBox(QStringLiteral("Ativo"), aTab);
-    cxChkBoxWinMarkAtivo->setObjectName(QStringLiteral("cxChkBoxWinMarkAtivo"));
-    cxChkBoxWinMarkAtivo->setEnabled(false);
-    jvLed2 = new QLabel(aTab);
+    m_markCreateButton = new QPushButton(QStringLiteral("Criar marca para monitoramento"), tab);
+    m_markCreateButton->setObjectName(QStringLiteral("cxBtnMarkCreate"));
+    m_winMarkCloseMarkButton = new QPushButton(QStringLiteral("Fechar marca"), tab);
+    m_winMarkCloseMarkButton->setObjectName(QStringLiteral("cxBtnWinMarkCloseMark"));
+    m_winMarkAtivoCheck = new QCheckBox(QStringLiteral("Ativo"), tab);
+    m_winMarkAtivoCheck->setObjectName(QStringLiteral("cxChkBoxWinMarkAtivo"));
+    m_winMarkAtivoCheck->setEnabled(false);
+    jvLed2 = new QLabel(tab);
     jvLed2->setObjectName(QStringLiteral("jvLed2"));
     jvLed2->setFixedSize(14, 14);
     jvLed2->setToolTip(QStringLiteral("Acende enquanto a marca é atualizada"));
     SetLed(false);
-    buttons->addWidget(cxBtnMarkCreate);
-    buttons->addWidget(cxBtnWinMarkCloseMark);
+    buttons->addWidget(m_markCreateButton);
+    buttons->addWidget(m_winMarkCloseMarkButton);
     buttons->addSpacing(16);
-    buttons->addWidget(cxChkBoxWinMarkAtivo);
+    buttons->addWidget(m_winMarkAtivoCheck);
     buttons->addWidget(jvLed2);
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
     auto *labels = new QHBoxLayout;
-    labels->addWidget(new QLabel(QStringLiteral("Início da marca:"), aTab));
-    lblWinMarkStartTime = ValueLabel(aTab, QStringLiteral("lblWinMarkStartTime"),
+    labels->addWidget(new QLabel(QStringLiteral("Início da marca:"), tab));
+    m_winMarkStartTimeLabel = ValueLabel(tab, QStringLiteral("lblWinMarkStartTime"),
                                      QStringLiteral("dd/mm/yyy 00:00:00"));
-    labels->addWidget(lblWinMarkStartTime);
+    labels->addWidget(m_winMarkStartTimeLabel);
     labels->addSpacing(24);
-    labels->addWidget(new QLabel(QStringLiteral("Memória total por PID:"), aTab));
-    lblWinMarkPidMemTotal = ValueLabel(aTab, QStringLiteral("lblWinMarkPidMemTotal"));
-    labels->addWidget(lblWinMarkPidMemTotal);
+    labels->addWidget(new QLabel(QStringLiteral("Memória total por PID:"), tab));
+    m_winMarkPidMemTotalLabel = ValueLabel(tab, QStringLiteral("lblWinMarkPidMemTotal"));
+    labels->addWidget(m_winMarkPidMemTotalLabel);
     labels->addSpacing(24);
-    labels->addWidget(new QLabel(QStringLiteral("Memória acumulada:"), aTab));
-    lblWinMarkMemAcuTotal = ValueLabel(aTab, QStringLiteral("lblWinMarkMemAcuTotal"));
-    labels->addWidget(lblWinMarkMemAcuTotal);
+    labels->addWidget(new QLabel(QStringLiteral("Memória acumulada:"), tab));
+    m_winMarkMemAcuTotalLabel = ValueLabel(tab, QStringLiteral("lblWinMarkMemAcuTotal"));
+    labels->addWidget(m_winMarkMemAcuTotalLabel);
     labels->addStretch(1);
     layout->addLayout(labels);
 
-    advStrGridProcMark = BuildGrid(aTab, FMarkModel, false);
-    layout->addWidget(advStrGridProcMark, 1);
+    m_procMarkGrid = BuildGrid(tab, m_markModel, false);
+    layout->addWidget(m_procMarkGrid, 1);
 
-    connect(cxBtnMarkCreate, &QPushButton::clicked, this, &TMemMonitor::CreateMark);
-    connect(cxBtnWinMarkCloseMark, &QPushButton::clicked, this, &TMemMonitor::CloseMark);
-    connect(cxChkBoxWinMarkAtivo, &QCheckBox::toggled, this, &TMemMonitor::OnMarkSwitch);
+    connect(m_markCreateButton, &QPushButton::clicked, this, &TMemMonitor::CreateMark);
+    connect(m_winMarkCloseMarkButton, &QPushButton::clicked, this, &TMemMonitor::CloseMark);
+    connect(m_winMarkAtivoCheck, &QCheckBox::toggled, this, &TMemMonitor::OnMarkSwitch);
 }
 
-void TMemMonitor::BuildResumePage(QWidget *aPage) {
-    auto *layout = new QVBoxLayout(aPage);
+void TMemMonitor::BuildResumePage(QWidget *page) {
+    auto *layout = new QVBoxLayout(page);
     auto *groups = new QHBoxLayout;
-    const auto group = [&](const QString &aTitle) {
-        auto *box = new QGroupBox(aTitle, aPage);
+    const auto group = [&](const QString &title) {
+        auto *box = new QGroupBox(title, page);
         auto *form = new QFormLayout(box);
         groups->addWidget(box);
         return form;
     };
     QFormLayout *main = group(QStringLiteral("Gerenciador principal"));
-    lblWinResPrincProcAtive = ValueLabel(aPage, QStringLiteral("lblWinResPrincProcAtive"), kNoCount);
-    lblWinResProcInative = ValueLabel(aPage, QStringLiteral("lblWinResProcInative"), kNoCount);
-    lblWinResMemTotalStr = ValueLabel(aPage, QStringLiteral("lblWinResMemTotalStr"));
-    main->addRow(QStringLiteral("Processos ativos:"), lblWinResPrincProcAtive);
-    main->addRow(QStringLiteral("Processos inativos:"), lblWinResProcInative);
-    main->addRow(QStringLiteral("Total de memória utilizada:"), lblWinResMemTotalStr);
+    m_winResPrincProcAtiveLabel = ValueLabel(page, QStringLiteral("lblWinResPrincProcAtive"), kNoCount);
+    m_winResProcInativeLabel = ValueLabel(page, QStringLiteral("lblWinResProcInative"), kNoCount);
+    m_winResMemTotalStrLabel = ValueLabel(page, QStringLiteral("lblWinResMemTotalStr"));
+    main->addRow(QStringLiteral("Processos ativos:"), m_winResPrincProcAtiveLabel);
+    main->addRow(QStringLiteral("Processos inativos:"), m_winResProcInativeLabel);
+    main->addRow(QStringLiteral("Total de memória utilizada:"), m_winResMemTotalStrLabel);
     QFormLayout *mark = group(QStringLiteral("Marca de monitoramento"));
-    lblWinResMarkProcAtive = ValueLabel(aPage, QStringLiteral("lblWinResMarkProcAtive"), kNoCount);
-    lblWinResMarkProcInative =
-        ValueLabel(aPage, QStringLiteral("lblWinResMarkProcInative"), kNoCount);
-    lblWinResMarkMemTotal = ValueLabel(aPage, QStringLiteral("lblWinResMarkMemTotal"));
-    mark->addRow(QStringLiteral("Processos ativos:"), lblWinResMarkProcAtive);
-    mark->addRow(QStringLiteral("Processos inativos:"), lblWinResMarkProcInative);
-    mark->addRow(QStringLiteral("Total de memória utilizada:"), lblWinResMarkMemTotal);
+    m_winResMarkProcAtiveLabel = ValueLabel(page, QStringLiteral("lblWinResMarkProcAtive"), kNoCount);
+    m_winResMarkProcInativeLabel =
+        ValueLabel(page, QStringLiteral("lblWinResMarkProcInative"), kNoCount);
+    m_winResMarkMemTotalLabel = ValueLabel(page, QStringLiteral("lblWinResMarkMemTotal"));
+    mark->addRow(QStringLiteral("Processos ativos:"), m_winResMarkProcAtiveLabel);
+    mark->addRow(QStringLiteral("Processos inativos:"), m_winResMarkProcInativeLabel);
+    mark->addRow(QStringLiteral("Total de memória utilizada:"), m_winResMarkMemTotalLabel);
     QFormLayout *machine = group(QStringLiteral("Computador"));
-    lblWinMemFisica = ValueLabel(aPage, QStringLiteral("lblWinMemFisica"));
-    lbl1WinMemDisponivel = ValueLabel(aPage, QStringLiteral("lbl1WinMemDisponivel"));
-    lblTotMeuUsada = ValueLabel(aPage, QStringLiteral("lblTotMeuUsada"));
-    lblHora = ValueLabel(aPage, QStringLiteral("lblHora"), QStringLiteral("Aguarde..."));
-    machine->addRow(QStringLiteral("Total de memória Física:"), lblWinMemFisica);
-    machine->addRow(QStringLiteral("Total de memória disponível:"), lbl1WinMemDisponivel);
-    machine->addRow(QStringLiteral("Total de memória Usada:"), lblTotMeuUsada);
-    machine->addRow(QStringLiteral("Tempo em execução:"), lblHora);
+    m_winMemFisicaLabel = ValueLabel(page, QStringLiteral("lblWinMemFisica"));
+    m_winMemDisponivelLabel = ValueLabel(page, QStringLiteral("lbl1WinMemDisponivel"));
+    m_totMeuUsadaLabel = ValueLabel(page, QStringLiteral("lblTotMeuUsada"));
+    m_horaLabel = ValueLabel(page, QStringLiteral("lblHora"), QStringLiteral("Aguarde..."));
+    machine->addRow(QStringLiteral("Total de memória Física:"), m_winMemFisicaLabel);
+    machine->addRow(QStringLiteral("Total de memória disponível:"), m_winMemDisponivelLabel);
+    machine->addRow(QStringLiteral("Total de memória Usada:"), m_totMeuUsadaLabel);
+    machine->addRow(QStringLiteral("Tempo em execução:"), m_horaLabel);
     layout->addLayout(groups);
 
-    auto *chartBox = new QGroupBox(QStringLiteral("Memória nos últimos 10 minutos"), aPage);
+    auto *chartBox = new QGroupBox(QStringLiteral("Memória nos últimos 10 minutos"), page);
     auto *chartLayout = new QVBoxLayout(chartBox);
-    chtMemory = new TMemoryChart(FHistory.get(), chartBox);
-    chtMemory->setObjectName(QStringLiteral("chtMemory"));
-    chartLayout->addWidget(chtMemory);
+    m_memoryChart = new TMemoryChart(m_history.get(), chartBox);
+    m_memoryChart->setObjectName(QStringLiteral("chtMemory"));
+    chartLayout->addWidget(m_memoryChart);
     layout->addWidget(chartBox, 1);
 }
 
-void TMemMonitor::SetLed(bool aOn) {
-    jvLed2->setStyleSheet(aOn ? QStringLiteral("background:#2ecc40;border:1px solid #1b7a26;"
+void TMemMonitor::SetLed(bool on) {
+    jvLed2->setStyleSheet(on ? QStringLiteral("background:#2ecc40;border:1px solid #1b7a26;"
                                                "border-radius:7px;")
                               : QStringLiteral("background:#3b4a3d;border:1px solid #222;"
                                                "border-radius:7px;"));
-    jvLed2->setProperty("on", aOn);
+    jvLed2->setProperty("on", on);
 }
 
 // ---- start-up and passes ------------------------------------------------------------------
 
 void TMemMonitor::StartupFill() {
-    auto *list = new TMemProcMan(FMainModel, FCommon.get(), this);
-    FMainList = list;
-    FCommon->p_MainList = list;
+    auto *list = new TMemProcMan(m_mainModel, m_common.get(), this);
+    m_mainList = list;
+    m_common->mainList = list;
     list->setAtivo(true);
     list->setIsMain(true);
     connect(list, &TMemProcMan::passFinished, this, &TMemMonitor::OnPassFinished);
     list->Zera();
-    FCommon->setMemTotal(0);
+    m_common->setMemTotal(0);
     list->setMemAcu(-1);
     list->setMemByPid(-1);
-    FCommon->p_Progress = p_Progress;
-    if (!FCommon->GetWindowsList(*list))
+    m_common->progressHook = progressHook;
+    if (!m_common->GetWindowsList(*list))
         TMyException::instance().SetiLogString(
             QStringLiteral("Erro busca proc princ: a lista de janelas não pôde ser lida"));
-    FCommon->p_Progress = nullptr;
-    FMainModel->BeginUpdate();
-    for (int i = 0; i < list->p_Count(); ++i)
-        if (list->findByProcPid(list->p_Procs()[i]->FProcessPid) >= 0)
+    m_common->progressHook = nullptr;
+    m_mainModel->BeginUpdate();
+    for (int i = 0; i < list->count(); ++i)
+        if (list->findByProcPid(list->procs()[i]->m_processPid) >= 0)
             list->addInGrid();
-    FMainModel->EndUpdate();
+    m_mainModel->EndUpdate();
     const QString total = FormatSize(list->GetMemTotal());
-    lblWinTopTotal->setText(total);
-    lblWinMemAcu->setText(total);
+    m_winTopTotalLabel->setText(total);
+    m_winMemAcuLabel->setText(total);
     list->setBlocked(true);
 }
 
 void TMemMonitor::OnMainTick() {
-    if (!FMainList || FMainList->p_PassRunning() || !p_MainSwitch || !p_MainSwitch())
+    if (!m_mainList || m_mainList->passRunning() || !mainSwitchHook || !mainSwitchHook())
         return;
-    if (p_TakeRun && !p_TakeRun(1))
+    if (takeRunHook && !takeRunHook(1))
         return;
-    FMainList->setAtivo(true);
-    FMainList->setIsMain(true);
-    FMainList->StartPass();
+    m_mainList->setAtivo(true);
+    m_mainList->setIsMain(true);
+    m_mainList->StartPass();
 }
 
 void TMemMonitor::NewMarkList() {
-    delete FMarkList.data();
+    delete m_markList.data();
     auto *list = new TMemProcMan(
-        FMarkModel, std::make_unique<TMemProcessCommon>(FProcesses, FDesktop), this);
-    list->p_Commont().p_MainList = FMainList.data();
-    list->p_Commont().p_Closing = [this] { return p_Closing && p_Closing(); };
+        m_markModel, std::make_unique<TMemProcessCommon>(m_processes, m_desktop), this);
+    list->commont().mainList = m_mainList.data();
+    list->commont().closingHook = [this] { return closingHook && closingHook(); };
     connect(list, &TMemProcMan::passFinished, this, &TMemMonitor::OnPassFinished);
-    FMarkList = list;
+    m_markList = list;
 }
 
 void TMemMonitor::OnMarkTick() {
-    if (!cxChkBoxWinMarkAtivo->isChecked())
+    if (!m_winMarkAtivoCheck->isChecked())
         return;
-    if (!FMarkList)
+    if (!m_markList)
         NewMarkList();
-    if (FMarkList->p_PassRunning() || (p_TakeRun && !p_TakeRun(2)))
+    if (m_markList->passRunning() || (takeRunHook && !takeRunHook(2)))
         return;
-    FMarkList->Zera();
-    FMarkList->setAtivo(cxChkBoxWinMarkAtivo->isChecked());
-    if (!FMarkList->p_Ativo())
+    m_markList->Zera();
+    m_markList->setAtivo(m_winMarkAtivoCheck->isChecked());
+    if (!m_markList->ativo())
         return;
-    FMarkList->setIsMain(false);
+    m_markList->setIsMain(false);
     SetLed(true); // until the pass has ended
-    FMarkList->StartPass();
+    m_markList->StartPass();
 }
 
 void TMemMonitor::OnWinMarkTick() {
-    if (cxBtnMarkCreate->isEnabled())
-        cxBtnMarkCreate->setEnabled(false);
+    if (m_markCreateButton->isEnabled())
+        m_markCreateButton->setEnabled(false);
 }
 
-void TMemMonitor::OnPassFinished(const TPassFigures &aFigures) {
-    if (aFigures.isMain) {
-        const QString total = FormatSize(aFigures.maxMemByPid);
-        lblWinTopTotal->setText(total);
-        lblWinResPrincProcAtive->setText(QString::number(aFigures.countActive));
-        lblWinResProcInative->setText(QString::number(aFigures.countInative));
-        lblWinResMemTotalStr->setText(total);
-        FLastMain = aFigures.aliveTotal;
+void TMemMonitor::OnPassFinished(const TPassFigures &figures) {
+    if (figures.isMain) {
+        const QString total = FormatSize(figures.maxMemByPid);
+        m_winTopTotalLabel->setText(total);
+        m_winResPrincProcAtiveLabel->setText(QString::number(figures.countActive));
+        m_winResProcInativeLabel->setText(QString::number(figures.countInative));
+        m_winResMemTotalStrLabel->setText(total);
+        m_lastMain = figures.aliveTotal;
     } else {
-        lblWinMarkPidMemTotal->setText(FormatSize(aFigures.maxMemByPid));
-        lblWinMarkMemAcuTotal->setText(FormatSize(aFigures.maxMemAcu));
-        lblWinResMarkMemTotal->setText(lblWinMarkMemAcuTotal->text());
-        lblWinResMarkProcAtive->setText(QString::number(aFigures.countActive));
-        lblWinResMarkProcInative->setText(QString::number(aFigures.countInative));
-        FLastMark = aFigures.aliveTotal;
+        m_winMarkPidMemTotalLabel->setText(FormatSize(figures.maxMemByPid));
+        m_winMarkMemAcuTotalLabel->setText(FormatSize(figures.maxMemAcu));
+        m_winResMarkMemTotalLabel->setText(m_winMarkMemAcuTotalLabel->text());
+        m_winResMarkProcAtiveLabel->setText(QString::number(figures.countActive));
+        m_winResMarkProcInativeLabel->setText(QString::number(figures.countInative));
+        m_lastMark = figures.aliveTotal;
         SetLed(false);
     }
-    FHistory->Add(QDateTime::currentDateTime(), FLastMain, FMarkList ? FLastMark : std::nullopt);
-    emit passShown(aFigures.isMain);
+    m_history->Add(QDateTime::currentDateTime(), m_lastMain, m_markList ? m_lastMark : std::nullopt);
+    emit passShown(figures.isMain);
 }
 
 // ---- the mark -----------------------------------------------------------------------------
 
 void TMemMonitor::CreateMark() {
-    cxBtnMarkCreate->setEnabled(false);
-    if (cxChkBoxWinMarkAtivo->isChecked())
+    m_markCreateButton->setEnabled(false);
+    if (m_winMarkAtivoCheck->isChecked())
         return;
-    FMarkModel->Clear();
+    m_markModel->Clear();
     NewMarkList();
-    FMarkList->setAtivo(true);
-    FLastMark = 0;
-    lblWinMarkStartTime->setText(
+    m_markList->setAtivo(true);
+    m_lastMark = 0;
+    m_winMarkStartTimeLabel->setText(
         QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-    cxChkBoxWinMarkAtivo->setEnabled(true);
-    cxChkBoxWinMarkAtivo->setChecked(true);
-    FMarkList->Zera();
-    TMemProcessCommon &common = FMarkList->p_Commont();
+    m_winMarkAtivoCheck->setEnabled(true);
+    m_winMarkAtivoCheck->setChecked(true);
+    m_markList->Zera();
+    TMemProcessCommon &common = m_markList->commont();
     common.setMemTotal(0);
-    lblWinMarkPidMemTotal->setText(common.MemTotalStr());
-    lblWinMarkMemAcuTotal->setText(FormatSize(FMarkList->GetMemTotal()));
+    m_winMarkPidMemTotalLabel->setText(common.MemTotalStr());
+    m_winMarkMemAcuTotalLabel->setText(FormatSize(m_markList->GetMemTotal()));
 }
 
-void TMemMonitor::OnMarkSwitch(bool aChecked) {
-    if (FMarkList)
-        FMarkList->setAtivo(aChecked);
-    tmrWinMark.setInterval(Interval() * 1000);
-    tmrWinMarkThread.setInterval(Interval() * 2000);
-    for (QTimer *timer : {&tmrWinMark, &tmrWinMarkThread}) {
-        if (aChecked)
+void TMemMonitor::OnMarkSwitch(bool checked) {
+    if (m_markList)
+        m_markList->setAtivo(checked);
+    m_winMarkTimer.setInterval(Interval() * 1000);
+    m_winMarkThreadTimer.setInterval(Interval() * 2000);
+    for (QTimer *timer : {&m_winMarkTimer, &m_winMarkThreadTimer}) {
+        if (checked)
             timer->start();
         else
             timer->stop();
     }
-    FMarkAtivo = aChecked;
+    m_markAtivo = checked;
 }
 
 void TMemMonitor::CloseMark() {
-    FMarkModel->Clear();
-    lblWinMarkPidMemTotal->setText(QStringLiteral("0,0 Gb"));
-    lblWinMarkMemAcuTotal->setText(QStringLiteral("0,0 Gb"));
-    lblWinMarkStartTime->setText(QStringLiteral("dd/mm/yyy 00:00:00"));
-    if (!cxChkBoxWinMarkAtivo->isEnabled())
+    m_markModel->Clear();
+    m_winMarkPidMemTotalLabel->setText(QStringLiteral("0,0 Gb"));
+    m_winMarkMemAcuTotalLabel->setText(QStringLiteral("0,0 Gb"));
+    m_winMarkStartTimeLabel->setText(QStringLiteral("dd/mm/yyy 00:00:00"));
+    if (!m_winMarkAtivoCheck->isEnabled())
         return;
-    cxChkBoxWinMarkAtivo->setChecked(false);
-    cxChkBoxWinMarkAtivo->setEnabled(false);
+    m_winMarkAtivoCheck->setChecked(false);
+    m_winMarkAtivoCheck->setEnabled(false);
     // A pass already queued for this list finds it gone and ends without touching it.
     FreeMark();
-    FLastMark.reset();
+    m_lastMark.reset();
     SetLed(false);
-    cxBtnMarkCreate->setEnabled(true);
-    tmrWinMark.stop();
+    m_markCreateButton->setEnabled(true);
+    m_winMarkTimer.stop();
 }
 
-void TMemMonitor::SetMarkMonitor(bool aOn) {
-    if (aOn) {
-        if (!cxChkBoxWinMarkAtivo->isChecked())
+void TMemMonitor::SetMarkMonitor(bool on) {
+    if (on) {
+        if (!m_winMarkAtivoCheck->isChecked())
             CreateMark();
     } else {
-        cxChkBoxWinMarkAtivo->setChecked(false);
+        m_winMarkAtivoCheck->setChecked(false);
     }
 }
 
 // ---- labels -------------------------------------------------------------------------------
 
 void TMemMonitor::OnWindowTick() {
-    if (const auto memory = FProcesses.PhysicalMemory()) {
-        FWinMemAcu = memory->totalBytes - memory->availableBytes;
-        lblWinMemAcu->setText(FormatSize(FWinMemAcu));
-        lblTotMeuUsada->setText(FormatSize(FWinMemAcu));
+    if (const auto memory = m_processes.PhysicalMemory()) {
+        m_winMemAcu = memory->totalBytes - memory->availableBytes;
+        m_winMemAcuLabel->setText(FormatSize(m_winMemAcu));
+        m_totMeuUsadaLabel->setText(FormatSize(m_winMemAcu));
     }
-    const int services = p_ServiceThreads ? qMax(0, p_ServiceThreads()) : 0;
-    lblAction->setText(QStringLiteral("%1 %2 %3").arg(MainThreads()).arg(MarkThreads()).arg(services));
+    const int services = serviceThreadsHook ? qMax(0, serviceThreadsHook()) : 0;
+    m_actionLabel->setText(QStringLiteral("%1 %2 %3").arg(MainThreads()).arg(MarkThreads()).arg(services));
 }
 
-void TMemMonitor::OnMemTick(qint64 aSecondsRunning) {
-    lblHora->setText(DurationText(aSecondsRunning));
-    if (const auto memory = FProcesses.PhysicalMemory()) {
-        lblWinMemFisica->setText(FormatSize(memory->totalBytes));
-        lbl1WinMemDisponivel->setText(FormatSize(memory->availableBytes));
+void TMemMonitor::OnMemTick(qint64 secondsRunning) {
+    m_horaLabel->setText(DurationText(secondsRunning));
+    if (const auto memory = m_processes.PhysicalMemory()) {
+        m_winMemFisicaLabel->setText(FormatSize(memory->totalBytes));
+        m_winMemDisponivelLabel->setText(FormatSize(memory->availableBytes));
     }
 }
 
 // ---- the lasso ----------------------------------------------------------------------------
 
-void TMemMonitor::LassoDropAtGlobal(const QPoint &aGlobalPos) {
+void TMemMonitor::LassoDropAtGlobal(const QPoint &globalPos) {
     // Qt's global coordinates are device independent; the display counts its own pixels.
-    const QScreen *screen = QGuiApplication::screenAt(aGlobalPos);
+    const QScreen *screen = QGuiApplication::screenAt(globalPos);
     const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
-    LassoDrop({qRound(aGlobalPos.x() * ratio), qRound(aGlobalPos.y() * ratio)});
+    LassoDrop({qRound(globalPos.x() * ratio), qRound(globalPos.y() * ratio)});
 }
 
-void TMemMonitor::LassoDrop(norva::platform::TScreenPoint aAt) {
-    const norva::platform::TWindowHandle window = FDesktop.WindowAt(aAt);
+void TMemMonitor::LassoDrop(norva::platform::TScreenPoint at) {
+    const norva::platform::TWindowHandle window = m_desktop.WindowAt(at);
     const auto title =
-        window == norva::platform::kNoWindow ? std::nullopt : FDesktop.WindowTitle(window);
-    FWinDragFind = title ? QString::fromStdString(*title) : QString();
-    if (FWinDragFind.isEmpty()) {
+        window == norva::platform::kNoWindow ? std::nullopt : m_desktop.WindowTitle(window);
+    m_winDragFind = title ? QString::fromStdString(*title) : QString();
+    if (m_winDragFind.isEmpty()) {
         ShowAlert(QStringLiteral("Este procedimento não está acessível...!"), talBasic);
         ShowAlert(QStringLiteral("Tente executar o aplicativo como administrador."), talHelp);
         return;
     }
-    TMemProcessCommon &common = FMarkList ? FMarkList->p_Commont() : *FCommon;
+    TMemProcessCommon &common = m_markList ? m_markList->commont() : *m_common;
     if (!common.RefreshTables()) {
         ShowAlert(QStringLiteral("Erro inesperado! A tabela de processos não pôde ser lida"),
                   talBasic);
@@ -430,86 +430,86 @@ void TMemMonitor::LassoDrop(norva::platform::TScreenPoint aAt) {
         ShowAlert(QStringLiteral("Execute o Velkor como administrador"), talHelp);
     } else {
         // The program of this very window, not of another one with the same title.
-        const TMemProcess sample = common.MakeSample(FWinDragFind, FDesktop.WindowPid(window));
-        const bool mainOpen = FMainList && FMainList->p_Ativo() && !FMainList->p_isBlocked();
-        if (FMarkList) {
-            FMarkList->setAtivo(true);
-            if (FMainList && FMainList->entryByExeName(sample.FullExeName())) {
+        const TMemProcess sample = common.MakeSample(m_winDragFind, m_desktop.WindowPid(window));
+        const bool mainOpen = m_mainList && m_mainList->ativo() && !m_mainList->isBlocked();
+        if (m_markList) {
+            m_markList->setAtivo(true);
+            if (m_mainList && m_mainList->entryByExeName(sample.FullExeName())) {
                 if (mainOpen)
-                    FMainList->add(sample);
+                    m_mainList->add(sample);
             } else {
-                FMarkList->add(sample);
+                m_markList->add(sample);
                 ShowAlert(QStringLiteral("Adicionado ao processmark"), talHelp);
             }
         } else if (mainOpen) {
-            FMainList->add(sample);
+            m_mainList->add(sample);
         }
     }
-    if (p_SetMainSwitch)
-        p_SetMainSwitch(true);
-    cxChkBoxWinMarkAtivo->setChecked(true);
+    if (setMainSwitchHook)
+        setMainSwitchHook(true);
+    m_winMarkAtivoCheck->setChecked(true);
 }
 
 // ---- grid commands ------------------------------------------------------------------------
 
-const TMemProcess *TMemMonitor::RowEntry(bool aMain, int aRow, QString *aPath) const {
-    TProcGridModel *model = aMain ? FMainModel : FMarkModel;
-    TMemProcMan *list = aMain ? FMainList.data() : FMarkList.data();
+const TMemProcess *TMemMonitor::RowEntry(bool main, int row, QString *path) const {
+    TProcGridModel *model = main ? m_mainModel : m_markModel;
+    TMemProcMan *list = main ? m_mainList.data() : m_markList.data();
     // The header and the spare row name no program.
-    if (aRow < 1 || model->Cell(aRow, pgcWhatToDo).isEmpty())
+    if (row < 1 || model->Cell(row, pgcWhatToDo).isEmpty())
         return nullptr;
-    if (aPath)
-        *aPath = model->Cell(aRow, pgcPath) + model->Cell(aRow, pgcFileName);
-    return list ? list->entryByPid(model->Cell(aRow, pgcPid).toLong()) : nullptr;
+    if (path)
+        *path = model->Cell(row, pgcPath) + model->Cell(row, pgcFileName);
+    return list ? list->entryByPid(model->Cell(row, pgcPid).toLong()) : nullptr;
 }
 
-void TMemMonitor::OpenPidResume(bool aMain, int aRow) {
-    const TMemProcess *entry = RowEntry(aMain, aRow);
-    TKillMan *killMan = p_KillMan ? p_KillMan() : nullptr;
+void TMemMonitor::OpenPidResume(bool main, int row) {
+    const TMemProcess *entry = RowEntry(main, row);
+    TKillMan *killMan = killManHook ? killManHook() : nullptr;
     if (!entry || !killMan)
         return;
-    if (!frmPidResume)
-        frmPidResume = new TfrmPidResumeI(*killMan, FDesktop, FProcesses);
-    frmPidResume->ShowFor(*entry, aMain);
+    if (!m_pidResume)
+        m_pidResume = new TfrmPidResumeI(*killMan, m_desktop, m_processes);
+    m_pidResume->ShowFor(*entry, main);
 }
 
 void TMemMonitor::OpenPidResumeOfMainSelection() {
-    const QModelIndexList rows = advStrGridProcess->selectionModel()->selectedRows();
+    const QModelIndexList rows = m_processGrid->selectionModel()->selectedRows();
     if (!rows.isEmpty())
         OpenPidResume(true, rows.first().row() + 1);
 }
 
-void TMemMonitor::ShowProperties(bool aMain, int aRow) {
+void TMemMonitor::ShowProperties(bool main, int row) {
     QString path;
-    if (!RowEntry(aMain, aRow, &path) && path.isEmpty())
+    if (!RowEntry(main, row, &path) && path.isEmpty())
         return;
-    ShowFileProperties(aMain ? advStrGridProcess : advStrGridProcMark, path);
+    ShowFileProperties(main ? m_processGrid : m_procMarkGrid, path);
 }
 
-void TMemMonitor::KillMainProcess(bool aMain, int aRow) {
-    TProcGridModel *model = aMain ? FMainModel : FMarkModel;
-    TKillMan *killMan = p_KillMan ? p_KillMan() : nullptr;
-    if (aRow < 1 || !killMan || model->Cell(aRow, pgcFileName).isEmpty())
+void TMemMonitor::KillMainProcess(bool main, int row) {
+    TProcGridModel *model = main ? m_mainModel : m_markModel;
+    TKillMan *killMan = killManHook ? killManHook() : nullptr;
+    if (row < 1 || !killMan || model->Cell(row, pgcFileName).isEmpty())
         return;
-    killMan->KillExe(model->Cell(aRow, pgcPath) + model->Cell(aRow, pgcFileName), false);
+    killMan->KillExe(model->Cell(row, pgcPath) + model->Cell(row, pgcFileName), false);
 }
 
 // ---- shutdown -----------------------------------------------------------------------------
 
-int TMemMonitor::MainThreads() const { return FMainList ? FCommon->FThreadsAll : 0; }
+int TMemMonitor::MainThreads() const { return m_mainList ? m_common->m_threadsAll : 0; }
 
 int TMemMonitor::MarkThreads() const {
-    return FMarkList ? FMarkList->p_Commont().FThreadsAll : 0;
+    return m_markList ? m_markList->commont().m_threadsAll : 0;
 }
 
 void TMemMonitor::FreeMain() {
-    delete FMainList.data();
-    FCommon->p_MainList = nullptr;
-    if (FMarkList)
-        FMarkList->p_Commont().p_MainList = nullptr;
+    delete m_mainList.data();
+    m_common->mainList = nullptr;
+    if (m_markList)
+        m_markList->commont().mainList = nullptr;
 }
 
-void TMemMonitor::FreeMark() { delete FMarkList.data(); }
+void TMemMonitor::FreeMark() { delete m_markList.data(); }
 
-void TMemMonitor::FreePidResume() { delete frmPidResume.data(); }
-TfrmPidResumeI *TMemMonitor::PidResume() const { return frmPidResume.data(); }
+void TMemMonitor::FreePidResume() { delete m_pidResume.data(); }
+TfrmPidResumeI *TMemMonitor::PidResume() const { return m_pidResume.data(); }

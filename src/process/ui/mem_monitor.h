@@ -28,47 +28,47 @@ class TfrmPidResumeI;
 class TMemMonitor : public QObject {
     Q_OBJECT
 public:
-    // Builds the main grid page into aMainPage, the mark tab into aMarkTab and the summary into
-    // aResumePage. aWinMark and aWinMarkThread are the main window's mark timers.
-    TMemMonitor(QWidget *aMainPage, QWidget *aMarkTab, QWidget *aResumePage, QTimer &aWinMark,
-                QTimer &aWinMarkThread,
-                norva::platform::IProcesses &aProcesses = norva::platform::SystemProcesses(),
-                norva::platform::TDesktopWindows &aDesktop = norva::platform::SessionDesktop(),
-                QObject *aParent = nullptr);
+    // Builds the main grid page into mainPage, the mark tab into markTab and the summary into
+    // resumePage. winMark and winMarkThread are the main window's mark timers.
+    TMemMonitor(QWidget *mainPage, QWidget *markTab, QWidget *resumePage, QTimer &winMark,
+                QTimer &winMarkThread,
+                norva::platform::IProcesses &processes = norva::platform::SystemProcesses(),
+                norva::platform::TDesktopWindows &desktop = norva::platform::SessionDesktop(),
+                QObject *parent = nullptr);
     ~TMemMonitor() override;
 
     // Hooks of the main window.
-    std::function<bool(int aLimit)> p_TakeRun; // the work-run gate: true (and counted) when open
-    std::function<bool()> p_Closing;
-    std::function<bool()> p_MainSwitch;        // "Ativo"
-    std::function<void(bool)> p_SetMainSwitch;
-    std::function<int()> p_Interval;           // seconds
-    std::function<TKillMan *()> p_KillMan;
-    std::function<int()> p_ServiceThreads;     // services workers running
-    std::function<void(int)> p_Progress;       // start-up progress, maximum 300
+    std::function<bool(int limit)> takeRunHook; // the work-run gate: true (and counted) when open
+    std::function<bool()> closingHook;
+    std::function<bool()> mainSwitchHook;        // "Ativo"
+    std::function<void(bool)> setMainSwitchHook;
+    std::function<int()> intervalHook;           // seconds
+    std::function<TKillMan *()> killManHook;
+    std::function<int()> serviceThreadsHook;     // services workers running
+    std::function<void(int)> progressHook;       // start-up progress, maximum 300
 
     // The start-up scan into the main list, which is then frozen.
     void StartupFill();
     // Timers.
-    void OnMainTick();    // tmrWindowThread
-    void OnWindowTick();  // tmrWindow
-    void OnWinMarkTick(); // tmrWinMark
-    void OnMarkTick();    // tmrWinMarkThread
-    void OnMemTick(qint64 aSecondsRunning);
+    void OnMainTick();    // m_windowThreadTimer
+    void OnWindowTick();  // m_windowTimer
+    void OnWinMarkTick(); // m_winMarkTimer
+    void OnMarkTick();    // m_winMarkThreadTimer
+    void OnMemTick(qint64 secondsRunning);
     // "Criar marca para monitoramento" and "Fechar marca".
     void CreateMark();
     void CloseMark();
     // Starts the mark (when it is not on) or switches it off.
-    void SetMarkMonitor(bool aOn);
+    void SetMarkMonitor(bool on);
     // The lasso dropped at a global position in Qt's coordinates, or at a display point.
-    void LassoDropAtGlobal(const QPoint &aGlobalPos);
-    void LassoDrop(norva::platform::TScreenPoint aAt);
+    void LassoDropAtGlobal(const QPoint &globalPos);
+    void LassoDrop(norva::platform::TScreenPoint at);
     // Grid commands on a grid row (1 = first row under the header).
-    void OpenPidResume(bool aMain, int aRow);
+    void OpenPidResume(bool main, int row);
     // The PID summary of the main grid's selected row (a double click on the services grid).
     void OpenPidResumeOfMainSelection();
-    void ShowProperties(bool aMain, int aRow);
-    void KillMainProcess(bool aMain, int aRow);
+    void ShowProperties(bool main, int row);
+    void KillMainProcess(bool main, int row);
 
     // Shutdown: passes started and not ended, per list; freeing the lists.
     int MainThreads() const;
@@ -78,62 +78,62 @@ public:
     // The PID summary uses the kill list; it goes before the kill list does.
     void FreePidResume();
 
-    TMemProcMan *MainList() const { return FMainList.data(); }
-    TMemProcMan *MarkList() const { return FMarkList.data(); }
-    TMemProcessCommon &Common() const { return *FCommon; }
-    TProcGridModel *MainModel() const { return FMainModel; }
-    TProcGridModel *MarkModel() const { return FMarkModel; }
-    TMemHistory &History() const { return *FHistory; }
+    TMemProcMan *MainList() const { return m_mainList.data(); }
+    TMemProcMan *MarkList() const { return m_markList.data(); }
+    TMemProcessCommon &Common() const { return *m_common; }
+    TProcGridModel *MainModel() const { return m_mainModel; }
+    TProcGridModel *MarkModel() const { return m_markModel; }
+    TMemHistory &History() const { return *m_history; }
     TfrmPidResumeI *PidResume() const;
-    const QString &p_WinDragFind() const { return FWinDragFind; }
-    qint64 p_WinMemAcu() const { return FWinMemAcu; }
-    bool p_MarkAtivo() const { return FMarkAtivo; }
+    const QString &winDragFind() const { return m_winDragFind; }
+    qint64 winMemAcu() const { return m_winMemAcu; }
+    bool markAtivo() const { return m_markAtivo; }
 
     // Widgets that the main window and tests reach.
-    QTableView *advStrGridProcess = nullptr;
-    QTableView *advStrGridProcMark = nullptr;
-    QLabel *lblWinTopTotal = nullptr, *lblWinMemAcu = nullptr, *lblAction = nullptr;
-    QLabel *lblWinMarkStartTime = nullptr, *lblWinMarkPidMemTotal = nullptr,
-           *lblWinMarkMemAcuTotal = nullptr, *jvLed2 = nullptr;
-    QCheckBox *cxChkBoxWinMarkAtivo = nullptr;
-    QPushButton *cxBtnMarkCreate = nullptr, *cxBtnWinMarkCloseMark = nullptr;
-    QLabel *lblWinResPrincProcAtive = nullptr, *lblWinResProcInative = nullptr,
-           *lblWinResMemTotalStr = nullptr, *lblWinResMarkProcAtive = nullptr,
-           *lblWinResMarkProcInative = nullptr, *lblWinResMarkMemTotal = nullptr,
-           *lblTotMeuUsada = nullptr, *lblWinMemFisica = nullptr, *lbl1WinMemDisponivel = nullptr,
-           *lblHora = nullptr;
-    TMemoryChart *chtMemory = nullptr;
+    QTableView *m_processGrid = nullptr;
+    QTableView *m_procMarkGrid = nullptr;
+    QLabel *m_winTopTotalLabel = nullptr, *m_winMemAcuLabel = nullptr, *m_actionLabel = nullptr;
+    QLabel *m_winMarkStartTimeLabel = nullptr, *m_winMarkPidMemTotalLabel = nullptr,
+           *m_winMarkMemAcuTotalLabel = nullptr, *jvLed2 = nullptr;
+    QCheckBox *m_winMarkAtivoCheck = nullptr;
+    QPushButton *m_markCreateButton = nullptr, *m_winMarkCloseMarkButton = nullptr;
+    QLabel *m_winResPrincProcAtiveLabel = nullptr, *m_winResProcInativeLabel = nullptr,
+           *m_winResMemTotalStrLabel = nullptr, *m_winResMarkProcAtiveLabel = nullptr,
+           *m_winResMarkProcInativeLabel = nullptr, *m_winResMarkMemTotalLabel = nullptr,
+           *m_totMeuUsadaLabel = nullptr, *m_winMemFisicaLabel = nullptr, *m_winMemDisponivelLabel = nullptr,
+           *m_horaLabel = nullptr;
+    TMemoryChart *m_memoryChart = nullptr;
 
 signals:
     // A pass ended and its labels are written.
-    void passShown(bool aMain);
+    void passShown(bool main);
 
 private:
-    void BuildMainPage(QWidget *aPage);
-    void BuildMarkTab(QWidget *aTab);
-    void BuildResumePage(QWidget *aPage);
-    QTableView *BuildGrid(QWidget *aParent, TProcGridModel *aModel, bool aMain);
+    void BuildMainPage(QWidget *page);
+    void BuildMarkTab(QWidget *tab);
+    void BuildResumePage(QWidget *page);
+    QTableView *BuildGrid(QWidget *parent, TProcGridModel *model, bool main);
     void NewMarkList();
-    void OnMarkSwitch(bool aChecked);
-    void OnPassFinished(const TPassFigures &aFigures);
-    const TMemProcess *RowEntry(bool aMain, int aRow, QString *aPath = nullptr) const;
+    void OnMarkSwitch(bool checked);
+    void OnPassFinished(const TPassFigures &figures);
+    const TMemProcess *RowEntry(bool main, int row, QString *path = nullptr) const;
     int Interval() const;
-    void SetLed(bool aOn);
+    void SetLed(bool on);
 
-    norva::platform::IProcesses &FProcesses;
-    norva::platform::TDesktopWindows &FDesktop;
-    QTimer &tmrWinMark;
-    QTimer &tmrWinMarkThread;
-    std::unique_ptr<TMemProcessCommon> FCommon;
-    std::unique_ptr<TMemHistory> FHistory;
-    TProcGridModel *FMainModel = nullptr;
-    TProcGridModel *FMarkModel = nullptr;
-    QPointer<TMemProcMan> FMainList;
-    QPointer<TMemProcMan> FMarkList;
-    QPointer<TfrmPidResumeI> frmPidResume;
-    QString FWinDragFind;
-    qint64 FWinMemAcu = 0;
-    bool FMarkAtivo = false;
-    qint64 FLastMain = 0;
-    std::optional<qint64> FLastMark;
+    norva::platform::IProcesses &m_processes;
+    norva::platform::TDesktopWindows &m_desktop;
+    QTimer &m_winMarkTimer;
+    QTimer &m_winMarkThreadTimer;
+    std::unique_ptr<TMemProcessCommon> m_common;
+    std::unique_ptr<TMemHistory> m_history;
+    TProcGridModel *m_mainModel = nullptr;
+    TProcGridModel *m_markModel = nullptr;
+    QPointer<TMemProcMan> m_mainList;
+    QPointer<TMemProcMan> m_markList;
+    QPointer<TfrmPidResumeI> m_pidResume;
+    QString m_winDragFind;
+    qint64 m_winMemAcu = 0;
+    bool m_markAtivo = false;
+    qint64 m_lastMain = 0;
+    std::optional<qint64> m_lastMark;
 };

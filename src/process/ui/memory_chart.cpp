@@ -20,10 +20,10 @@ constexpr int kSteps = 3; // y labels: 0 and three steps above it
 constexpr qreal kLineWidth = 2.0;
 
 // The smallest round step (1, 2, 2.5 or 5 times a power of ten of a binary unit) that covers
-// aMax in kSteps steps, so the size labels read "250,00 MB", "500,00 MB", ...
-qint64 NiceStep(qint64 aMax) {
+// max in kSteps steps, so the size labels read "250,00 MB", "500,00 MB", ...
+qint64 NiceStep(qint64 max) {
     static const double kMultipliers[] = {1, 2, 2.5, 5, 10, 20, 25, 50, 100, 200, 250, 500};
-    const double raw = std::max(1.0, double(aMax) / kSteps);
+    const double raw = std::max(1.0, double(max) / kSteps);
     const double limit = double(std::numeric_limits<qint64>::max() / kSteps);
     for (double unit = 1.0; unit <= limit; unit *= 1024.0)
         for (const double m : kMultipliers)
@@ -34,65 +34,65 @@ qint64 NiceStep(qint64 aMax) {
 
 // FormatSize keeps an exact power of 1024 in the smaller unit ("1024,00 MB"); one byte more
 // reads as the next unit ("1,00 GB"), the same at two decimals.
-QString SizeLabel(qint64 aBytes, const QLocale &aLocale) {
-    const quint64 bytes = quint64(std::max<qint64>(aBytes, 0));
+QString SizeLabel(qint64 bytesArg, const QLocale &locale) {
+    const quint64 bytes = quint64(std::max<qint64>(bytesArg, 0));
     const bool power = bytes >= 1024 && std::has_single_bit(bytes) && std::countr_zero(bytes) % 10 == 0;
-    return FormatSize(power ? aBytes + 1 : aBytes, aLocale);
+    return FormatSize(power ? bytesArg + 1 : bytesArg, locale);
 }
 
 // "-10 min", "-5 min"; a window shorter than a minute counts in seconds.
-QString AgoText(qint64 aMs, const QLocale &aLocale) {
-    if (aMs < 60000)
-        return QStringLiteral("-%1 s").arg(aLocale.toString(qRound64(aMs / 1000.0)));
-    const double minutes = aMs / 60000.0;
+QString AgoText(qint64 ms, const QLocale &locale) {
+    if (ms < 60000)
+        return QStringLiteral("-%1 s").arg(locale.toString(qRound64(ms / 1000.0)));
+    const double minutes = ms / 60000.0;
     const bool whole = std::abs(minutes - std::round(minutes)) < 0.05;
-    return QStringLiteral("-%1 min").arg(aLocale.toString(minutes, 'f', whole ? 0 : 1));
+    return QStringLiteral("-%1 min").arg(locale.toString(minutes, 'f', whole ? 0 : 1));
 }
 
-QColor Blend(const QColor &aColor, const QColor &aOver, qreal aAmount) {
-    return QColor::fromRgbF(aOver.redF() + (aColor.redF() - aOver.redF()) * aAmount,
-                            aOver.greenF() + (aColor.greenF() - aOver.greenF()) * aAmount,
-                            aOver.blueF() + (aColor.blueF() - aOver.blueF()) * aAmount);
+QColor Blend(const QColor &color, const QColor &over, qreal amount) {
+    return QColor::fromRgbF(over.redF() + (color.redF() - over.redF()) * amount,
+                            over.greenF() + (color.greenF() - over.greenF()) * amount,
+                            over.blueF() + (color.blueF() - over.blueF()) * amount);
 }
 
 // One line of the chart; a run of a single sample is drawn as a dot so it is not lost.
-void DrawRun(QPainter &aPainter, const QPolygonF &aRun, const QColor &aColor) {
-    if (aRun.isEmpty())
+void DrawRun(QPainter &painter, const QPolygonF &run, const QColor &color) {
+    if (run.isEmpty())
         return;
-    if (aRun.size() == 1) {
-        aPainter.setPen(Qt::NoPen);
-        aPainter.setBrush(aColor);
-        aPainter.drawEllipse(aRun.first(), kLineWidth * 1.5, kLineWidth * 1.5);
+    if (run.size() == 1) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(run.first(), kLineWidth * 1.5, kLineWidth * 1.5);
         return;
     }
-    QPen pen(aColor, kLineWidth);
+    QPen pen(color, kLineWidth);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
-    aPainter.setPen(pen);
-    aPainter.setBrush(Qt::NoBrush);
-    aPainter.drawPolyline(aRun);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(run);
 }
 
 } // namespace
 
-TMemoryChart::TMemoryChart(QWidget *aParent) : TMemoryChart(nullptr, aParent) {}
+TMemoryChart::TMemoryChart(QWidget *parent) : TMemoryChart(nullptr, parent) {}
 
-TMemoryChart::TMemoryChart(TMemHistory *aHistory, QWidget *aParent) : QWidget(aParent) {
+TMemoryChart::TMemoryChart(TMemHistory *history, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MemoryChart"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setHistory(aHistory);
+    setHistory(history);
 }
 
-void TMemoryChart::setHistory(TMemHistory *aHistory) {
-    if (FHistory == aHistory)
+void TMemoryChart::setHistory(TMemHistory *history) {
+    if (m_history == history)
         return;
-    if (FHistory)
-        disconnect(FHistory, nullptr, this, nullptr);
-    FHistory = aHistory;
-    if (aHistory) {
-        connect(aHistory, &TMemHistory::changed, this, qOverload<>(&QWidget::update));
+    if (m_history)
+        disconnect(m_history, nullptr, this, nullptr);
+    m_history = history;
+    if (history) {
+        connect(history, &TMemHistory::changed, this, qOverload<>(&QWidget::update));
         // A history freed before the chart leaves it waiting, not drawing stale lines.
-        connect(aHistory, &QObject::destroyed, this, qOverload<>(&QWidget::update));
+        connect(history, &QObject::destroyed, this, qOverload<>(&QWidget::update));
     }
     update();
 }
@@ -101,8 +101,8 @@ QSize TMemoryChart::minimumSizeHint() const { return QSize(360, 160); }
 
 QSize TMemoryChart::sizeHint() const { return QSize(480, 200); }
 
-void TMemoryChart::paintEvent(QPaintEvent *aEvent) {
-    Q_UNUSED(aEvent);
+void TMemoryChart::paintEvent(QPaintEvent *event) {
+    Q_UNUSED(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette &pal = palette();
@@ -114,7 +114,7 @@ void TMemoryChart::paintEvent(QPaintEvent *aEvent) {
     painter.setPen(grid);
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 
-    if (!FHistory || FHistory->IsEmpty()) {
+    if (!m_history || m_history->IsEmpty()) {
         painter.setPen(text);
         painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
                          kWaiting);
@@ -123,11 +123,11 @@ void TMemoryChart::paintEvent(QPaintEvent *aEvent) {
 
     const QLocale locale;
     const QFontMetrics fm(font());
-    const QList<TMemSample> &samples = FHistory->Samples();
-    const qint64 windowMs = FHistory->Window().count();
-    const QDateTime now = samples.constLast().FAt;
+    const QList<TMemSample> &samples = m_history->Samples();
+    const qint64 windowMs = m_history->Window().count();
+    const QDateTime now = samples.constLast().m_at;
 
-    const qint64 step = NiceStep(FHistory->MaxBytes());
+    const qint64 step = NiceStep(m_history->MaxBytes());
     QStringList sizeLabels;
     int sizeWidth = 0;
     for (int i = 0; i <= kSteps; ++i) {
@@ -143,11 +143,11 @@ void TMemoryChart::paintEvent(QPaintEvent *aEvent) {
     if (plot.width() < 10 || plot.height() < 10)
         return;
 
-    auto xAt = [&](const QDateTime &aAt) {
-        const double ago = double(aAt.msecsTo(now));
+    auto xAt = [&](const QDateTime &at) {
+        const double ago = double(at.msecsTo(now));
         return plot.right() - ago / double(windowMs) * plot.width();
     };
-    auto yOf = [&](qint64 aBytes) { return plot.bottom() - double(aBytes) / top * plot.height(); };
+    auto yOf = [&](qint64 bytes) { return plot.bottom() - double(bytes) / top * plot.height(); };
 
     // Size grid and labels.
     painter.setFont(font());
@@ -190,10 +190,10 @@ void TMemoryChart::paintEvent(QPaintEvent *aEvent) {
     QPolygonF mainLine;
     QList<QPolygonF> markRuns(1);
     for (const TMemSample &sample : samples) {
-        const double x = xAt(sample.FAt);
-        mainLine.append(QPointF(x, yOf(sample.FMainBytes)));
-        if (sample.FMarkBytes)
-            markRuns.last().append(QPointF(x, yOf(*sample.FMarkBytes)));
+        const double x = xAt(sample.m_at);
+        mainLine.append(QPointF(x, yOf(sample.m_mainBytes)));
+        if (sample.m_markBytes)
+            markRuns.last().append(QPointF(x, yOf(*sample.m_markBytes)));
         else if (!markRuns.last().isEmpty())
             markRuns.append(QPolygonF());
     }

@@ -12,12 +12,12 @@
 class TMemoryChart : public QWidget {
     Q_OBJECT
 public:
-    explicit TMemoryChart(QWidget *aParent = nullptr);
-    explicit TMemoryChart(TMemHistory *aHistory, QWidget *aParent = nullptr);
+    explicit TMemoryChart(QWidget *parent = nullptr);
+    explicit TMemoryChart(TMemHistory *history, QWidget *parent = nullptr);
 
     // The history drawn (not owned; may be null). The chart repaints whenever it changes.
-    void setHistory(TMemHistory *aHistory);
-    TMemHistory *History() const { return FHistory; }
+    void setHistory(TMemHistory *history);
+    TMemHistory *History() const { return m_history; }
 
     static QColor MainColor() { return QColor(0x00, 0x96, 0x88); } // teal
     static QColor MarkColor() { return QColor(0xF5, 0x7C, 0x00); } // orange
@@ -26,8 +26,8 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent *aEvent) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPointer<TMemHistory> FHistory;
+    QPointer<TMemHistory> m_history;
 };

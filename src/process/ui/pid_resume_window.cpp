@@ -62,41 +62,41 @@ struct TPidItem {
 
 // A PID-list item is "memoryÀtitle": the title is all that follows the first separator, so a
 // title that itself holds the separator stays whole.
-TPidItem WindowItem(const QString &aItem) {
+TPidItem WindowItem(const QString &itemArg) {
     TPidItem item;
-    const qsizetype sep = aItem.indexOf(kItemSep);
-    item.title = sep < 0 ? aItem : aItem.mid(sep + 1);
+    const qsizetype sep = itemArg.indexOf(kItemSep);
+    item.title = sep < 0 ? itemArg : itemArg.mid(sep + 1);
     return item;
 }
 
 // A child-list item is "pidÀmemoryÀexeÀfolderÀ".
-TPidItem ChildItem(const QString &aItem) {
+TPidItem ChildItem(const QString &itemArg) {
     TPidItem item;
     item.kind = ikChild;
-    item.pid = ItemField(aItem, 1).toLong();
-    item.exe = ItemField(aItem, 3);
+    item.pid = ItemField(itemArg, 1).toLong();
+    item.exe = ItemField(itemArg, 3);
     return item;
 }
 
-template <typename Item> void StoreItem(Item *aTarget, const TPidItem &aItem) {
-    aTarget->setData(irKind, static_cast<int>(aItem.kind));
-    aTarget->setData(irTitle, aItem.title);
-    aTarget->setData(irPid, static_cast<qlonglong>(aItem.pid));
-    aTarget->setData(irExe, aItem.exe);
+template <typename Item> void StoreItem(Item *target, const TPidItem &item) {
+    target->setData(irKind, static_cast<int>(item.kind));
+    target->setData(irTitle, item.title);
+    target->setData(irPid, static_cast<qlonglong>(item.pid));
+    target->setData(irExe, item.exe);
 }
 
-template <typename Item> TPidItem ReadItem(const Item *aSource) {
+template <typename Item> TPidItem ReadItem(const Item *source) {
     TPidItem item;
-    item.kind = static_cast<TItemKind>(aSource->data(irKind).toInt());
-    item.title = aSource->data(irTitle).toString();
-    item.pid = static_cast<long>(aSource->data(irPid).toLongLong());
-    item.exe = aSource->data(irExe).toString();
+    item.kind = static_cast<TItemKind>(source->data(irKind).toInt());
+    item.title = source->data(irTitle).toString();
+    item.pid = static_cast<long>(source->data(irPid).toLongLong());
+    item.exe = source->data(irExe).toString();
     return item;
 }
 
-QSet<QString> WindowTitles(norva::platform::TDesktopWindows &aDesktop) {
+QSet<QString> WindowTitles(norva::platform::TDesktopWindows &desktop) {
     QSet<QString> titles;
-    for (const auto &window : aDesktop.TopLevelWindows())
+    for (const auto &window : desktop.TopLevelWindows())
         if (!window.title.empty())
             titles.insert(QString::fromStdString(window.title));
     return titles;
@@ -105,152 +105,152 @@ QSet<QString> WindowTitles(norva::platform::TDesktopWindows &aDesktop) {
 // The process table of one refresh or one close, read on first need only.
 class TProcessTable {
 public:
-    explicit TProcessTable(IProcesses &aProcesses) : FProcesses(aProcesses) {}
+    explicit TProcessTable(IProcesses &processes) : m_processes(processes) {}
 
     // False when the table could not be read.
     bool Read() {
-        if (!FRead) {
-            FRead = true;
-            FOk = FProcesses.Snapshot(true, FTable);
+        if (!m_read) {
+            m_read = true;
+            m_ok = m_processes.Snapshot(true, m_table);
         }
-        return FOk;
+        return m_ok;
     }
 
-    // The running process aPid, when it is still the program aExe (a pid may have been reused by
+    // The running process pid, when it is still the program exe (a pid may have been reused by
     // another program since the monitor saw it).
-    const TProcessEntry *Find(long aPid, const QString &aExe) {
-        if (aPid <= 0 || !Read())
+    const TProcessEntry *Find(long pid, const QString &exe) {
+        if (pid <= 0 || !Read())
             return nullptr;
-        for (const TProcessEntry &entry : FTable)
-            if (entry.pid == aPid)
-                return SameProgram(entry, aExe) ? &entry : nullptr;
+        for (const TProcessEntry &entry : m_table)
+            if (entry.pid == pid)
+                return SameProgram(entry, exe) ? &entry : nullptr;
         return nullptr;
     }
 
 private:
-    static bool SameProgram(const TProcessEntry &aEntry, const QString &aExe) {
-        if (aExe.isEmpty())
+    static bool SameProgram(const TProcessEntry &entry, const QString &exe) {
+        if (exe.isEmpty())
             return true;
-        const QString name = QString::fromStdString(aEntry.name);
-        if (name.compare(aExe, Qt::CaseInsensitive) == 0)
+        const QString name = QString::fromStdString(entry.name);
+        if (name.compare(exe, Qt::CaseInsensitive) == 0)
             return true;
-        if (!aEntry.path.empty() &&
-            FileNamePart(QString::fromStdString(aEntry.path)).compare(aExe, Qt::CaseInsensitive) ==
+        if (!entry.path.empty() &&
+            FileNamePart(QString::fromStdString(entry.path)).compare(exe, Qt::CaseInsensitive) ==
                 0)
             return true;
-        return name.size() == kShortNameLength && aExe.startsWith(name, Qt::CaseInsensitive);
+        return name.size() == kShortNameLength && exe.startsWith(name, Qt::CaseInsensitive);
     }
 
-    IProcesses &FProcesses;
-    std::vector<TProcessEntry> FTable;
-    bool FRead = false;
-    bool FOk = false;
+    IProcesses &m_processes;
+    std::vector<TProcessEntry> m_table;
+    bool m_read = false;
+    bool m_ok = false;
 };
 
 // Found or not; nothing when it cannot be told (the process table could not be read).
-std::optional<bool> Judge(const TPidItem &aItem, const QSet<QString> &aTitles,
-                          TProcessTable &aProcesses) {
-    if (aItem.kind == ikWindow)
-        return aTitles.contains(aItem.title);
-    if (!aProcesses.Read())
+std::optional<bool> Judge(const TPidItem &item, const QSet<QString> &titles,
+                          TProcessTable &processes) {
+    if (item.kind == ikWindow)
+        return titles.contains(item.title);
+    if (!processes.Read())
         return std::nullopt;
-    return aProcesses.Find(aItem.pid, aItem.exe) != nullptr;
+    return processes.Find(item.pid, item.exe) != nullptr;
 }
 
-QTableWidgetItem *GridCell(const QString &aText) {
-    auto *cell = new QTableWidgetItem(aText);
+QTableWidgetItem *GridCell(const QString &text) {
+    auto *cell = new QTableWidgetItem(text);
     cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return cell;
 }
 
-void SetRowState(QTableWidget *aGrid, int aRow, bool aFound) {
-    const QBrush brush(aFound ? QColor(0x1b, 0x6e, 0x20) : QColor(0xa0, 0x20, 0x20));
-    QTableWidgetItem *found = aGrid->item(aRow, gcEncontrado);
-    QTableWidgetItem *status = aGrid->item(aRow, gcStatus);
-    found->setText(aFound ? kEncontrado : kNaoEncontrado);
-    status->setText(aFound ? kKillStatusAtivo : kKillStatusKilled);
+void SetRowState(QTableWidget *grid, int row, bool foundArg) {
+    const QBrush brush(foundArg ? QColor(0x1b, 0x6e, 0x20) : QColor(0xa0, 0x20, 0x20));
+    QTableWidgetItem *found = grid->item(row, gcEncontrado);
+    QTableWidgetItem *status = grid->item(row, gcStatus);
+    found->setText(foundArg ? kEncontrado : kNaoEncontrado);
+    status->setText(foundArg ? kKillStatusAtivo : kKillStatusKilled);
     found->setForeground(brush);
     status->setForeground(brush);
 }
 
-int FindRow(QTableWidget *aGrid, const TPidItem &aItem) {
-    const QString shown = aItem.Shown();
-    for (int row = 0; row < aGrid->rowCount(); ++row) {
-        const QTableWidgetItem *cell = aGrid->item(row, gcProcesso);
-        if (cell && cell->data(irKind).toInt() == aItem.kind && cell->text() == shown)
+int FindRow(QTableWidget *grid, const TPidItem &item) {
+    const QString shown = item.Shown();
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QTableWidgetItem *cell = grid->item(row, gcProcesso);
+        if (cell && cell->data(irKind).toInt() == item.kind && cell->text() == shown)
             return row;
     }
     return -1;
 }
 
-QPushButton *SideButton(const QString &aText, QWidget *aParent) {
-    auto *button = new QPushButton(aText, aParent);
+QPushButton *SideButton(const QString &text, QWidget *parent) {
+    auto *button = new QPushButton(text, parent);
     button->setMinimumWidth(120);
     return button;
 }
 
 } // namespace
 
-TProcessKillThread::TProcessKillThread(const TMemProcess &aMemProc, QTableWidget *aGrid,
-                                       QListWidget *aList, QLabel *aLabel,
-                                       norva::platform::TDesktopWindows &aDesktop,
-                                       IProcesses &aProcesses)
-    : FMemProc(aMemProc), FGrid(aGrid), FList(aList), FLabel(aLabel), FDesktop(aDesktop),
-      FProcesses(aProcesses) {}
+TProcessKillThread::TProcessKillThread(const TMemProcess &memProc, QTableWidget *grid,
+                                       QListWidget *list, QLabel *label,
+                                       norva::platform::TDesktopWindows &desktop,
+                                       IProcesses &processes)
+    : m_memProc(memProc), m_grid(grid), m_list(list), m_label(label), m_desktop(desktop),
+      m_processes(processes) {}
 
 void TProcessKillThread::execute() {
-    SetTrace(kUnit, QStringLiteral("TProcessKillThread.execute"), FMemProc.FProcessName);
-    FSelecteds = 0;
-    const QSet<QString> titles = WindowTitles(FDesktop);
-    TProcessTable processes(FProcesses);
+    SetTrace(kUnit, QStringLiteral("TProcessKillThread.execute"), m_memProc.m_processName);
+    m_selecteds = 0;
+    const QSet<QString> titles = WindowTitles(m_desktop);
+    TProcessTable processes(m_processes);
 
     // Rows already written follow what happens to their window or process.
-    for (int row = 0; row < FGrid->rowCount(); ++row) {
-        const QTableWidgetItem *cell = FGrid->item(row, gcProcesso);
+    for (int row = 0; row < m_grid->rowCount(); ++row) {
+        const QTableWidgetItem *cell = m_grid->item(row, gcProcesso);
         if (!cell)
             continue;
         if (const auto found = Judge(ReadItem(cell), titles, processes))
-            SetRowState(FGrid, row, *found);
+            SetRowState(m_grid, row, *found);
     }
 
-    for (int i = 0; i < FList->count(); ++i) {
-        const QListWidgetItem *listItem = FList->item(i);
+    for (int i = 0; i < m_list->count(); ++i) {
+        const QListWidgetItem *listItem = m_list->item(i);
         if (!IsChecked(listItem))
             continue;
-        ++FSelecteds;
+        ++m_selecteds;
         const TPidItem item = ReadItem(listItem);
         // An untitled window matches none in particular.
         if (item.kind == ikWindow && item.title.isEmpty())
             continue;
-        if (FindRow(FGrid, item) >= 0)
+        if (FindRow(m_grid, item) >= 0)
             continue;
         const auto found = Judge(item, titles, processes);
         if (!found)
             continue; // written at a refresh that can read the process table
-        const int row = FGrid->rowCount();
-        FGrid->insertRow(row);
+        const int row = m_grid->rowCount();
+        m_grid->insertRow(row);
         auto *processo = GridCell(item.Shown());
         StoreItem(processo, item);
-        FGrid->setItem(row, gcProcesso, processo);
-        FGrid->setItem(row, gcEncontrado, GridCell(QString()));
-        FGrid->setItem(row, gcStatus, GridCell(QString()));
-        SetRowState(FGrid, row, *found);
+        m_grid->setItem(row, gcProcesso, processo);
+        m_grid->setItem(row, gcEncontrado, GridCell(QString()));
+        m_grid->setItem(row, gcStatus, GridCell(QString()));
+        SetRowState(m_grid, row, *found);
     }
 
-    FLabel->setText(kSelecionados + QString::number(FSelecteds));
+    m_label->setText(kSelecionados + QString::number(m_selecteds));
 }
 
-TfrmPidResumeI::TfrmPidResumeI(TKillMan &aKillMan, norva::platform::TDesktopWindows &aDesktop,
-                               IProcesses &aProcesses, QWidget *aParent)
-    : TformBasic(kCaption, aParent), FKillMan(aKillMan), FDesktop(aDesktop),
-      FProcesses(aProcesses) {
+TfrmPidResumeI::TfrmPidResumeI(TKillMan &killMan, norva::platform::TDesktopWindows &desktop,
+                               IProcesses &processes, QWidget *parent)
+    : TformBasic(kCaption, parent), m_killMan(killMan), m_desktop(desktop),
+      m_processes(processes) {
     setObjectName(QStringLiteral("frmPidResume"));
     // A window of its own even when the monitor gives it a parent.
     setWindowFlag(Qt::Window);
     resize(560, 470);
 
-    tmrProcessUpd = new QTimer(this);
-    tmrProcessUpd->setInterval(kRefreshMs);
+    m_processUpdTimer = new QTimer(this);
+    m_processUpdTimer->setInterval(kRefreshMs);
 
     auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(8, 8, 8, 8);
@@ -258,81 +258,81 @@ TfrmPidResumeI::TfrmPidResumeI(TKillMan &aKillMan, norva::platform::TDesktopWind
 
     auto *top = new QHBoxLayout;
     top->setSpacing(8);
-    cxPgcPidList = new QTabWidget(clientArea());
-    auto *page = new QWidget(cxPgcPidList);
+    m_pidListPages = new QTabWidget(clientArea());
+    auto *page = new QWidget(m_pidListPages);
     auto *pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(4, 4, 4, 4);
-    cxLstBoxPidList = new QListWidget(page);
-    cxLstBoxPidList->setObjectName(QStringLiteral("cxLstBoxPidList"));
-    cxLstBoxPidList->setUniformItemSizes(true);
-    cxLstBoxPidList->setSpacing(1);
-    pageLayout->addWidget(cxLstBoxPidList);
-    cxPgcPidList->addTab(page, QStringLiteral("Lista de processos"));
-    top->addWidget(cxPgcPidList, 1);
+    m_pidList = new QListWidget(page);
+    m_pidList->setObjectName(QStringLiteral("cxLstBoxPidList"));
+    m_pidList->setUniformItemSizes(true);
+    m_pidList->setSpacing(1);
+    pageLayout->addWidget(m_pidList);
+    m_pidListPages->addTab(page, QStringLiteral("Lista de processos"));
+    top->addWidget(m_pidListPages, 1);
 
     auto *side = new QVBoxLayout;
     side->setSpacing(6);
-    cxBtnPidOK = SideButton(QStringLiteral("Sair"), clientArea());
-    cxBtnCloseOne = SideButton(QStringLiteral("Fechar uma vez"), clientArea());
-    cxBtnCloseAlways = SideButton(QStringLiteral("Fechar sempre"), clientArea());
-    cxBtnCloseOne->setEnabled(false);
-    cxBtnCloseAlways->setEnabled(false);
-    lblSelecionados = new QLabel(kSelecionados + QString::number(0), clientArea());
-    lblSelecionados->setTextFormat(Qt::PlainText);
-    lblSelecionados->setAlignment(Qt::AlignCenter);
-    side->addSpacing(cxPgcPidList->tabBar()->sizeHint().height());
-    side->addWidget(cxBtnPidOK);
+    m_pidOKButton = SideButton(QStringLiteral("Sair"), clientArea());
+    m_closeOneButton = SideButton(QStringLiteral("Fechar uma vez"), clientArea());
+    m_closeAlwaysButton = SideButton(QStringLiteral("Fechar sempre"), clientArea());
+    m_closeOneButton->setEnabled(false);
+    m_closeAlwaysButton->setEnabled(false);
+    m_selecionadosLabel = new QLabel(kSelecionados + QString::number(0), clientArea());
+    m_selecionadosLabel->setTextFormat(Qt::PlainText);
+    m_selecionadosLabel->setAlignment(Qt::AlignCenter);
+    side->addSpacing(m_pidListPages->tabBar()->sizeHint().height());
+    side->addWidget(m_pidOKButton);
     side->addSpacing(12);
-    side->addWidget(cxBtnCloseOne);
-    side->addWidget(cxBtnCloseAlways);
+    side->addWidget(m_closeOneButton);
+    side->addWidget(m_closeAlwaysButton);
     side->addStretch(1);
-    side->addWidget(lblSelecionados);
+    side->addWidget(m_selecionadosLabel);
     top->addLayout(side);
     layout->addLayout(top, 3);
 
-    grdProcessos = new QTableWidget(0, 3, clientArea());
-    grdProcessos->setObjectName(QStringLiteral("grdProcessos"));
-    grdProcessos->setHorizontalHeaderLabels(
+    m_processosGrid = new QTableWidget(0, 3, clientArea());
+    m_processosGrid->setObjectName(QStringLiteral("grdProcessos"));
+    m_processosGrid->setHorizontalHeaderLabels(
         {QStringLiteral("Processo"), kEncontrado, QStringLiteral("Status")});
-    grdProcessos->verticalHeader()->hide();
-    grdProcessos->verticalHeader()->setDefaultSectionSize(
-        grdProcessos->fontMetrics().height() + 8);
-    grdProcessos->horizontalHeader()->setSectionResizeMode(gcProcesso, QHeaderView::Stretch);
-    grdProcessos->horizontalHeader()->setSectionResizeMode(gcEncontrado,
+    m_processosGrid->verticalHeader()->hide();
+    m_processosGrid->verticalHeader()->setDefaultSectionSize(
+        m_processosGrid->fontMetrics().height() + 8);
+    m_processosGrid->horizontalHeader()->setSectionResizeMode(gcProcesso, QHeaderView::Stretch);
+    m_processosGrid->horizontalHeader()->setSectionResizeMode(gcEncontrado,
                                                            QHeaderView::ResizeToContents);
-    grdProcessos->horizontalHeader()->setSectionResizeMode(gcStatus,
+    m_processosGrid->horizontalHeader()->setSectionResizeMode(gcStatus,
                                                            QHeaderView::ResizeToContents);
-    grdProcessos->horizontalHeader()->setMinimumSectionSize(80);
-    grdProcessos->horizontalHeader()->setHighlightSections(false);
-    grdProcessos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdProcessos->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdProcessos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdProcessos->setAlternatingRowColors(true);
-    grdProcessos->setWordWrap(false);
-    layout->addWidget(grdProcessos, 2);
+    m_processosGrid->horizontalHeader()->setMinimumSectionSize(80);
+    m_processosGrid->horizontalHeader()->setHighlightSections(false);
+    m_processosGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_processosGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_processosGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_processosGrid->setAlternatingRowColors(true);
+    m_processosGrid->setWordWrap(false);
+    layout->addWidget(m_processosGrid, 2);
 
-    connect(tmrProcessUpd, &QTimer::timeout, this, &TfrmPidResumeI::tmrProcessUpdTimer);
-    connect(cxLstBoxPidList, &QListWidget::itemChanged, this,
+    connect(m_processUpdTimer, &QTimer::timeout, this, &TfrmPidResumeI::tmrProcessUpdTimer);
+    connect(m_pidList, &QListWidget::itemChanged, this,
             &TfrmPidResumeI::cxLstBoxPidListClickCheck);
-    connect(cxBtnPidOK, &QPushButton::clicked, this, &TfrmPidResumeI::cxBtnPidOKClick);
-    connect(cxBtnCloseOne, &QPushButton::clicked, this, &TfrmPidResumeI::cxBtnCloseOneClick);
-    connect(cxBtnCloseAlways, &QPushButton::clicked, this,
+    connect(m_pidOKButton, &QPushButton::clicked, this, &TfrmPidResumeI::cxBtnPidOKClick);
+    connect(m_closeOneButton, &QPushButton::clicked, this, &TfrmPidResumeI::cxBtnCloseOneClick);
+    connect(m_closeAlwaysButton, &QPushButton::clicked, this,
             &TfrmPidResumeI::cxBtnCloseAlwaysClick);
-    connect(frameTopBasic->btnCloseForm, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_topBasicFrame->m_closeFormButton, &QPushButton::clicked, this, &QWidget::close);
     // Escape closes it, as it closes a dialog.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 TfrmPidResumeI::~TfrmPidResumeI() {
-    tmrProcessUpd->stop();
+    m_processUpdTimer->stop();
     // The list empties as its children die: its last signals must not reach this object.
-    disconnect(cxLstBoxPidList, nullptr, this, nullptr);
+    disconnect(m_pidList, nullptr, this, nullptr);
 }
 
-void TfrmPidResumeI::ShowFor(const TMemProcess &aMemProc, bool aIsMain) {
-    FMemProc = aMemProc;
-    FIsMain = aIsMain;
+void TfrmPidResumeI::ShowFor(const TMemProcess &memProc, bool isMain) {
+    m_memProc = memProc;
+    m_isMain = isMain;
     fillList();
     if (isMinimized())
         showNormal();
@@ -343,57 +343,57 @@ void TfrmPidResumeI::ShowFor(const TMemProcess &aMemProc, bool aIsMain) {
 }
 
 void TfrmPidResumeI::fillList() {
-    const QSignalBlocker blocker(cxLstBoxPidList);
-    cxLstBoxPidList->clear();
-    const auto add = [this](const TPidItem &aItem) {
-        QListWidgetItem *listItem = AddCheckItem(cxLstBoxPidList, aItem.Shown(), false);
-        StoreItem(listItem, aItem);
+    const QSignalBlocker blocker(m_pidList);
+    m_pidList->clear();
+    const auto add = [this](const TPidItem &item) {
+        QListWidgetItem *listItem = AddCheckItem(m_pidList, item.Shown(), false);
+        StoreItem(listItem, item);
     };
-    for (const QString &item : FMemProc.FListPid)
+    for (const QString &item : m_memProc.m_listPid)
         add(WindowItem(item));
-    for (const QString &item : FMemProc.FProcessChildsList)
+    for (const QString &item : m_memProc.m_processChildsList)
         add(ChildItem(item));
     // Nothing of the new list is checked yet.
-    cxBtnCloseOne->setEnabled(false);
-    cxBtnCloseAlways->setEnabled(false);
-    lblSelecionados->setText(kSelecionados + QString::number(0));
+    m_closeOneButton->setEnabled(false);
+    m_closeAlwaysButton->setEnabled(false);
+    m_selecionadosLabel->setText(kSelecionados + QString::number(0));
 }
 
 void TfrmPidResumeI::cxLstBoxPidListClickCheck(QListWidgetItem *) {
-    if (!tmrProcessUpd->isActive())
-        tmrProcessUpd->start();
-    cxBtnCloseOne->setEnabled(true);
-    cxBtnCloseAlways->setEnabled(true);
+    if (!m_processUpdTimer->isActive())
+        m_processUpdTimer->start();
+    m_closeOneButton->setEnabled(true);
+    m_closeAlwaysButton->setEnabled(true);
 }
 
 void TfrmPidResumeI::tmrProcessUpdTimer() {
-    if (FThreadsAll > 0)
+    if (m_threadsAll > 0)
         return; // the last refresh has not ended yet
-    ++FThreadsAll;
-    TProcessKillThread refresh(FMemProc, grdProcessos, cxLstBoxPidList, lblSelecionados,
-                               FDesktop, FProcesses);
+    ++m_threadsAll;
+    TProcessKillThread refresh(m_memProc, m_processosGrid, m_pidList, m_selecionadosLabel,
+                               m_desktop, m_processes);
     refresh.execute();
     processThreadDone();
 }
 
 void TfrmPidResumeI::processThreadDone() {
-    --FThreadsAll;
-    grdProcessos->viewport()->update();
+    --m_threadsAll;
+    m_processosGrid->viewport()->update();
 }
 
 void TfrmPidResumeI::cxBtnCloseOneClick() { closeChecked(false); }
 
 void TfrmPidResumeI::cxBtnCloseAlwaysClick() { closeChecked(true); }
 
-void TfrmPidResumeI::closeChecked(bool aAlways) {
-    SetTrace(kUnit, aAlways ? QStringLiteral("cxBtnCloseAlwaysClick")
+void TfrmPidResumeI::closeChecked(bool always) {
+    SetTrace(kUnit, always ? QStringLiteral("cxBtnCloseAlwaysClick")
                             : QStringLiteral("cxBtnCloseOneClick"),
-             FMemProc.FProcessName);
-    const QSet<QString> titles = WindowTitles(FDesktop);
-    TProcessTable processes(FProcesses);
+             m_memProc.m_processName);
+    const QSet<QString> titles = WindowTitles(m_desktop);
+    TProcessTable processes(m_processes);
     bool registered = false;
-    for (int i = 0; i < cxLstBoxPidList->count(); ++i) {
-        const QListWidgetItem *listItem = cxLstBoxPidList->item(i);
+    for (int i = 0; i < m_pidList->count(); ++i) {
+        const QListWidgetItem *listItem = m_pidList->item(i);
         if (!IsChecked(listItem))
             continue;
         const TPidItem item = ReadItem(listItem);
@@ -402,7 +402,7 @@ void TfrmPidResumeI::closeChecked(bool aAlways) {
             const TProcessEntry *entry = processes.Find(item.pid, item.exe);
             if (!entry)
                 continue;
-            const TTerminateResult result = FProcesses.Terminate(entry->pid, entry->startTime);
+            const TTerminateResult result = m_processes.Terminate(entry->pid, entry->startTime);
             if (result == TTerminateResult::Denied || result == TTerminateResult::Refused)
                 ReportError(QStringLiteral("Processo não encerrado: ") + item.Shown());
             continue;
@@ -411,38 +411,38 @@ void TfrmPidResumeI::closeChecked(bool aAlways) {
             continue;
         const bool found = titles.contains(item.title);
         // "Always" remembers the title even while its window is not open.
-        if (!found && !aAlways)
+        if (!found && !always)
             continue;
-        FKillMan.add(item.title, QString(), QString(), aAlways);
-        registered = registered || aAlways;
+        m_killMan.add(item.title, QString(), QString(), always);
+        registered = registered || always;
         if (!found)
             continue;
-        TKillProcess *entry = FKillMan.p_ProcAtu();
+        TKillProcess *entry = m_killMan.procAtu();
         // The window is open again: an entry that ended it before is live once more.
         entry->setStatus(kKillStatusAtivo);
-        entry->Suicide(FDesktop, FProcesses);
-        FKillMan.update();
+        entry->Suicide(m_desktop, m_processes);
+        m_killMan.update();
     }
-    if (registered && !FKillMan.save())
+    if (registered && !m_killMan.save())
         ReportError(QStringLiteral("Lista de processos a matar não gravada"));
 }
 
 void TfrmPidResumeI::cxBtnPidOKClick() {
-    tmrProcessUpd->stop();
-    SetTrace(kUnit, QStringLiteral("cxBtnPidOKClick"), FMemProc.FProcessName);
-    if (!FKillMan.save())
+    m_processUpdTimer->stop();
+    SetTrace(kUnit, QStringLiteral("cxBtnPidOKClick"), m_memProc.m_processName);
+    if (!m_killMan.save())
         ReportError(QStringLiteral("Lista de processos a matar não gravada"));
     close();
 }
 
-void TfrmPidResumeI::closeEvent(QCloseEvent *aEvent) {
-    tmrProcessUpd->stop();
-    TformBasic::closeEvent(aEvent);
+void TfrmPidResumeI::closeEvent(QCloseEvent *event) {
+    m_processUpdTimer->stop();
+    TformBasic::closeEvent(event);
 }
 
-void TfrmPidResumeI::hideEvent(QHideEvent *aEvent) {
+void TfrmPidResumeI::hideEvent(QHideEvent *event) {
     // Hidden by the program (not minimised by the user): nothing is left to watch.
-    if (!aEvent->spontaneous())
-        tmrProcessUpd->stop();
-    TformBasic::hideEvent(aEvent);
+    if (!event->spontaneous())
+        m_processUpdTimer->stop();
+    TformBasic::hideEvent(event);
 }

@@ -24,21 +24,21 @@ class TKillMan;
 // once when a child is involved.
 class TProcessKillThread {
 public:
-    TProcessKillThread(const TMemProcess &aMemProc, QTableWidget *aGrid, QListWidget *aList,
-                       QLabel *aLabel, norva::platform::TDesktopWindows &aDesktop,
-                       norva::platform::IProcesses &aProcesses);
+    TProcessKillThread(const TMemProcess &memProc, QTableWidget *grid, QListWidget *list,
+                       QLabel *label, norva::platform::TDesktopWindows &desktop,
+                       norva::platform::IProcesses &processes);
 
     void execute();
-    int p_Selecteds() const { return FSelecteds; }
+    int selecteds() const { return m_selecteds; }
 
 private:
-    const TMemProcess &FMemProc;
-    QTableWidget *FGrid;
-    int FSelecteds = 0;
-    QListWidget *FList;
-    QLabel *FLabel;
-    norva::platform::TDesktopWindows &FDesktop;
-    norva::platform::IProcesses &FProcesses;
+    const TMemProcess &m_memProc;
+    QTableWidget *m_grid;
+    int m_selecteds = 0;
+    QListWidget *m_list;
+    QLabel *m_label;
+    norva::platform::TDesktopWindows &m_desktop;
+    norva::platform::IProcesses &m_processes;
 };
 
 // "Resumo do PID": the window titles and child processes the memory monitor knows of one
@@ -47,53 +47,53 @@ private:
 class TfrmPidResumeI : public TformBasic {
     Q_OBJECT
 public:
-    explicit TfrmPidResumeI(TKillMan &aKillMan,
-                            norva::platform::TDesktopWindows &aDesktop =
+    explicit TfrmPidResumeI(TKillMan &killMan,
+                            norva::platform::TDesktopWindows &desktop =
                                 norva::platform::SessionDesktop(),
-                            norva::platform::IProcesses &aProcesses =
+                            norva::platform::IProcesses &processes =
                                 norva::platform::SystemProcesses(),
-                            QWidget *aParent = nullptr);
+                            QWidget *parent = nullptr);
     ~TfrmPidResumeI() override;
 
-    // Copies aMemProc (the monitor may free its entry later), refills the check list with its
+    // Copies memProc (the monitor may free its entry later), refills the check list with its
     // PID-list items and then its child items, and brings the window up. The grid keeps its rows.
-    void ShowFor(const TMemProcess &aMemProc, bool aIsMain);
+    void ShowFor(const TMemProcess &memProc, bool isMain);
 
-    const TMemProcess &p_MemProc() const { return FMemProc; }
-    bool p_IsMain() const { return FIsMain; }
-    int p_ThreadsAll() const { return FThreadsAll; }
+    const TMemProcess &memProc() const { return m_memProc; }
+    bool isMain() const { return m_isMain; }
+    int threadsAll() const { return m_threadsAll; }
 
     // One refresh; skipped while another one is still running.
     void tmrProcessUpdTimer();
-    void cxLstBoxPidListClickCheck(QListWidgetItem *aItem);
+    void cxLstBoxPidListClickCheck(QListWidgetItem *item);
     // Closes the checked windows and ends the checked child processes.
     void cxBtnCloseOneClick();
     // As above, and the checked titles are registered on the kill list, which is saved.
     void cxBtnCloseAlwaysClick();
     void cxBtnPidOKClick();
 
-    QTabWidget *cxPgcPidList = nullptr;
-    QListWidget *cxLstBoxPidList = nullptr;
-    QPushButton *cxBtnPidOK = nullptr;
-    QPushButton *cxBtnCloseOne = nullptr;
-    QPushButton *cxBtnCloseAlways = nullptr;
-    QLabel *lblSelecionados = nullptr;
-    QTableWidget *grdProcessos = nullptr;
-    QTimer *tmrProcessUpd = nullptr;
+    QTabWidget *m_pidListPages = nullptr;
+    QListWidget *m_pidList = nullptr;
+    QPushButton *m_pidOKButton = nullptr;
+    QPushButton *m_closeOneButton = nullptr;
+    QPushButton *m_closeAlwaysButton = nullptr;
+    QLabel *m_selecionadosLabel = nullptr;
+    QTableWidget *m_processosGrid = nullptr;
+    QTimer *m_processUpdTimer = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent *aEvent) override;
-    void hideEvent(QHideEvent *aEvent) override;
+    void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void fillList();
-    void closeChecked(bool aAlways);
+    void closeChecked(bool always);
     void processThreadDone();
 
-    TKillMan &FKillMan;
-    norva::platform::TDesktopWindows &FDesktop;
-    norva::platform::IProcesses &FProcesses;
-    TMemProcess FMemProc;
-    int FThreadsAll = 0;
-    bool FIsMain = false;
+    TKillMan &m_killMan;
+    norva::platform::TDesktopWindows &m_desktop;
+    norva::platform::IProcesses &m_processes;
+    TMemProcess m_memProc;
+    int m_threadsAll = 0;
+    bool m_isMain = false;
 };

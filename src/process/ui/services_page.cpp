@@ -13,107 +13,107 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TServicesPage::TServicesPage(std::unique_ptr<norva::platform::IServices> aServices,
-                             QWidget *aParent)
-    : QWidget(aParent),
-      FServices(aServices ? std::move(aServices) : norva::platform::MakeSystemServices()) {
+TServicesPage::TServicesPage(std::unique_ptr<norva::platform::IServices> services,
+                             QWidget *parent)
+    : QWidget(parent),
+      m_services(services ? std::move(services) : norva::platform::MakeSystemServices()) {
     setObjectName(QStringLiteral("tabServicos"));
-    FModel = new TStringGridModel(ServiceGridNames(), this);
-    FModel->SetRightAligned({scPid, scSize});
-    FServiceMan = std::make_unique<TWServiceMan>(FModel, *FServices);
+    m_model = new TStringGridModel(ServiceGridNames(), this);
+    m_model->SetRightAligned({scPid, scSize});
+    m_serviceMan = std::make_unique<TWServiceMan>(m_model, *m_services);
 
     auto *layout = new QVBoxLayout(this);
-    lblServicesInfo = new QLabel(
+    m_servicesInfoLabel = new QLabel(
         QStringLiteral("Iniciar ou parar um serviço pode pedir a senha de administrador."), this);
-    lblServicesInfo->setObjectName(QStringLiteral("lblServicesInfo"));
-    layout->addWidget(lblServicesInfo);
-    lblAdminInfo = new QLabel(this);
-    lblAdminInfo->setObjectName(QStringLiteral("lblAdminInfo"));
-    lblAdminInfo->setTextFormat(Qt::PlainText);
-    lblAdminInfo->setStyleSheet(QStringLiteral("color:#b03a2e;font-weight:bold;"));
-    lblAdminInfo->setVisible(false);
-    layout->addWidget(lblAdminInfo);
+    m_servicesInfoLabel->setObjectName(QStringLiteral("lblServicesInfo"));
+    layout->addWidget(m_servicesInfoLabel);
+    m_adminInfoLabel = new QLabel(this);
+    m_adminInfoLabel->setObjectName(QStringLiteral("lblAdminInfo"));
+    m_adminInfoLabel->setTextFormat(Qt::PlainText);
+    m_adminInfoLabel->setStyleSheet(QStringLiteral("color:#b03a2e;font-weight:bold;"));
+    m_adminInfoLabel->setVisible(false);
+    layout->addWidget(m_adminInfoLabel);
 
     auto *box = new QGroupBox(QStringLiteral("Mostrar serviços"), this);
     box->setObjectName(QStringLiteral("rgServicesShow"));
     auto *boxLayout = new QHBoxLayout(box);
-    rgServicesShow = new QButtonGroup(this);
+    m_servicesShowGroup = new QButtonGroup(this);
     const char *items[] = {"Todos", "Alterado", "Executando", "Parado", "Pausado", "Pendente"};
     for (int i = 0; i < 6; ++i) {
         auto *radio = new QRadioButton(QString::fromUtf8(items[i]), box);
-        rgServicesShow->addButton(radio, i);
+        m_servicesShowGroup->addButton(radio, i);
         boxLayout->addWidget(radio);
     }
-    rgServicesShow->button(ssAll)->setChecked(true);
+    m_servicesShowGroup->button(ssAll)->setChecked(true);
     layout->addWidget(box);
-    connect(rgServicesShow, &QButtonGroup::idClicked, this,
-            [this](int aId) { FServiceMan->SetServiceShow(TServiceShow(aId)); });
+    connect(m_servicesShowGroup, &QButtonGroup::idClicked, this,
+            [this](int id) { m_serviceMan->SetServiceShow(TServiceShow(id)); });
 
-    advStrGridServices = new QTableView(this);
-    advStrGridServices->setObjectName(QStringLiteral("advStrGridServices"));
-    advStrGridServices->setModel(FModel);
-    advStrGridServices->setSelectionBehavior(QAbstractItemView::SelectRows);
-    advStrGridServices->setSelectionMode(QAbstractItemView::SingleSelection);
-    advStrGridServices->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    advStrGridServices->setAlternatingRowColors(true);
-    advStrGridServices->setWordWrap(false);
-    advStrGridServices->verticalHeader()->setVisible(false);
-    advStrGridServices->verticalHeader()->setDefaultSectionSize(22);
+    m_servicesGrid = new QTableView(this);
+    m_servicesGrid->setObjectName(QStringLiteral("advStrGridServices"));
+    m_servicesGrid->setModel(m_model);
+    m_servicesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_servicesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_servicesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_servicesGrid->setAlternatingRowColors(true);
+    m_servicesGrid->setWordWrap(false);
+    m_servicesGrid->verticalHeader()->setVisible(false);
+    m_servicesGrid->verticalHeader()->setDefaultSectionSize(22);
     // Stretched to the width; the short columns keep to their contents so the names show.
-    QHeaderView *header = advStrGridServices->horizontalHeader();
+    QHeaderView *header = m_servicesGrid->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Stretch);
     for (int column : {scWhatToDo, scStatus, scPid, scSize})
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    layout->addWidget(advStrGridServices, 1);
-    connect(advStrGridServices, &QTableView::doubleClicked, this,
+    layout->addWidget(m_servicesGrid, 1);
+    connect(m_servicesGrid, &QTableView::doubleClicked, this,
             &TServicesPage::pidSummaryRequested);
 
-    pmServices = new QMenu(this);
-    actIniciar = pmServices->addAction(QStringLiteral("Iniciar"), this,
+    m_servicesMenu = new QMenu(this);
+    m_iniciarAction = m_servicesMenu->addAction(QStringLiteral("Iniciar"), this,
                                        &TServicesPage::StartSelected);
-    actParar = pmServices->addAction(QStringLiteral("Parar"), this, &TServicesPage::StopSelected);
-    advStrGridServices->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(advStrGridServices, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &aPos) {
-                const QModelIndex index = advStrGridServices->indexAt(aPos);
+    m_pararAction = m_servicesMenu->addAction(QStringLiteral("Parar"), this, &TServicesPage::StopSelected);
+    m_servicesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_servicesGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) {
+                const QModelIndex index = m_servicesGrid->indexAt(pos);
                 if (index.isValid())
-                    advStrGridServices->selectRow(index.row());
+                    m_servicesGrid->selectRow(index.row());
                 PreparePopup(index.isValid() ? index.row() + 1 : 0);
-                pmServices->popup(advStrGridServices->viewport()->mapToGlobal(aPos));
+                m_servicesMenu->popup(m_servicesGrid->viewport()->mapToGlobal(pos));
             });
-    connect(FServiceMan.get(), &TWServiceMan::passDone, this, &TServicesPage::ShowManagerState);
+    connect(m_serviceMan.get(), &TWServiceMan::passDone, this, &TServicesPage::ShowManagerState);
 }
 
 TServicesPage::~TServicesPage() = default;
 
-void TServicesPage::Tick() { FServiceMan->Tick(); }
+void TServicesPage::Tick() { m_serviceMan->Tick(); }
 
 void TServicesPage::ShowManagerState() {
-    const bool none = !FServiceMan->p_HasManager();
-    lblAdminInfo->setText(none ? QStringLiteral("Nenhum gerenciador de serviços respondeu nesta "
+    const bool none = !m_serviceMan->hasManager();
+    m_adminInfoLabel->setText(none ? QStringLiteral("Nenhum gerenciador de serviços respondeu nesta "
                                                 "máquina; a lista de serviços não está "
                                                 "disponível.")
                                : QString());
-    lblAdminInfo->setVisible(none);
+    m_adminInfoLabel->setVisible(none);
 }
 
-void TServicesPage::PreparePopup(int aRow) {
-    actIniciar->setEnabled(false);
-    actParar->setEnabled(false);
-    const auto state = FServiceMan->PopupState(aRow);
-    actIniciar->setEnabled(state.start);
-    actParar->setEnabled(state.stop);
+void TServicesPage::PreparePopup(int row) {
+    m_iniciarAction->setEnabled(false);
+    m_pararAction->setEnabled(false);
+    const auto state = m_serviceMan->PopupState(row);
+    m_iniciarAction->setEnabled(state.start);
+    m_pararAction->setEnabled(state.stop);
 }
 
 int TServicesPage::SelectedRow() const {
-    const QModelIndexList rows = advStrGridServices->selectionModel()->selectedRows();
+    const QModelIndexList rows = m_servicesGrid->selectionModel()->selectedRows();
     return rows.isEmpty() ? 0 : rows.first().row() + 1;
 }
 
 void TServicesPage::StartSelected() {
-    FServiceMan->ServiceStart(FModel->Cell(SelectedRow(), scName));
+    m_serviceMan->ServiceStart(m_model->Cell(SelectedRow(), scName));
 }
 
 void TServicesPage::StopSelected() {
-    FServiceMan->ServiceStop(FModel->Cell(SelectedRow(), scName));
+    m_serviceMan->ServiceStop(m_model->Cell(SelectedRow(), scName));
 }

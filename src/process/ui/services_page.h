@@ -19,31 +19,31 @@ class TStringGridModel;
 class TServicesPage : public QWidget {
     Q_OBJECT
 public:
-    // aServices: the service manager to use; null uses the system's.
-    explicit TServicesPage(std::unique_ptr<norva::platform::IServices> aServices = nullptr,
-                           QWidget *aParent = nullptr);
+    // services: the service manager to use; null uses the system's.
+    explicit TServicesPage(std::unique_ptr<norva::platform::IServices> services = nullptr,
+                           QWidget *parent = nullptr);
     ~TServicesPage() override;
 
-    TWServiceMan &ServiceMan() const { return *FServiceMan; }
-    TStringGridModel *Model() const { return FModel; }
+    TWServiceMan &ServiceMan() const { return *m_serviceMan; }
+    TStringGridModel *Model() const { return m_model; }
 
     // The services timer's run.
     void Tick();
-    // The popup for grid row aRow (1 = first row under the header): enables its two actions.
-    void PreparePopup(int aRow);
+    // The popup for grid row row (1 = first row under the header): enables its two actions.
+    void PreparePopup(int row);
     // "Iniciar" / "Parar" on the first selected row.
     void StartSelected();
     void StopSelected();
     // Grid row of the first selected row; 0 when none.
     int SelectedRow() const;
 
-    QLabel *lblServicesInfo = nullptr;
-    QLabel *lblAdminInfo = nullptr;
-    QButtonGroup *rgServicesShow = nullptr;
-    QTableView *advStrGridServices = nullptr;
-    QMenu *pmServices = nullptr;
-    QAction *actIniciar = nullptr;
-    QAction *actParar = nullptr;
+    QLabel *m_servicesInfoLabel = nullptr;
+    QLabel *m_adminInfoLabel = nullptr;
+    QButtonGroup *m_servicesShowGroup = nullptr;
+    QTableView *m_servicesGrid = nullptr;
+    QMenu *m_servicesMenu = nullptr;
+    QAction *m_iniciarAction = nullptr;
+    QAction *m_pararAction = nullptr;
 
 signals:
     // A double click on the grid: the PID summary of the main grid's selected row.
@@ -52,7 +52,7 @@ signals:
 private:
     void ShowManagerState();
 
-    std::unique_ptr<norva::platform::IServices> FServices;
-    TStringGridModel *FModel = nullptr;
-    std::unique_ptr<TWServiceMan> FServiceMan;
+    std::unique_ptr<norva::platform::IServices> m_services;
+    TStringGridModel *m_model = nullptr;
+    std::unique_ptr<TWServiceMan> m_serviceMan;
 };
