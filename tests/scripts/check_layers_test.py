@@ -69,6 +69,12 @@ class CheckLayersTest(unittest.TestCase):
         ])
         self.assertEqual(result.returncode, 1)
 
+    def test_a_root_without_src_is_an_error_not_a_pass(self):
+        with tempfile.TemporaryDirectory() as root:
+            result = subprocess.run([sys.executable, str(SCRIPT), root], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("no src/ folder", result.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()
