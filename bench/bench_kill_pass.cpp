@@ -25,37 +25,37 @@ class TableProcesses final : public IProcesses {
 public:
     std::vector<TProcessEntry> table;
     long terminates = 0;
-    bool Snapshot(bool, std::vector<TProcessEntry> &out) override {
+    bool snapshot(bool, std::vector<TProcessEntry> &out) override {
         out = table;
         return true;
     }
-    std::optional<std::int64_t> ResidentMemory(long) override { return std::nullopt; }
-    std::optional<TPhysicalMemory> PhysicalMemory() override { return std::nullopt; }
-    std::optional<std::string> ExecutablePath(long, int *) override { return std::nullopt; }
-    TTerminateResult Terminate(long, std::uint64_t) override {
+    std::optional<std::int64_t> residentMemory(long) override { return std::nullopt; }
+    std::optional<TPhysicalMemory> physicalMemory() override { return std::nullopt; }
+    std::optional<std::string> executablePath(long, int *) override { return std::nullopt; }
+    TTerminateResult terminate(long, std::uint64_t) override {
         ++terminates;
         return TTerminateResult::Sent;
     }
-    void TrimOwnMemory() override {}
+    void trimOwnMemory() override {}
 };
 
 class TableDesktop final : public TDesktopWindows {
 public:
     std::vector<TDesktopWindow> windows;
     long closes = 0;
-    bool HasDisplay() const override { return true; }
-    std::vector<TDesktopWindow> TopLevelWindows() override { return windows; }
-    std::optional<TScreenPoint> PointerPosition() override { return std::nullopt; }
-    TWindowHandle WindowAt(TScreenPoint) override { return kNoWindow; }
-    bool IsWindow(TWindowHandle) override { return true; }
-    std::optional<std::string> WindowTitle(TWindowHandle) override { return std::nullopt; }
-    long WindowPid(TWindowHandle) override { return 0; }
-    bool CloseWindow(TWindowHandle) override { return ++closes, true; }
-    bool MinimizeWindow(TWindowHandle) override { return true; }
-    bool RestoreWindow(TWindowHandle) override { return true; }
-    bool ActivateWindow(TWindowHandle) override { return true; }
-    std::optional<std::uint64_t> IdleMilliseconds() override { return std::nullopt; }
-    std::optional<TKeyStates> KeysDown() override { return std::nullopt; }
+    bool hasDisplay() const override { return true; }
+    std::vector<TDesktopWindow> topLevelWindows() override { return windows; }
+    std::optional<TScreenPoint> pointerPosition() override { return std::nullopt; }
+    TWindowHandle windowAt(TScreenPoint) override { return kNoWindow; }
+    bool isWindow(TWindowHandle) override { return true; }
+    std::optional<std::string> windowTitle(TWindowHandle) override { return std::nullopt; }
+    long windowPid(TWindowHandle) override { return 0; }
+    bool closeWindow(TWindowHandle) override { return ++closes, true; }
+    bool minimizeWindow(TWindowHandle) override { return true; }
+    bool restoreWindow(TWindowHandle) override { return true; }
+    bool activateWindow(TWindowHandle) override { return true; }
+    std::optional<std::uint64_t> idleMilliseconds() override { return std::nullopt; }
+    std::optional<TKeyStates> keysDown() override { return std::nullopt; }
 };
 
 } // namespace
@@ -75,10 +75,10 @@ int main(int argc, char **argv) {
         const int program = i < 600 ? i / 3 : i - 400;
         const std::string name = "programa" + std::to_string(program);
         procs.table.push_back({3000 + i, 1, name, "/opt/app" + std::to_string(program) + "/" + name,
-                               1, 0, false, CurrentUserId()});
+                               1, 0, false, currentUserId()});
     }
 
-    const std::string dir = MakeTempDir("norva-kill-pass");
+    const std::string dir = makeTempDir("norva-kill-pass");
     int result = 0;
     {
         TKillMan man(QString::fromStdString(dir), procs, desk);
@@ -95,11 +95,11 @@ int main(int argc, char **argv) {
 
         std::vector<double> times;
         for (int r = 0; r < runs; ++r) {
-            const double start = NowMs();
-            man.KillPass();
-            times.push_back(NowMs() - start);
+            const double start = nowMs();
+            man.killPass();
+            times.push_back(nowMs() - start);
         }
-        const double median = MedianOf(times);
+        const double median = medianOf(times);
         std::printf("kill-pass: %d entries, %zu windows, %zu processes\n", man.count(),
                     desk.windows.size(), procs.table.size());
         std::printf("  per pass: %ld closes, %ld terminates\n", desk.closes / runs,
@@ -108,6 +108,6 @@ int main(int argc, char **argv) {
                     kTargetMs, median <= kTargetMs ? "OK" : "TOO SLOW");
         result = median <= kTargetMs ? 0 : 1;
     }
-    RemoveTree(dir);
+    removeTree(dir);
     return result;
 }

@@ -9,7 +9,7 @@
 //  2. Over the system's own tables: the programs as real processes (hard links of the helper
 //     program, so each has its own executable path) showing their windows on a private Xvfb
 //     with openbox, and sleeping helpers until the process table holds 1,000.
-// The list is filled as at start-up; each pass then runs as the timer starts it (StartPass,
+// The list is filled as at start-up; each pass then runs as the timer starts it (startPass,
 // from the event loop) and is timed to its passFinished. Passes are timed with the main list
 // open to new programs and frozen as it is after start-up.
 //  3. CPU: norva-tools with "Ativo" on and an interval of 1 s (fresh HOME holding its
@@ -65,19 +65,19 @@ struct TShape {
 };
 constexpr TShape kShapes[] = {{20, 5}, {100, 1}};
 
-std::string ShapeName(const TShape &shape) {
+std::string shapeName(const TShape &shape) {
     return std::to_string(shape.programs) + " programs x " +
            std::to_string(shape.windowsPerProgram) +
            (shape.windowsPerProgram == 1 ? " window" : " windows");
 }
 
-std::string ProgramName(int program) {
+std::string programName(int program) {
     char name[32];
     std::snprintf(name, sizeof name, "programa-%03d", program + 1);
     return name;
 }
 
-std::string WindowPrefix(int program) {
+std::string windowPrefix(int program) {
     return "Documento - Programa " + std::to_string(program + 1);
 }
 
@@ -89,7 +89,7 @@ class TableProcesses final : public IProcesses {
 public:
     std::vector<TProcessEntry> table;
     int programs = 0;
-    bool Snapshot(bool, std::vector<TProcessEntry> &out) override {
+    bool snapshot(bool, std::vector<TProcessEntry> &out) override {
         // The programs' memory moves a page each read, as a busy desktop's does.
         for (TProcessEntry &e : table)
             if (e.pid >= kFirstProgramPid && e.pid < kFirstProgramPid + programs)
@@ -97,37 +97,37 @@ public:
         out = table;
         return true;
     }
-    std::optional<std::int64_t> ResidentMemory(long) override { return std::nullopt; }
-    std::optional<TPhysicalMemory> PhysicalMemory() override { return std::nullopt; }
-    std::optional<std::string> ExecutablePath(long, int *) override { return std::nullopt; }
-    TTerminateResult Terminate(long, std::uint64_t) override { return TTerminateResult::Refused; }
-    void TrimOwnMemory() override {}
+    std::optional<std::int64_t> residentMemory(long) override { return std::nullopt; }
+    std::optional<TPhysicalMemory> physicalMemory() override { return std::nullopt; }
+    std::optional<std::string> executablePath(long, int *) override { return std::nullopt; }
+    TTerminateResult terminate(long, std::uint64_t) override { return TTerminateResult::Refused; }
+    void trimOwnMemory() override {}
 };
 
 class TableDesktop final : public TDesktopWindows {
 public:
     std::vector<TDesktopWindow> windows;
-    bool HasDisplay() const override { return true; }
-    std::vector<TDesktopWindow> TopLevelWindows() override { return windows; }
-    std::optional<TScreenPoint> PointerPosition() override { return std::nullopt; }
-    TWindowHandle WindowAt(TScreenPoint) override { return kNoWindow; }
-    bool IsWindow(TWindowHandle) override { return true; }
-    std::optional<std::string> WindowTitle(TWindowHandle) override { return std::nullopt; }
-    long WindowPid(TWindowHandle) override { return 0; }
-    bool CloseWindow(TWindowHandle) override { return false; }
-    bool MinimizeWindow(TWindowHandle) override { return false; }
-    bool RestoreWindow(TWindowHandle) override { return false; }
-    bool ActivateWindow(TWindowHandle) override { return false; }
-    std::optional<std::uint64_t> IdleMilliseconds() override { return std::nullopt; }
-    std::optional<TKeyStates> KeysDown() override { return std::nullopt; }
+    bool hasDisplay() const override { return true; }
+    std::vector<TDesktopWindow> topLevelWindows() override { return windows; }
+    std::optional<TScreenPoint> pointerPosition() override { return std::nullopt; }
+    TWindowHandle windowAt(TScreenPoint) override { return kNoWindow; }
+    bool isWindow(TWindowHandle) override { return true; }
+    std::optional<std::string> windowTitle(TWindowHandle) override { return std::nullopt; }
+    long windowPid(TWindowHandle) override { return 0; }
+    bool closeWindow(TWindowHandle) override { return false; }
+    bool minimizeWindow(TWindowHandle) override { return false; }
+    bool restoreWindow(TWindowHandle) override { return false; }
+    bool activateWindow(TWindowHandle) override { return false; }
+    std::optional<std::uint64_t> idleMilliseconds() override { return std::nullopt; }
+    std::optional<TKeyStates> keysDown() override { return std::nullopt; }
 };
 
-void FillTables(const TShape &shape, TableProcesses &procs, TableDesktop &desk) {
+void fillTables(const TShape &shape, TableProcesses &procs, TableDesktop &desk) {
     constexpr std::int64_t MiB = 1024 * 1024;
     procs.programs = shape.programs;
     procs.table.push_back({1, 0, "init", "/sbin/init", 1, 8 * MiB, false});
     for (int p = 0; p < shape.programs; ++p) {
-        const std::string name = ProgramName(p), folder = "/opt/" + name + "/";
+        const std::string name = programName(p), folder = "/opt/" + name + "/";
         procs.table.push_back(
             {kFirstProgramPid + p, 1, name, folder + name, 1, (40 + p) * MiB, false});
         for (int c = 0; c < kChildrenPerProgram; ++c)
@@ -146,7 +146,7 @@ void FillTables(const TShape &shape, TableProcesses &procs, TableDesktop &desk) 
     for (int w = 0; w < shape.windowsPerProgram; ++w)
         for (int p = 0; p < shape.programs; ++p)
             desk.windows.push_back({static_cast<TWindowHandle>(0x400000 + w * 256 + p),
-                                     WindowPrefix(p) + " " + std::to_string(w + 1),
+                                     windowPrefix(p) + " " + std::to_string(w + 1),
                                      kFirstProgramPid + p, "normal", false});
 }
 
@@ -162,24 +162,24 @@ struct TPassTimes {
 };
 
 // The main list filled as the monitor page fills it at start-up.
-double StartupFill(TMemProcessCommon &common, TMemProcMan &list, TProcGridModel &grid) {
-    const double start = NowMs();
-    list.Zera();
+double startupFill(TMemProcessCommon &common, TMemProcMan &list, TProcGridModel &grid) {
+    const double start = nowMs();
+    list.zera();
     common.setMemTotal(0);
     list.setMemAcu(-1);
     list.setMemByPid(-1);
-    if (!common.GetWindowsList(list))
+    if (!common.getWindowsList(list))
         return -1;
-    grid.BeginUpdate();
+    grid.beginUpdate();
     for (int i = 0; i < list.count(); ++i)
         if (list.findByProcPid(list.procs()[i]->m_processPid) >= 0)
             list.addInGrid();
-    grid.EndUpdate();
-    return NowMs() - start;
+    grid.endUpdate();
+    return nowMs() - start;
 }
 
 // One pass as the main timer starts it, to its end; < 0 when it did not end in time.
-double OnePass(TMemProcMan &list) {
+double onePass(TMemProcMan &list) {
     QEventLoop loop;
     bool done = false;
     QObject::connect(&list, &TMemProcMan::passFinished, &loop, [&] {
@@ -187,61 +187,61 @@ double OnePass(TMemProcMan &list) {
         loop.quit();
     });
     QTimer::singleShot(int(kPassTimeoutMs), &loop, &QEventLoop::quit);
-    const double start = NowMs();
-    if (!list.StartPass())
+    const double start = nowMs();
+    if (!list.startPass())
         return -1;
     loop.exec();
-    const double elapsed = NowMs() - start;
+    const double elapsed = nowMs() - start;
     // The finished pass object is deleted later: let that happen outside the next timing.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return done ? elapsed : -1;
 }
 
-bool RunPasses(IProcesses &procs, TDesktopWindows &desk, int rounds, TPassTimes &out) {
+bool runPasses(IProcesses &procs, TDesktopWindows &desk, int rounds, TPassTimes &out) {
     TMemProcessCommon common(procs, desk);
     TProcGridModel grid;
     TMemProcMan list(&grid, &common);
     common.mainList = &list;
     list.setAtivo(true);
     list.setIsMain(true);
-    out.fillMs = StartupFill(common, list, grid);
+    out.fillMs = startupFill(common, list, grid);
     if (out.fillMs < 0)
         return false;
     out.entries = list.count();
     out.windows = 0;
-    for (const auto &w : common.Tables().Windows())
+    for (const auto &w : common.tables().windows())
         out.windows += !w.title.empty();
     for (bool frozen : {false, true}) {
         list.setBlocked(frozen);
         std::vector<double> &times = frozen ? out.frozen : out.open;
-        if (OnePass(list) < 0) // warm-up
+        if (onePass(list) < 0) // warm-up
             return false;
         for (int r = 0; r < rounds; ++r) {
-            const double ms = OnePass(list);
+            const double ms = onePass(list);
             if (ms < 0)
                 return false;
             times.push_back(ms);
         }
     }
-    out.rows = grid.RowCount();
+    out.rows = grid.gridRowCount();
     return true;
 }
 
 // The two table reads a pass makes, timed alone.
-void TimeTableReads(IProcesses &procs, TDesktopWindows &desk, int rounds, TPassTimes &out) {
+void timeTableReads(IProcesses &procs, TDesktopWindows &desk, int rounds, TPassTimes &out) {
     std::vector<TProcessEntry> table;
     for (int r = 0; r < rounds; ++r) {
-        double start = NowMs();
-        procs.Snapshot(true, table);
-        out.processRead.push_back(NowMs() - start);
-        start = NowMs();
-        desk.TopLevelWindows();
-        out.windowRead.push_back(NowMs() - start);
+        double start = nowMs();
+        procs.snapshot(true, table);
+        out.processRead.push_back(nowMs() - start);
+        start = nowMs();
+        desk.topLevelWindows();
+        out.windowRead.push_back(nowMs() - start);
     }
 }
 
 // Prints one run's figures; false when a median is over the target.
-bool Report(const std::string &side, const TPassTimes &times, std::size_t processes,
+bool report(const std::string &side, const TPassTimes &times, std::size_t processes,
             int rounds) {
     std::printf("monitor-pass (%s): %zu windows, %zu processes, %d list entries, %d grid rows; "
                 "start-up fill %.3f ms\n",
@@ -251,7 +251,7 @@ bool Report(const std::string &side, const TPassTimes &times, std::size_t proces
     for (bool frozen : {false, true}) {
         std::vector<double> t = frozen ? times.frozen : times.open;
         std::sort(t.begin(), t.end());
-        const double median = MedianOf(t);
+        const double median = medianOf(t);
         std::printf("  %-38s median %8.3f ms per pass (min %.3f, max %.3f) over %d passes "
                     "(target <= %.0f ms): %s\n",
                     frozen ? "main list frozen as after start-up:" : "main list open to new programs:",
@@ -261,8 +261,8 @@ bool Report(const std::string &side, const TPassTimes &times, std::size_t proces
     }
     if (!times.processRead.empty())
         std::printf("  %-38s median %8.3f ms process table (with paths), %.3f ms window table\n",
-                    "the table reads alone:", MedianOf(times.processRead),
-                    MedianOf(times.windowRead));
+                    "the table reads alone:", medianOf(times.processRead),
+                    medianOf(times.windowRead));
     return met;
 }
 
@@ -273,23 +273,23 @@ class TShownPrograms {
 public:
     TShownPrograms(const std::string &workDir, const std::string &display)
         : m_dir(workDir + "/programs"), m_display(display) {}
-    ~TShownPrograms() { End(); }
+    ~TShownPrograms() { end(); }
 
     // Starts them and waits until the window table lists all their windows.
-    bool Show(const TShape &shape, TDesktopWindows &desk) {
-        const std::vector<std::string> env = CleanEnvironment({"DISPLAY=" + m_display});
+    bool show(const TShape &shape, TDesktopWindows &desk) {
+        const std::vector<std::string> env = cleanEnvironment({"DISPLAY=" + m_display});
         const std::string parent = std::to_string(::getpid());
         std::set<long> pids;
         for (int p = 0; p < shape.programs; ++p) {
             std::string path;
-            if (!PlaceProgram(p, path)) {
+            if (!placeProgram(p, path)) {
                 std::fprintf(stderr, "monitor-pass: could not place %s in %s\n",
-                             ProgramName(p).c_str(), m_dir.c_str());
+                             programName(p).c_str(), m_dir.c_str());
                 return false;
             }
-            const pid_t pid = SpawnTied({path, "--parent", parent, "--windows",
+            const pid_t pid = spawnTied({path, "--parent", parent, "--windows",
                                          std::to_string(shape.windowsPerProgram), "--title",
-                                         WindowPrefix(p), "--children",
+                                         windowPrefix(p), "--children",
                                          std::to_string(kChildrenPerProgram)},
                                         env, m_dir + "/programs.log");
             if (pid <= 0) {
@@ -300,9 +300,9 @@ public:
             pids.insert(pid);
         }
         const int wanted = shape.programs * shape.windowsPerProgram;
-        const double until = NowMs() + kWindowsTimeoutMs;
+        const double until = nowMs() + kWindowsTimeoutMs;
         int shown = 0;
-        while ((shown = TitledWindowsOf(desk, pids)) < wanted && NowMs() < until)
+        while ((shown = titledWindowsOf(desk, pids)) < wanted && nowMs() < until)
             ::usleep(20000);
         if (shown < wanted)
             std::fprintf(stderr, "monitor-pass: %d of %d windows shown on %s\n", shown, wanted,
@@ -311,22 +311,22 @@ public:
     }
     // Ends the programs with their windows and children, and reaps all of them (the children
     // come to us, the subreaper), so that a count of the table right after is exact.
-    void End() {
-        std::vector<pid_t> children = ChildrenOf(m_pids);
-        EndTied(m_pids);
-        const double until = NowMs() + kPassTimeoutMs;
+    void end() {
+        std::vector<pid_t> children = childrenOf(m_pids);
+        endTied(m_pids);
+        const double until = nowMs() + kPassTimeoutMs;
         for (pid_t child : children) {
             ::kill(child, SIGKILL); // not yet reaped by anyone: still ours to signal
-            while (::waitpid(child, nullptr, WNOHANG) != child && NowMs() < until)
+            while (::waitpid(child, nullptr, WNOHANG) != child && nowMs() < until)
                 ::usleep(1000); // until it has been handed to us
         }
     }
 
 private:
     // A hard link of the helper (a copy across file systems): an executable path of its own.
-    bool PlaceProgram(int program, std::string &path) {
-        const std::string folder = m_dir + "/" + ProgramName(program);
-        path = folder + "/" + ProgramName(program);
+    bool placeProgram(int program, std::string &path) {
+        const std::string folder = m_dir + "/" + programName(program);
+        path = folder + "/" + programName(program);
         std::error_code ec;
         if (std::filesystem::exists(path, ec))
             return true;
@@ -335,7 +335,7 @@ private:
                std::filesystem::copy_file(MONITOR_PASS_HELPER_EXE, path, ec);
     }
 
-    static std::vector<pid_t> ChildrenOf(const std::vector<pid_t> &parentsArg) {
+    static std::vector<pid_t> childrenOf(const std::vector<pid_t> &parentsArg) {
         const std::set<long> parents(parentsArg.begin(), parentsArg.end());
         std::vector<pid_t> children;
         std::error_code ec;
@@ -356,9 +356,9 @@ private:
         return children;
     }
 
-    static int TitledWindowsOf(TDesktopWindows &desk, const std::set<long> &pids) {
+    static int titledWindowsOf(TDesktopWindows &desk, const std::set<long> &pids) {
         int n = 0;
-        for (const auto &w : desk.TopLevelWindows())
+        for (const auto &w : desk.topLevelWindows())
             n += !w.title.empty() && pids.count(w.pid) > 0;
         return n;
     }
@@ -370,24 +370,24 @@ private:
 
 // The passes of each shape over the system's tables, then the CPU runs on the same display.
 // Prints the figures; false when a part failed. met: every target met.
-bool SystemPart(const TMonitorBenchOptions &options, bool &met) {
-    const std::string work = MakeTempDir("norva-monitor-pass-");
+bool systemPart(const TMonitorBenchOptions &options, bool &met) {
+    const std::string work = makeTempDir("norva-monitor-pass-");
     bool ok = true;
     std::vector<pid_t> sleepers;
     {
         TPrivateDisplay display;
         std::string error;
-        if (!display.Start(work, error)) {
+        if (!display.start(work, error)) {
             std::fprintf(stderr, "monitor-pass: %s\n", error.c_str());
             return false; // the work folder is kept for its logs
         }
-        auto desktop = OpenDesktopWindows(display.Name().c_str());
-        TShownPrograms programs(work, display.Name());
+        auto desktop = openDesktopWindows(display.name().c_str());
+        TShownPrograms programs(work, display.name());
         for (const TShape &shape : kShapes) {
-            programs.End();
-            ok = desktop->HasDisplay() && programs.Show(shape, *desktop);
+            programs.end();
+            ok = desktop->hasDisplay() && programs.show(shape, *desktop);
             // A few over, as other processes come and go.
-            if (ok && !HoldProcessTable(kProcesses + 10, sleepers)) {
+            if (ok && !holdProcessTable(kProcesses + 10, sleepers)) {
                 std::fprintf(stderr, "monitor-pass: could not fill the process table to %d\n",
                              kProcesses);
                 ok = false;
@@ -395,15 +395,15 @@ bool SystemPart(const TMonitorBenchOptions &options, bool &met) {
             if (!ok)
                 break;
             std::vector<TProcessEntry> table;
-            SystemProcesses().Snapshot(false, table);
+            systemProcesses().snapshot(false, table);
             TPassTimes times;
-            if (!RunPasses(SystemProcesses(), *desktop, options.rounds, times)) {
+            if (!runPasses(systemProcesses(), *desktop, options.rounds, times)) {
                 std::fprintf(stderr, "monitor-pass: a pass over the system's tables failed\n");
                 ok = false;
                 break;
             }
-            TimeTableReads(SystemProcesses(), *desktop, options.rounds, times);
-            met = Report("system tables, " + ShapeName(shape), times, table.size(),
+            timeTableReads(systemProcesses(), *desktop, options.rounds, times);
+            met = report("system tables, " + shapeName(shape), times, table.size(),
                           options.rounds) && met;
             std::fflush(stdout);
             if (times.entries < shape.programs || times.windows < std::size_t(kWindows) ||
@@ -417,23 +417,23 @@ bool SystemPart(const TMonitorBenchOptions &options, bool &met) {
         if (ok) {
             bool cpuMet = false;
             const std::string note = std::to_string(kWindows) + " windows of " +
-                                     ShapeName(kShapes[std::size(kShapes) - 1]);
-            ok = RunCpuPart(options, display.Name(), note, sleepers,
+                                     shapeName(kShapes[std::size(kShapes) - 1]);
+            ok = runCpuPart(options, display.name(), note, sleepers,
                             [&] {
-                                programs.End();
+                                programs.end();
                                 return true;
                             },
                             cpuMet);
             met = met && cpuMet;
         }
-        programs.End();
-        EndTied(sleepers);
+        programs.end();
+        endTied(sleepers);
     }
-    RemoveTree(work);
+    removeTree(work);
     return ok;
 }
 
-bool ParseArgs(int argc, char **argv, TMonitorBenchOptions &options) {
+bool parseArgs(int argc, char **argv, TMonitorBenchOptions &options) {
     options.smoke = std::getenv("NORVA_BENCH_SMOKE") != nullptr;
     bool rounds = false, cpu = false;
     for (int i = 1; i < argc; ++i) {
@@ -460,11 +460,11 @@ bool ParseArgs(int argc, char **argv, TMonitorBenchOptions &options) {
 
 int main(int argc, char **argv) {
     TMonitorBenchOptions options;
-    if (!ParseArgs(argc, argv, options)) {
+    if (!parseArgs(argc, argv, options)) {
         std::fprintf(stderr, "usage: %s [--smoke] [--rounds N] [--cpu-seconds S]\n", argv[0]);
         return 2;
     }
-    KillChildrenOnSignals();
+    killChildrenOnSignals();
     // Output piped into a reader that ended (| head) must not end us before the display and the
     // children are stopped.
     ::signal(SIGPIPE, SIG_IGN);
@@ -477,13 +477,13 @@ int main(int argc, char **argv) {
     for (const TShape &shape : kShapes) {
         TableProcesses procs;
         TableDesktop desk;
-        FillTables(shape, procs, desk);
+        fillTables(shape, procs, desk);
         TPassTimes times;
-        if (!RunPasses(procs, desk, options.rounds, times)) {
+        if (!runPasses(procs, desk, options.rounds, times)) {
             std::fprintf(stderr, "monitor-pass: a pass over the in-memory tables failed\n");
             return 1;
         }
-        met = Report("in-memory tables, " + ShapeName(shape), times, procs.table.size(),
+        met = report("in-memory tables, " + shapeName(shape), times, procs.table.size(),
                      options.rounds) && met;
         if (times.entries != shape.programs || times.windows != std::size_t(kWindows)) {
             std::fprintf(stderr, "monitor-pass: expected %d entries over %d windows\n",
@@ -492,6 +492,6 @@ int main(int argc, char **argv) {
         }
     }
     std::fflush(stdout);
-    const bool ran = SystemPart(options, met);
+    const bool ran = systemPart(options, met);
     return ran && met ? 0 : 1;
 }

@@ -16,17 +16,17 @@ struct TMonitorBenchOptions {
 
 // Starts args[0] (a path) with exactly env, output into log (or /dev/null when empty). Meant
 // for the helper program, which ends with us by itself; pid 0 on failure.
-pid_t SpawnTied(std::vector<std::string> args, const std::vector<std::string> &env,
+pid_t spawnTied(std::vector<std::string> args, const std::vector<std::string> &env,
                 const std::string &log = {});
 // Kills and reaps the given children, from the last one, until keep are left.
-void EndTied(std::vector<pid_t> &pids, std::size_t keep = 0);
+void endTied(std::vector<pid_t> &pids, std::size_t keep = 0);
 // Processes in the system's table right now.
-int CountProcesses();
+int countProcesses();
 // Starts sleeping helpers until the table holds at least total processes (each waited for until
 // it runs the helper). False when they could not all be started.
-bool FillProcessTable(int total, std::vector<pid_t> &sleepers);
+bool fillProcessTable(int total, std::vector<pid_t> &sleepers);
 // Ends sleeping helpers, or starts more, so that the table holds about total processes.
-bool HoldProcessTable(int total, std::vector<pid_t> &sleepers);
+bool holdProcessTable(int total, std::vector<pid_t> &sleepers);
 
 // The CPU runs on display, each of a fresh program with the table held at 500 processes (by
 // ending or adding sleepers): ours
@@ -35,6 +35,6 @@ bool HoldProcessTable(int total, std::vector<pid_t> &sleepers);
 // hello-world window (a smoke run: only ours with "Ativo" on without the windows, and the peer).
 // Prints the figures; false when a run failed. targetMet: ours without the extra windows stayed
 // under the target.
-bool RunCpuPart(const TMonitorBenchOptions &options, const std::string &display,
+bool runCpuPart(const TMonitorBenchOptions &options, const std::string &display,
                 const std::string &windowsNote, std::vector<pid_t> &sleepers,
                 const std::function<bool()> &dropWindows, bool &targetMet);

@@ -19,17 +19,17 @@
 namespace {
 
 // Ends this process with parent; false when parent is already gone.
-bool TieToParent(pid_t parent) {
+bool tieToParent(pid_t parent) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     return ::getppid() == parent; // it may have ended before the call above
 }
 
-[[noreturn]] void SleepForever() {
+[[noreturn]] void sleepForever() {
     for (;;)
         ::pause();
 }
 
-xcb_atom_t Atom(xcb_connection_t *conn, const char *name) {
+xcb_atom_t atom(xcb_connection_t *conn, const char *name) {
     auto *r = xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, std::strlen(name), name),
                                     nullptr);
     const xcb_atom_t atom = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
@@ -37,22 +37,22 @@ xcb_atom_t Atom(xcb_connection_t *conn, const char *name) {
     return atom;
 }
 
-void SetText(xcb_connection_t *conn, xcb_window_t window, xcb_atom_t property,
+void setText(xcb_connection_t *conn, xcb_window_t window, xcb_atom_t property,
              xcb_atom_t type, const std::string &text) {
     xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, property, type, 8,
                         static_cast<uint32_t>(text.size()), text.data());
 }
 
-int RunWindows(int count, const std::string &prefix) {
+int runWindows(int count, const std::string &prefix) {
     xcb_connection_t *conn = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(conn)) {
         std::fprintf(stderr, "monitor-pass helper: no display\n");
         return 2;
     }
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(conn)).data;
-    const xcb_atom_t utf8 = Atom(conn, "UTF8_STRING");
-    const xcb_atom_t netName = Atom(conn, "_NET_WM_NAME");
-    const xcb_atom_t netPid = Atom(conn, "_NET_WM_PID");
+    const xcb_atom_t utf8 = atom(conn, "UTF8_STRING");
+    const xcb_atom_t netName = atom(conn, "_NET_WM_NAME");
+    const xcb_atom_t netPid = atom(conn, "_NET_WM_PID");
     const uint32_t pid = static_cast<uint32_t>(::getpid());
     const uint32_t values[] = {screen->white_pixel};
     for (int i = 0; i < count; ++i) {
@@ -61,8 +61,8 @@ int RunWindows(int count, const std::string &prefix) {
                           240, 120, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                           XCB_CW_BACK_PIXEL, values);
         const std::string title = prefix + " " + std::to_string(i + 1);
-        SetText(conn, window, XCB_ATOM_WM_NAME, utf8, title);
-        SetText(conn, window, netName, utf8, title);
+        setText(conn, window, XCB_ATOM_WM_NAME, utf8, title);
+        setText(conn, window, netName, utf8, title);
         xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, netPid, XCB_ATOM_CARDINAL, 32, 1,
                             &pid);
         xcb_map_window(conn, window);
@@ -105,20 +105,20 @@ int main(int argc, char **argv) {
                              "[--children K])\n", argv[0]);
         return 2;
     }
-    if (!TieToParent(parent))
+    if (!tieToParent(parent))
         return 0;
     if (sleep)
-        SleepForever();
+        sleepForever();
     const pid_t self = ::getpid();
     for (int i = 0; i < children; ++i) {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            if (TieToParent(self))
-                SleepForever();
+            if (tieToParent(self))
+                sleepForever();
             ::_exit(0);
         }
         if (pid < 0)
             return 3;
     }
-    return RunWindows(windows, title);
+    return runWindows(windows, title);
 }

@@ -32,7 +32,7 @@ constexpr double kExecTimeoutMs = 20000;
 
 // Read calls of pid so far (/proc/<pid>/io syscr): a pass over the process table makes one or
 // more per process. < 0 when unreadable.
-double ReadCalls(pid_t pid) {
+double readCalls(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/io");
     for (std::string line; std::getline(in, line);)
         if (line.rfind("syscr:", 0) == 0)
@@ -40,7 +40,7 @@ double ReadCalls(pid_t pid) {
     return -1;
 }
 
-bool RunsHelper(pid_t pid, const std::filesystem::path &helper) {
+bool runsHelper(pid_t pid, const std::filesystem::path &helper) {
     std::error_code ec;
     return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec) == helper;
 }
@@ -58,40 +58,40 @@ struct TCpuSample {
     double wallMs = 0;
     double readCalls = 0;
     int processes = 0;
-    double Percent() const { return wallMs > 0 ? cpuMs * 100 / wallMs : 0; }
+    double percent() const { return wallMs > 0 ? cpuMs * 100 / wallMs : 0; }
 };
 
 const QString kSection = QStringLiteral("ProgSet");
 const QString kHeader = QStringLiteral("Settings");
 
 // The program's main settings ("AppPrinc.iniEx" in its settings folder under Documents).
-QString SettingsFolder(const std::string &dir) {
+QString settingsFolder(const std::string &dir) {
     return QString::fromStdString(dir) + QStringLiteral("/home/Documents/Norva/Apps/Norva Tools/");
 }
 
-bool WriteSettings(const std::string &dir, bool ativo) {
-    const QString folder = SettingsFolder(dir);
+bool writeSettings(const std::string &dir, bool ativo) {
+    const QString folder = settingsFolder(dir);
     std::error_code ec;
     std::filesystem::create_directories(folder.toStdString(), ec);
     TIniManager doc(folder, QStringLiteral("AppPrinc"), QStringLiteral(".iniEx"));
-    doc.WriteKey(kSection, QStringLiteral("Ativo"), ativo, ktBool, kHeader);
-    doc.WriteKey(kSection, QStringLiteral("SempreVisivel"), false, ktBool, kHeader);
-    doc.WriteKey(kSection, QStringLiteral("IntervalAuto"), false, ktBool, kHeader);
-    doc.WriteKey(kSection, QStringLiteral("Intervalo"), 1, ktInt, kHeader);
-    return doc.Save(QStringLiteral("Settings principal"));
+    doc.writeKey(kSection, QStringLiteral("Ativo"), ativo, ktBool, kHeader);
+    doc.writeKey(kSection, QStringLiteral("SempreVisivel"), false, ktBool, kHeader);
+    doc.writeKey(kSection, QStringLiteral("IntervalAuto"), false, ktBool, kHeader);
+    doc.writeKey(kSection, QStringLiteral("Intervalo"), 1, ktInt, kHeader);
+    return doc.save(QStringLiteral("Settings principal"));
 }
 
 // The settings the program saved when it ended: what it ran with.
-bool SettingsKept(const std::string &dir, bool ativoArg) {
-    TIniManager doc(SettingsFolder(dir), QStringLiteral("AppPrinc"), QStringLiteral(".iniEx"));
+bool settingsKept(const std::string &dir, bool ativoArg) {
+    TIniManager doc(settingsFolder(dir), QStringLiteral("AppPrinc"), QStringLiteral(".iniEx"));
     const bool ativo =
-        doc.ReadKey(kSection, QStringLiteral("Ativo"), kHeader, QStringLiteral("?"), ktBool).AsBool();
+        doc.readKey(kSection, QStringLiteral("Ativo"), kHeader, QStringLiteral("?"), ktBool).asBool();
     const qint64 interval =
-        doc.ReadKey(kSection, QStringLiteral("Intervalo"), kHeader, QStringLiteral("0"), ktInt).AsInt();
+        doc.readKey(kSection, QStringLiteral("Intervalo"), kHeader, QStringLiteral("0"), ktInt).asInt();
     return ativo == ativoArg && interval == 1;
 }
 
-std::string LastLines(const std::string &file, std::size_t count) {
+std::string lastLines(const std::string &file, std::size_t count) {
     std::ifstream in(file);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
@@ -104,51 +104,51 @@ std::string LastLines(const std::string &file, std::size_t count) {
 
 // One run of program: shown, settled, then its CPU time over seconds. nullopt (reason printed)
 // when it failed.
-std::optional<TCpuSample> MeasureCpu(const TCpuProgram &program, const std::string &display,
+std::optional<TCpuSample> measureCpu(const TCpuProgram &program, const std::string &display,
                                      TWindowWatch &watch, double seconds, double settleMs) {
-    const std::string dir = MakeTempDir("norva-monitor-cpu-");
+    const std::string dir = makeTempDir("norva-monitor-cpu-");
     const std::string log = dir + "/output.log";
-    const std::vector<std::string> env = FirstRunEnvironment(dir, display);
+    const std::vector<std::string> env = firstRunEnvironment(dir, display);
     const char *failure = nullptr;
     TCpuSample sample;
     TChild child;
-    if (program.ours && !WriteSettings(dir, program.ativo)) {
+    if (program.ours && !writeSettings(dir, program.ativo)) {
         failure = "settings could not be written";
     } else {
-        const double start = NowMs();
-        child = SpawnChild({program.exe}, env, log);
+        const double start = nowMs();
+        child = spawnChild({program.exe}, env, log);
         if (child.pid <= 0) {
             failure = "could not be started";
-        } else if (watch.WaitShown(child, program.title, start + kWindowTimeoutMs) < 0) {
+        } else if (watch.waitShown(child, program.title, start + kWindowTimeoutMs) < 0) {
             failure = "showed no window in time";
-        } else if (WaitChild(child, settleMs)) {
+        } else if (waitChild(child, settleMs)) {
             failure = "ended while settling";
         } else {
-            const double cpuBefore = CpuMs(child.pid);
-            const double readsBefore = ReadCalls(child.pid);
-            const double wallBefore = NowMs();
-            sample.processes = CountProcesses();
-            if (WaitChild(child, seconds * 1000)) {
+            const double cpuBefore = cpuMs(child.pid);
+            const double readsBefore = readCalls(child.pid);
+            const double wallBefore = nowMs();
+            sample.processes = countProcesses();
+            if (waitChild(child, seconds * 1000)) {
                 failure = "ended while measured";
             } else {
-                const double cpuAfter = CpuMs(child.pid);
-                sample.wallMs = NowMs() - wallBefore;
+                const double cpuAfter = cpuMs(child.pid);
+                sample.wallMs = nowMs() - wallBefore;
                 sample.cpuMs = cpuAfter - cpuBefore;
-                sample.readCalls = ReadCalls(child.pid) - readsBefore;
+                sample.readCalls = readCalls(child.pid) - readsBefore;
                 if (cpuBefore < 0 || cpuAfter < 0 || readsBefore < 0)
                     failure = "CPU time unreadable";
             }
         }
     }
-    if (child.pid > 0 && !StopChild(child, kStopGraceMs))
+    if (child.pid > 0 && !stopChild(child, kStopGraceMs))
         std::fprintf(stderr, "monitor-pass: warning: %s did not end within %.0f s of SIGTERM; "
                              "killed\n", program.name, kStopGraceMs / 1000);
-    else if (!failure && program.ours && !SettingsKept(dir, program.ativo))
+    else if (!failure && program.ours && !settingsKept(dir, program.ativo))
         failure = "did not keep \"Ativo\" and the 1 s interval it was started with";
     if (failure)
         std::fprintf(stderr, "monitor-pass: %s (%s) %s; its output:\n%s", program.name,
-                     program.exe.c_str(), failure, LastLines(log, 20).c_str());
-    RemoveTree(dir);
+                     program.exe.c_str(), failure, lastLines(log, 20).c_str());
+    removeTree(dir);
     if (failure)
         return std::nullopt;
     return sample;
@@ -156,7 +156,7 @@ std::optional<TCpuSample> MeasureCpu(const TCpuProgram &program, const std::stri
 
 } // namespace
 
-pid_t SpawnTied(std::vector<std::string> args, const std::vector<std::string> &envArg,
+pid_t spawnTied(std::vector<std::string> args, const std::vector<std::string> &envArg,
                 const std::string &log) {
     std::vector<char *> argv, envp;
     for (std::string &a : args)
@@ -178,7 +178,7 @@ pid_t SpawnTied(std::vector<std::string> args, const std::vector<std::string> &e
     return rc == 0 ? pid : 0;
 }
 
-void EndTied(std::vector<pid_t> &pids, std::size_t keep) {
+void endTied(std::vector<pid_t> &pids, std::size_t keep) {
     for (std::size_t i = pids.size(); i > keep; --i)
         ::kill(pids[i - 1], SIGKILL);
     for (std::size_t i = pids.size(); i > keep; --i)
@@ -187,7 +187,7 @@ void EndTied(std::vector<pid_t> &pids, std::size_t keep) {
         pids.resize(keep);
 }
 
-int CountProcesses() {
+int countProcesses() {
     int n = 0;
     std::error_code ec;
     for (const auto &e : std::filesystem::directory_iterator("/proc", ec)) {
@@ -197,51 +197,51 @@ int CountProcesses() {
     return n;
 }
 
-bool FillProcessTable(int total, std::vector<pid_t> &sleepers) {
+bool fillProcessTable(int total, std::vector<pid_t> &sleepers) {
     std::error_code ec;
     const std::filesystem::path helper =
         std::filesystem::canonical(MONITOR_PASS_HELPER_EXE, ec);
-    const std::vector<std::string> env = CleanEnvironment({});
+    const std::vector<std::string> env = cleanEnvironment({});
     const std::string parent = std::to_string(::getpid());
     // Others may end meanwhile: a few rounds.
     for (int round = 0; round < 3; ++round) {
-        const int missing = total - CountProcesses();
+        const int missing = total - countProcesses();
         if (missing <= 0)
             return true;
         const std::size_t first = sleepers.size();
         for (int i = 0; i < missing; ++i) {
-            const pid_t pid = SpawnTied({MONITOR_PASS_HELPER_EXE, "--parent", parent, "--sleep"},
+            const pid_t pid = spawnTied({MONITOR_PASS_HELPER_EXE, "--parent", parent, "--sleep"},
                                         env);
             if (pid <= 0)
                 return false;
             sleepers.push_back(pid);
         }
         // Until each runs the helper: a table read earlier would see half-started copies of us.
-        const double until = NowMs() + kExecTimeoutMs;
+        const double until = nowMs() + kExecTimeoutMs;
         for (std::size_t i = first; i < sleepers.size(); ++i)
-            while (!RunsHelper(sleepers[i], helper))
-                if (NowMs() > until)
+            while (!runsHelper(sleepers[i], helper))
+                if (nowMs() > until)
                     return false;
                 else
                     ::usleep(1000);
     }
-    return CountProcesses() >= total;
+    return countProcesses() >= total;
 }
 
-bool HoldProcessTable(int total, std::vector<pid_t> &sleepers) {
-    const int excess = CountProcesses() - total;
+bool holdProcessTable(int total, std::vector<pid_t> &sleepers) {
+    const int excess = countProcesses() - total;
     if (excess <= 0)
-        return FillProcessTable(total, sleepers);
-    EndTied(sleepers, sleepers.size() - std::min(sleepers.size(), std::size_t(excess)));
+        return fillProcessTable(total, sleepers);
+    endTied(sleepers, sleepers.size() - std::min(sleepers.size(), std::size_t(excess)));
     return true;
 }
 
-bool RunCpuPart(const TMonitorBenchOptions &options, const std::string &display,
+bool runCpuPart(const TMonitorBenchOptions &options, const std::string &display,
                 const std::string &windowsNote, std::vector<pid_t> &sleepers,
                 const std::function<bool()> &dropWindows, bool &targetMet) {
     targetMet = false;
     TWindowWatch watch(display);
-    if (!watch.Usable()) {
+    if (!watch.usable()) {
         std::fprintf(stderr, "monitor-pass: cannot read the windows of %s\n", display.c_str());
         return false;
     }
@@ -264,16 +264,16 @@ bool RunCpuPart(const TMonitorBenchOptions &options, const std::string &display,
         if (options.smoke && !run.inSmoke)
             continue;
         // The program under test is the 500th.
-        if (!HoldProcessTable(kCpuProcesses - 1, sleepers)) {
+        if (!holdProcessTable(kCpuProcesses - 1, sleepers)) {
             std::fprintf(stderr, "monitor-pass: could not hold the process table at %d\n",
                          kCpuProcesses);
             return false;
         }
-        run.sample = MeasureCpu(run.program, display, watch, options.cpuSeconds, kSettleMs);
+        run.sample = measureCpu(run.program, display, watch, options.cpuSeconds, kSettleMs);
         if (!run.sample)
             return false;
     }
-    const bool met = target.sample->Percent() < kCpuTarget;
+    const bool met = target.sample->percent() < kCpuTarget;
     // A few seconds at 10 ms ticks on a shared machine judge nothing: a short run only shows.
     targetMet = met || options.smoke;
     std::printf("monitor-cpu: interval 1 s, CPU time (utime+stime) over %g s after a %g s "
@@ -285,13 +285,13 @@ bool RunCpuPart(const TMonitorBenchOptions &options, const std::string &display,
         std::printf("  %-58s %4d processes: %6.0f ms in %.1f s = %5.2f%% of one core, "
                     "%6.0f read calls/s%s\n",
                     (std::string(run.program.name) + ":").c_str(), s.processes, s.cpuMs,
-                    s.wallMs / 1000, s.Percent(), s.readCalls * 1000 / s.wallMs,
+                    s.wallMs / 1000, s.percent(), s.readCalls * 1000 / s.wallMs,
                     &run != &target ? ""
                     : met           ? " (target < 2%): OK"
                     : options.smoke ? " (target < 2%): TOO MUCH (not judged in a short run)"
                                      : " (target < 2%): TOO MUCH");
     }
-    std::printf("monitor-cpu: ours=%.2f%% peer=hello-world %.2f%%\n", target.sample->Percent(),
-                peer.sample->Percent());
+    std::printf("monitor-cpu: ours=%.2f%% peer=hello-world %.2f%%\n", target.sample->percent(),
+                peer.sample->percent());
     return true;
 }

@@ -20,26 +20,26 @@ extern char **environ;
 
 namespace {
 
-bool Smoke() { return std::getenv("NORVA_BENCH_SMOKE") != nullptr; }
+bool smoke() { return std::getenv("NORVA_BENCH_SMOKE") != nullptr; }
 
 // Wall time of one ps run and the processes it listed (lines after the header); < 0 on failure.
-double RunPs(std::size_t &count) {
+double runPs(std::size_t &count) {
     std::size_t lines = 0;
-    const double elapsed = RunPeerCountingLines({"ps", "-e", "-o", "pid,ppid,rss,comm"}, lines);
+    const double elapsed = runPeerCountingLines({"ps", "-e", "-o", "pid,ppid,rss,comm"}, lines);
     count = lines > 0 ? lines - 1 : 0;
     return elapsed;
 }
 
 // Wall time of one snapshot pass; < 0 on failure.
-double RunSnapshot(norva::platform::IProcesses &procs, bool withPaths,
+double runSnapshot(norva::platform::IProcesses &procs, bool withPaths,
                    std::vector<norva::platform::TProcessEntry> &out) {
-    const double start = NowMs();
-    const bool ok = procs.Snapshot(withPaths, out);
-    const double elapsed = NowMs() - start;
+    const double start = nowMs();
+    const bool ok = procs.snapshot(withPaths, out);
+    const double elapsed = nowMs() - start;
     return ok && !out.empty() ? elapsed : -1;
 }
 
-std::size_t OwnSleepers(const std::vector<norva::platform::TProcessEntry> &all) {
+std::size_t ownSleepers(const std::vector<norva::platform::TProcessEntry> &all) {
     std::size_t n = 0;
     for (const auto &e : all)
         n += e.parentPid == ::getpid() && e.name == "sleep";
@@ -49,8 +49,8 @@ std::size_t OwnSleepers(const std::vector<norva::platform::TProcessEntry> &all) 
 } // namespace
 
 int main() {
-    const std::size_t extra = Smoke() ? 50 : 500;
-    const int runs = Smoke() ? 3 : 15;
+    const std::size_t extra = smoke() ? 50 : 500;
+    const int runs = smoke() ? 3 : 15;
 
     std::vector<pid_t> children;
     std::string prog = "sleep", secs = "60";
@@ -67,31 +67,31 @@ int main() {
             ::waitpid(pid, nullptr, 0);
     };
 
-    auto procs = norva::platform::MakeSystemProcesses();
+    auto procs = norva::platform::makeSystemProcesses();
     std::vector<norva::platform::TProcessEntry> all;
     // Wait (bounded) until every child has become `sleep`.
-    const double waitUntil = NowMs() + 10000;
-    while (NowMs() < waitUntil && (!procs->Snapshot(false, all) || OwnSleepers(all) < extra))
+    const double waitUntil = nowMs() + 10000;
+    while (nowMs() < waitUntil && (!procs->snapshot(false, all) || ownSleepers(all) < extra))
         ;
-    bool failed = children.size() != extra || OwnSleepers(all) < extra;
+    bool failed = children.size() != extra || ownSleepers(all) < extra;
 
     // First passes with paths: a fresh instance each time, so nothing is cached.
     std::vector<double> firstPerProc;
     for (int i = 0; i < runs && !failed; ++i) {
-        auto fresh = norva::platform::MakeSystemProcesses();
-        const double ms = RunSnapshot(*fresh, true, all);
+        auto fresh = norva::platform::makeSystemProcesses();
+        const double ms = runSnapshot(*fresh, true, all);
         failed = ms < 0;
         firstPerProc.push_back(ms * 1000 / double(all.size()));
     }
 
     std::vector<double> ours, oursNoPaths, peer;
     std::size_t psCount = 0, ourCount = 0;
-    failed = failed || RunSnapshot(*procs, true, all) < 0 || RunPs(psCount) < 0; // warm-up
+    failed = failed || runSnapshot(*procs, true, all) < 0 || runPs(psCount) < 0; // warm-up
     for (int i = 0; i < runs && !failed; ++i) {
-        const double a = RunSnapshot(*procs, true, all);
+        const double a = runSnapshot(*procs, true, all);
         ourCount = all.size();
-        const double c = RunSnapshot(*procs, false, all);
-        const double b = RunPs(psCount);
+        const double c = runSnapshot(*procs, false, all);
+        const double b = runPs(psCount);
         failed = a < 0 || b < 0 || c < 0 || psCount == 0;
         ours.push_back(a * 1000 / double(ourCount));
         oursNoPaths.push_back(c * 1000 / double(all.size()));
@@ -103,12 +103,12 @@ int main() {
                      children.size(), extra);
         return 1;
     }
-    const double oursUs = MedianOf(ours), peerUs = MedianOf(peer);
+    const double oursUs = medianOf(ours), peerUs = medianOf(peer);
     std::printf("processes: ours %zu, ps %zu (%zu sleep children); %d runs each\n", ourCount,
                 psCount, extra, runs);
-    std::printf("ours first pass with paths: median %.2f us/process\n", MedianOf(firstPerProc));
+    std::printf("ours first pass with paths: median %.2f us/process\n", medianOf(firstPerProc));
     std::printf("ours steady pass without paths: median %.2f us/process\n",
-                MedianOf(oursNoPaths));
+                medianOf(oursNoPaths));
     std::printf("ours steady pass with paths (cached): median %.2f us/process\n", oursUs);
     std::printf("peer ps -e -o pid,ppid,rss,comm: median %.2f us/process\n", peerUs);
     std::printf("process-snapshot: ours=%.2fus peer=ps %.2fus ratio=%.2f\n", oursUs, peerUs,

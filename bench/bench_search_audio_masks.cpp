@@ -1,5 +1,5 @@
-// search-audio-masks: TFileSearch::MyFileGetListOMask with the audio class's masks ("*.mp3;
-// *.wav;..."), against MyFileGetList with the one mask "*.mp3", on the same generated tree of
+// search-audio-masks: TFileSearch::myFileGetListOMask with the audio class's masks ("*.mp3;
+// *.wav;..."), against myFileGetList with the one mask "*.mp3", on the same generated tree of
 // 200,000 entries, alternating in the same run with a warm cache. The ratio is the one-mask time
 // over the audio-masks time: reading the folders once, the many masks should cost little more.
 
@@ -17,10 +17,10 @@
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    const int runs = SearchBenchSmoke() ? 3 : 15;
-    const TSearchTree tree = MakeSearchTree(SearchTreeEntries());
+    const int runs = searchBenchSmoke() ? 3 : 15;
+    const TSearchTree tree = makeSearchTree(searchTreeEntries());
     const QString root = QString::fromStdString(tree.root);
-    const QString audioMasks = ExtListMasks(AudioExtList());
+    const QString audioMasks = extListMasks(audioExtList());
     std::printf("tree: %zu entries; %lld audio masks; %d runs each, warm\n", tree.entries,
                 (long long)audioMasks.count(QLatin1Char(';')) + 1, runs);
 
@@ -32,30 +32,30 @@ int main(int argc, char **argv) {
 
     std::vector<double> many, one, empty;
     qsizetype foundMany = 0, foundOne = 0;
-    bool failed = RunSearch(root, audioMasks, true, sftxAudio, foundMany) < 0 ||
-                  RunSearch(root, QStringLiteral("*.mp3"), false, sftxAudio, foundOne) < 0;
+    bool failed = runSearch(root, audioMasks, true, sftxAudio, foundMany) < 0 ||
+                  runSearch(root, QStringLiteral("*.mp3"), false, sftxAudio, foundOne) < 0;
     for (int i = 0; i < runs && !failed; ++i) {
-        const double a = RunSearch(root, audioMasks, true, sftxAudio, foundMany);
-        const double b = RunSearch(root, QStringLiteral("*.mp3"), false, sftxAudio, foundOne);
+        const double a = runSearch(root, audioMasks, true, sftxAudio, foundMany);
+        const double b = runSearch(root, QStringLiteral("*.mp3"), false, sftxAudio, foundOne);
         qsizetype foundNone = 0;
-        const double c = RunSearch(root, noneMasks, true, sftxAudio, foundNone);
+        const double c = runSearch(root, noneMasks, true, sftxAudio, foundNone);
         failed = a < 0 || b < 0 || c < 0 || std::size_t(foundOne) != tree.mp3 ||
                  foundMany <= foundOne || foundNone != 0;
         many.push_back(a);
         one.push_back(b);
         empty.push_back(c);
     }
-    RemoveTree(tree.root);
+    removeTree(tree.root);
     if (failed) {
         std::fprintf(stderr, "search-audio-masks: a search failed or miscounted\n");
         return 1;
     }
-    const double manyMs = MedianOf(many), oneMs = MedianOf(one);
+    const double manyMs = medianOf(many), oneMs = medianOf(one);
     std::printf("ours MyFileGetListOMask (audio class): median %.1f ms, %lld files\n", manyMs,
                 (long long)foundMany);
     std::printf("one mask MyFileGetList *.mp3: median %.1f ms, %lld files\n", oneMs,
                 (long long)foundOne);
-    std::printf("as many masks matching nothing: median %.1f ms\n", MedianOf(empty));
+    std::printf("as many masks matching nothing: median %.1f ms\n", medianOf(empty));
     std::printf("search-audio-masks: ours=%.1fms peer=search-one-mask %.1fms ratio=%.2f\n",
                 manyMs, oneMs, oneMs / manyMs);
     return 0;

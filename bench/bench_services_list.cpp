@@ -1,6 +1,6 @@
 // services-list: what the services page pays per refresh. The mock manager serves 400 units on a
 // private bus (half of them active, each with a real `sleep` child of ours as its main process);
-// one pass is ListServices plus the resident memory of every main pid, median over the runs.
+// one pass is listServices plus the resident memory of every main pid, median over the runs.
 // The same pass with one process snapshot instead of a read per pid is printed beside it.
 
 #include "bench_timing.h"
@@ -25,7 +25,7 @@ namespace {
 
 constexpr double kTargetMs = 200;
 
-bool Smoke() {
+bool smoke() {
     return std::getenv("NORVA_BENCH_SMOKE") != nullptr;
 }
 
@@ -37,19 +37,19 @@ struct TPass {
     std::size_t measured = 0;
 };
 
-// ListServices, then the memory of each main pid: one read per pid, or one snapshot.
-bool RunPass(norva::platform::IServices &services, norva::platform::IProcesses &procs,
+// listServices, then the memory of each main pid: one read per pid, or one snapshot.
+bool runPass(norva::platform::IServices &services, norva::platform::IProcesses &procs,
              bool snapshot, TPass &pass) {
-    const double start = NowMs();
-    const auto units = services.ListServices();
-    const double listed = NowMs();
+    const double start = nowMs();
+    const auto units = services.listServices();
+    const double listed = nowMs();
     if (!units) return false;
     pass = {};
     pass.units = units->size();
     std::int64_t total = 0;
     if (snapshot) {
         std::vector<norva::platform::TProcessEntry> table;
-        if (!procs.Snapshot(false, table)) return false;
+        if (!procs.snapshot(false, table)) return false;
         std::unordered_set<long> pids;
         for (const auto &u : *units)
             if (u.mainPid > 0) pids.insert(u.mainPid), ++pass.pids;
@@ -59,19 +59,19 @@ bool RunPass(norva::platform::IServices &services, norva::platform::IProcesses &
         for (const auto &u : *units) {
             if (u.mainPid <= 0) continue;
             ++pass.pids;
-            if (const auto rss = procs.ResidentMemory(u.mainPid)) total += *rss, ++pass.measured;
+            if (const auto rss = procs.residentMemory(u.mainPid)) total += *rss, ++pass.measured;
         }
     }
     pass.listMs = listed - start;
-    pass.memoryMs = NowMs() - listed;
+    pass.memoryMs = nowMs() - listed;
     return total > 0;
 }
 
 } // namespace
 
 int main() {
-    const int unitCount = Smoke() ? 40 : 400;
-    const int runs = Smoke() ? 3 : 21;
+    const int unitCount = smoke() ? 40 : 400;
+    const int runs = smoke() ? 3 : 21;
 
     std::vector<pid_t> children;
     std::vector<norva::test::TMockUnit> units;
@@ -93,20 +93,20 @@ int main() {
     int result = 1;
     {
         norva::test::PrivateSystemBus bus(MOCK_SYSTEMD_EXE, units);
-        if (!bus.Ready()) {
-            std::fprintf(stderr, "services-list: %s\n", bus.Error().c_str());
+        if (!bus.ready()) {
+            std::fprintf(stderr, "services-list: %s\n", bus.error().c_str());
         } else if (static_cast<int>(units.size()) != unitCount) {
             std::fprintf(stderr, "services-list: could not start the sleep children\n");
         } else {
-            const auto services = norva::platform::MakeSystemServices();
-            auto &procs = norva::platform::SystemProcesses();
+            const auto services = norva::platform::makeSystemServices();
+            auto &procs = norva::platform::systemProcesses();
             bool ok = true;
             for (bool snapshot : {false, true}) {
                 std::vector<double> totals, lists, memories;
                 TPass pass;
-                RunPass(*services, procs, snapshot, pass); // warm-up
+                runPass(*services, procs, snapshot, pass); // warm-up
                 for (int r = 0; r < runs && ok; ++r) {
-                    ok = RunPass(*services, procs, snapshot, pass) && pass.units == units.size() &&
+                    ok = runPass(*services, procs, snapshot, pass) && pass.units == units.size() &&
                          pass.pids == children.size() && pass.measured == children.size();
                     totals.push_back(pass.listMs + pass.memoryMs);
                     lists.push_back(pass.listMs);
@@ -120,19 +120,19 @@ int main() {
                                  children.size());
                     break;
                 }
-                const double median = MedianOf(totals);
+                const double median = medianOf(totals);
                 if (!snapshot) {
                     std::printf("services-list: %zu units, %zu with a main pid, private bus\n",
                                 units.size(), children.size());
                     std::printf("  ListServices + ResidentMemory per pid: median %.2f ms over %d "
                                 "passes (list %.2f, memory %.2f) (target <= %.0f ms): %s\n",
-                                median, runs, MedianOf(lists), MedianOf(memories), kTargetMs,
+                                median, runs, medianOf(lists), medianOf(memories), kTargetMs,
                                 median <= kTargetMs ? "OK" : "TOO SLOW");
                     result = median <= kTargetMs ? 0 : 1;
                 } else {
                     std::printf("  ListServices + one Snapshot:           median %.2f ms (list "
                                 "%.2f, snapshot %.2f)\n",
-                                median, MedianOf(lists), MedianOf(memories));
+                                median, medianOf(lists), medianOf(memories));
                 }
             }
             if (!ok) result = 1;

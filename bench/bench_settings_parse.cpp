@@ -1,4 +1,4 @@
-// settings-parse: the settings reader (TIniManager::FromBytes) against pugixml's load_buffer on
+// settings-parse: the settings reader (TIniManager::fromBytes) against pugixml's load_buffer on
 // an XML file of the same tree, both from memory, warm, in one run. Then the reader's time per MB
 // on two hostile shapes of the same size against the normal corpus (target: within 2x): key names
 // that are runs of 300,000 "=" (no blank to stop at), and the corpus with CR-only line ends.
@@ -20,13 +20,13 @@
 
 namespace {
 
-const TSettingsCorpus &Corpus() {
-    static const TSettingsCorpus corpus = MakeSettingsCorpus(BenchCorpusBytes());
+const TSettingsCorpus &sharedCorpus() {
+    static const TSettingsCorpus corpus = makeSettingsCorpus(benchCorpusBytes());
     return corpus;
 }
 
 // Keys whose names are runs of "=" with no blank, about as large as the corpus.
-std::string EqualsRunsDocument(std::size_t target) {
+std::string equalsRunsDocument(std::size_t target) {
     constexpr std::size_t kRun = 300000;
     std::string d =
         "\r\n<Manager Norva Tools Desc=\"Sinais de igual\">\r\n<Section Nome=\"S\">\r\n";
@@ -38,7 +38,7 @@ std::string EqualsRunsDocument(std::size_t target) {
     return d + "</Section>\r\n</Manager>\r\n";
 }
 
-std::string CrOnlyDocument(const std::string &document) {
+std::string crOnlyDocument(const std::string &document) {
     std::string d;
     d.reserve(document.size());
     for (std::size_t i = 0; i < document.size(); ++i)
@@ -52,14 +52,14 @@ struct TShape {
     std::string text;
 };
 
-const std::vector<TShape> &Shapes() {
+const std::vector<TShape> &allShapes() {
     static const std::vector<TShape> shapes = [] {
-        const std::string &normal = Corpus().document;
+        const std::string &normal = sharedCorpus().document;
         std::vector<TShape> s;
         s.push_back({"ours/TIniManager::FromBytes", "normal corpus", normal});
         s.push_back(
-            {"shape/equals-runs", "names of 300,000 \"=\"", EqualsRunsDocument(normal.size())});
-        s.push_back({"shape/cr-only", "corpus with CR-only line ends", CrOnlyDocument(normal)});
+            {"shape/equals-runs", "names of 300,000 \"=\"", equalsRunsDocument(normal.size())});
+        s.push_back({"shape/cr-only", "corpus with CR-only line ends", crOnlyDocument(normal)});
         return s;
     }();
     return shapes;
@@ -67,21 +67,21 @@ const std::vector<TShape> &Shapes() {
 
 void BM_Ours(benchmark::State &state, const TShape *shape) {
     const std::string &text = shape->text;
-    // Built once: FromBytes takes the array by reference and does not copy it.
+    // Built once: fromBytes takes the array by reference and does not copy it.
     const QByteArray bytes(text.data(), qsizetype(text.size()));
     std::size_t sections = 0;
     for (auto _ : state) {
-        auto doc = TIniManager::FromBytes(bytes);
+        auto doc = TIniManager::fromBytes(bytes);
         sections = std::size_t(doc->secCount());
         benchmark::DoNotOptimize(doc.get());
     }
-    if (sections == 0 || !TIniManager::FromBytes(bytes)->skipped().isEmpty())
+    if (sections == 0 || !TIniManager::fromBytes(bytes)->skipped().isEmpty())
         state.SkipWithError("the document did not parse cleanly");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
 void BM_Pugixml(benchmark::State &state) {
-    const std::string &text = Corpus().xml;
+    const std::string &text = sharedCorpus().xml;
     for (auto _ : state) {
         pugi::xml_document doc;
         const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
@@ -107,7 +107,7 @@ public:
     std::map<std::string, std::vector<double>> cpuTimes; // milliseconds, this thread's CPU
 };
 
-double Median(std::vector<double> v) {
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
@@ -116,9 +116,9 @@ double Median(std::vector<double> v) {
 } // namespace
 
 int main(int argc, char **argv) {
-    const bool smoke = BenchSmoke();
+    const bool smoke = benchSmoke();
     const int repetitions = smoke ? 2 : 15;
-    const std::vector<TShape> &shapes = Shapes();
+    const std::vector<TShape> &shapes = allShapes();
     benchmark::RegisterBenchmark(shapes[0].name, BM_Ours, &shapes[0])
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(repetitions)
@@ -136,7 +136,7 @@ int main(int argc, char **argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
 
-    const TSettingsCorpus &corpus = Corpus();
+    const TSettingsCorpus &corpus = sharedCorpus();
     std::printf("corpus: settings document %.2f MB, XML %.2f MB, %zu keys\n",
                 corpus.document.size() / 1e6, corpus.xml.size() / 1e6, corpus.keys);
     std::fflush(stdout);
@@ -151,8 +151,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "settings-parse: a side did not run\n");
         return 1;
     }
-    const double oursMs = Median(ours->second);
-    const double peerMs = Median(peer->second);
+    const double oursMs = median(ours->second);
+    const double peerMs = median(peer->second);
     const double oursBest = *std::min_element(ours->second.begin(), ours->second.end());
     const double peerBest = *std::min_element(peer->second.begin(), peer->second.end());
     std::printf("ours: median %.2f ms, best %.2f ms, %.0f MB/s (median)\n", oursMs, oursBest,
@@ -168,7 +168,7 @@ int main(int argc, char **argv) {
     const auto perMb = [&](const std::map<std::string, std::vector<double>> &times,
                            const TShape &shape) {
         const auto found = times.find(shape.name);
-        return found == times.end() ? -1.0 : Median(found->second) / (shape.text.size() / 1e6);
+        return found == times.end() ? -1.0 : median(found->second) / (shape.text.size() / 1e6);
     };
     const double normalWall = perMb(collector.times, shapes[0]);
     const double normalCpu = perMb(collector.cpuTimes, shapes[0]);

@@ -20,7 +20,7 @@
 
 namespace {
 
-bool FloorWrite(const std::string &dir, const QByteArray &bytes) {
+bool floorWrite(const std::string &dir, const QByteArray &bytes) {
     const std::string tmp = dir + "/Floor.iniEx.tmp";
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -34,56 +34,56 @@ bool FloorWrite(const std::string &dir, const QByteArray &bytes) {
 } // namespace
 
 int main() {
-    const bool smoke = BenchSmoke();
+    const bool smoke = benchSmoke();
     const int runs = smoke ? 3 : 21;
-    const TSettingsCorpus corpus = MakeSettingsCorpus(BenchCorpusBytes());
-    const std::string dir = MakeTempDir("norva-render-");
+    const TSettingsCorpus corpus = makeSettingsCorpus(benchCorpusBytes());
+    const std::string dir = makeTempDir("norva-render-");
     const QString qdir = QString::fromStdString(dir);
     const QString desc = QStringLiteral("Settings de teste");
 
-    auto doc = TIniManager::FromBytes(QByteArray(corpus.document.data(),
+    auto doc = TIniManager::fromBytes(QByteArray(corpus.document.data(),
                                                  qsizetype(corpus.document.size())),
                                       qdir, QStringLiteral("Bench"), QStringLiteral(".iniEx"));
-    if (!doc->Save(desc)) {
+    if (!doc->save(desc)) {
         std::fprintf(stderr, "settings-render: Save failed in %s\n", dir.c_str());
-        RemoveTree(dir);
+        removeTree(dir);
         return 1;
     }
-    QFile saved(doc->FullFileName());
+    QFile saved(doc->fullFileName());
     if (!saved.open(QIODevice::ReadOnly)) {
-        RemoveTree(dir);
+        removeTree(dir);
         return 1;
     }
     const QByteArray bytes = saved.readAll();
     saved.close();
     if (bytes != QByteArray::fromStdString(corpus.document))
         std::printf("note: the saved file differs from the generated document\n");
-    if (!FloorWrite(dir, bytes)) {
+    if (!floorWrite(dir, bytes)) {
         std::fprintf(stderr, "settings-render: the floor write failed in %s\n", dir.c_str());
-        RemoveTree(dir);
+        removeTree(dir);
         return 1;
     }
 
     std::vector<double> render, ours, floor;
     bool failed = false;
     for (int i = 0; i < runs && !failed; ++i) {
-        double t = NowMs();
-        doc->GetBody(desc, toNone, toNone);
-        render.push_back(NowMs() - t);
-        t = NowMs();
-        failed |= !doc->Save(desc);
-        ours.push_back(NowMs() - t);
-        t = NowMs();
-        failed |= !FloorWrite(dir, bytes);
-        floor.push_back(NowMs() - t);
+        double t = nowMs();
+        doc->getBody(desc, toNone, toNone);
+        render.push_back(nowMs() - t);
+        t = nowMs();
+        failed |= !doc->save(desc);
+        ours.push_back(nowMs() - t);
+        t = nowMs();
+        failed |= !floorWrite(dir, bytes);
+        floor.push_back(nowMs() - t);
     }
-    RemoveTree(dir);
+    removeTree(dir);
     if (failed) {
         std::fprintf(stderr, "settings-render: a write failed\n");
         return 1;
     }
     const double mb = bytes.size() / 1e6;
-    const double renderMs = MedianOf(render), oursMs = MedianOf(ours), floorMs = MedianOf(floor);
+    const double renderMs = medianOf(render), oursMs = medianOf(ours), floorMs = medianOf(floor);
     std::printf("document %.2f MB, %d runs each\n", mb, runs);
     std::printf("render only (GetBody): median %.1f ms, %.0f MB/s\n", renderMs, mb * 1e3 / renderMs);
     std::printf("ours Save (render+encode+write+fdatasync+rename): median %.1f ms, %.0f MB/s\n",

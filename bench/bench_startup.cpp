@@ -44,7 +44,7 @@ struct TSample {
 };
 
 // Resident memory from /proc/<pid>/status, in MB (MiB); < 0 when unreadable.
-double RssMb(pid_t pid) {
+double rssMb(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(in, line);)
         if (line.rfind("VmRSS:", 0) == 0)
@@ -54,7 +54,7 @@ double RssMb(pid_t pid) {
 
 // Times any thread of pid went to sleep of its own accord: a timer firing every second costs
 // about one per second. < 0 when unreadable.
-double Wakeups(pid_t pid) {
+double wakeups(pid_t pid) {
     std::error_code ec;
     double sum = -1;
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
@@ -67,7 +67,7 @@ double Wakeups(pid_t pid) {
     return sum;
 }
 
-std::string LastLines(const std::string &file, std::size_t count) {
+std::string lastLines(const std::string &file, std::size_t count) {
     std::ifstream in(file);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
@@ -78,7 +78,7 @@ std::string LastLines(const std::string &file, std::size_t count) {
     return out;
 }
 
-void WarnAboutEnd(const TProgram &program, int status) {
+void warnAboutEnd(const TProgram &program, int status) {
     if (WIFSIGNALED(status) && WTERMSIG(status) != SIGTERM)
         std::fprintf(stderr, "startup: warning: %s ended by signal %d after SIGTERM\n",
                      program.name, WTERMSIG(status));
@@ -86,53 +86,53 @@ void WarnAboutEnd(const TProgram &program, int status) {
 
 // One start of program; with idle also its idle memory and CPU. nullopt (reason printed) when
 // the window did not show or the program ended early.
-std::optional<TSample> RunOnce(const TProgram &program, const std::string &display,
+std::optional<TSample> runOnce(const TProgram &program, const std::string &display,
                                TWindowWatch &watch, bool idle) {
-    const std::string dir = MakeTempDir("norva-startup-");
+    const std::string dir = makeTempDir("norva-startup-");
     const std::string log = dir + "/output.log";
-    const std::vector<std::string> env = FirstRunEnvironment(dir, display);
+    const std::vector<std::string> env = firstRunEnvironment(dir, display);
     TSample sample;
     const char *failure = nullptr;
 
-    const double start = NowMs();
-    TChild child = SpawnChild({program.exe}, env, log);
+    const double start = nowMs();
+    TChild child = spawnChild({program.exe}, env, log);
     if (child.pid <= 0) {
         failure = "could not be started";
-    } else if (const double shown = watch.WaitShown(child, program.title, start + kWindowTimeoutMs);
+    } else if (const double shown = watch.waitShown(child, program.title, start + kWindowTimeoutMs);
                shown < 0) {
-        failure = child.pid > 0 && !WaitChild(child, 0) ? "showed no window in time"
+        failure = child.pid > 0 && !waitChild(child, 0) ? "showed no window in time"
                                                          : "ended before its window showed";
     } else {
         sample.startupMs = shown - start;
         if (idle) {
-            const double cpuBefore = WaitChild(child, kSettleMs) ? -1 : CpuMs(child.pid);
-            sample.rssMb = RssMb(child.pid);
-            const double wakeupsBefore = Wakeups(child.pid);
-            const double cpuAfter = WaitChild(child, kIdleMs) ? -1 : CpuMs(child.pid);
+            const double cpuBefore = waitChild(child, kSettleMs) ? -1 : cpuMs(child.pid);
+            sample.rssMb = rssMb(child.pid);
+            const double wakeupsBefore = wakeups(child.pid);
+            const double cpuAfter = waitChild(child, kIdleMs) ? -1 : cpuMs(child.pid);
             sample.cpuMs = cpuAfter - cpuBefore;
             // A thread that ended meanwhile takes its count along: never below zero.
-            sample.wakeups = std::max(0.0, Wakeups(child.pid) - wakeupsBefore);
+            sample.wakeups = std::max(0.0, wakeups(child.pid) - wakeupsBefore);
             if (cpuBefore < 0 || cpuAfter < 0 || sample.rssMb < 0)
                 failure = "ended while idle";
         }
     }
     int status = 0;
-    if (child.pid > 0 && !StopChild(child, kStopGraceMs, &status))
+    if (child.pid > 0 && !stopChild(child, kStopGraceMs, &status))
         std::fprintf(stderr, "startup: warning: %s did not end within %.0f s of SIGTERM; killed\n",
                      program.name, kStopGraceMs / 1000);
     else if (!failure)
-        WarnAboutEnd(program, status);
+        warnAboutEnd(program, status);
     if (failure)
         std::fprintf(stderr, "startup: %s (%s, window \"%s\") %s; its output:\n%s", program.name,
                      program.exe.c_str(), program.title.c_str(), failure,
-                     LastLines(log, 20).c_str());
-    RemoveTree(dir);
+                     lastLines(log, 20).c_str());
+    removeTree(dir);
     if (failure)
         return std::nullopt;
     return sample;
 }
 
-int RoundsFromArgs(int argc, char **argv) {
+int roundsFromArgs(int argc, char **argv) {
     int rounds = std::getenv("NORVA_BENCH_SMOKE") ? 2 : 10;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--smoke") == 0)
@@ -148,35 +148,35 @@ int RoundsFromArgs(int argc, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
-    const int rounds = RoundsFromArgs(argc, argv);
+    const int rounds = roundsFromArgs(argc, argv);
     if (rounds < 0) {
         std::fprintf(stderr, "usage: %s [--smoke | --rounds N]\n", argv[0]);
         return 2;
     }
-    KillChildrenOnSignals();
-    const std::string work = MakeTempDir("norva-startup-display-");
+    killChildrenOnSignals();
+    const std::string work = makeTempDir("norva-startup-display-");
     int status = 0;
     {
         TPrivateDisplay display;
         std::string error;
-        if (!display.Start(work, error)) {
+        if (!display.start(work, error)) {
             std::fprintf(stderr, "startup: %s\n", error.c_str());
             return 1; // the work folder is kept for its logs
         }
-        TWindowWatch watch(display.Name());
-        if (!watch.Usable()) {
-            std::fprintf(stderr, "startup: cannot read the windows of %s\n", display.Name().c_str());
+        TWindowWatch watch(display.name());
+        if (!watch.usable()) {
+            std::fprintf(stderr, "startup: cannot read the windows of %s\n", display.name().c_str());
             return 1;
         }
         const TProgram peer{"hello-world", HELLO_WINDOW_EXE, "Hello"};
         const TProgram ours{"ours", NORVA_TOOLS_EXE, "Norva Tools"};
         std::vector<TSample> peerRuns, ourRuns;
         // One unmeasured start each first, so that both are timed with warm caches.
-        bool ok = RunOnce(peer, display.Name(), watch, false) &&
-                  RunOnce(ours, display.Name(), watch, false);
+        bool ok = runOnce(peer, display.name(), watch, false) &&
+                  runOnce(ours, display.name(), watch, false);
         for (int r = 0; ok && r < rounds; ++r) {
             for (const TProgram *p : {&peer, &ours}) {
-                const auto sample = RunOnce(*p, display.Name(), watch, true);
+                const auto sample = runOnce(*p, display.name(), watch, true);
                 ok = ok && sample.has_value();
                 if (!ok)
                     break;
@@ -195,18 +195,18 @@ int main(int argc, char **argv) {
             };
             const auto oStarts = field(ourRuns, &TSample::startupMs);
             const auto pStarts = field(peerRuns, &TSample::startupMs);
-            const double oStart = MedianOf(oStarts), pStart = MedianOf(pStarts);
-            const double oRss = MedianOf(field(ourRuns, &TSample::rssMb));
-            const double pRss = MedianOf(field(peerRuns, &TSample::rssMb));
-            const double oCpu = MedianOf(field(ourRuns, &TSample::cpuMs));
-            const double pCpu = MedianOf(field(peerRuns, &TSample::cpuMs));
+            const double oStart = medianOf(oStarts), pStart = medianOf(pStarts);
+            const double oRss = medianOf(field(ourRuns, &TSample::rssMb));
+            const double pRss = medianOf(field(peerRuns, &TSample::rssMb));
+            const double oCpu = medianOf(field(ourRuns, &TSample::cpuMs));
+            const double pCpu = medianOf(field(peerRuns, &TSample::cpuMs));
             std::printf("idle wakeups per 5 s (voluntary context switches, all threads), median: "
                         "ours %.0f, hello-world %.0f\n",
-                        MedianOf(field(ourRuns, &TSample::wakeups)),
-                        MedianOf(field(peerRuns, &TSample::wakeups)));
+                        medianOf(field(ourRuns, &TSample::wakeups)),
+                        medianOf(field(peerRuns, &TSample::wakeups)));
             std::printf("rounds: %d on %s; start-up min..max ms: ours %.1f..%.1f, hello-world "
                         "%.1f..%.1f; ours takes %.2fx the hello-world's (target at most 2x)\n",
-                        rounds, display.Name().c_str(), oStarts.front(), oStarts.back(),
+                        rounds, display.name().c_str(), oStarts.front(), oStarts.back(),
                         pStarts.front(), pStarts.back(), pStart > 0 ? oStart / pStart : 0.0);
             std::printf("startup: ours=%.1fms peer=hello-world %.1fms ratio=%.2f\n", oStart,
                         pStart, oStart > 0 ? pStart / oStart : 0.0);
@@ -216,6 +216,6 @@ int main(int argc, char **argv) {
                         pCpu);
         }
     }
-    RemoveTree(work);
+    removeTree(work);
     return status;
 }

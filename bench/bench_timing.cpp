@@ -11,7 +11,7 @@
 
 extern char **environ;
 
-std::string MakeTempDir(const char *prefix) {
+std::string makeTempDir(const char *prefix) {
     const char *base = std::getenv("TMPDIR");
     std::string templ = std::string(base && *base ? base : "/tmp") + "/" + prefix + "XXXXXX";
     if (!mkdtemp(templ.data()))
@@ -19,18 +19,18 @@ std::string MakeTempDir(const char *prefix) {
     return templ;
 }
 
-void RemoveTree(const std::string &dir) {
+void removeTree(const std::string &dir) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
 
-bool WriteWholeFile(const std::string &file, const std::string &bytes) {
+bool writeWholeFile(const std::string &file, const std::string &bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
     return bool(out);
 }
 
-double RunPeerCountingLines(std::vector<std::string> args, std::size_t &lines) {
+double runPeerCountingLines(std::vector<std::string> args, std::size_t &lines) {
     int fds[2];
     if (args.empty() || pipe(fds) != 0)
         return -1;
@@ -42,7 +42,7 @@ double RunPeerCountingLines(std::vector<std::string> args, std::size_t &lines) {
     for (std::string &a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    const double start = NowMs();
+    const double start = nowMs();
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -60,6 +60,6 @@ double RunPeerCountingLines(std::vector<std::string> args, std::size_t &lines) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid)
         return -1;
-    const double elapsed = NowMs() - start;
+    const double elapsed = nowMs() - start;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
 }

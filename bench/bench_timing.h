@@ -7,22 +7,22 @@
 #include <string>
 #include <vector>
 
-inline double NowMs() {
+inline double nowMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-inline double MedianOf(std::vector<double> v) {
+inline double medianOf(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // A fresh directory under TMPDIR (or /tmp), removed by the caller.
-std::string MakeTempDir(const char *prefix);
-void RemoveTree(const std::string &dir);
-bool WriteWholeFile(const std::string &file, const std::string &bytes);
+std::string makeTempDir(const char *prefix);
+void removeTree(const std::string &dir);
+bool writeWholeFile(const std::string &file, const std::string &bytes);
 // Wall time in ms of one run of a peer command (searched in PATH) whose output is only counted:
 // lines gets the number of lines it printed. Negative when it cannot start or fails.
-double RunPeerCountingLines(std::vector<std::string> args, std::size_t &lines);
+double runPeerCountingLines(std::vector<std::string> args, std::size_t &lines);
 

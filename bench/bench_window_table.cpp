@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kWindows = 100;
 
-xcb_atom_t Atom(xcb_connection_t *conn, const char *name) {
+xcb_atom_t atom(xcb_connection_t *conn, const char *name) {
     auto *r = xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, std::strlen(name), name), nullptr);
     const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(r);
@@ -34,7 +34,7 @@ xcb_atom_t Atom(xcb_connection_t *conn, const char *name) {
 }
 
 // Starts Xvfb on a free display; its pid in pid, the display name returned (empty on failure).
-std::string StartXvfb(pid_t &pid) {
+std::string startXvfb(pid_t &pid) {
     int fds[2];
     if (pipe(fds) != 0)
         return {};
@@ -60,7 +60,7 @@ std::string StartXvfb(pid_t &pid) {
 }
 
 // One round trip per property, the way a naive reader does it.
-std::size_t TableOneByOne(xcb_connection_t *conn, xcb_window_t root, const xcb_atom_t atoms[4]) {
+std::size_t tableOneByOne(xcb_connection_t *conn, xcb_window_t root, const xcb_atom_t atoms[4]) {
     const xcb_atom_t netName = atoms[0], pidAtom = atoms[1], typeAtom = atoms[2], wmState = atoms[3];
     auto *tree = xcb_query_tree_reply(conn, xcb_query_tree(conn, root), nullptr);
     if (!tree)
@@ -94,7 +94,7 @@ int main() {
     pid_t xvfb = 0;
     std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     if (display.empty()) {
-        display = StartXvfb(xvfb);
+        display = startXvfb(xvfb);
         if (display.empty()) {
             std::printf("window-table: skipped, no DISPLAY and Xvfb could not be started\n");
             return smoke ? 0 : 1;
@@ -108,9 +108,9 @@ int main() {
             status = 1;
         } else {
             xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(conn)).data;
-            const xcb_atom_t utf8 = Atom(conn, "UTF8_STRING");
-            const xcb_atom_t atoms[4] = {Atom(conn, "_NET_WM_NAME"), Atom(conn, "_NET_WM_PID"),
-                                         Atom(conn, "_NET_WM_WINDOW_TYPE"), Atom(conn, "WM_STATE")};
+            const xcb_atom_t utf8 = atom(conn, "UTF8_STRING");
+            const xcb_atom_t atoms[4] = {atom(conn, "_NET_WM_NAME"), atom(conn, "_NET_WM_PID"),
+                                         atom(conn, "_NET_WM_WINDOW_TYPE"), atom(conn, "WM_STATE")};
             const uint32_t pid = static_cast<uint32_t>(::getpid());
             for (int i = 0; i < kWindows; ++i) {
                 const xcb_window_t w = xcb_generate_id(conn);
@@ -124,24 +124,24 @@ int main() {
             }
             std::free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr));
 
-            auto desktop = norva::platform::OpenDesktopWindows(display.c_str());
+            auto desktop = norva::platform::openDesktopWindows(display.c_str());
             const int reps = smoke ? 5 : 60;
             std::vector<double> ours, peer;
             std::size_t oursCount = 0, peerCount = 0;
             for (int r = 0; r < reps; ++r) {
-                double t = NowMs();
-                oursCount = desktop->TopLevelWindows().size();
-                ours.push_back(NowMs() - t);
-                t = NowMs();
-                peerCount = TableOneByOne(conn, screen->root, atoms);
-                peer.push_back(NowMs() - t);
+                double t = nowMs();
+                oursCount = desktop->topLevelWindows().size();
+                ours.push_back(nowMs() - t);
+                t = nowMs();
+                peerCount = tableOneByOne(conn, screen->root, atoms);
+                peer.push_back(nowMs() - t);
             }
             if (oursCount < kWindows || peerCount < kWindows) {
                 std::fprintf(stderr, "window-table: saw %zu and %zu windows, expected %d\n",
                              oursCount, peerCount, kWindows);
                 status = 1;
             } else {
-                const double o = MedianOf(ours), p = MedianOf(peer);
+                const double o = medianOf(ours), p = medianOf(peer);
                 std::printf("windows: %zu, runs: %d, median ms: batched %.3f, one by one %.3f\n",
                             oursCount, reps, o, p);
                 std::printf("window-table: ours=%.3fms peer=one-round-trip-per-property %.3fms ratio=%.2f\n",

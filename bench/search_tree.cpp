@@ -18,13 +18,13 @@ constexpr std::size_t kFilesPerFolder = 95;
 constexpr std::size_t kSubFolders = 20;
 } // namespace
 
-bool SearchBenchSmoke() { return std::getenv("NORVA_BENCH_SMOKE") != nullptr; }
+bool searchBenchSmoke() { return std::getenv("NORVA_BENCH_SMOKE") != nullptr; }
 
-std::size_t SearchTreeEntries() { return SearchBenchSmoke() ? 5000 : 200000; }
+std::size_t searchTreeEntries() { return searchBenchSmoke() ? 5000 : 200000; }
 
-TSearchTree MakeSearchTree(std::size_t entries) {
+TSearchTree makeSearchTree(std::size_t entries) {
     TSearchTree tree;
-    tree.root = MakeTempDir("norva-search-");
+    tree.root = makeTempDir("norva-search-");
     std::size_t n = 0;
     auto makeDir = [&](const std::string &path) {
         if (::mkdir(path.c_str(), 0755) != 0)
@@ -60,10 +60,10 @@ TSearchTree MakeSearchTree(std::size_t entries) {
     return tree;
 }
 
-double RunSearch(const QString &root, const QString &masks, bool many, TSearchFTypeX classValue,
+double runSearch(const QString &root, const QString &masks, bool many, TSearchFTypeX classValue,
                  qsizetype &found) {
     std::size_t events = 0;
-    const double start = NowMs();
+    const double start = nowMs();
     TFileSearch search;
     search.searchTypeX(classValue);
     search.doOnSearchbegin([&](const QString &) { ++events; });
@@ -71,10 +71,10 @@ double RunSearch(const QString &root, const QString &masks, bool many, TSearchFT
     search.doOnSearchDo([&](int, int, const QString &) { ++events; });
     search.doOnSearchFind([&](int, const QString &) { ++events; });
     if (many)
-        search.MyFileGetListOMask(root, masks, true);
+        search.myFileGetListOMask(root, masks, true);
     else
-        search.MyFileGetList(root, masks, true);
-    const double elapsed = NowMs() - start;
+        search.myFileGetList(root, masks, true);
+    const double elapsed = nowMs() - start;
     found = search.fileFileList().size();
     return events > 0 ? elapsed : -1;
 }

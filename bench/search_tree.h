@@ -15,14 +15,14 @@ struct TSearchTree {
 };
 
 // About entries entries under a new temporary folder; the caller removes root.
-TSearchTree MakeSearchTree(std::size_t entries);
+TSearchTree makeSearchTree(std::size_t entries);
 
 // 200,000 entries normally, 5,000 when NORVA_BENCH_SMOKE is set.
-std::size_t SearchTreeEntries();
-bool SearchBenchSmoke();
+std::size_t searchTreeEntries();
+bool searchBenchSmoke();
 
-// Wall time in ms of one search (MyFileGetListOMask when many) with counting handlers bound, as
+// Wall time in ms of one search (myFileGetListOMask when many) with counting handlers bound, as
 // the progress window binds them; found gets the number of files listed. Negative when no event
 // fired.
-double RunSearch(const QString &root, const QString &masks, bool many, TSearchFTypeX classValue,
+double runSearch(const QString &root, const QString &masks, bool many, TSearchFTypeX classValue,
                  qsizetype &found);

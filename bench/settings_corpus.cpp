@@ -154,15 +154,15 @@ private:
 
 } // namespace
 
-TSettingsCorpus MakeSettingsCorpus(std::size_t targetBytes, unsigned seed) {
+TSettingsCorpus makeSettingsCorpus(std::size_t targetBytes, unsigned seed) {
     TSettingsCorpus corpus;
     TBuilder(corpus, seed).run(targetBytes);
     return corpus;
 }
 
-bool BenchSmoke() {
+bool benchSmoke() {
     const char *v = std::getenv("NORVA_BENCH_SMOKE");
     return v && *v && std::string_view(v) != "0";
 }
 
-std::size_t BenchCorpusBytes() { return BenchSmoke() ? (std::size_t(1) << 20) : (std::size_t(10) << 20); }
+std::size_t benchCorpusBytes() { return benchSmoke() ? (std::size_t(1) << 20) : (std::size_t(10) << 20); }

@@ -13,8 +13,8 @@ struct TSettingsCorpus {
 
 // Builds sections of headers of keys until the settings document reaches targetBytes. The same
 // seed gives the same bytes.
-TSettingsCorpus MakeSettingsCorpus(std::size_t targetBytes, unsigned seed = 1);
+TSettingsCorpus makeSettingsCorpus(std::size_t targetBytes, unsigned seed = 1);
 
 // 10 MB normally; 1 MB when NORVA_BENCH_SMOKE is set, so a smoke run stays short.
-std::size_t BenchCorpusBytes();
-bool BenchSmoke();
+std::size_t benchCorpusBytes();
+bool benchSmoke();

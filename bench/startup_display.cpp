@@ -34,7 +34,7 @@ constexpr double kDisplayTimeoutMs = 10000;
 // Pids to kill if we are interrupted; slots are plain ints so the handler may read them.
 std::array<volatile sig_atomic_t, 8> gLive{};
 
-void Track(pid_t pid, pid_t replace) {
+void track(pid_t pid, pid_t replace) {
     for (auto &slot : gLive)
         if (slot == replace) {
             slot = pid;
@@ -42,7 +42,7 @@ void Track(pid_t pid, pid_t replace) {
         }
 }
 
-void OnSignal(int signal) {
+void onSignal(int signal) {
     for (auto &slot : gLive)
         if (slot > 0)
             ::kill(slot, SIGKILL);
@@ -50,16 +50,16 @@ void OnSignal(int signal) {
     ::raise(signal);
 }
 
-int PidfdOpen(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+int pidfdOpen(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 
-void Reaped(TChild &child) {
-    Track(0, child.pid);
+void reaped(TChild &child) {
+    track(0, child.pid);
     ::close(child.pidfd);
     child = {};
 }
 
 // Variables whose session values must not reach the programs under test.
-bool SessionOnly(std::string_view entry) {
+bool sessionOnly(std::string_view entry) {
     static const char *const kNames[] = {
         "DISPLAY",         "WAYLAND_DISPLAY",  "XAUTHORITY",      "HOME",
         "XDG_CONFIG_HOME", "XDG_DATA_HOME",    "XDG_CACHE_HOME",  "XDG_STATE_HOME",
@@ -74,7 +74,7 @@ bool SessionOnly(std::string_view entry) {
 
 } // namespace
 
-TChild SpawnChild(std::vector<std::string> args, std::vector<std::string> env,
+TChild spawnChild(std::vector<std::string> args, std::vector<std::string> env,
                   const std::string &log, int keepFd) {
     std::vector<char *> argv, envp;
     for (std::string &a : args)
@@ -97,12 +97,12 @@ TChild SpawnChild(std::vector<std::string> args, std::vector<std::string> env,
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         return {};
-    Track(child.pid, 0);
-    child.pidfd = PidfdOpen(child.pid);
+    track(child.pid, 0);
+    child.pidfd = pidfdOpen(child.pid);
     return child;
 }
 
-bool WaitChild(TChild &child, double ms, int *statusArg) {
+bool waitChild(TChild &child, double ms, int *statusArg) {
     if (child.pid <= 0)
         return true;
     pollfd p{child.pidfd, POLLIN, 0};
@@ -113,50 +113,50 @@ bool WaitChild(TChild &child, double ms, int *statusArg) {
         return false;
     if (statusArg)
         *statusArg = status;
-    Reaped(child);
+    reaped(child);
     return true;
 }
 
-bool StopChild(TChild &child, double graceMs, int *status) {
+bool stopChild(TChild &child, double graceMs, int *status) {
     if (child.pid <= 0)
         return true;
     ::kill(child.pid, SIGTERM);
-    if (WaitChild(child, graceMs, status))
+    if (waitChild(child, graceMs, status))
         return true;
     ::kill(child.pid, SIGKILL);
-    WaitChild(child, kDisplayTimeoutMs, status);
+    waitChild(child, kDisplayTimeoutMs, status);
     return false;
 }
 
-void KillChildrenOnSignals() {
+void killChildrenOnSignals() {
     for (int s : {SIGINT, SIGTERM, SIGHUP})
-        ::signal(s, OnSignal);
+        ::signal(s, onSignal);
 }
 
-std::vector<std::string> CleanEnvironment(const std::vector<std::string> &extra) {
+std::vector<std::string> cleanEnvironment(const std::vector<std::string> &extra) {
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e)
-        if (!SessionOnly(*e))
+        if (!sessionOnly(*e))
             env.emplace_back(*e);
     env.insert(env.end(), extra.begin(), extra.end());
     return env;
 }
 
 TPrivateDisplay::~TPrivateDisplay() {
-    StopChild(m_openbox, kDisplayTimeoutMs);
-    StopChild(m_xvfb, kDisplayTimeoutMs);
+    stopChild(m_openbox, kDisplayTimeoutMs);
+    stopChild(m_xvfb, kDisplayTimeoutMs);
 }
 
-bool TPrivateDisplay::Start(const std::string &workDir, std::string &error) {
+bool TPrivateDisplay::start(const std::string &workDir, std::string &error) {
     // Xvfb picks a free display number itself and writes it to the pipe.
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         error = "no pipe";
         return false;
     }
-    m_xvfb = SpawnChild({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+    m_xvfb = spawnChild({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
                         "1600x900x24", "-noreset", "-nolisten", "tcp"},
-                       CleanEnvironment({}), workDir + "/xvfb.log", fds[1]);
+                       cleanEnvironment({}), workDir + "/xvfb.log", fds[1]);
     ::close(fds[1]);
     std::string number;
     char c;
@@ -170,10 +170,10 @@ bool TPrivateDisplay::Start(const std::string &workDir, std::string &error) {
     m_name = ":" + number;
     const std::string home = workDir + "/openbox-home";
     ::mkdir(home.c_str(), 0700);
-    m_openbox = SpawnChild({"/usr/bin/openbox"},
-                          CleanEnvironment({"DISPLAY=" + m_name, "HOME=" + home}),
+    m_openbox = spawnChild({"/usr/bin/openbox"},
+                          cleanEnvironment({"DISPLAY=" + m_name, "HOME=" + home}),
                           workDir + "/openbox.log");
-    if (m_openbox.pid <= 0 || !WindowManagerUp()) {
+    if (m_openbox.pid <= 0 || !windowManagerUp()) {
         error = "openbox did not start (see " + workDir + "/openbox.log)";
         return false;
     }
@@ -182,7 +182,7 @@ bool TPrivateDisplay::Start(const std::string &workDir, std::string &error) {
 
 // openbox announces itself before it is ready: a window mapped while it still starts up can be
 // left unmanaged. Ready is when it has framed a probe window of ours.
-bool TPrivateDisplay::WindowManagerUp() {
+bool TPrivateDisplay::windowManagerUp() {
     xcb_connection_t *conn = xcb_connect(m_name.c_str(), nullptr);
     bool framed = false;
     if (!xcb_connection_has_error(conn)) {
@@ -190,8 +190,8 @@ bool TPrivateDisplay::WindowManagerUp() {
         const xcb_window_t probe = xcb_generate_id(conn);
         xcb_create_window(conn, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 10, 10, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        const double deadline = NowMs() + kDisplayTimeoutMs;
-        while (!framed && NowMs() < deadline && !WaitChild(m_openbox, 20)) {
+        const double deadline = nowMs() + kDisplayTimeoutMs;
+        while (!framed && nowMs() < deadline && !waitChild(m_openbox, 20)) {
             xcb_map_window(conn, probe); // again, in case the last request was dropped
             auto *tree = xcb_query_tree_reply(conn, xcb_query_tree(conn, probe), nullptr);
             framed = tree && tree->parent != screen->root;
@@ -206,7 +206,7 @@ bool TPrivateDisplay::WindowManagerUp() {
 
 TWindowWatch::TWindowWatch(const std::string &display)
     : m_conn(xcb_connect(display.c_str(), nullptr)),
-      m_desktop(norva::platform::OpenDesktopWindows(display.c_str())) {
+      m_desktop(norva::platform::openDesktopWindows(display.c_str())) {
     if (xcb_connection_has_error(m_conn))
         return;
     // New clients, maps of frames and client list changes all reach the root.
@@ -218,22 +218,22 @@ TWindowWatch::TWindowWatch(const std::string &display)
 
 TWindowWatch::~TWindowWatch() { xcb_disconnect(m_conn); }
 
-bool TWindowWatch::Usable() const {
-    return !xcb_connection_has_error(m_conn) && m_desktop->HasDisplay();
+bool TWindowWatch::usable() const {
+    return !xcb_connection_has_error(m_conn) && m_desktop->hasDisplay();
 }
 
-double TWindowWatch::WaitShown(const TChild &child, const std::string &title,
+double TWindowWatch::waitShown(const TChild &child, const std::string &title,
                                double deadlineMs) {
     m_watched.clear();
-    DrainEvents();
+    drainEvents();
     pollfd fds[2] = {{xcb_get_file_descriptor(m_conn), POLLIN, 0}, {child.pidfd, POLLIN, 0}};
     for (;;) {
-        if (Shown(child.pid, title))
-            return NowMs();
-        const double left = deadlineMs - NowMs();
+        if (shown(child.pid, title))
+            return nowMs();
+        const double left = deadlineMs - nowMs();
         if (left <= 0 || xcb_connection_has_error(m_conn))
             return -1;
-        // Replies read by Shown() may have queued events already: only sleep when none is.
+        // Replies read by shown() may have queued events already: only sleep when none is.
         if (xcb_generic_event_t *queued = xcb_poll_for_queued_event(m_conn)) {
             std::free(queued);
         } else {
@@ -241,12 +241,12 @@ double TWindowWatch::WaitShown(const TChild &child, const std::string &title,
             if (fds[1].revents & POLLIN)
                 return -1;
         }
-        DrainEvents();
+        drainEvents();
     }
 }
 
-bool TWindowWatch::Shown(long pid, const std::string &title) {
-    const auto windows = m_desktop->TopLevelWindows();
+bool TWindowWatch::shown(long pid, const std::string &title) {
+    const auto windows = m_desktop->topLevelWindows();
     bool subscribed = false;
     for (const auto &w : windows) {
         if (w.pid != pid)
@@ -272,16 +272,16 @@ bool TWindowWatch::Shown(long pid, const std::string &title) {
     // A change between the table read and the subscription would be missed: once the server
     // has the subscription (one round trip), read once more.
     std::free(xcb_get_input_focus_reply(m_conn, xcb_get_input_focus(m_conn), nullptr));
-    return Shown(pid, title);
+    return shown(pid, title);
 }
 
-void TWindowWatch::DrainEvents() {
+void TWindowWatch::drainEvents() {
     xcb_flush(m_conn);
     while (xcb_generic_event_t *e = xcb_poll_for_event(m_conn))
         std::free(e);
 }
 
-double CpuMs(pid_t pid) {
+double cpuMs(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::size_t close = stat.rfind(')'); // the name may hold spaces and parentheses
@@ -298,7 +298,7 @@ double CpuMs(pid_t pid) {
     return (utime + stime) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
 }
 
-std::vector<std::string> FirstRunEnvironment(const std::string &dir, const std::string &display) {
+std::vector<std::string> firstRunEnvironment(const std::string &dir, const std::string &display) {
     std::vector<std::string> extra = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"};
     const std::pair<const char *, const char *> folders[] = {
         {"HOME", "home"},           {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
@@ -308,5 +308,5 @@ std::vector<std::string> FirstRunEnvironment(const std::string &dir, const std::
         ::mkdir(path.c_str(), 0700);
         extra.push_back(std::string(name) + "=" + path);
     }
-    return CleanEnvironment(extra);
+    return cleanEnvironment(extra);
 }

@@ -22,26 +22,26 @@ struct TChild {
 
 // Starts args[0] (a path) with exactly env, stdin from /dev/null, stdout and stderr into log.
 // keepFd, when set, is one more descriptor the child inherits. pid 0 on failure.
-TChild SpawnChild(std::vector<std::string> args, std::vector<std::string> env,
+TChild spawnChild(std::vector<std::string> args, std::vector<std::string> env,
                   const std::string &log, int keepFd = -1);
 // True when child ended within ms; it is reaped then and its wait status is in status.
-bool WaitChild(TChild &child, double ms, int *status = nullptr);
+bool waitChild(TChild &child, double ms, int *status = nullptr);
 // SIGTERM, then SIGKILL when it has not ended after graceMs; false when it had to be killed.
-bool StopChild(TChild &child, double graceMs, int *status = nullptr);
+bool stopChild(TChild &child, double graceMs, int *status = nullptr);
 // Children still running are killed when this program is interrupted or terminated.
-void KillChildrenOnSignals();
+void killChildrenOnSignals();
 
 // User + system CPU time of all threads of pid from /proc/<pid>/stat, in ms; < 0 when
 // unreadable.
-double CpuMs(pid_t pid);
+double cpuMs(pid_t pid);
 
 // A clean environment on display with fresh per-user folders under dir, as a first run on a
 // new account sees them.
-std::vector<std::string> FirstRunEnvironment(const std::string &dir, const std::string &display);
+std::vector<std::string> firstRunEnvironment(const std::string &dir, const std::string &display);
 
 // This process's environment without the session's display, D-Bus session, home and XDG user
 // folders, then extra ("NAME=value") added.
-std::vector<std::string> CleanEnvironment(const std::vector<std::string> &extra);
+std::vector<std::string> cleanEnvironment(const std::vector<std::string> &extra);
 
 // Xvfb -noreset on a free display number, with openbox managing it; both stopped on destruction.
 class TPrivateDisplay {
@@ -52,11 +52,11 @@ public:
     ~TPrivateDisplay();
 
     // workDir holds the logs and openbox's home; false with error when either did not come up.
-    bool Start(const std::string &workDir, std::string &error);
-    const std::string &Name() const { return m_name; }
+    bool start(const std::string &workDir, std::string &error);
+    const std::string &name() const { return m_name; }
 
 private:
-    bool WindowManagerUp();
+    bool windowManagerUp();
 
     TChild m_xvfb;
     TChild m_openbox;
@@ -72,14 +72,14 @@ public:
     TWindowWatch &operator=(const TWindowWatch &) = delete;
     ~TWindowWatch();
 
-    bool Usable() const;
-    // NowMs() at which child showed a window titled exactly title (splash windows do not
+    bool usable() const;
+    // nowMs() at which child showed a window titled exactly title (splash windows do not
     // count); < 0 when it ended or deadlineMs passed first.
-    double WaitShown(const TChild &child, const std::string &title, double deadlineMs);
+    double waitShown(const TChild &child, const std::string &title, double deadlineMs);
 
 private:
-    bool Shown(long pid, const std::string &title);
-    void DrainEvents();
+    bool shown(long pid, const std::string &title);
+    void drainEvents();
 
     xcb_connection_t *m_conn = nullptr;
     std::unique_ptr<norva::platform::TDesktopWindows> m_desktop;

@@ -15,22 +15,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size > (64 << 10))
         return 0;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    TIniFile ini = TIniFile::FromBytes(bytes);
-    for (const QString &section : ini.ReadSections()) {
-        for (const QString &key : ini.ReadSection(section)) {
-            (void)ini.ReadString(section, key, QString());
-            (void)ini.ReadInteger(section, key, 0);
-            (void)ini.ReadBool(section, key, false);
-            (void)ini.ReadFloat(section, key, 0.0);
+    TIniFile ini = TIniFile::fromBytes(bytes);
+    for (const QString &section : ini.readSections()) {
+        for (const QString &key : ini.readSection(section)) {
+            (void)ini.readString(section, key, QString());
+            (void)ini.readInteger(section, key, 0);
+            (void)ini.readBool(section, key, false);
+            (void)ini.readFloat(section, key, 0.0);
         }
     }
-    const QByteArray first = ini.ToBytes();
-    const QByteArray second = TIniFile::FromBytes(first).ToBytes();
+    const QByteArray first = ini.toBytes();
+    const QByteArray second = TIniFile::fromBytes(first).toBytes();
     if (first != second) {
         std::fprintf(stderr, "INI: written bytes read back differently\nfirst:  %s\nsecond: %s\n",
                      first.toHex().constData(), second.toHex().constData());
         std::abort();
     }
-    ClearPendingLog();
+    clearPendingLog();
     return 0;
 }

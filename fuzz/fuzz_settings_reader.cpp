@@ -30,15 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString desc = QStringLiteral("Fuzz");
 
-    auto doc = TIniManager::FromBytes(bytes);
-    doc->GetBody(desc, toNone, toNone);
+    auto doc = TIniManager::fromBytes(bytes);
+    doc->getBody(desc, toNone, toNone);
     const QString first = doc->text();
 
     // Through bytes in the document's own encoding, as Save writes them.
     TTextEncoding encoding = doc->encoding();
-    const QByteArray saved = EncodeText(first, encoding);
-    auto again = TIniManager::FromBytes(saved);
-    again->GetBody(desc, toNone, toNone);
+    const QByteArray saved = encodeText(first, encoding);
+    auto again = TIniManager::fromBytes(saved);
+    again->getBody(desc, toNone, toNone);
     if (again->text() != first) {
         // NORVA_FUZZ_ROUNDTRIP=report keeps going, to look past a known instability.
         static const bool report = qEnvironmentVariable("NORVA_FUZZ_ROUNDTRIP") == u"report";
@@ -60,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (!report)
             std::abort();
     }
-    ClearPendingLog();
+    clearPendingLog();
     return 0;
 }

@@ -14,15 +14,15 @@
 namespace {
 // Qt aborts with a message of its own when it finds no display. A platform the user chose
 // (offscreen, wayland, ...) is theirs to judge; a Wayland session with XWayland has DISPLAY.
-bool HasGraphicalSession() {
+bool hasGraphicalSession() {
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
     if (!chosen.isEmpty() && !chosen.startsWith("xcb"))
         return true;
-    return norva::platform::CanOpenDisplay();
+    return norva::platform::canOpenDisplay();
 }
 
 // On stderr for a terminal and in a message box for the desktop, where someone can see one.
-void ReportStartFailure(const QString &text) {
+void reportStartFailure(const QString &text) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
@@ -31,8 +31,8 @@ void ReportStartFailure(const QString &text) {
 } // namespace
 
 int main(int argc, char **argv) {
-    InstallTerminateHandler();
-    if (!HasGraphicalSession()) {
+    installTerminateHandler();
+    if (!hasGraphicalSession()) {
         std::fputs("Norva Tools precisa de uma sessão gráfica (X11).\n", stderr);
         return 1;
     }
@@ -47,17 +47,17 @@ int main(int argc, char **argv) {
     // A second start brings the running instance to the front and ends; only a lock held by
     // that instance means one runs, any other failure is said and ends with an error.
     TSingleInstance instance(QStringLiteral("norva-tools"));
-    switch (instance.Start()) {
+    switch (instance.start()) {
     case TSingleInstance::siOtherRunning:
         return 0;
     case TSingleInstance::siFailed:
-        ReportStartFailure(instance.ErrorText());
+        reportStartFailure(instance.errorText());
         return 1;
     case TSingleInstance::siFirst:
         break;
     }
-    if (!instance.WarningText().isEmpty())
-        std::fprintf(stderr, "%s\n", instance.WarningText().toLocal8Bit().constData());
+    if (!instance.warningText().isEmpty())
+        std::fprintf(stderr, "%s\n", instance.warningText().toLocal8Bit().constData());
 
     TfrmPrincNew::TOptions options;
     int exitCode = 0;
@@ -70,15 +70,15 @@ int main(int argc, char **argv) {
     // that comes during the start-up waits for its end.
     TTerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TTerminationSignals::terminateRequested, window,
-                     &TfrmPrincNew::RequestOrderlyExit);
-    if (!window->Inicializar()) {
+                     &TfrmPrincNew::requestOrderlyExit);
+    if (!window->inicializar()) {
         delete window;
         return 0;
     }
     QObject::connect(&instance, &TSingleInstance::activationRequested, window,
-                     &TfrmPrincNew::RestoreFromOtherInstance);
+                     &TfrmPrincNew::restoreFromOtherInstance);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, window,
-                     [window](QSessionManager &) { window->RequestOrderlyExit(); });
+                     [window](QSessionManager &) { window->requestOrderlyExit(); });
 
     window->show();
     const int result = app.exec();

@@ -7,14 +7,14 @@
 TNorvaApplication::TNorvaApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool TNorvaApplication::notify(QObject *receiver, QEvent *event) {
-    return DeliverReporting(this, receiver, event);
+    return deliverReporting(this, receiver, event);
 }
 
-bool TNorvaApplication::DeliverReporting(QApplication *app, QObject *receiver, QEvent *event) {
+bool TNorvaApplication::deliverReporting(QApplication *app, QObject *receiver, QEvent *event) {
     try {
         return app->QApplication::notify(receiver, event);
     } catch (...) {
-        TMyException::instance().AppException(std::current_exception());
+        TMyException::instance().appException(std::current_exception());
         return false;
     }
 }

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "core/exception.h" // InstallTerminateHandler, for the program entry
+#include "core/exception.h" // installTerminateHandler, for the program entry
 
 // The application object: no exception leaves an event handler into Qt's event loop; each one is
 // handed to the error reporter instead.
@@ -13,6 +13,6 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 
     // QApplication's own delivery of event on app, with any exception from the receiver
-    // reported through TMyException::AppException; false then (the event was not handled).
-    static bool DeliverReporting(QApplication *app, QObject *receiver, QEvent *event);
+    // reported through TMyException::appException; false then (the event was not handled).
+    static bool deliverReporting(QApplication *app, QObject *receiver, QEvent *event);
 };

@@ -1,17 +1,17 @@
 #include "appearance/current_style.h"
 
 namespace {
-QString &SkinNameStore() {
+QString &skinNameStore() {
     static QString name = QStringLiteral("LiquidSky");
     return name;
 }
-QString &NavPaneStyleStore() {
+QString &navPaneStyleStore() {
     static QString name = QStringLiteral("Standard");
     return name;
 }
 } // namespace
 
-const QString &CurrentSkinName() { return SkinNameStore(); }
-void SetCurrentSkinName(const QString &name) { SkinNameStore() = name; }
-const QString &CurrentNavPaneStyleName() { return NavPaneStyleStore(); }
-void SetCurrentNavPaneStyleName(const QString &name) { NavPaneStyleStore() = name; }
+const QString &currentSkinName() { return skinNameStore(); }
+void setCurrentSkinName(const QString &name) { skinNameStore() = name; }
+const QString &currentNavPaneStyleName() { return navPaneStyleStore(); }
+void setCurrentNavPaneStyleName(const QString &name) { navPaneStyleStore() = name; }

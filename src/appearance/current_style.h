@@ -4,7 +4,7 @@
 
 // The skin and navigation-pane style chosen in the style window, kept for the whole run; other
 // windows read them. UI thread only.
-const QString &CurrentSkinName();
-void SetCurrentSkinName(const QString &name);
-const QString &CurrentNavPaneStyleName();
-void SetCurrentNavPaneStyleName(const QString &name);
+const QString &currentSkinName();
+void setCurrentSkinName(const QString &name);
+const QString &currentNavPaneStyleName();
+void setCurrentNavPaneStyleName(const QString &name);

@@ -33,7 +33,7 @@ struct TThemeSheet {
 };
 
 // Office-2003-like headers; the open page's header is amber in every XP theme.
-QString XPSheet(const TThemeSheet &sheet) {
+QString xpSheet(const TThemeSheet &sheet) {
     return QStringLiteral(
                "QToolBox::tab{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 %1,"
                "stop:1 %2);border:1px solid %3;border-radius:3px;color:%4;font-weight:bold;"
@@ -48,48 +48,48 @@ QString XPSheet(const TThemeSheet &sheet) {
 
 } // namespace
 
-const QStringList &NavPaneStyleNames() {
+const QStringList &navPaneStyleNames() {
     static const QStringList names = {QStringLiteral("Standard"), QStringLiteral("XPBlue"),
                                       QStringLiteral("XPSilver"), QStringLiteral("XPOlive"),
                                       QStringLiteral("Custom")};
     return names;
 }
 
-std::optional<TNavPaneTheme> NavPaneThemeOfName(QStringView name) {
-    const qsizetype i = NavPaneStyleNames().indexOf(name.toString());
+std::optional<TNavPaneTheme> navPaneThemeOfName(QStringView name) {
+    const qsizetype i = navPaneStyleNames().indexOf(name.toString());
     if (i < 0)
         return std::nullopt;
     return static_cast<TNavPaneTheme>(i);
 }
 
-QString NavPaneThemeName(TNavPaneTheme theme) {
-    return NavPaneStyleNames().at(static_cast<int>(theme));
+QString navPaneThemeName(TNavPaneTheme theme) {
+    return navPaneStyleNames().at(static_cast<int>(theme));
 }
 
-std::optional<TNavPaneTheme> NavPaneThemeOfStored(QStringView text) {
-    if (const auto theme = NavPaneThemeOfName(text)) return theme;
+std::optional<TNavPaneTheme> navPaneThemeOfStored(QStringView text) {
+    if (const auto theme = navPaneThemeOfName(text)) return theme;
     for (const TWordGroup &group : kWordGroups)
         if (text == QLatin1String(group.oldText)) return group.theme;
     return std::nullopt;
 }
 
-std::optional<TSkinNavPane> NavPaneOfSkin(QStringView skin) {
+std::optional<TSkinNavPane> navPaneOfSkin(QStringView skin) {
     std::optional<TSkinNavPane> found;
     for (const TWordGroup &group : kWordGroups)
         for (const char *word : group.words)
             if (skin.contains(QLatin1String(word), Qt::CaseSensitive)) {
-                found = TSkinNavPane{group.theme, NavPaneThemeName(group.theme)};
+                found = TSkinNavPane{group.theme, navPaneThemeName(group.theme)};
                 break;
             }
     return found;
 }
 
-QString NavPaneStyleSheet(const QString &themeArg) {
-    const auto theme = NavPaneThemeOfName(themeArg);
-    return theme ? NavPaneStyleSheet(*theme) : QString();
+QString navPaneStyleSheet(const QString &themeArg) {
+    const auto theme = navPaneThemeOfName(themeArg);
+    return theme ? navPaneStyleSheet(*theme) : QString();
 }
 
-QString NavPaneStyleSheet(TNavPaneTheme theme) {
+QString navPaneStyleSheet(TNavPaneTheme theme) {
     switch (theme) {
     case TNavPaneTheme::Standard:
         // Follows the skin's own colours.
@@ -98,11 +98,11 @@ QString NavPaneStyleSheet(TNavPaneTheme theme) {
             "border:1px solid palette(mid);border-radius:2px;padding-left:6px;}"
             "QToolBox::tab:selected{font-weight:bold;}");
     case TNavPaneTheme::XPBlue:
-        return XPSheet({"#e3ecfc", "#a9c4ef", "#7b9bd1", "#0f2d66"});
+        return xpSheet({"#e3ecfc", "#a9c4ef", "#7b9bd1", "#0f2d66"});
     case TNavPaneTheme::XPSilver:
-        return XPSheet({"#f7f8fb", "#c9ccd8", "#9a9fb0", "#262a35"});
+        return xpSheet({"#f7f8fb", "#c9ccd8", "#9a9fb0", "#262a35"});
     case TNavPaneTheme::XPOlive:
-        return XPSheet({"#f2f6df", "#c4d197", "#8f9f58", "#2c3a0c"});
+        return xpSheet({"#f2f6df", "#c4d197", "#8f9f58", "#2c3a0c"});
     case TNavPaneTheme::Custom:
         // The skin's accent on the headers.
         return QStringLiteral(

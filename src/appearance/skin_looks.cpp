@@ -61,7 +61,7 @@ const std::array<TNamedLook, kSkinCount> kLooks = {{
     {"Xmas2008Blue", {0xdae7f4, 0xffffff, 0xb8262b, 0, kLight}},
 }};
 
-const TNamedLook *Find(QStringView skin) {
+const TNamedLook *find(QStringView skin) {
     for (const TNamedLook &entry : kLooks)
         if (skin == QLatin1String(entry.name))
             return &entry;
@@ -70,11 +70,11 @@ const TNamedLook *Find(QStringView skin) {
 
 } // namespace
 
-bool IsKnownSkin(QStringView skin) { return Find(skin) != nullptr; }
+bool isKnownSkin(QStringView skin) { return find(skin) != nullptr; }
 
-TSkinLook SkinLookOf(QStringView skin) {
-    const TNamedLook *entry = Find(skin);
+TSkinLook skinLookOf(QStringView skin) {
+    const TNamedLook *entry = find(skin);
     if (!entry)
-        entry = Find(u"LiquidSky");
+        entry = find(u"LiquidSky");
     return entry->look;
 }

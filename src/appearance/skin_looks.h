@@ -14,6 +14,6 @@ struct TSkinLook {
 };
 
 // Whether skin is one of the skins of the skin list.
-bool IsKnownSkin(QStringView skin);
+bool isKnownSkin(QStringView skin);
 // The look of a skin by name (exact); any other name gets the default skin's look.
-TSkinLook SkinLookOf(QStringView skin);
+TSkinLook skinLookOf(QStringView skin);

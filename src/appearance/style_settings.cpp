@@ -5,11 +5,11 @@
 namespace {
 const QString kSection = QStringLiteral("Estilos");
 
-QString ReadText(TIniManager &doc, const QString &key, const QString &defaultValue) {
-    return doc.ReadKey(kSection, key, kNoneName, defaultValue, ktString).AsString();
+QString readText(TIniManager &doc, const QString &key, const QString &defaultValue) {
+    return doc.readKey(kSection, key, kNoneName, defaultValue, ktString).asString();
 }
 
-template <typename Enum> std::optional<Enum> OfName(const QStringList &names, QStringView name) {
+template <typename Enum> std::optional<Enum> ofName(const QStringList &names, QStringView name) {
     const qsizetype i = names.indexOf(name.toString());
     if (i < 0)
         return std::nullopt;
@@ -17,43 +17,43 @@ template <typename Enum> std::optional<Enum> OfName(const QStringList &names, QS
 }
 } // namespace
 
-TStyleSettings ReadStyleSettings(TIniManager &doc) {
+TStyleSettings readStyleSettings(TIniManager &doc) {
     TStyleSettings s;
-    s.Native = doc.ReadKey(kSection, QStringLiteral("Native"), kNoneName,
+    s.Native = doc.readKey(kSection, QStringLiteral("Native"), kNoneName,
                             s.Native ? QStringLiteral("True") : QStringLiteral("False"), ktBool)
-                   .AsBool();
-    s.Estilo = ReadText(doc, QStringLiteral("Estilo"), s.Estilo);
-    s.EstiloJV = ReadText(doc, QStringLiteral("EstiloJV"), s.EstiloJV);
-    s.Scroll = ReadText(doc, QStringLiteral("Scroll"), s.Scroll);
-    s.Office = ReadText(doc, QStringLiteral("Office"), s.Office);
+                   .asBool();
+    s.Estilo = readText(doc, QStringLiteral("Estilo"), s.Estilo);
+    s.EstiloJV = readText(doc, QStringLiteral("EstiloJV"), s.EstiloJV);
+    s.Scroll = readText(doc, QStringLiteral("Scroll"), s.Scroll);
+    s.Office = readText(doc, QStringLiteral("Office"), s.Office);
     return s;
 }
 
-bool SaveStyleSettings(TIniManager &doc, const TStyleSettings &s) {
-    doc.WriteKey(kSection, QStringLiteral("Native"), s.Native, ktBool, kNoneName);
-    doc.WriteKey(kSection, QStringLiteral("Estilo"), s.Estilo, ktString, kNoneName);
-    doc.WriteKey(kSection, QStringLiteral("EstiloJV"), s.EstiloJV, ktString, kNoneName);
-    doc.WriteKey(kSection, QStringLiteral("Scroll"), s.Scroll, ktString, kNoneName);
-    doc.WriteKey(kSection, QStringLiteral("Office"), s.Office, ktString, kNoneName);
-    return doc.Save(kStyleDescription);
+bool saveStyleSettings(TIniManager &doc, const TStyleSettings &s) {
+    doc.writeKey(kSection, QStringLiteral("Native"), s.Native, ktBool, kNoneName);
+    doc.writeKey(kSection, QStringLiteral("Estilo"), s.Estilo, ktString, kNoneName);
+    doc.writeKey(kSection, QStringLiteral("EstiloJV"), s.EstiloJV, ktString, kNoneName);
+    doc.writeKey(kSection, QStringLiteral("Scroll"), s.Scroll, ktString, kNoneName);
+    doc.writeKey(kSection, QStringLiteral("Office"), s.Office, ktString, kNoneName);
+    return doc.save(kStyleDescription);
 }
 
-const QStringList &ScrollModeNames() {
+const QStringList &scrollModeNames() {
     static const QStringList names = {QStringLiteral("Classic"), QStringLiteral("Default"),
                                       QStringLiteral("Hybrid"), QStringLiteral("Touch")};
     return names;
 }
 
-std::optional<TScrollMode> ScrollModeOfName(QStringView name) {
-    return OfName<TScrollMode>(ScrollModeNames(), name);
+std::optional<TScrollMode> scrollModeOfName(QStringView name) {
+    return ofName<TScrollMode>(scrollModeNames(), name);
 }
 
-const QStringList &LookKindNames() {
+const QStringList &lookKindNames() {
     static const QStringList names = {QStringLiteral("Flat"), QStringLiteral("Office11"),
                                       QStringLiteral("Standard"), QStringLiteral("UltraFlat")};
     return names;
 }
 
-std::optional<TLookKind> LookKindOfName(QStringView name) {
-    return OfName<TLookKind>(LookKindNames(), name);
+std::optional<TLookKind> lookKindOfName(QStringView name) {
+    return ofName<TLookKind>(lookKindNames(), name);
 }

@@ -25,16 +25,16 @@ struct TStyleSettings {
 };
 
 // Reads the stored values; a missing key keeps its default.
-TStyleSettings ReadStyleSettings(TIniManager &doc);
+TStyleSettings readStyleSettings(TIniManager &doc);
 // Writes the five keys and saves the document; false when the file could not be written.
-bool SaveStyleSettings(TIniManager &doc, const TStyleSettings &settings);
+bool saveStyleSettings(TIniManager &doc, const TStyleSettings &settings);
 
 // Scroll-bar modes of the scroll-bar list.
 enum class TScrollMode { Classic, Default, Hybrid, Touch };
-const QStringList &ScrollModeNames();
-std::optional<TScrollMode> ScrollModeOfName(QStringView name);
+const QStringList &scrollModeNames();
+std::optional<TScrollMode> scrollModeOfName(QStringView name);
 
 // Look-and-feel kinds of the kind list.
 enum class TLookKind { Flat, Office11, Standard, UltraFlat };
-const QStringList &LookKindNames();
-std::optional<TLookKind> LookKindOfName(QStringView name);
+const QStringList &lookKindNames();
+std::optional<TLookKind> lookKindOfName(QStringView name);

@@ -49,49 +49,49 @@ std::unique_ptr<TIniManager> open(const QString &file) {
 
 int render(const QString &file) {
     auto doc = open(file);
-    if (!doc->MayWrite())
+    if (!doc->mayWrite())
         return 1;
-    doc->GetBody(doc->desc(), toNone, toNone);
+    doc->getBody(doc->desc(), toNone, toNone);
     TTextEncoding encoding = doc->encoding();
-    writeOut(EncodeText(doc->text(), encoding));
+    writeOut(encodeText(doc->text(), encoding));
     return 0;
 }
 
 int get(const QStringList &a) {
     auto doc = open(a[0]);
-    if (!doc->MayWrite() || !doc->GetSection(a[1]) || !doc->section()->ReadKey(a[3], a[2]))
+    if (!doc->mayWrite() || !doc->getSection(a[1]) || !doc->section()->readKey(a[3], a[2]))
         return 1;
-    const TIniKey key = doc->ReadKey(a[1], a[3], a[2], QString(), ktString);
+    const TIniKey key = doc->readKey(a[1], a[3], a[2], QString(), ktString);
     if (key.type() == ktMult) {
         for (const QString &item : key.valueMult())
             printLine(item);
     } else {
-        printLine(key.AsString());
+        printLine(key.asString());
     }
     return 0;
 }
 
 int set(const QStringList &a) {
-    const TKeyType type = TypeOfWord(a[4]);
+    const TKeyType type = typeOfWord(a[4]);
     if (type == ktUnknow || type == ktMult) {
         printError(QStringLiteral("unknown TYPE '%1'").arg(a[4]));
         return usage();
     }
     TKeyValue value;
     try {
-        value = ConvertValueText(a[5], type);
+        value = convertValueText(a[5], type);
     } catch (const std::exception &e) {
         printError(QStringLiteral("VALUE does not convert to %1: %2")
-                       .arg(TypeWord(type), QString::fromUtf8(e.what())));
+                       .arg(typeWord(type), QString::fromUtf8(e.what())));
         return 2;
     }
     auto doc = open(a[0]);
-    if (!doc->MayWrite())
+    if (!doc->mayWrite())
         return 1;
-    doc->WriteKey(a[1], a[3], value, type, a[2]);
-    if (!doc->Save(doc->desc())) {
+    doc->writeKey(a[1], a[3], value, type, a[2]);
+    if (!doc->save(doc->desc())) {
         printError(
-            QStringLiteral("could not save %1; it was left unchanged").arg(doc->FullFileName()));
+            QStringLiteral("could not save %1; it was left unchanged").arg(doc->fullFileName()));
         return 1;
     }
     return 0;
@@ -99,7 +99,7 @@ int set(const QStringList &a) {
 
 int check(const QString &file) {
     auto doc = open(file);
-    if (!doc->MayWrite())
+    if (!doc->mayWrite())
         return 1;
     for (const TSkippedKey &s : doc->skipped())
         printLine(QStringLiteral("line %1: section \"%2\" header \"%3\" key \"%4\": %5")

@@ -20,13 +20,13 @@ TMessageStore::TMessageStore(const QString &settingsFolder)
 
 TMessageStore::~TMessageStore() = default;
 
-QString TMessageStore::FileName() const {
-    return m_doc->FullFileName();
+QString TMessageStore::fileName() const {
+    return m_doc->fullFileName();
 }
 
-QList<TSentMessage> TMessageStore::Messages() const {
+QList<TSentMessage> TMessageStore::messages() const {
     QList<TSentMessage> out;
-    if (!m_doc->GetSection(kSection)) return out;
+    if (!m_doc->getSection(kSection)) return out;
     TIniSection *section = m_doc->section();
     for (int i = 0; i < section->headerCount(); ++i) {
         const TIniHeader *header = section->headerAt(i);
@@ -34,7 +34,7 @@ QList<TSentMessage> TMessageStore::Messages() const {
         TSentMessage m;
         m.m_header = header->nome();
         auto text = [&](const QString &key, const QString &defaultValue) {
-            return m_doc->ReadKey(kSection, key, m.m_header, defaultValue, ktString).AsString();
+            return m_doc->readKey(kSection, key, m.m_header, defaultValue, ktString).asString();
         };
         m.m_dataHora = QDateTime::fromString(text(kDataHora, QString()), kDateFormat);
         m.m_assunto = text(kAssunto, QString());
@@ -46,11 +46,11 @@ QList<TSentMessage> TMessageStore::Messages() const {
     return out;
 }
 
-QString TMessageStore::Add(const TSentMessage &message) {
-    SetTrace(QStringLiteral("uSugestoes"), QStringLiteral("Add"), QStringLiteral("Mensagem"));
+QString TMessageStore::add(const TSentMessage &message) {
+    setTrace(QStringLiteral("uSugestoes"), QStringLiteral("Add"), QStringLiteral("Mensagem"));
     // A number past every header present, so a name is never reused.
     int next = 1;
-    if (m_doc->GetSection(kSection)) {
+    if (m_doc->getSection(kSection)) {
         TIniSection *section = m_doc->section();
         for (int i = 0; i < section->headerCount(); ++i) {
             const QString name = section->headerAt(i)->nome();
@@ -59,22 +59,22 @@ QString TMessageStore::Add(const TSentMessage &message) {
         }
     }
     const QString header = kHeaderPrefix + QStringLiteral("%1").arg(next, 4, 10, QLatin1Char('0'));
-    m_doc->WriteKey(kSection, kDataHora, message.m_dataHora.toString(kDateFormat), ktString, header);
-    m_doc->WriteKey(kSection, kAssunto, message.m_assunto, ktString, header);
-    m_doc->WriteKey(kSection, kTexto, message.m_texto, ktString, header);
-    m_doc->WriteKey(kSection, kEstado, message.m_estado, ktString, header);
-    m_doc->WriteKey(kSection, kErro, message.m_erro, ktString, header);
-    return Save() ? header : QString();
+    m_doc->writeKey(kSection, kDataHora, message.m_dataHora.toString(kDateFormat), ktString, header);
+    m_doc->writeKey(kSection, kAssunto, message.m_assunto, ktString, header);
+    m_doc->writeKey(kSection, kTexto, message.m_texto, ktString, header);
+    m_doc->writeKey(kSection, kEstado, message.m_estado, ktString, header);
+    m_doc->writeKey(kSection, kErro, message.m_erro, ktString, header);
+    return save() ? header : QString();
 }
 
-bool TMessageStore::SetState(const QString &header, const QString &estado, const QString &erro) {
-    SetTrace(QStringLiteral("uSugestoes"), QStringLiteral("SetState"), header);
-    if (!m_doc->GetSection(kSection) || !m_doc->section()->GetHeader(header)) return false;
-    m_doc->WriteKey(kSection, kEstado, estado, ktString, header);
-    m_doc->WriteKey(kSection, kErro, erro, ktString, header);
-    return Save();
+bool TMessageStore::setState(const QString &header, const QString &estado, const QString &erro) {
+    setTrace(QStringLiteral("uSugestoes"), QStringLiteral("SetState"), header);
+    if (!m_doc->getSection(kSection) || !m_doc->section()->getHeader(header)) return false;
+    m_doc->writeKey(kSection, kEstado, estado, ktString, header);
+    m_doc->writeKey(kSection, kErro, erro, ktString, header);
+    return save();
 }
 
-bool TMessageStore::Save() {
-    return m_doc->Save(QStringLiteral("Mensagens de sugestões enviadas"));
+bool TMessageStore::save() {
+    return m_doc->save(QStringLiteral("Mensagens de sugestões enviadas"));
 }

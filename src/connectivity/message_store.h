@@ -31,16 +31,16 @@ public:
     TMessageStore &operator=(const TMessageStore &) = delete;
 
     // Oldest first.
-    QList<TSentMessage> Messages() const;
+    QList<TSentMessage> messages() const;
     // Stores message under a new header and saves; the header name, or empty on failure.
-    QString Add(const TSentMessage &message);
+    QString add(const TSentMessage &message);
     // Records what became of the message under header and saves; false when it is unknown or
     // the file could not be written.
-    bool SetState(const QString &header, const QString &estado, const QString &erro);
+    bool setState(const QString &header, const QString &estado, const QString &erro);
 
-    QString FileName() const;
+    QString fileName() const;
 
 private:
-    bool Save();
+    bool save();
     std::unique_ptr<TIniManager> m_doc;
 };

@@ -8,7 +8,7 @@
 namespace {
 constexpr qsizetype kMaxReplyBytes = 64 * 1024;
 
-QString ReplyText(int code, const QStringList &lines) {
+QString replyText(int code, const QStringList &lines) {
     return QStringLiteral("%1 %2").arg(code).arg(lines.join(QLatin1Char(' '))).trimmed();
 }
 } // namespace
@@ -40,7 +40,7 @@ bool TSmtpClient::send(const TSmtpSettings &settings, const QString &password,
     m_sslErrors.clear();
 
     const TMailMessage message{settings.m_remetente, settings.m_destinatario, assunto, texto};
-    QString problem = MailMessageProblem(message);
+    QString problem = mailMessageProblem(message);
     if (problem.isEmpty() && settings.m_servidor.trimmed().isEmpty())
         problem = QStringLiteral("O servidor SMTP não foi configurado.");
     if (problem.isEmpty() && !settings.m_usuario.isEmpty() && settings.m_seguranca == ssNenhuma)
@@ -53,7 +53,7 @@ bool TSmtpClient::send(const TSmtpSettings &settings, const QString &password,
         QTimer::singleShot(0, this, [this, problem] { finish(false, problem); });
         return true;
     }
-    m_payload = DotStuffed(BuildMailMessage(message, QDateTime::currentDateTime()));
+    m_payload = dotStuffed(buildMailMessage(message, QDateTime::currentDateTime()));
 
     auto *socket = new QSslSocket(this);
     m_socket = socket;
@@ -193,7 +193,7 @@ void TSmtpClient::startAuth() {
 }
 
 void TSmtpClient::onReply(int code, const QStringList &lines) {
-    const QString reply = ReplyText(code, lines);
+    const QString reply = replyText(code, lines);
     switch (m_step) {
     case stGreeting:
         if (code != 220)

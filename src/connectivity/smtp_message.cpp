@@ -8,14 +8,14 @@ namespace {
 constexpr int kEncodedChunkBytes = 42; // 56 base64 characters: a header line stays within 78
 constexpr int kQpLineLength = 76;
 
-bool IsPlainHeaderText(const QString &text) {
+bool isPlainHeaderText(const QString &text) {
     if (text.size() > 70 || text.contains(QStringLiteral("=?"))) return false;
     for (QChar c : text)
         if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
     return true;
 }
 
-QString CleanLineEnds(const QString &text) {
+QString cleanLineEnds(const QString &text) {
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -24,15 +24,15 @@ QString CleanLineEnds(const QString &text) {
 
 } // namespace
 
-bool IsValidMailAddress(const QString &address) {
+bool isValidMailAddress(const QString &address) {
     static const QRegularExpression kAddress(QStringLiteral(
         R"(^[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*)"
         R"(@[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$)"));
     return address.size() <= 254 && kAddress.match(address).hasMatch();
 }
 
-QByteArray EncodeHeaderText(const QString &text) {
-    if (IsPlainHeaderText(text)) return text.toLatin1();
+QByteArray encodeHeaderText(const QString &text) {
+    if (isPlainHeaderText(text)) return text.toLatin1();
     QByteArray out;
     QByteArray chunk;
     auto flush = [&] {
@@ -53,10 +53,10 @@ QByteArray EncodeHeaderText(const QString &text) {
     return out;
 }
 
-QByteArray QuotedPrintable(const QString &text) {
+QByteArray quotedPrintable(const QString &text) {
     static const char kHex[] = "0123456789ABCDEF";
     QByteArray out;
-    const QStringList lines = CleanLineEnds(text).split(QLatin1Char('\n'));
+    const QStringList lines = cleanLineEnds(text).split(QLatin1Char('\n'));
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QByteArray line = lines.at(n).toUtf8();
         QByteArray current;
@@ -81,10 +81,10 @@ QByteArray QuotedPrintable(const QString &text) {
     return out;
 }
 
-QString MailMessageProblem(const TMailMessage &message) {
-    if (!IsValidMailAddress(message.m_remetente))
+QString mailMessageProblem(const TMailMessage &message) {
+    if (!isValidMailAddress(message.m_remetente))
         return QStringLiteral("Endereço de remetente inválido: \"%1\".").arg(message.m_remetente);
-    if (!IsValidMailAddress(message.m_destinatario))
+    if (!isValidMailAddress(message.m_destinatario))
         return QStringLiteral("Endereço de destinatário inválido: \"%1\".")
             .arg(message.m_destinatario);
     if (message.m_assunto.contains(QLatin1Char('\r')) ||
@@ -96,25 +96,25 @@ QString MailMessageProblem(const TMailMessage &message) {
     return {};
 }
 
-QByteArray BuildMailMessage(const TMailMessage &message, const QDateTime &date) {
+QByteArray buildMailMessage(const TMailMessage &message, const QDateTime &date) {
     const QString domain = message.m_remetente.section(QLatin1Char('@'), 1);
     const QByteArray id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1();
     QByteArray m;
     m += "Date: " + date.toString(Qt::RFC2822Date).toLatin1() + "\r\n";
     m += "From: <" + message.m_remetente.toLatin1() + ">\r\n";
     m += "To: <" + message.m_destinatario.toLatin1() + ">\r\n";
-    m += "Subject: " + EncodeHeaderText(message.m_assunto) + "\r\n";
+    m += "Subject: " + encodeHeaderText(message.m_assunto) + "\r\n";
     m += "Message-ID: <" + id + "@" + domain.toLatin1() + ">\r\n";
     m += "MIME-Version: 1.0\r\n";
     m += "Content-Type: text/plain; charset=UTF-8\r\n";
     m += "Content-Transfer-Encoding: quoted-printable\r\n";
     m += "X-Mailer: Norva Tools " NORVA_VERSION "\r\n";
     m += "\r\n";
-    m += QuotedPrintable(message.m_texto);
+    m += quotedPrintable(message.m_texto);
     return m;
 }
 
-QByteArray DotStuffed(const QByteArray &message) {
+QByteArray dotStuffed(const QByteArray &message) {
     QByteArray out;
     out.reserve(message.size() + 16);
     bool lineStart = true;

@@ -8,14 +8,14 @@
 // the user types can add header lines or end the transfer early.
 
 // A plain ASCII address "local@domain" with no blanks, line breaks, brackets or quotes.
-bool IsValidMailAddress(const QString &address);
+bool isValidMailAddress(const QString &address);
 
 // A header value as one or more RFC 2047 encoded words (UTF-8, base64) folded onto continuation
 // lines; plain ASCII text that needs no encoding is returned as it is.
-QByteArray EncodeHeaderText(const QString &text);
+QByteArray encodeHeaderText(const QString &text);
 
 // UTF-8 text as quoted-printable with CR LF line ends and lines of at most 76 characters.
-QByteArray QuotedPrintable(const QString &text);
+QByteArray quotedPrintable(const QString &text);
 
 struct TMailMessage {
     QString m_remetente;
@@ -25,11 +25,11 @@ struct TMailMessage {
 };
 
 // The reason message can't be sent as it stands (Portuguese), or an empty text.
-QString MailMessageProblem(const TMailMessage &message);
+QString mailMessageProblem(const TMailMessage &message);
 
 // The message's header and body, lines ended by CR LF. message must have no problem.
-QByteArray BuildMailMessage(const TMailMessage &message, const QDateTime &date);
+QByteArray buildMailMessage(const TMailMessage &message, const QDateTime &date);
 
 // The DATA payload: every line that starts with "." gets another one, and the end marker
 // "CR LF . CR LF" is appended.
-QByteArray DotStuffed(const QByteArray &message);
+QByteArray dotStuffed(const QByteArray &message);

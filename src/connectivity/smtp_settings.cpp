@@ -15,7 +15,7 @@ const QString kRemetente = QStringLiteral("Remetente");
 const QString kDestinatario = QStringLiteral("Destinatario");
 } // namespace
 
-QString SecurityText(TSmtpSecurity security) {
+QString securityText(TSmtpSecurity security) {
     switch (security) {
     case ssNenhuma:
         return QStringLiteral("Nenhuma");
@@ -27,13 +27,13 @@ QString SecurityText(TSmtpSecurity security) {
     return QStringLiteral("STARTTLS");
 }
 
-TSmtpSecurity SecurityOfText(const QString &text, TSmtpSecurity defaultValue) {
+TSmtpSecurity securityOfText(const QString &text, TSmtpSecurity defaultValue) {
     for (TSmtpSecurity s : {ssNenhuma, ssStartTls, ssSslTls})
-        if (text.trimmed().compare(SecurityText(s), Qt::CaseInsensitive) == 0) return s;
+        if (text.trimmed().compare(securityText(s), Qt::CaseInsensitive) == 0) return s;
     return defaultValue;
 }
 
-int DefaultSmtpPort(TSmtpSecurity security) {
+int defaultSmtpPort(TSmtpSecurity security) {
     switch (security) {
     case ssNenhuma:
         return 25;
@@ -45,38 +45,38 @@ int DefaultSmtpPort(TSmtpSecurity security) {
     return 587;
 }
 
-QString SmtpSettingsFile(const QString &settingsFolder) {
+QString smtpSettingsFile(const QString &settingsFolder) {
     return QDir(settingsFolder).filePath(QStringLiteral("SMTP.ini"));
 }
 
-TSmtpSettings TSmtpSettings::Load(const QString &settingsFolder) {
+TSmtpSettings TSmtpSettings::load(const QString &settingsFolder) {
     TSmtpSettings s;
-    const TIniFile ini(SmtpSettingsFile(settingsFolder));
-    s.m_servidor = ini.ReadString(kSection, kServidor, QString()).trimmed();
-    s.m_seguranca = SecurityOfText(ini.ReadString(kSection, kSeguranca, SecurityText(s.m_seguranca)),
+    const TIniFile ini(smtpSettingsFile(settingsFolder));
+    s.m_servidor = ini.readString(kSection, kServidor, QString()).trimmed();
+    s.m_seguranca = securityOfText(ini.readString(kSection, kSeguranca, securityText(s.m_seguranca)),
                                   s.m_seguranca);
-    const int porta = ini.ReadInteger(kSection, kPorta, DefaultSmtpPort(s.m_seguranca));
-    s.m_porta = (porta >= 1 && porta <= 65535) ? porta : DefaultSmtpPort(s.m_seguranca);
-    s.m_usuario = ini.ReadString(kSection, kUsuario, QString()).trimmed();
-    s.m_remetente = ini.ReadString(kSection, kRemetente, QString()).trimmed();
-    s.m_destinatario = ini.ReadString(kSection, kDestinatario, QString()).trimmed();
+    const int porta = ini.readInteger(kSection, kPorta, defaultSmtpPort(s.m_seguranca));
+    s.m_porta = (porta >= 1 && porta <= 65535) ? porta : defaultSmtpPort(s.m_seguranca);
+    s.m_usuario = ini.readString(kSection, kUsuario, QString()).trimmed();
+    s.m_remetente = ini.readString(kSection, kRemetente, QString()).trimmed();
+    s.m_destinatario = ini.readString(kSection, kDestinatario, QString()).trimmed();
     return s;
 }
 
-bool TSmtpSettings::Save(const QString &settingsFolder) const {
-    SetTrace(QStringLiteral("uSMTPConfig"), QStringLiteral("Save"), QStringLiteral("SMTP.ini"));
-    TIniFile ini(SmtpSettingsFile(settingsFolder));
-    ini.WriteString(kSection, kServidor, m_servidor);
-    ini.WriteInteger(kSection, kPorta, m_porta);
-    ini.WriteString(kSection, kSeguranca, SecurityText(m_seguranca));
-    ini.WriteString(kSection, kUsuario, m_usuario);
-    ini.WriteString(kSection, kRemetente, m_remetente);
-    ini.WriteString(kSection, kDestinatario, m_destinatario);
-    if (ini.UpdateFile()) return true;
-    ReportError(QStringLiteral("Não foi possível gravar ") + ini.FileName());
+bool TSmtpSettings::save(const QString &settingsFolder) const {
+    setTrace(QStringLiteral("uSMTPConfig"), QStringLiteral("Save"), QStringLiteral("SMTP.ini"));
+    TIniFile ini(smtpSettingsFile(settingsFolder));
+    ini.writeString(kSection, kServidor, m_servidor);
+    ini.writeInteger(kSection, kPorta, m_porta);
+    ini.writeString(kSection, kSeguranca, securityText(m_seguranca));
+    ini.writeString(kSection, kUsuario, m_usuario);
+    ini.writeString(kSection, kRemetente, m_remetente);
+    ini.writeString(kSection, kDestinatario, m_destinatario);
+    if (ini.updateFile()) return true;
+    reportError(QStringLiteral("Não foi possível gravar ") + ini.fileName());
     return false;
 }
 
-bool TSmtpSettings::IsComplete() const {
+bool TSmtpSettings::isComplete() const {
     return !m_servidor.isEmpty() && !m_remetente.isEmpty() && !m_destinatario.isEmpty();
 }

@@ -6,11 +6,11 @@
 enum TSmtpSecurity { ssNenhuma, ssStartTls, ssSslTls };
 
 // The security's text as stored and shown ("Nenhuma", "STARTTLS", "SSL/TLS").
-QString SecurityText(TSmtpSecurity security);
+QString securityText(TSmtpSecurity security);
 // The security named by text (ASCII case ignored); defaultValue for anything else.
-TSmtpSecurity SecurityOfText(const QString &text, TSmtpSecurity defaultValue);
+TSmtpSecurity securityOfText(const QString &text, TSmtpSecurity defaultValue);
 // The usual port of each security: 25, 587 and 465.
-int DefaultSmtpPort(TSmtpSecurity security);
+int defaultSmtpPort(TSmtpSecurity security);
 
 // The mail settings for sending feedback, kept in the standard INI file "SMTP.ini" of the
 // settings folder. The password is never part of them: it is asked at each sending.
@@ -23,14 +23,14 @@ struct TSmtpSettings {
     QString m_destinatario;
 
     // Reads settingsFolder/"SMTP.ini"; missing or unreadable values keep their defaults.
-    static TSmtpSettings Load(const QString &settingsFolder);
+    static TSmtpSettings load(const QString &settingsFolder);
     // Writes settingsFolder/"SMTP.ini" atomically; false (logged) on failure.
-    bool Save(const QString &settingsFolder) const;
+    bool save(const QString &settingsFolder) const;
 
     // Server, sender and recipient are all set.
-    bool IsComplete() const;
+    bool isComplete() const;
 
     bool operator==(const TSmtpSettings &) const = default;
 };
 
-QString SmtpSettingsFile(const QString &settingsFolder);
+QString smtpSettingsFile(const QString &settingsFolder);

@@ -8,7 +8,7 @@
 #include <utility>
 
 namespace {
-TAlertSink &Sink() {
+TAlertSink &currentSink() {
     static TAlertSink sink;
     return sink;
 }
@@ -17,7 +17,7 @@ struct TWaiting {
     bool collecting = false;
     QList<QPair<QString, TAlertTypes>> alerts;
 };
-TWaiting &Waiting() {
+TWaiting &waiting() {
     static TWaiting waiting;
     return waiting;
 }
@@ -25,27 +25,27 @@ TWaiting &Waiting() {
 constexpr qsizetype kMaxWaiting = 20;
 } // namespace
 
-void SetAlertSink(TAlertSink sink) { Sink() = std::move(sink); }
+void setAlertSink(TAlertSink sink) { currentSink() = std::move(sink); }
 
-void ShowAlert(const QString &mess, TAlertTypes tipo) {
-    if (Sink()) {
-        Sink()(mess, tipo);
+void showAlert(const QString &mess, TAlertTypes tipo) {
+    if (currentSink()) {
+        currentSink()(mess, tipo);
         return;
     }
-    AddLog(QStringLiteral("Alerta: ") + mess);
-    if (Waiting().collecting && Waiting().alerts.size() < kMaxWaiting)
-        Waiting().alerts.append({mess, tipo});
+    addLog(QStringLiteral("Alerta: ") + mess);
+    if (waiting().collecting && waiting().alerts.size() < kMaxWaiting)
+        waiting().alerts.append({mess, tipo});
 }
 
-void StartCollectingAlerts() {
-    Waiting().collecting = true;
-    Waiting().alerts.clear();
+void startCollectingAlerts() {
+    waiting().collecting = true;
+    waiting().alerts.clear();
 }
 
-void StopCollectingAlerts() {
-    Waiting().collecting = false;
-    const auto alerts = std::exchange(Waiting().alerts, {});
-    if (Sink())
+void stopCollectingAlerts() {
+    waiting().collecting = false;
+    const auto alerts = std::exchange(waiting().alerts, {});
+    if (currentSink())
         for (const auto &alert : alerts)
-            Sink()(alert.first, alert.second);
+            currentSink()(alert.first, alert.second);
 }

@@ -12,21 +12,21 @@
 #include <QTemporaryFile>
 
 namespace {
-QString Join(const QString &base, const QString &rest) {
+QString join(const QString &base, const QString &rest) {
     return QDir::toNativeSeparators(QDir(base).filePath(rest));
 }
 
-QString WithSeparator(const QString &path) {
-    return IncludeTrailing(QDir::toNativeSeparators(QDir::cleanPath(path)));
+QString withSeparator(const QString &path) {
+    return includeTrailing(QDir::toNativeSeparators(QDir::cleanPath(path)));
 }
 
-TAppFolders &Current() {
+TAppFolders &current() {
     static TAppFolders folders;
     return folders;
 }
 } // namespace
 
-TFolderRoots SystemFolderRoots() {
+TFolderRoots systemFolderRoots() {
     TFolderRoots roots;
     roots.documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     roots.music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
@@ -35,33 +35,33 @@ TFolderRoots SystemFolderRoots() {
     return roots;
 }
 
-TAppFolders BuildAppFolders(const TFolderRoots &roots, const QString &title) {
+TAppFolders buildAppFolders(const TFolderRoots &roots, const QString &title) {
     TAppFolders f;
     const QFileInfo exe(roots.executable);
-    f.ProgramFolder = WithSeparator(exe.absolutePath());
-    f.SettingsFolder = WithSeparator(Join(roots.documents, QStringLiteral("Norva/Apps/") + title));
-    f.DataFolder = Join(roots.documents, QStringLiteral("Norva/") + title);
-    f.MusicFolder = WithSeparator(roots.music);
+    f.ProgramFolder = withSeparator(exe.absolutePath());
+    f.SettingsFolder = withSeparator(join(roots.documents, QStringLiteral("Norva/Apps/") + title));
+    f.DataFolder = join(roots.documents, QStringLiteral("Norva/") + title);
+    f.MusicFolder = withSeparator(roots.music);
     f.PlaylistsFolder = f.MusicFolder + QStringLiteral("Playlists");
-    f.DataManagerFolder = Join(roots.userData, QStringLiteral("Rovu Radidid"));
-    f.DataManagerAppFolder = Join(f.DataManagerFolder, exe.completeBaseName());
-    f.AppDataFolder = Join(roots.userData, QStringLiteral("Norva/") + title);
+    f.DataManagerFolder = join(roots.userData, QStringLiteral("Rovu Radidid"));
+    f.DataManagerAppFolder = join(f.DataManagerFolder, exe.completeBaseName());
+    f.AppDataFolder = join(roots.userData, QStringLiteral("Norva/") + title);
     return f;
 }
 
-QStringList CreateAppFolders(const TAppFolders &folders) {
+QStringList createAppFolders(const TAppFolders &folders) {
     QStringList failed;
     for (const QString &folder :
          {folders.SettingsFolder, folders.DataFolder, folders.MusicFolder,
           folders.PlaylistsFolder, folders.DataManagerFolder, folders.DataManagerAppFolder,
           folders.AppDataFolder}) {
-        if (!ForceFolders(folder))
+        if (!forceFolders(folder))
             failed << folder;
     }
     return failed;
 }
 
-bool CanWriteFolder(const QString &folder) {
+bool canWriteFolder(const QString &folder) {
     if (folder.isEmpty())
         return false;
     // The way every save starts: a new file beside the target. Root passes permission checks,
@@ -70,7 +70,7 @@ bool CanWriteFolder(const QString &folder) {
     return probe.open();
 }
 
-QStringList UnwritableSettingsFolders(const TAppFolders &folders) {
+QStringList unwritableSettingsFolders(const TAppFolders &folders) {
     QStringList unwritable;
     for (const QString &folder :
          {folders.SettingsFolder, folders.DataFolder, folders.DataManagerFolder,
@@ -78,12 +78,12 @@ QStringList UnwritableSettingsFolders(const TAppFolders &folders) {
         const QString clean = QDir::toNativeSeparators(QDir::cleanPath(folder));
         const bool inListed =
             std::any_of(unwritable.cbegin(), unwritable.cend(),
-                        [&](const QString &u) { return clean.startsWith(IncludeTrailing(u)); });
-        if (!inListed && !CanWriteFolder(folder))
+                        [&](const QString &u) { return clean.startsWith(includeTrailing(u)); });
+        if (!inListed && !canWriteFolder(folder))
             unwritable << clean;
     }
     return unwritable;
 }
 
-const TAppFolders &AppFolders() { return Current(); }
-void SetAppFolders(const TAppFolders &folders) { Current() = folders; }
+const TAppFolders &appFolders() { return current(); }
+void setAppFolders(const TAppFolders &folders) { current() = folders; }

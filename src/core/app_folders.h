@@ -25,22 +25,22 @@ struct TFolderRoots {
 };
 
 // The roots of this user and this executable.
-TFolderRoots SystemFolderRoots();
+TFolderRoots systemFolderRoots();
 
-TAppFolders BuildAppFolders(const TFolderRoots &roots, const QString &title);
+TAppFolders buildAppFolders(const TFolderRoots &roots, const QString &title);
 
 // Creates every folder that is created at start-up. A folder that cannot be created keeps its
 // path; later file operations there fail and are logged by their owners. Returns the paths that
 // could not be created.
-QStringList CreateAppFolders(const TAppFolders &folders);
+QStringList createAppFolders(const TAppFolders &folders);
 
 // True when a file can be made in folder: it exists, is a folder and takes writes.
-bool CanWriteFolder(const QString &folder);
+bool canWriteFolder(const QString &folder);
 
 // The folders that keep settings (settings, data, launcher and per-user data) in which nothing
 // can be written, without a final separator; one inside a folder already listed is left out.
-QStringList UnwritableSettingsFolders(const TAppFolders &folders);
+QStringList unwritableSettingsFolders(const TAppFolders &folders);
 
 // The folders of this run, set once by the start-up.
-const TAppFolders &AppFolders();
-void SetAppFolders(const TAppFolders &folders);
+const TAppFolders &appFolders();
+void setAppFolders(const TAppFolders &folders);

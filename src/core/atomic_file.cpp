@@ -8,7 +8,7 @@ using norva::platform::TFileFailure;
 
 namespace {
 
-QString ReasonText(const norva::platform::TFileReplaceResult &result) {
+QString reasonText(const norva::platform::TFileReplaceResult &result) {
     switch (result.failure) {
     case TFileFailure::NoSpace:
         return QStringLiteral("não há espaço livre no disco");
@@ -29,15 +29,15 @@ QString ReasonText(const norva::platform::TFileReplaceResult &result) {
 
 } // namespace
 
-bool WriteFileAtomically(const QString &fileName, const QByteArray &bytes, QString *error) {
+bool writeFileAtomically(const QString &fileName, const QByteArray &bytes, QString *error) {
     if (fileName.isEmpty()) {
         if (error)
             *error = QStringLiteral("nome de arquivo vazio");
         return false;
     }
-    const auto result = norva::platform::ReplaceFile(QFile::encodeName(fileName).toStdString(),
+    const auto result = norva::platform::replaceFile(QFile::encodeName(fileName).toStdString(),
                                                      bytes.constData(), size_t(bytes.size()));
     if (!result.ok() && error)
-        *error = ReasonText(result);
+        *error = reasonText(result);
     return result.ok();
 }

@@ -6,5 +6,5 @@
 // Replaces fileName with bytes atomically: every write is checked and the bytes reach the disk
 // before the new file takes the old one's place, so the old file stays intact when anything fails
 // (a full disk included). On failure error (when given) receives the reason, for the user.
-bool WriteFileAtomically(const QString &fileName, const QByteArray &bytes,
+bool writeFileAtomically(const QString &fileName, const QByteArray &bytes,
                          QString *error = nullptr);

@@ -14,28 +14,28 @@ const QString kCrashed = QStringLiteral("Crashed");
 TCrashMarker::TCrashMarker(const QString &settingsFolder)
     : m_fileName(QDir(settingsFolder).filePath(QStringLiteral("Crash.ini"))) {}
 
-bool TCrashMarker::Exists() const { return QFile::exists(m_fileName); }
+bool TCrashMarker::exists() const { return QFile::exists(m_fileName); }
 
-TCrashMarker::TStartState TCrashMarker::MarkStart() {
+TCrashMarker::TStartState TCrashMarker::markStart() {
     TStartState state;
-    state.existed = Exists();
+    state.existed = exists();
     TIniFile ini(m_fileName);
     if (!state.existed) {
-        ini.WriteBool(kSection, kFirst, true);
+        ini.writeBool(kSection, kFirst, true);
     } else {
         // Only a run that marked itself running and never cleared the mark crashed: a file that
         // holds no "Crashed" key (empty, damaged) tells nothing of the last run.
-        state.crashed = ini.ValueExists(kSection, kCrashed) &&
-                        ini.ReadBool(kSection, kCrashed, false);
-        ini.WriteBool(kSection, kFirst, false);
+        state.crashed = ini.valueExists(kSection, kCrashed) &&
+                        ini.readBool(kSection, kCrashed, false);
+        ini.writeBool(kSection, kFirst, false);
     }
-    ini.WriteBool(kSection, kCrashed, true);
-    state.written = ini.UpdateFile();
+    ini.writeBool(kSection, kCrashed, true);
+    state.written = ini.updateFile();
     return state;
 }
 
-bool TCrashMarker::MarkOrderlyEnd() {
+bool TCrashMarker::markOrderlyEnd() {
     TIniFile ini(m_fileName);
-    ini.WriteBool(kSection, kCrashed, false);
-    return ini.UpdateFile();
+    ini.writeBool(kSection, kCrashed, false);
+    return ini.updateFile();
 }

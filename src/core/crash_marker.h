@@ -9,8 +9,8 @@ class TCrashMarker {
 public:
     explicit TCrashMarker(const QString &settingsFolder);
 
-    QString FileName() const { return m_fileName; }
-    bool Exists() const;
+    QString fileName() const { return m_fileName; }
+    bool exists() const;
 
     // What start-up found. When the file is missing it is created with First=1; otherwise First
     // becomes 0 and the previous run crashed when it holds Crashed and that reads 1. In both cases
@@ -20,10 +20,10 @@ public:
         bool crashed = false;
         bool written = false;
     };
-    TStartState MarkStart();
+    TStartState markStart();
 
     // Crashed=0, at the end of an orderly shutdown.
-    bool MarkOrderlyEnd();
+    bool markOrderlyEnd();
 
 private:
     QString m_fileName;

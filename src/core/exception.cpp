@@ -21,7 +21,7 @@ ENorvaError::ENorvaError(TErrorKind kind, const QString &message)
 
 namespace {
 
-QString Demangled(const char *name) {
+QString demangled(const char *name) {
     if (!name) return QString();
     int status = 0;
     std::unique_ptr<char, void (*)(void *)> demangled(
@@ -29,11 +29,11 @@ QString Demangled(const char *name) {
     return QString::fromUtf8(status == 0 && demangled ? demangled.get() : name);
 }
 
-TErrorInfo Info(TErrorKind kind, const std::exception &error) {
-    return {kind, Demangled(typeid(error).name()), QString::fromUtf8(error.what())};
+TErrorInfo info(TErrorKind kind, const std::exception &error) {
+    return {kind, demangled(typeid(error).name()), QString::fromUtf8(error.what())};
 }
 
-QString KindText(TErrorKind kind) {
+QString kindText(TErrorKind kind) {
     switch (kind) {
     case TErrorKind::Abort:
         return QStringLiteral("Abort exception.");
@@ -138,7 +138,7 @@ QString KindText(TErrorKind kind) {
 
 } // namespace
 
-TExceptionCategory ExceptionCategory(TErrorKind kind, const QString &className,
+TExceptionCategory exceptionCategory(TErrorKind kind, const QString &className,
                                      const QString &message) {
     if (message.toUpper() == QLatin1String("INVALID POINTER OPERATION"))
         return {QStringLiteral("Operação de ponteiro inválida."), 2, true};
@@ -146,7 +146,7 @@ TExceptionCategory ExceptionCategory(TErrorKind kind, const QString &className,
         return {QStringLiteral("Operação inválida.") + message, 2, true};
     if (kind == TErrorKind::InvalidPointer) return {QStringLiteral("Erro de Ponteiro."), 2, true};
 
-    const QString text = KindText(kind);
+    const QString text = kindText(kind);
     if (!text.isEmpty()) return {text, 2, false};
 
     if (message.contains(QStringLiteral("Thread Error: Identificador inválido")) ||
@@ -158,46 +158,46 @@ TExceptionCategory ExceptionCategory(TErrorKind kind, const QString &className,
             2, false};
 }
 
-TErrorInfo ErrorInfoOf(std::exception_ptr error) {
+TErrorInfo errorInfoOf(std::exception_ptr error) {
     if (!error) return {};
     // Derived classes before their bases: ios_base::failure and filesystem_error are
     // system_errors, out_of_range and the like are logic_errors.
     try {
         std::rethrow_exception(error);
     } catch (const ENorvaError &e) {
-        return Info(e.kind(), e);
+        return info(e.kind(), e);
     } catch (const std::bad_alloc &e) {
-        return Info(TErrorKind::OutOfMemory, e);
+        return info(TErrorKind::OutOfMemory, e);
     } catch (const std::ios_base::failure &e) {
-        return Info(TErrorKind::InOut, e);
+        return info(TErrorKind::InOut, e);
     } catch (const std::filesystem::filesystem_error &e) {
         // A failed file operation is an input/output error, not an OS failure: the main window
         // ends the program on OS errors, and a missing or locked file must not do that.
-        return Info(TErrorKind::InOut, e);
+        return info(TErrorKind::InOut, e);
     } catch (const std::system_error &e) {
-        return Info(TErrorKind::OSError, e);
+        return info(TErrorKind::OSError, e);
     } catch (const std::out_of_range &e) {
-        return Info(TErrorKind::Range, e);
+        return info(TErrorKind::Range, e);
     } catch (const std::invalid_argument &e) {
-        return Info(TErrorKind::Argument, e);
+        return info(TErrorKind::Argument, e);
     } catch (const std::length_error &e) {
-        return Info(TErrorKind::Range, e);
+        return info(TErrorKind::Range, e);
     } catch (const std::domain_error &e) {
-        return Info(TErrorKind::InvalidOp, e);
+        return info(TErrorKind::InvalidOp, e);
     } catch (const std::overflow_error &e) {
-        return Info(TErrorKind::Overflow, e);
+        return info(TErrorKind::Overflow, e);
     } catch (const std::underflow_error &e) {
-        return Info(TErrorKind::Underflow, e);
+        return info(TErrorKind::Underflow, e);
     } catch (const std::range_error &e) {
-        return Info(TErrorKind::Range, e);
+        return info(TErrorKind::Range, e);
     } catch (const std::bad_cast &e) {
-        return Info(TErrorKind::InvalidCast, e);
+        return info(TErrorKind::InvalidCast, e);
     } catch (const std::exception &e) {
-        return Info(TErrorKind::Unknown, e);
+        return info(TErrorKind::Unknown, e);
     } catch (...) {
         // Not a std::exception (a thrown int, a foreign type): only its type is known.
         const std::type_info *type = abi::__cxa_current_exception_type();
-        return {TErrorKind::Unknown, Demangled(type ? type->name() : nullptr), QString()};
+        return {TErrorKind::Unknown, demangled(type ? type->name() : nullptr), QString()};
     }
 }
 
@@ -211,33 +211,33 @@ QString TMyException::iLogString() const {
     return m_logString;
 }
 
-void TMyException::SetiLogString(const QString &Value) {
+void TMyException::setiLogString(const QString &Value) {
     {
         QMutexLocker lock(&m_mutex);
         m_logString = Value;
     }
-    AddLog(Value);
-    const QString file = LogFile();
+    addLog(Value);
+    const QString file = logFile();
     // Without a log file yet (early start-up) the text waits among the pending lines; a file
     // that cannot be written keeps them too.
     if (!file.isEmpty())
-        WriteLog(QStringLiteral("Ocorreu uma exceção"), PendingLogLines(), file,
+        writeLog(QStringLiteral("Ocorreu uma exceção"), pendingLogLines(), file,
                  QStringLiteral("Exception"));
 }
 
-void TMyException::RegisterException() {
-    const TTraceContext &trace = TraceContext();
+void TMyException::registerException() {
+    const TTraceContext &trace = traceContext();
     QString text =
         trace.unit + QStringLiteral(" - ") + trace.operation + QStringLiteral(" - ") + trace.step;
     if (std::current_exception()) {
-        const TErrorInfo info = ErrorInfoOf(std::current_exception());
+        const TErrorInfo info = errorInfoOf(std::current_exception());
         text += QStringLiteral(" : ") + info.message;
     }
-    SetiLogString(text);
+    setiLogString(text);
 }
 
-void TMyException::AppException(const TErrorInfo &E) {
-    const TExceptionCategory category = ExceptionCategory(E.kind, E.className, E.message);
+void TMyException::appException(const TErrorInfo &E) {
+    const TExceptionCategory category = exceptionCategory(E.kind, E.className, E.message);
     const auto callBack = [this] {
         if (!onExceptionHook) return;
         // The handler is the last stop: an error inside the callback must not escape it.
@@ -253,15 +253,15 @@ void TMyException::AppException(const TErrorInfo &E) {
         return;
     }
 
-    const TTraceContext &trace = TraceContext();
-    SetiLogString(trace.unit + QLatin1Char(':') + trace.operation + QLatin1Char(':') + trace.step +
+    const TTraceContext &trace = traceContext();
+    setiLogString(trace.unit + QLatin1Char(':') + trace.operation + QLatin1Char(':') + trace.step +
                   QLatin1Char(':') + category.text);
     if (category.callbackLast) {
-        SetiLogString(iLogString());
+        setiLogString(iLogString());
         callBack();
     } else {
         callBack();
-        SetiLogString(iLogString());
+        setiLogString(iLogString());
     }
 }
 
@@ -269,12 +269,12 @@ namespace {
 
 std::atomic_flag gTerminating = ATOMIC_FLAG_INIT;
 
-[[noreturn]] void TerminateHandler() {
+[[noreturn]] void terminateHandler() {
     // A second terminate (from inside the report) goes straight to abort.
     if (!gTerminating.test_and_set()) {
         if (std::exception_ptr error = std::current_exception()) {
             try {
-                TMyException::instance().AppException(error);
+                TMyException::instance().appException(error);
             } catch (...) {
             }
         }
@@ -284,6 +284,6 @@ std::atomic_flag gTerminating = ATOMIC_FLAG_INIT;
 
 } // namespace
 
-void InstallTerminateHandler() {
-    std::set_terminate(TerminateHandler);
+void installTerminateHandler() {
+    std::set_terminate(terminateHandler);
 }

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 // Kinds of error the application handler tells apart. Errors of our own carry one; standard
-// C++ errors are mapped onto them (see ErrorInfoOf).
+// C++ errors are mapped onto them (see errorInfoOf).
 enum class TErrorKind {
     InvalidPointer,
     InvalidOperation,
@@ -86,12 +86,12 @@ using TOnExceptionDO = std::function<void(const QString &)>;
 // and only then call back; the access-violation and thread rows report nothing (callback only).
 struct TExceptionCategory {
     QString text;              // the category text; empty when nothing is reported
-    int reports = 2;           // reports through SetiLogString (0 or 2)
+    int reports = 2;           // reports through setiLogString (0 or 2)
     bool callbackLast = false; // callback after both reports
 };
 
 // The application handler's table, as a pure function of the kind and the error's texts.
-TExceptionCategory ExceptionCategory(TErrorKind kind, const QString &className,
+TExceptionCategory exceptionCategory(TErrorKind kind, const QString &className,
                                      const QString &message);
 
 // The kind, class name and message of a caught exception.
@@ -100,7 +100,7 @@ struct TErrorInfo {
     QString className;
     QString message;
 };
-TErrorInfo ErrorInfoOf(std::exception_ptr error);
+TErrorInfo errorInfoOf(std::exception_ptr error);
 
 class TMyException {
 public:
@@ -109,13 +109,13 @@ public:
     QString iLogString() const;
     // Stores Value, appends it to the pending log lines and writes the log entry
     // "Ocorreu uma exceção" with tag "Exception".
-    void SetiLogString(const QString &Value);
+    void setiLogString(const QString &Value);
     // Reports the current trace context again: "{unit} - {operation} - {step}", followed by
     // " : " and the message of the exception being handled when called from a catch block.
-    void RegisterException();
+    void registerException();
     // The handler for errors no operation caught.
-    void AppException(const TErrorInfo &E);
-    void AppException(std::exception_ptr E) { AppException(ErrorInfoOf(E)); }
+    void appException(const TErrorInfo &E);
+    void appException(std::exception_ptr E) { appException(errorInfoOf(E)); }
 
     TOnExceptionDO onExceptionHook;
 
@@ -124,5 +124,5 @@ private:
     QString m_logString;
 };
 
-// Routes errors that escape event handlers and std::terminate to TMyException::AppException.
-void InstallTerminateHandler();
+// Routes errors that escape event handlers and std::terminate to TMyException::appException.
+void installTerminateHandler();

@@ -25,70 +25,70 @@ const char kArchive[] = ".zip;.rar;.7z;.ace;.arj;.cab;.gzip;.jar;.lzh;.tar;.z;.x
 const char kExe[] = ".exe";
 
 
-QSet<QString> FoldedSet(const QString &list) {
+QSet<QString> foldedSet(const QString &list) {
     QSet<QString> set;
     for (const QString &ext : list.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        set.insert(AsciiUpperCase(ext.trimmed()));
+        set.insert(asciiUpperCase(ext.trimmed()));
     return set;
 }
 
-bool InSet(const QString &path, const QSet<QString> &set) {
-    const QString ext = FileExtension(path);
-    return !ext.isEmpty() && set.contains(AsciiUpperCase(ext));
+bool inSet(const QString &path, const QSet<QString> &set) {
+    const QString ext = fileExtension(path);
+    return !ext.isEmpty() && set.contains(asciiUpperCase(ext));
 }
 
 } // namespace
 
-QString AudioExtList() { return QString::fromLatin1(kAudio); }
-QString VideoExtList() { return QString::fromLatin1(kVideo); }
-QString PictureExtList() { return QString::fromLatin1(kPicture); }
-QString SimpleTextExtList() { return QString::fromLatin1(kSimpleText); }
-QString TextExtList() { return QString::fromLatin1(kText); }
-QString ArchiveExtList() { return QString::fromLatin1(kArchive); }
-QString ExeExtList() { return QString::fromLatin1(kExe); }
+QString audioExtList() { return QString::fromLatin1(kAudio); }
+QString videoExtList() { return QString::fromLatin1(kVideo); }
+QString pictureExtList() { return QString::fromLatin1(kPicture); }
+QString simpleTextExtList() { return QString::fromLatin1(kSimpleText); }
+QString textExtList() { return QString::fromLatin1(kText); }
+QString archiveExtList() { return QString::fromLatin1(kArchive); }
+QString exeExtList() { return QString::fromLatin1(kExe); }
 
-QString FileExtension(const QString &path) {
+QString fileExtension(const QString &path) {
     const qsizetype sep = std::max(path.lastIndexOf(QLatin1Char('/')),
                                    path.lastIndexOf(QLatin1Char('\\')));
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     return dot > sep ? path.mid(dot) : QString();
 }
 
-bool IsExtInList(const QString &path, const QString &list) {
-    return InSet(path, FoldedSet(list));
+bool isExtInList(const QString &path, const QString &list) {
+    return inSet(path, foldedSet(list));
 }
 
 // The class sets are built once; the search asks for every file it finds.
-bool IsAudioFile(const QString &path) {
-    static const QSet<QString> set = FoldedSet(AudioExtList());
-    return InSet(path, set);
+bool isAudioFile(const QString &path) {
+    static const QSet<QString> set = foldedSet(audioExtList());
+    return inSet(path, set);
 }
-bool IsVideoFile(const QString &path) {
-    static const QSet<QString> set = FoldedSet(VideoExtList());
-    return InSet(path, set);
+bool isVideoFile(const QString &path) {
+    static const QSet<QString> set = foldedSet(videoExtList());
+    return inSet(path, set);
 }
-bool IsPictureFile(const QString &path) {
-    static const QSet<QString> set = FoldedSet(PictureExtList());
-    return InSet(path, set);
+bool isPictureFile(const QString &path) {
+    static const QSet<QString> set = foldedSet(pictureExtList());
+    return inSet(path, set);
 }
-bool IsSimpleTextFile(const QString &path) {
-    static const QSet<QString> set = FoldedSet(SimpleTextExtList());
-    return InSet(path, set);
+bool isSimpleTextFile(const QString &path) {
+    static const QSet<QString> set = foldedSet(simpleTextExtList());
+    return inSet(path, set);
 }
-bool IsTextFile(const QString &path) {
-    static const QSet<QString> set = FoldedSet(TextExtList());
-    return InSet(path, set);
+bool isTextFile(const QString &path) {
+    static const QSet<QString> set = foldedSet(textExtList());
+    return inSet(path, set);
 }
-bool IsArchiveFile(const QString &path) {
-    static const QSet<QString> set = FoldedSet(ArchiveExtList());
-    return InSet(path, set);
+bool isArchiveFile(const QString &path) {
+    static const QSet<QString> set = foldedSet(archiveExtList());
+    return inSet(path, set);
 }
-bool IsExeFile(const QString &path) {
-    static const QSet<QString> set = FoldedSet(ExeExtList());
-    return InSet(path, set);
+bool isExeFile(const QString &path) {
+    static const QSet<QString> set = foldedSet(exeExtList());
+    return inSet(path, set);
 }
 
-QString ExtListMasks(const QString &list) {
+QString extListMasks(const QString &list) {
     QStringList masks;
     for (const QString &ext : list.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         masks << QLatin1Char('*') + ext.trimmed();

@@ -7,29 +7,29 @@
 #include <QStringList>
 
 // The class lists: extensions with their dots, separated by ";", in the program's order.
-QString AudioExtList();
-QString VideoExtList();
-QString PictureExtList();
-QString SimpleTextExtList();
-QString TextExtList();
-QString ArchiveExtList();
-QString ExeExtList();
+QString audioExtList();
+QString videoExtList();
+QString pictureExtList();
+QString simpleTextExtList();
+QString textExtList();
+QString archiveExtList();
+QString exeExtList();
 
 // The extension of path's file name: from its last "." (dot included) to the end; empty when
 // the name has none. The name starts after the last "/" or "\".
-QString FileExtension(const QString &path);
+QString fileExtension(const QString &path);
 
 // Whether path's extension, ASCII letters upper-cased, equals one entry of the ";" list list.
-bool IsExtInList(const QString &path, const QString &list);
+bool isExtInList(const QString &path, const QString &list);
 
-bool IsAudioFile(const QString &path);
-bool IsVideoFile(const QString &path);
-bool IsPictureFile(const QString &path);
-bool IsSimpleTextFile(const QString &path);
-bool IsTextFile(const QString &path);
-bool IsArchiveFile(const QString &path);
-bool IsExeFile(const QString &path);
+bool isAudioFile(const QString &path);
+bool isVideoFile(const QString &path);
+bool isPictureFile(const QString &path);
+bool isSimpleTextFile(const QString &path);
+bool isTextFile(const QString &path);
+bool isArchiveFile(const QString &path);
+bool isExeFile(const QString &path);
 
 // One mask per extension of a ";" list, in order: ".mp3;.wav" gives "*.mp3;*.wav" (the form the
 // player passes to the multi-mask search).
-QString ExtListMasks(const QString &list);
+QString extListMasks(const QString &list);

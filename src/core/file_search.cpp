@@ -24,7 +24,7 @@ const QString kEnd = QStringLiteral("Finalizado");
 using norva::platform::TFolderEntryKind;
 enum TEntryKind : unsigned char { ekFile, ekFolder, ekLinkToFolder };
 
-TEntryKind EntryKind(TFolderEntryKind kind) {
+TEntryKind entryKind(TFolderEntryKind kind) {
     switch (kind) {
     case TFolderEntryKind::Folder: return ekFolder;
     case TFolderEntryKind::LinkToFolder: return ekLinkToFolder;
@@ -32,7 +32,7 @@ TEntryKind EntryKind(TFolderEntryKind kind) {
     }
 }
 
-QString NormalFolder(const QString &folderArg) {
+QString normalFolder(const QString &folderArg) {
     QString folder = folderArg;
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
@@ -40,12 +40,12 @@ QString NormalFolder(const QString &folderArg) {
     return folder;
 }
 
-QString JoinPath(const QString &folder, const QString &name) {
+QString joinPath(const QString &folder, const QString &name) {
     return folder.endsWith(QLatin1Char('/')) ? folder + name
                                               : folder + QLatin1Char('/') + name;
 }
 
-std::string JoinBytes(const std::string &folder, const char *name) {
+std::string joinBytes(const std::string &folder, const char *name) {
     std::string out = folder;
     if (out.empty() || out.back() != '/')
         out.push_back('/');
@@ -82,8 +82,8 @@ struct TFileSearch::TWalk {
             const int k = int(masks.size()) - 1;
             if (masks.back().all)
                 alls.push_back(k);
-            else if (!masks.back().matcher.ExtKey().empty())
-                byExt[masks.back().matcher.ExtKey()].push_back(k);
+            else if (!masks.back().matcher.extKey().empty())
+                byExt[masks.back().matcher.extKey()].push_back(k);
             else
                 others.push_back(k);
             wanted.push_back(-1);
@@ -118,14 +118,14 @@ struct TFileSearch::TListing {
     std::vector<THit> hits; // ordered by mask, then by entry
     std::size_t cursor = 0; // first hit of the mask being answered; masks come in order
 
-    QStringView Name(const TEntry &entry) const {
+    QStringView name(const TEntry &entry) const {
         return QStringView(names).mid(entry.off, entry.len);
     }
-    static std::unique_ptr<TListing> Read(const TWalk &walk, const QString &path,
+    static std::unique_ptr<TListing> read(const TWalk &walk, const QString &path,
                                           std::string bytes, bool follow);
 };
 
-std::unique_ptr<TFileSearch::TListing> TFileSearch::TListing::Read(const TWalk &walk,
+std::unique_ptr<TFileSearch::TListing> TFileSearch::TListing::read(const TWalk &walk,
                                                                    const QString &path,
                                                                    std::string bytes,
                                                                    bool follow) {
@@ -136,25 +136,25 @@ std::unique_ptr<TFileSearch::TListing> TFileSearch::TListing::Read(const TWalk &
     std::string ext;
     std::vector<THit> found;
     // An unreadable folder has nothing to list, silently.
-    norva::platform::ReadFolder(listing->bytes, follow, [&](const char *name, std::size_t len,
+    norva::platform::readFolder(listing->bytes, follow, [&](const char *name, std::size_t len,
                                                              TFolderEntryKind kindArg) {
-        if (StopRequested())
+        if (stopRequested())
             return false;
         found.clear();
         const int index = int(listing->entries.size());
         for (int k : walk.alls)
-            found.push_back({k, index, walk.masks[std::size_t(k)].matcher.MatchesBytes(name, len)});
+            found.push_back({k, index, walk.masks[std::size_t(k)].matcher.matchesBytes(name, len)});
         if (!walk.byExt.empty()) {
-            FoldedExtKey(name, len, ext);
+            foldedExtKey(name, len, ext);
             if (!ext.empty())
                 if (auto it = walk.byExt.find(ext); it != walk.byExt.end())
                     for (int k : it->second)
                         found.push_back({k, index, true});
         }
         for (int k : walk.others)
-            if (walk.masks[std::size_t(k)].matcher.MatchesBytes(name, len))
+            if (walk.masks[std::size_t(k)].matcher.matchesBytes(name, len))
                 found.push_back({k, index, true});
-        const TEntryKind kind = EntryKind(kindArg);
+        const TEntryKind kind = entryKind(kindArg);
         if (found.empty() && kind != ekFolder)
             return true;
         TEntry entry;
@@ -188,51 +188,51 @@ std::unique_ptr<TFileSearch::TListing> TFileSearch::TListing::Read(const TWalk &
 TFileSearch::TFileSearch() = default;
 TFileSearch::~TFileSearch() = default;
 
-void TFileSearch::Begin() {
+void TFileSearch::begin() {
     if (m_doOnSearchbegin)
         m_doOnSearchbegin(kBegin);
 }
 
-void TFileSearch::End() {
+void TFileSearch::end() {
     if (m_doOnSearchEnd)
         m_doOnSearchEnd(kEnd);
 }
 
-bool TFileSearch::WantedClass(const QString &path) const {
+bool TFileSearch::wantedClass(const QString &path) const {
     switch (m_searchTypeX) {
     case sftxAudio:
-        return IsAudioFile(path);
+        return isAudioFile(path);
     case sftxVideo:
-        return IsVideoFile(path);
+        return isVideoFile(path);
     case sftxPicture:
-        return IsPictureFile(path);
+        return isPictureFile(path);
     case sftxAny:
         break;
     }
     return true;
 }
 
-bool TFileSearch::Wanted(TWalk &walk, const QString &path) const {
+bool TFileSearch::wanted(TWalk &walk, const QString &path) const {
     if (m_searchTypeX == sftxAny)
         return true;
     const TWalk::TMask &mask = walk.masks[walk.current];
-    if (mask.matcher.ExtKey().empty())
-        return WantedClass(path);
+    if (mask.matcher.extKey().empty())
+        return wantedClass(path);
     signed char &known = walk.wanted[walk.current];
     if (known < 0)
-        known = WantedClass(path) ? 1 : 0;
+        known = wantedClass(path) ? 1 : 0;
     return known == 1;
 }
 
 // The exact-path check: within one search an entry is listed once (its own mark); files listed
 // by earlier searches are looked up by path, their set brought up to date here.
-void TFileSearch::PrepareWalk(TWalk &walk) {
+void TFileSearch::prepareWalk(TWalk &walk) {
     for (; m_listedUpTo < m_findedFileList.size(); ++m_listedUpTo)
         m_listed.insert(m_findedFileList[m_listedUpTo]);
     walk.checkListed = !m_listed.isEmpty();
 }
 
-void TFileSearch::Descend(TWalk &walk, TListing &listing, std::size_t subIndex) {
+void TFileSearch::descend(TWalk &walk, TListing &listing, std::size_t subIndex) {
     const TListing::TSub &sub = listing.subs[subIndex];
     std::unique_ptr<TListing> fresh;
     TListing *child = sub.listing.get();
@@ -242,24 +242,24 @@ void TFileSearch::Descend(TWalk &walk, TListing &listing, std::size_t subIndex) 
         if (bytes.empty() || bytes.back() != '/')
             bytes.push_back('/');
         bytes.append(listing.rawNames, std::size_t(entry.rawOff), std::size_t(entry.rawLen));
-        fresh = TListing::Read(walk, JoinPath(listing.path, listing.Name(entry).toString()),
+        fresh = TListing::read(walk, joinPath(listing.path, listing.name(entry).toString()),
                                std::move(bytes), false);
         child = fresh.get();
     }
-    SearchFolder(walk, *child);
+    searchFolder(walk, *child);
     if (fresh && walk.keep)
         listing.subs[subIndex].listing = std::move(fresh);
 }
 
 // One folder for the current mask: sub-folders first (unless the mask is "*.*"), then the
 // entries the mask's wildcard listing returns, each announced.
-void TFileSearch::SearchFolder(TWalk &walk, TListing &listing) {
+void TFileSearch::searchFolder(TWalk &walk, TListing &listing) {
     m_searchType = 1;
-    Begin();
+    begin();
     const bool all = walk.masks[walk.current].all;
     if (!all && walk.subDirs) {
-        for (std::size_t i = 0; i < listing.subs.size() && !StopRequested(); ++i)
-            Descend(walk, listing, i);
+        for (std::size_t i = 0; i < listing.subs.size() && !stopRequested(); ++i)
+            descend(walk, listing, i);
     }
     const int mask = int(walk.current);
     std::size_t &hit = listing.cursor;
@@ -267,7 +267,7 @@ void TFileSearch::SearchFolder(TWalk &walk, TListing &listing) {
         ++hit;
     std::size_t sub = 0; // "*.*" descends into the folders as it meets them, in order
     int count = 0;
-    for (; hit < listing.hits.size() && listing.hits[hit].mask == mask && !StopRequested();
+    for (; hit < listing.hits.size() && listing.hits[hit].mask == mask && !stopRequested();
          ++hit) {
         const TListing::THit &h = listing.hits[hit];
         TListing::TEntry &entry = listing.entries[std::size_t(h.entry)];
@@ -276,9 +276,9 @@ void TFileSearch::SearchFolder(TWalk &walk, TListing &listing) {
             while (sub < listing.subs.size() && listing.subs[sub].entry < h.entry)
                 ++sub;
             if (sub < listing.subs.size() && listing.subs[sub].entry == h.entry)
-                Descend(walk, listing, sub);
+                descend(walk, listing, sub);
         }
-        const QStringView name = listing.Name(entry);
+        const QStringView name = listing.name(entry);
         const bool slash = listing.path.endsWith(QLatin1Char('/'));
         QString path(listing.path.size() + (slash ? 0 : 1) + name.size(), Qt::Uninitialized);
         QChar *out = std::copy(listing.path.cbegin(), listing.path.cend(), path.data());
@@ -293,58 +293,58 @@ void TFileSearch::SearchFolder(TWalk &walk, TListing &listing) {
             continue;
         m_findedFileList.append(path);
         entry.listed = true;
-        if (m_doOnSearchFind && Wanted(walk, path))
+        if (m_doOnSearchFind && wanted(walk, path))
             m_doOnSearchFind(int(m_findedFileList.size()) - 1, path);
     }
-    End();
+    end();
 }
 
 // Errors are swallowed (logged); the outermost call clears the stop flag, so a "Stop" ends the
 // whole search, nested folders and later masks included.
-void TFileSearch::Run(const QString &operation, const std::function<void()> &body) {
+void TFileSearch::run(const QString &operation, const std::function<void()> &body) {
     ++m_depth;
     try {
         body();
     } catch (const std::exception &e) {
-        SetTrace(QStringLiteral("Util"), operation, QStringLiteral("Search"));
-        ReportError(QString::fromLocal8Bit(e.what()));
+        setTrace(QStringLiteral("Util"), operation, QStringLiteral("Search"));
+        reportError(QString::fromLocal8Bit(e.what()));
     }
     if (--m_depth == 0)
-        ClearStop();
+        clearStop();
 }
 
-void TFileSearch::MyFileGetList(const QString &folderName, const QString &ext, bool subDirs) {
-    Run(QStringLiteral("MyFileGetList"), [&] {
+void TFileSearch::myFileGetList(const QString &folderName, const QString &ext, bool subDirs) {
+    run(QStringLiteral("MyFileGetList"), [&] {
         TWalk walk(QStringList{ext}, subDirs);
-        PrepareWalk(walk);
-        const QString folder = NormalFolder(folderName);
-        auto root = TListing::Read(walk, folder, QFile::encodeName(folder).toStdString(), true);
-        SearchFolder(walk, *root);
+        prepareWalk(walk);
+        const QString folder = normalFolder(folderName);
+        auto root = TListing::read(walk, folder, QFile::encodeName(folder).toStdString(), true);
+        searchFolder(walk, *root);
     });
 }
 
-void TFileSearch::MyFileGetListOMask(const QString &folderName, const QString &ext,
+void TFileSearch::myFileGetListOMask(const QString &folderName, const QString &ext,
                                      bool subDirs) {
-    Run(QStringLiteral("MyFileGetListOMask"), [&] {
-        Begin();
+    run(QStringLiteral("MyFileGetListOMask"), [&] {
+        begin();
         QStringList masks = ext.split(QLatin1Char(';'));
         for (QString &m : masks)
             m = m.trimmed();
         TWalk walk(masks, subDirs);
-        PrepareWalk(walk);
-        const QString folder = NormalFolder(folderName);
+        prepareWalk(walk);
+        const QString folder = normalFolder(folderName);
         std::unique_ptr<TListing> root;
-        for (std::size_t k = 0; k < walk.masks.size() && !StopRequested(); ++k) {
+        for (std::size_t k = 0; k < walk.masks.size() && !stopRequested(); ++k) {
             walk.current = k;
             if (!root)
-                root = TListing::Read(walk, folder, QFile::encodeName(folder).toStdString(), true);
-            SearchFolder(walk, *root);
+                root = TListing::read(walk, folder, QFile::encodeName(folder).toStdString(), true);
+            searchFolder(walk, *root);
             // Every folder is read now: the list's final size is known within duplicates.
             if (k == 0)
                 m_findedFileList.reserve(m_findedFileList.size() + qsizetype(walk.fileHits));
         }
-        ClearStop();
-        End();
+        clearStop();
+        end();
     });
 }
 
@@ -352,36 +352,36 @@ void TFileSearch::MyFileGetListOMask(const QString &folderName, const QString &e
 
 namespace {
 
-void ListInto(const QString &folder, const std::string &bytes, QStringList &list,
+void listInto(const QString &folder, const std::string &bytes, QStringList &list,
               const TMaskMatcher &matcher, const QString &maskExt, bool recurse, bool follow) {
     QStringList files;
     std::vector<std::pair<QString, std::string>> folders;
-    const bool read = norva::platform::ReadFolder(
+    const bool read = norva::platform::readFolder(
         bytes, follow, [&](const char *nameArg, std::size_t, TFolderEntryKind kind) {
             const QString name = QFile::decodeName(nameArg);
             if (kind == TFolderEntryKind::Folder) {
-                if (recurse && FileExtension(name).isEmpty())
+                if (recurse && fileExtension(name).isEmpty())
                     folders.emplace_back(name, nameArg);
-            } else if (kind == TFolderEntryKind::File && matcher.Matches(name) &&
+            } else if (kind == TFolderEntryKind::File && matcher.matches(name) &&
                        (maskExt == QLatin1String(".*") ||
-                        UpperCaseLatin(FileExtension(name)) == UpperCaseLatin(maskExt))) {
-                files << JoinPath(folder, name);
+                        upperCaseLatin(fileExtension(name)) == upperCaseLatin(maskExt))) {
+                files << joinPath(folder, name);
             }
             return true;
         });
     if (!read)
         return;
     for (const auto &[name, raw] : folders)
-        ListInto(JoinPath(folder, name), JoinBytes(bytes, raw.c_str()), list, matcher,
+        listInto(joinPath(folder, name), joinBytes(bytes, raw.c_str()), list, matcher,
                  maskExt, recurse, false);
     list << files;
 }
 
 } // namespace
 
-void ListFilesByMask(const QString &folderArg, QStringList &list, const QString &mask,
+void listFilesByMask(const QString &folderArg, QStringList &list, const QString &mask,
                      bool recurse) {
-    const QString folder = NormalFolder(folderArg);
-    ListInto(folder, QFile::encodeName(folder).toStdString(), list, TMaskMatcher(mask),
-             FileExtension(mask), recurse, true);
+    const QString folder = normalFolder(folderArg);
+    listInto(folder, QFile::encodeName(folder).toStdString(), list, TMaskMatcher(mask),
+             fileExtension(mask), recurse, true);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Folder search for the player and the slideshow (TFileSearch), and the plain extension listing
-// of the playlist manager (ListFilesByMask). Runs on the UI thread; the event handlers repaint
+// of the playlist manager (listFilesByMask). Runs on the UI thread; the event handlers repaint
 // the progress window and process pending messages, so its "Stop" button (the program-wide stop
 // flag, core/stop_flag.h) is seen before the next entry.
 
@@ -32,11 +32,11 @@ public:
     // Adds every file of folderName (with subDirs, of its sub-folders too, each searched before
     // the folder's own files) whose name matches the mask ext. Folders given with "\" are read
     // with "/". Symbolic links to folders are not followed (they can loop).
-    void MyFileGetList(const QString &folderName, const QString &ext, bool subDirs);
+    void myFileGetList(const QString &folderName, const QString &ext, bool subDirs);
     // The same for masks separated by ";", one after the other in the given order, while the stop
     // flag is clear; the folders are read once and the masks after the first are answered from
     // what was read. Clears the stop flag when done.
-    void MyFileGetListOMask(const QString &folderName, const QString &ext, bool subDirs);
+    void myFileGetListOMask(const QString &folderName, const QString &ext, bool subDirs);
 
     // Full paths of the files found, in the order found; a path is listed once.
     const QStringList &fileFileList() const { return m_findedFileList; }
@@ -59,14 +59,14 @@ public:
     struct TListing;
 
 private:
-    void Run(const QString &operation, const std::function<void()> &body);
-    void SearchFolder(TWalk &walk, TListing &listing);
-    void Descend(TWalk &walk, TListing &listing, std::size_t sub);
-    void Begin();
-    void End();
-    bool WantedClass(const QString &path) const;
-    bool Wanted(TWalk &walk, const QString &path) const;
-    void PrepareWalk(TWalk &walk);
+    void run(const QString &operation, const std::function<void()> &body);
+    void searchFolder(TWalk &walk, TListing &listing);
+    void descend(TWalk &walk, TListing &listing, std::size_t sub);
+    void begin();
+    void end();
+    bool wantedClass(const QString &path) const;
+    bool wanted(TWalk &walk, const QString &path) const;
+    void prepareWalk(TWalk &walk);
 
     QStringList m_findedFileList;
     QSet<QString> m_listed; // paths of m_findedFileList up to m_listedUpTo, for the duplicate check
@@ -86,5 +86,5 @@ private:
 // Adds to list the files of folder whose names fit mask and whose extension (compared upper-
 // cased, Latin letters) is the mask's extension, any extension for ".*"; with recurse, first
 // the same in every sub-folder whose name has no extension. No duplicate check, no events.
-void ListFilesByMask(const QString &folder, QStringList &list, const QString &mask,
+void listFilesByMask(const QString &folder, QStringList &list, const QString &mask,
                      bool recurse);

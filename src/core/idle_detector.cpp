@@ -8,11 +8,11 @@ namespace {
 std::atomic<bool> gIdleState{false};
 } // namespace
 
-bool GlobalIdleState() {
+bool globalIdleState() {
     return gIdleState.load();
 }
 
-void SetGlobalIdleState(bool idle) {
+void setGlobalIdleState(bool idle) {
     gIdleState.store(idle);
 }
 
@@ -20,13 +20,13 @@ TIdleObj::TIdleObj(TIdleTimeSource source, const QLocale &locale)
     : m_source(std::move(source)), m_locale(locale), m_idleStart(QDateTime::currentDateTime()),
       m_idleReturn(m_idleStart) {}
 
-qint64 TIdleObj::IdleSeconds() const {
+qint64 TIdleObj::idleSeconds() const {
     const qint64 seconds = m_source ? m_source() : -1;
     return seconds < 0 ? 0 : seconds;
 }
 
-QString TIdleObj::GetIdleTime() {
-    const qint64 seconds = IdleSeconds();
+QString TIdleObj::getIdleTime() {
+    const qint64 seconds = idleSeconds();
     m_timeIdle = QStringLiteral("%1:%2:%3")
                     .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
                     .arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'))
@@ -39,31 +39,31 @@ qint64 TIdleObj::isIdle(qint64 tempo, const QString &timeTODO, qint64 timeLimit,
     if (isStartingHook && isStartingHook())
         return -1;
 
-    const QString counterText = SecondsToHMS(tempo, m_locale);
-    if (GlobalIdleState() && timeTODO == counterText && doOnTimeToDoHook)
+    const QString counterText = secondsToHms(tempo, m_locale);
+    if (globalIdleState() && timeTODO == counterText && doOnTimeToDoHook)
         doOnTimeToDoHook(counterText);
-    if (GlobalIdleState() && tempo >= timeLimit && doOnTimeLimitHook)
+    if (globalIdleState() && tempo >= timeLimit && doOnTimeLimitHook)
         doOnTimeLimitHook();
 
-    GetIdleTime();
-    const qint64 idle = IdleSeconds();
+    getIdleTime();
+    const qint64 idle = idleSeconds();
     // A drop means input came since the last check, even if 0 was never read in between.
     const bool dropped = m_lastIdle >= 0 && idle < m_lastIdle;
     m_lastIdle = idle;
 
-    if (elapsed >= idle || GlobalIdleState()) {
+    if (elapsed >= idle || globalIdleState()) {
         if (idle == 0 || dropped)
-            SetGlobalIdleState(false);
+            setGlobalIdleState(false);
     } else {
         if (doOnIdleHook)
             doOnIdleHook();
         m_idleDone = true;
-        SetGlobalIdleState(true);
+        setGlobalIdleState(true);
         m_estado = true;
         m_backDone = false;
     }
 
-    if (!GlobalIdleState() && !m_backDone) {
+    if (!globalIdleState() && !m_backDone) {
         if (doOnBackHook)
             doOnBackHook();
         m_backDone = true;

@@ -17,8 +17,8 @@ using TDoOnTimeToDo = std::function<void(const QString &)>;
 
 // The idle state shared by every detector: set when one notices the user idle, cleared when one
 // sees the user back.
-bool GlobalIdleState();
-void SetGlobalIdleState(bool idle);
+bool globalIdleState();
+void setGlobalIdleState(bool idle);
 
 // The user-idle detector. The caller keeps an idle counter in whole seconds and asks isIdle once
 // per tick; the detector raises its events as the user goes idle and comes back.
@@ -27,9 +27,9 @@ public:
     explicit TIdleObj(TIdleTimeSource source = {}, const QLocale &locale = QLocale());
 
     // Idle time as "hh:mm:ss" (hours not limited to 23); "00:00:00" when the system cannot say.
-    QString GetIdleTime();
+    QString getIdleTime();
     // The same in whole seconds; 0 when the system cannot say.
-    qint64 IdleSeconds() const;
+    qint64 idleSeconds() const;
 
     // One check. tempo is the caller's idle counter, timeTODO the counter text at which
     // doOnTimeToDoHook fires, timeLimit the counter value from which doOnTimeLimitHook fires and

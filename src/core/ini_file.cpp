@@ -15,37 +15,37 @@ namespace {
 // rather than loaded into memory.
 constexpr qint64 kMaxIniFileSize = 32 * 1024 * 1024;
 
-char16_t AsciiLower(char16_t c) {
+char16_t asciiLower(char16_t c) {
     return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
 }
 
-bool SameName(const QString &a, const QString &b) {
+bool sameName(const QString &a, const QString &b) {
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i)
-        if (AsciiLower(a.at(i).unicode()) != AsciiLower(b.at(i).unicode())) return false;
+        if (asciiLower(a.at(i).unicode()) != asciiLower(b.at(i).unicode())) return false;
     return true;
 }
 
-bool HasLineBreak(const QString &text) {
+bool hasLineBreak(const QString &text) {
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
 // A name is storable when it reads back as itself.
-bool ValidName(const QString &name) {
-    return !name.isEmpty() && !HasLineBreak(name) && TrimText(name).size() == name.size();
+bool validName(const QString &name) {
+    return !name.isEmpty() && !hasLineBreak(name) && trimText(name).size() == name.size();
 }
 
-bool ValidSectionName(const QString &name) {
-    return ValidName(name) && !name.contains(QLatin1Char(']'));
+bool validSectionName(const QString &name) {
+    return validName(name) && !name.contains(QLatin1Char(']'));
 }
 
-bool ValidKeyName(const QString &key) {
-    if (!ValidName(key) || key.contains(QLatin1Char('='))) return false;
+bool validKeyName(const QString &key) {
+    if (!validName(key) || key.contains(QLatin1Char('='))) return false;
     const QChar first = key.front();
     return first != QLatin1Char('[') && first != QLatin1Char(';') && first != QLatin1Char('#');
 }
 
-QLocale NumberLocale(const QLocale &localeArg) {
+QLocale numberLocale(const QLocale &localeArg) {
     QLocale locale = localeArg;
     locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     return locale;
@@ -66,29 +66,29 @@ TIniFile::TIniFile(const QString &fileName) : m_fileName(fileName) {
         m_readOk = false;
         return;
     }
-    const TDecodedText decoded = DecodeText(bytes);
+    const TDecodedText decoded = decodeText(bytes);
     m_encoding = decoded.encoding;
-    Parse(decoded.text);
+    parse(decoded.text);
 }
 
-TIniFile TIniFile::FromBytes(const QByteArray &bytes) {
+TIniFile TIniFile::fromBytes(const QByteArray &bytes) {
     TIniFile ini;
     ini.m_sections.push_back({});
-    const TDecodedText decoded = DecodeText(bytes);
+    const TDecodedText decoded = decodeText(bytes);
     ini.m_encoding = decoded.encoding;
-    ini.Parse(decoded.text);
+    ini.parse(decoded.text);
     return ini;
 }
 
-void TIniFile::Parse(const QString &textArg) {
-    const QStringList lines = SplitLines(textArg);
+void TIniFile::parse(const QString &textArg) {
+    const QStringList lines = splitLines(textArg);
     for (const QString &raw : lines) {
-        const QStringView text = TrimText(raw);
+        const QStringView text = trimText(raw);
         if (text.startsWith(QLatin1Char('['))) {
             const qsizetype close = text.indexOf(QLatin1Char(']'));
             if (close > 0) {
                 TSection section;
-                section.name = TrimmedText(text.mid(1, close - 1));
+                section.name = trimmedText(text.mid(1, close - 1));
                 section.header = true;
                 section.headerText = raw;
                 m_sections.push_back(std::move(section));
@@ -99,30 +99,30 @@ void TIniFile::Parse(const QString &textArg) {
         const qsizetype equals = text.indexOf(QLatin1Char('='));
         if (equals > 0 && !text.startsWith(QLatin1Char(';')) &&
             !text.startsWith(QLatin1Char('#')) && !text.startsWith(QLatin1Char('['))) {
-            line.key = TrimmedText(text.left(equals));
-            line.value = TrimmedText(text.mid(equals + 1));
+            line.key = trimmedText(text.left(equals));
+            line.value = trimmedText(text.mid(equals + 1));
         }
         m_sections.back().lines.push_back(std::move(line));
     }
 }
 
-const TIniFile::TLine *TIniFile::FindKey(const QString &sectionArg, const QString &key) const {
+const TIniFile::TLine *TIniFile::findKey(const QString &sectionArg, const QString &key) const {
     for (const TSection &section : m_sections) {
-        if (!section.header || !SameName(section.name, sectionArg)) continue;
+        if (!section.header || !sameName(section.name, sectionArg)) continue;
         for (const TLine &line : section.lines)
-            if (!line.key.isEmpty() && SameName(line.key, key)) return &line;
+            if (!line.key.isEmpty() && sameName(line.key, key)) return &line;
     }
     return nullptr;
 }
 
-QString TIniFile::ReadString(const QString &section, const QString &key,
+QString TIniFile::readString(const QString &section, const QString &key,
                              const QString &defaultValue) const {
-    const TLine *line = FindKey(section, key);
+    const TLine *line = findKey(section, key);
     return line ? line->value : defaultValue;
 }
 
-int TIniFile::ReadInteger(const QString &section, const QString &key, int defaultValue) const {
-    const TLine *line = FindKey(section, key);
+int TIniFile::readInteger(const QString &section, const QString &key, int defaultValue) const {
+    const TLine *line = findKey(section, key);
     if (!line) return defaultValue;
     const QString &text = line->value;
     bool ok = false;
@@ -134,34 +134,34 @@ int TIniFile::ReadInteger(const QString &section, const QString &key, int defaul
     return ok ? value : defaultValue;
 }
 
-bool TIniFile::ReadBool(const QString &section, const QString &key, bool defaultValue) const {
-    const TLine *line = FindKey(section, key);
+bool TIniFile::readBool(const QString &section, const QString &key, bool defaultValue) const {
+    const TLine *line = findKey(section, key);
     if (!line) return defaultValue;
     bool ok = false;
     const int number = line->value.toInt(&ok, 10);
     if (ok) return number != 0;
-    if (SameName(line->value, QStringLiteral("true"))) return true;
-    if (SameName(line->value, QStringLiteral("false"))) return false;
+    if (sameName(line->value, QStringLiteral("true"))) return true;
+    if (sameName(line->value, QStringLiteral("false"))) return false;
     return defaultValue;
 }
 
-double TIniFile::ReadFloat(const QString &section, const QString &key, double defaultValue) const {
-    const TLine *line = FindKey(section, key);
+double TIniFile::readFloat(const QString &section, const QString &key, double defaultValue) const {
+    const TLine *line = findKey(section, key);
     if (!line) return defaultValue;
     bool ok = false;
-    double value = NumberLocale(QLocale()).toDouble(line->value, &ok);
-    if (!ok) value = NumberLocale(QLocale::c()).toDouble(line->value, &ok);
+    double value = numberLocale(QLocale()).toDouble(line->value, &ok);
+    if (!ok) value = numberLocale(QLocale::c()).toDouble(line->value, &ok);
     return ok && std::isfinite(value) ? value : defaultValue;
 }
 
-bool TIniFile::WriteString(const QString &sectionArg, const QString &key, const QString &valueArg) {
-    if (!ValidSectionName(sectionArg) || !ValidKeyName(key)) return false;
+bool TIniFile::writeString(const QString &sectionArg, const QString &key, const QString &valueArg) {
+    if (!validSectionName(sectionArg) || !validKeyName(key)) return false;
     QString value = valueArg;
     value.replace(QLatin1String("\r\n"), QLatin1String(" "));
     value.replace(QLatin1Char('\r'), QLatin1Char(' '));
     value.replace(QLatin1Char('\n'), QLatin1Char(' '));
 
-    if (TLine *line = const_cast<TLine *>(FindKey(sectionArg, key))) {
+    if (TLine *line = const_cast<TLine *>(findKey(sectionArg, key))) {
         line->value = value;
         line->text = line->key + QLatin1Char('=') + value;
         return true;
@@ -169,10 +169,10 @@ bool TIniFile::WriteString(const QString &sectionArg, const QString &key, const 
 
     TLine added{key + QLatin1Char('=') + value, key, value};
     for (TSection &section : m_sections) {
-        if (!section.header || !SameName(section.name, sectionArg)) continue;
+        if (!section.header || !sameName(section.name, sectionArg)) continue;
         // After the section's last non-blank line, so blank separator lines stay below it.
         auto at = section.lines.end();
-        while (at != section.lines.begin() && TrimText((at - 1)->text).isEmpty())
+        while (at != section.lines.begin() && trimText((at - 1)->text).isEmpty())
             --at;
         section.lines.insert(at, std::move(added));
         return true;
@@ -180,7 +180,7 @@ bool TIniFile::WriteString(const QString &sectionArg, const QString &key, const 
 
     TSection &last = m_sections.back();
     const bool empty = m_sections.size() == 1 && last.lines.empty();
-    if (!empty && (last.lines.empty() || !TrimText(last.lines.back().text).isEmpty()))
+    if (!empty && (last.lines.empty() || !trimText(last.lines.back().text).isEmpty()))
         last.lines.push_back({});
     TSection section;
     section.name = sectionArg;
@@ -191,54 +191,54 @@ bool TIniFile::WriteString(const QString &sectionArg, const QString &key, const 
     return true;
 }
 
-bool TIniFile::WriteInteger(const QString &section, const QString &key, int value) {
-    return WriteString(section, key, QString::number(value));
+bool TIniFile::writeInteger(const QString &section, const QString &key, int value) {
+    return writeString(section, key, QString::number(value));
 }
 
-bool TIniFile::WriteBool(const QString &section, const QString &key, bool value) {
-    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+bool TIniFile::writeBool(const QString &section, const QString &key, bool value) {
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool TIniFile::WriteFloat(const QString &section, const QString &key, double value) {
+bool TIniFile::writeFloat(const QString &section, const QString &key, double value) {
     if (!std::isfinite(value)) return false;
-    return WriteString(
+    return writeString(
         section, key,
-        NumberLocale(QLocale()).toString(value, 'g', QLocale::FloatingPointShortest));
+        numberLocale(QLocale()).toString(value, 'g', QLocale::FloatingPointShortest));
 }
 
-bool TIniFile::SectionExists(const QString &sectionArg) const {
+bool TIniFile::sectionExists(const QString &sectionArg) const {
     for (const TSection &section : m_sections)
-        if (section.header && SameName(section.name, sectionArg)) return true;
+        if (section.header && sameName(section.name, sectionArg)) return true;
     return false;
 }
 
-bool TIniFile::ValueExists(const QString &section, const QString &key) const {
-    return FindKey(section, key) != nullptr;
+bool TIniFile::valueExists(const QString &section, const QString &key) const {
+    return findKey(section, key) != nullptr;
 }
 
-void TIniFile::DeleteKey(const QString &sectionArg, const QString &key) {
+void TIniFile::deleteKey(const QString &sectionArg, const QString &key) {
     for (TSection &section : m_sections) {
-        if (!section.header || !SameName(section.name, sectionArg)) continue;
+        if (!section.header || !sameName(section.name, sectionArg)) continue;
         std::erase_if(section.lines, [&](const TLine &line) {
-            return !line.key.isEmpty() && SameName(line.key, key);
+            return !line.key.isEmpty() && sameName(line.key, key);
         });
     }
 }
 
-void TIniFile::EraseSection(const QString &sectionArg) {
+void TIniFile::eraseSection(const QString &sectionArg) {
     std::erase_if(m_sections, [&](const TSection &section) {
-        return section.header && SameName(section.name, sectionArg);
+        return section.header && sameName(section.name, sectionArg);
     });
 }
 
-QStringList TIniFile::ReadSection(const QString &sectionArg) const {
+QStringList TIniFile::readSection(const QString &sectionArg) const {
     QStringList keys;
     for (const TSection &section : m_sections) {
-        if (!section.header || !SameName(section.name, sectionArg)) continue;
+        if (!section.header || !sameName(section.name, sectionArg)) continue;
         for (const TLine &line : section.lines) {
             if (line.key.isEmpty()) continue;
             const bool seen = std::any_of(keys.cbegin(), keys.cend(), [&](const QString &key) {
-                return SameName(key, line.key);
+                return sameName(key, line.key);
             });
             if (!seen) keys.append(line.key);
         }
@@ -246,37 +246,37 @@ QStringList TIniFile::ReadSection(const QString &sectionArg) const {
     return keys;
 }
 
-QStringList TIniFile::ReadSections() const {
+QStringList TIniFile::readSections() const {
     QStringList names;
     for (const TSection &section : m_sections) {
         if (!section.header) continue;
         const bool seen = std::any_of(names.cbegin(), names.cend(), [&](const QString &name) {
-            return SameName(name, section.name);
+            return sameName(name, section.name);
         });
         if (!seen) names.append(section.name);
     }
     return names;
 }
 
-QByteArray TIniFile::ToBytes() const {
+QByteArray TIniFile::toBytes() const {
     TTextEncoding encoding = m_encoding;
-    return Encode(encoding);
+    return encode(encoding);
 }
 
-QByteArray TIniFile::Encode(TTextEncoding &encoding) const {
+QByteArray TIniFile::encode(TTextEncoding &encoding) const {
     QStringList lines;
     for (const TSection &section : m_sections) {
         if (section.header) lines.append(section.headerText);
         for (const TLine &line : section.lines)
             lines.append(line.text);
     }
-    return EncodeText(JoinLinesCrLf(lines), encoding);
+    return encodeText(joinLinesCrLf(lines), encoding);
 }
 
-bool TIniFile::UpdateFile() {
+bool TIniFile::updateFile() {
     if (m_fileName.isEmpty() || !m_readOk) return false;
     TTextEncoding encoding = m_encoding;
-    if (!WriteFileAtomically(m_fileName, Encode(encoding))) return false;
+    if (!writeFileAtomically(m_fileName, encode(encoding))) return false;
     m_encoding = encoding;
     return true;
 }

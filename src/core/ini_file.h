@@ -13,49 +13,49 @@
 // values are kept verbatim apart from surrounding blanks (no quoting or escaping). Comments and
 // lines that are neither are kept where they are, and so is the order of the keys.
 //
-// Changes stay in memory until UpdateFile.
+// Changes stay in memory until updateFile.
 class TIniFile {
 public:
     // Reads fileName when it exists; a missing file is an empty document.
     explicit TIniFile(const QString &fileName);
 
     // A document parsed from bytes (any content is accepted), not bound to a file.
-    static TIniFile FromBytes(const QByteArray &bytes);
+    static TIniFile fromBytes(const QByteArray &bytes);
 
-    QString FileName() const { return m_fileName; }
+    QString fileName() const { return m_fileName; }
 
-    QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
-    int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
+    QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
     // "1"/"0" (any integer: non-zero is true) or "true"/"false".
-    bool ReadBool(const QString &section, const QString &key, bool defaultValue) const;
+    bool readBool(const QString &section, const QString &key, bool defaultValue) const;
     // The user's locale decimal separator, or ".".
-    double ReadFloat(const QString &section, const QString &key, double defaultValue) const;
+    double readFloat(const QString &section, const QString &key, double defaultValue) const;
 
     // False when the names can't be stored in the format (empty, or holding a line break, "="
     // in a key, "]" in a section). Line breaks in a value become spaces.
-    bool WriteString(const QString &section, const QString &key, const QString &value);
-    bool WriteInteger(const QString &section, const QString &key, int value);
-    bool WriteBool(const QString &section, const QString &key, bool value);
-    bool WriteFloat(const QString &section, const QString &key, double value);
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    bool writeInteger(const QString &section, const QString &key, int value);
+    bool writeBool(const QString &section, const QString &key, bool value);
+    bool writeFloat(const QString &section, const QString &key, double value);
 
-    bool SectionExists(const QString &section) const;
-    bool ValueExists(const QString &section, const QString &key) const;
-    void DeleteKey(const QString &section, const QString &key);
-    void EraseSection(const QString &section);
+    bool sectionExists(const QString &section) const;
+    bool valueExists(const QString &section, const QString &key) const;
+    void deleteKey(const QString &section, const QString &key);
+    void eraseSection(const QString &section);
     // Key names of the section, in file order.
-    QStringList ReadSection(const QString &section) const;
+    QStringList readSection(const QString &section) const;
     // Section names, each once, in file order.
-    QStringList ReadSections() const;
+    QStringList readSections() const;
 
     // The document as file bytes: its own encoding, lines ended by CR LF.
-    QByteArray ToBytes() const;
+    QByteArray toBytes() const;
 
     // Writes the document atomically. False, with the old file intact, on failure or when the
     // existing file could not be read (so it is never overwritten blindly).
-    bool UpdateFile();
+    bool updateFile();
 
     // False when the file existed but could not be read (or is too large to be an INI file).
-    bool ReadOk() const { return m_readOk; }
+    bool readOk() const { return m_readOk; }
 
 private:
     struct TLine {
@@ -71,9 +71,9 @@ private:
     };
 
     TIniFile() = default;
-    void Parse(const QString &text);
-    QByteArray Encode(TTextEncoding &encoding) const;
-    const TLine *FindKey(const QString &section, const QString &key) const;
+    void parse(const QString &text);
+    QByteArray encode(TTextEncoding &encoding) const;
+    const TLine *findKey(const QString &section, const QString &key) const;
 
     QString m_fileName;
     std::vector<TSection> m_sections;

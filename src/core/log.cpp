@@ -20,7 +20,7 @@ const QString kLogTitle = QStringLiteral("[LogNorva]");
 // at a time.
 QMutex gPendingMutex;
 QStringList gPending;
-// Lines ever removed from the front of gPending (flushed or dropped). Lets WriteLog remove
+// Lines ever removed from the front of gPending (flushed or dropped). Lets writeLog remove
 // exactly the lines it wrote even when others were added or dropped meanwhile.
 qint64 gPendingFront = 0;
 
@@ -30,7 +30,7 @@ QMutex gConfigMutex;
 QString gLogFile;
 std::function<QDateTime()> gClock;
 
-QDateTime Now() {
+QDateTime clockNow() {
     std::function<QDateTime()> clock;
     {
         QMutexLocker lock(&gConfigMutex);
@@ -41,7 +41,7 @@ QDateTime Now() {
 
 // Reads at most limit bytes of file; a missing file reads as empty. False when it exists but
 // cannot be read.
-bool ReadLogHead(const QString &fileArg, qint64 limit, QByteArray &bytes, QString &error) {
+bool readLogHead(const QString &fileArg, qint64 limit, QByteArray &bytes, QString &error) {
     bytes.clear();
     QFile file(fileArg);
     if (!file.exists()) return true;
@@ -58,8 +58,8 @@ bool ReadLogHead(const QString &fileArg, qint64 limit, QByteArray &bytes, QStrin
 }
 
 // bytes up to and including its last line end, in the file's encoding.
-QByteArray WholeLines(const QByteArray &bytes) {
-    const TTextEncoding encoding = DetectEncoding(bytes);
+QByteArray wholeLines(const QByteArray &bytes) {
+    const TTextEncoding encoding = detectEncoding(bytes);
     if (encoding == TTextEncoding::Utf16LE || encoding == TTextEncoding::Utf16BE) {
         const QByteArray lf =
             encoding == TTextEncoding::Utf16LE ? QByteArray("\n\0", 2) : QByteArray("\0\n", 2);
@@ -72,7 +72,7 @@ QByteArray WholeLines(const QByteArray &bytes) {
 
 // Steps of the layout: the title line, today's date line (a new day's right under the title)
 // and the entry with its lines right under the date line, ahead of the older entries.
-QStringList WithEntry(QStringList log, const QDate &today, const QString &entry,
+QStringList withEntry(QStringList log, const QDate &today, const QString &entry,
                       const QStringList &lines) {
     if (log.size() <= 1) log.append(QString());
     if (log.first() != kLogTitle) log.prepend(kLogTitle);
@@ -102,16 +102,16 @@ QStringList WithEntry(QStringList log, const QDate &today, const QString &entry,
     result.append(log.mid(0, dateLine + 1));
     result.append(entry);
     for (const QString &line : lines)
-        result.append(CutLogText(line));
+        result.append(cutLogText(line));
     result.append(log.mid(dateLine + 1));
     return result;
 }
 
-// Moves file aside as RotatedLogFile(file), replacing the one before. head, when given, is
+// Moves file aside as rotatedLogFile(file), replacing the one before. head, when given, is
 // what is kept of a file that grew past the bound: its newest entries, the older ones dropped.
-bool RotateLog(const QString &fileArg, const QByteArray *head, QString &error) {
-    const QString rotated = RotatedLogFile(fileArg);
-    if (head) return WriteFileAtomically(rotated, *head, &error);
+bool rotateLog(const QString &fileArg, const QByteArray *head, QString &error) {
+    const QString rotated = rotatedLogFile(fileArg);
+    if (head) return writeFileAtomically(rotated, *head, &error);
     if (QFile::exists(rotated) && !QFile::remove(rotated)) {
         error = QStringLiteral("não foi possível remover \"%1\"").arg(rotated);
         return false;
@@ -126,29 +126,29 @@ bool RotateLog(const QString &fileArg, const QByteArray *head, QString &error) {
 
 // The entry at the top of today's block of file; the file is rotated first when it would grow
 // past the bound, so no more than the bound is ever read or rewritten for one entry.
-bool WriteEntry(const QString &file, const QDate &today, const QString &entry,
+bool writeEntry(const QString &file, const QDate &today, const QString &entry,
                 const QStringList &lines, QString &error) {
     QByteArray bytes;
-    if (!ReadLogHead(file, kMaxLogFileBytes + 1, bytes, error)) return false;
+    if (!readLogHead(file, kMaxLogFileBytes + 1, bytes, error)) return false;
 
     TTextEncoding encoding = TTextEncoding::Utf8;
     if (bytes.size() > kMaxLogFileBytes) {
         // Grown past the bound by an older version: its head holds the newest entries.
         bytes.truncate(kMaxLogFileBytes);
-        const QByteArray head = WholeLines(bytes);
-        if (!RotateLog(file, &head, error)) return false;
+        const QByteArray head = wholeLines(bytes);
+        if (!rotateLog(file, &head, error)) return false;
     } else if (!bytes.isEmpty()) {
-        const TDecodedText decoded = DecodeText(bytes);
+        const TDecodedText decoded = decodeText(bytes);
         encoding = decoded.encoding;
-        QByteArray out = EncodeText(
-            JoinLinesCrLf(WithEntry(SplitLines(decoded.text), today, entry, lines)), encoding);
-        if (out.size() <= kMaxLogFileBytes) return WriteFileAtomically(file, out, &error);
-        if (!RotateLog(file, nullptr, error)) return false;
+        QByteArray out = encodeText(
+            joinLinesCrLf(withEntry(splitLines(decoded.text), today, entry, lines)), encoding);
+        if (out.size() <= kMaxLogFileBytes) return writeFileAtomically(file, out, &error);
+        if (!rotateLog(file, nullptr, error)) return false;
         encoding = TTextEncoding::Utf8;
     }
     const QByteArray out =
-        EncodeText(JoinLinesCrLf(WithEntry(QStringList(), today, entry, lines)), encoding);
-    return WriteFileAtomically(file, out, &error);
+        encodeText(joinLinesCrLf(withEntry(QStringList(), today, entry, lines)), encoding);
+    return writeFileAtomically(file, out, &error);
 }
 
 // While the log cannot be written its entries go to stderr, so a failure is recorded somewhere.
@@ -156,7 +156,7 @@ bool WriteEntry(const QString &file, const QDate &today, const QString &entry,
 bool gEchoing = false;
 qint64 gEchoedFront = 0; // pending lines before this (counted as gPendingFront) were echoed
 
-void EchoToStderr(const QString &file, const QString &error, const QString &entry,
+void echoToStderr(const QString &file, const QString &error, const QString &entry,
                   const QStringList &lines, qint64 front, qsizetype count) {
     QString out;
     if (!gEchoing) {
@@ -171,7 +171,7 @@ void EchoToStderr(const QString &file, const QString &error, const QString &entr
                                ? qsizetype(std::clamp<qint64>(gEchoedFront - front, 0, count))
                                : 0;
     for (qsizetype i = skip; i < lines.size(); ++i)
-        out += CutLogText(lines[i]) + QLatin1Char('\n');
+        out += cutLogText(lines[i]) + QLatin1Char('\n');
     gEchoedFront = std::max(gEchoedFront, front + count);
     const QByteArray bytes = out.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
@@ -180,7 +180,7 @@ void EchoToStderr(const QString &file, const QString &error, const QString &entr
 
 } // namespace
 
-QString CutLogText(const QString &text, qsizetype max) {
+QString cutLogText(const QString &text, qsizetype max) {
     if (text.size() <= max) return text;
     // At most max characters in all, so a line cut once is not cut again.
     const QString length = QStringLiteral("… (%1 caracteres)").arg(text.size());
@@ -189,7 +189,7 @@ QString CutLogText(const QString &text, qsizetype max) {
     return text.first(keep) + length;
 }
 
-QString RotatedLogFile(const QString &file) {
+QString rotatedLogFile(const QString &file) {
     const QFileInfo info(file);
     const QString suffix = info.suffix();
     const QString name = suffix.isEmpty()
@@ -198,8 +198,8 @@ QString RotatedLogFile(const QString &file) {
     return info.dir().filePath(name);
 }
 
-void AddLog(const QString &lineArg) {
-    const QString line = CutLogText(lineArg);
+void addLog(const QString &lineArg) {
+    const QString line = cutLogText(lineArg);
     QMutexLocker lock(&gPendingMutex);
     gPending.append(line);
     if (gPending.size() > kMaxPendingLogLines) {
@@ -209,18 +209,18 @@ void AddLog(const QString &lineArg) {
     }
 }
 
-QStringList PendingLogLines() {
+QStringList pendingLogLines() {
     QMutexLocker lock(&gPendingMutex);
     return gPending;
 }
 
-void ClearPendingLog() {
+void clearPendingLog() {
     QMutexLocker lock(&gPendingMutex);
     gPendingFront += gPending.size();
     gPending.clear();
 }
 
-bool WriteLog(const QString &mess, const QStringList &lines, const QString &file,
+bool writeLog(const QString &mess, const QStringList &lines, const QString &file,
               const QString &tag) {
     QMutexLocker writeLock(&gWriteMutex);
 
@@ -234,13 +234,13 @@ bool WriteLog(const QString &mess, const QStringList &lines, const QString &file
         flushCount = gPending.size();
     }
 
-    const QDateTime now = Now();
+    const QDateTime now = clockNow();
     // Not QLocale's long time format: on Linux it carries the time zone name.
-    const QString entry = CutLogText(now.time().toString(QStringLiteral("HH:mm:ss")) +
+    const QString entry = cutLogText(now.time().toString(QStringLiteral("HH:mm:ss")) +
                                      QLatin1Char('-') + tag + QLatin1Char('=') + mess);
     QString error;
-    if (!WriteEntry(file, now.date(), entry, lines, error)) {
-        EchoToStderr(file, error, entry, lines, flushFront, flushCount);
+    if (!writeEntry(file, now.date(), entry, lines, error)) {
+        echoToStderr(file, error, entry, lines, flushFront, flushCount);
         return false;
     }
     gEchoing = false;
@@ -255,21 +255,21 @@ bool WriteLog(const QString &mess, const QStringList &lines, const QString &file
     return true;
 }
 
-bool ClearLogFile(const QString &file) {
-    return WriteFileAtomically(file, QByteArray());
+bool clearLogFile(const QString &file) {
+    return writeFileAtomically(file, QByteArray());
 }
 
-void SetLogFile(const QString &file) {
+void setLogFile(const QString &file) {
     QMutexLocker lock(&gConfigMutex);
     gLogFile = file;
 }
 
-QString LogFile() {
+QString logFile() {
     QMutexLocker lock(&gConfigMutex);
     return gLogFile;
 }
 
-void SetLogClock(std::function<QDateTime()> clock) {
+void setLogClock(std::function<QDateTime()> clock) {
     QMutexLocker lock(&gConfigMutex);
     gClock = std::move(clock);
 }

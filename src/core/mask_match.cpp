@@ -8,29 +8,29 @@ namespace {
 
 constexpr char16_t kTypographicQuote = u'\u201C';
 
-bool IsSep(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+bool isSep(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
 
-qsizetype LastSep(QStringView text) {
+qsizetype lastSep(QStringView text) {
     for (qsizetype i = text.size() - 1; i >= 0; --i)
-        if (IsSep(text[i]))
+        if (isSep(text[i]))
             return i;
     return -1;
 }
 
 // Extension of the last component: from its last "." on; empty without one.
-QString ExtOf(QStringView text) {
-    const qsizetype sep = LastSep(text);
+QString extOf(QStringView text) {
+    const qsizetype sep = lastSep(text);
     const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
     return dot > sep ? text.mid(dot).toString() : QString();
 }
 
-bool HasWildcard(QStringView mask) {
+bool hasWildcard(QStringView mask) {
     return mask.contains(QLatin1Char('*')) || mask.contains(QLatin1Char('?'));
 }
 
-char FoldByte(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+char foldByte(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
-bool BytesHaveInvalidChar(const char *p, std::size_t n) {
+bool bytesHaveInvalidChar(const char *p, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         switch (p[i]) {
         case '\\': case '/': case '|': case '?': case '<': case '>': case '*': case ':':
@@ -49,7 +49,7 @@ bool BytesHaveInvalidChar(const char *p, std::size_t n) {
 } // namespace
 
 
-bool HasInvalidNameChar(QStringView text, bool ignorePathDelimiter) {
+bool hasInvalidNameChar(QStringView text, bool ignorePathDelimiter) {
     for (QChar ch : text) {
         switch (ch.unicode()) {
         case u'\\': case u'/': case u':':
@@ -65,7 +65,7 @@ bool HasInvalidNameChar(QStringView text, bool ignorePathDelimiter) {
     return false;
 }
 
-std::vector<TMaskPart> SplitMask(QStringView mask) {
+std::vector<TMaskPart> splitMask(QStringView mask) {
     std::vector<TMaskPart> parts;
     qsizetype i = 0;
     while (i < mask.size()) {
@@ -91,10 +91,10 @@ std::vector<TMaskPart> SplitMask(QStringView mask) {
     return parts;
 }
 
-QStringList MaskPartTexts(QStringView mask) {
+QStringList maskPartTexts(QStringView mask) {
     static const char *const kKind[] = {"char", "interr", "all"};
     QStringList out;
-    for (const TMaskPart &p : SplitMask(mask))
+    for (const TMaskPart &p : splitMask(mask))
         out << QStringLiteral("%1;%2;%3;%4")
                    .arg(p.piece, QLatin1String(kKind[p.kind]))
                    .arg(p.start)
@@ -102,7 +102,7 @@ QStringList MaskPartTexts(QStringView mask) {
     return out;
 }
 
-bool PieceMatch(QStringView text, const std::vector<TMaskPart> &parts) {
+bool pieceMatch(QStringView text, const std::vector<TMaskPart> &parts) {
     if (text.isEmpty() || parts.empty())
         return false;
     const auto charPiece = [&](std::size_t k) -> const QString * {
@@ -136,10 +136,10 @@ bool PieceMatch(QStringView text, const std::vector<TMaskPart> &parts) {
     return true;
 }
 
-bool PieceMatch(QStringView text, QStringView mask) {
+bool pieceMatch(QStringView text, QStringView mask) {
     if (text.isEmpty() || mask.isEmpty())
         return false;
-    return PieceMatch(text, SplitMask(mask));
+    return pieceMatch(text, splitMask(mask));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -150,34 +150,34 @@ TMatchName::TMatchName(const QString &string, const QString &mask, const QString
 void TMatchName::caseSensitive(bool value) {
     m_caseSensitive = value;
     if (!value) {
-        m_string = AsciiUpperCase(m_string);
-        m_mask = AsciiUpperCase(m_mask);
+        m_string = asciiUpperCase(m_string);
+        m_mask = asciiUpperCase(m_mask);
     }
 }
 
-TMatchResultSet TMatchName::Compare() {
+TMatchResultSet TMatchName::compare() {
     m_result = {mrUndefined};
     m_match = m_fileMatch = m_extMatch = false;
     QString full = m_string;
     if (!m_root.isEmpty())
-        full = (IsSep(m_root.back()) ? m_root : m_root + QLatin1Char('/')) + m_string;
+        full = (isSep(m_root.back()) ? m_root : m_root + QLatin1Char('/')) + m_string;
 
-    const auto fold = [this](const QString &t) { return m_caseSensitive ? t : AsciiUpperCase(t); };
+    const auto fold = [this](const QString &t) { return m_caseSensitive ? t : asciiUpperCase(t); };
 
     // The name: without its last extension when there is a folder part, else the whole text.
-    const qsizetype sep = LastSep(full);
+    const qsizetype sep = lastSep(full);
     m_hasPath = sep >= 0;
     m_path = m_hasPath ? full.left(sep) : QString();
     const QString lastName = full.mid(sep + 1);
-    m_fileExt = ExtOf(full);
+    m_fileExt = extOf(full);
     m_fileName = m_hasPath ? lastName.left(lastName.size() - m_fileExt.size()) : full;
 
-    const qsizetype maskSep = LastSep(m_mask);
+    const qsizetype maskSep = lastSep(m_mask);
     const QString maskName = m_mask.mid(maskSep + 1);
-    m_maskExt = ExtOf(m_mask);
+    m_maskExt = extOf(m_mask);
     m_maskFile = maskSep >= 0 ? maskName.left(maskName.size() - m_maskExt.size()) : m_mask;
-    m_hasMask = HasWildcard(m_mask);
-    m_parts = MaskPartTexts(fold(m_maskFile));
+    m_hasMask = hasWildcard(m_mask);
+    m_parts = maskPartTexts(fold(m_maskFile));
     m_count = int(m_parts.size());
 
     // A bare name is never looked up: relative to the working folder it would mean nothing.
@@ -200,27 +200,27 @@ TMatchResultSet TMatchName::Compare() {
     const QString maskFile = fold(m_maskFile), maskExt = fold(m_maskExt);
     const bool fileKind = m_fileRes == frIsFileAndExist || m_fileRes == frIsFileButDontExist;
 
-    m_isValid = !HasInvalidNameChar(full, m_ignorePathDelimiter);
+    m_isValid = !hasInvalidNameChar(full, m_ignorePathDelimiter);
     if (!m_isValid) {
-        m_fileMatch = PieceMatch(name, maskFile);
-        m_extMatch = !fileKind || PieceMatch(ext, maskFile);
+        m_fileMatch = pieceMatch(name, maskFile);
+        m_extMatch = !fileKind || pieceMatch(ext, maskFile);
         m_match = m_fileMatch && m_extMatch;
         m_result = {mrHasInvalidchar, m_match ? mrMatch : mrNoMatch};
     } else if (m_mask.trimmed() == QLatin1String("*.*")) {
         m_match = true;
         m_result = {mrMatch};
     } else if (m_hasMask) {
-        m_fileMatch = PieceMatch(name, maskFile);
+        m_fileMatch = pieceMatch(name, maskFile);
         switch (m_fileRes) {
         case frNoIsFile:
             m_extMatch = true;
             break;
         case frIsFileAndExist:
         case frIsFileButDontExist:
-            m_extMatch = PieceMatch(ext, maskExt);
+            m_extMatch = pieceMatch(ext, maskExt);
             break;
         case frIsFolder:
-            m_extMatch = maskExt.isEmpty() || PieceMatch(fold(ExtOf(m_fileName)), maskExt);
+            m_extMatch = maskExt.isEmpty() || pieceMatch(fold(extOf(m_fileName)), maskExt);
             break;
         }
         m_match = m_fileMatch && m_extMatch;
@@ -242,28 +242,28 @@ TMatchResultSet TMatchName::Compare() {
 // ---------------------------------------------------------------------------------------------
 
 TMaskMatcher::TMaskMatcher(const QString &mask)
-    : m_mask(AsciiUpperCase(mask)), m_parts(SplitMask(m_mask)),
-      m_all(mask.trimmed() == QLatin1String("*.*")), m_hasWildcard(HasWildcard(mask)) {
+    : m_mask(asciiUpperCase(mask)), m_parts(splitMask(m_mask)),
+      m_all(mask.trimmed() == QLatin1String("*.*")), m_hasWildcard(hasWildcard(mask)) {
     if (m_parts.size() == 2 && m_parts[0].kind == TMaskPart::kAll &&
         m_parts[1].kind == TMaskPart::kChar && m_parts[1].piece.startsWith(QLatin1Char('.')) &&
         m_parts[1].piece.lastIndexOf(QLatin1Char('.')) == 0 && !m_all)
         m_extKey = m_parts[1].piece.toStdString();
 }
 
-bool TMaskMatcher::Matches(QStringView nameArg) const {
+bool TMaskMatcher::matches(QStringView nameArg) const {
     if (nameArg.isEmpty() || m_mask.isEmpty())
         return false;
-    const QString name = AsciiUpperCase(nameArg);
-    if (HasInvalidNameChar(name))
-        return PieceMatch(name, m_parts);
+    const QString name = asciiUpperCase(nameArg);
+    if (hasInvalidNameChar(name))
+        return pieceMatch(name, m_parts);
     if (m_all)
         return true;
     if (m_hasWildcard)
-        return PieceMatch(name, m_parts);
+        return pieceMatch(name, m_parts);
     return name == m_mask;
 }
 
-bool TMaskMatcher::MatchesBytes(const char *name, std::size_t length) const {
+bool TMaskMatcher::matchesBytes(const char *name, std::size_t length) const {
     if (length == 0 || m_mask.isEmpty())
         return false;
     if (!m_extKey.empty()) {
@@ -273,16 +273,16 @@ bool TMaskMatcher::MatchesBytes(const char *name, std::size_t length) const {
             return false;
         const char *tail = name + length - k;
         for (std::size_t i = 0; i < k; ++i)
-            if (FoldByte(tail[i]) != m_extKey[i])
+            if (foldByte(tail[i]) != m_extKey[i])
                 return false;
         return true;
     }
-    if (m_all && !BytesHaveInvalidChar(name, length))
+    if (m_all && !bytesHaveInvalidChar(name, length))
         return true;
-    return Matches(QString::fromUtf8(name, qsizetype(length)));
+    return matches(QString::fromUtf8(name, qsizetype(length)));
 }
 
-void FoldedExtKey(const char *name, std::size_t length, std::string &out) {
+void foldedExtKey(const char *name, std::size_t length, std::string &out) {
     out.clear();
     std::size_t dot = length;
     for (std::size_t i = length; i > 0; --i)
@@ -291,5 +291,5 @@ void FoldedExtKey(const char *name, std::size_t length, std::string &out) {
             break;
         }
     for (std::size_t i = dot; i < length; ++i)
-        out.push_back(FoldByte(name[i]));
+        out.push_back(foldByte(name[i]));
 }

@@ -41,19 +41,19 @@ struct TMaskPart {
     int end = 0;
 };
 
-std::vector<TMaskPart> SplitMask(QStringView mask);
+std::vector<TMaskPart> splitMask(QStringView mask);
 // The parts as texts "{piece};{kind};{start};{end}", kind "char", "interr" or "all".
-QStringList MaskPartTexts(QStringView mask);
+QStringList maskPartTexts(QStringView mask);
 
 // The piece match of text against mask, exactly as the program has always judged names: every
 // part is judged on its own ("char" pieces occur anywhere, in any order; a "?" run stands for
 // any run between its neighbours), then the text must start with a leading "char" piece and end
 // with a trailing one. Empty text or mask never matches. Compared as given (no case folding).
-bool PieceMatch(QStringView text, QStringView mask);
-bool PieceMatch(QStringView text, const std::vector<TMaskPart> &parts);
+bool pieceMatch(QStringView text, QStringView mask);
+bool pieceMatch(QStringView text, const std::vector<TMaskPart> &parts);
 
 // Characters that make a name invalid: \ / | ? < > * : and the typographic quote U+201C.
-bool HasInvalidNameChar(QStringView text, bool ignorePathDelimiter = false);
+bool hasInvalidNameChar(QStringView text, bool ignorePathDelimiter = false);
 
 // Decides whether a name or path fits a mask.
 class TMatchName {
@@ -61,7 +61,7 @@ public:
     TMatchName(const QString &string, const QString &mask, const QString &root = QString());
 
     // The result of matching the name against the mask; callers test for mrMatch.
-    TMatchResultSet Compare();
+    TMatchResultSet compare();
 
     QString fileName() const { return m_fileName; }
     bool isFile() const { return m_isFileName; }
@@ -112,22 +112,22 @@ private:
 };
 
 // One mask prepared for testing many bare names (no folder part), case-blind: Matches gives the
-// same answer as TMatchName(name, mask).Compare() holding mrMatch, without its per-call set-up.
+// same answer as TMatchName(name, mask).compare() holding mrMatch, without its per-call set-up.
 class TMaskMatcher {
 public:
     explicit TMaskMatcher(const QString &mask);
 
-    bool Matches(QStringView name) const;
+    bool matches(QStringView name) const;
     // The same test on a name as the file system gives it (UTF-8 bytes); only decodes when the
     // mask is not a plain "*.ext".
-    bool MatchesBytes(const char *name, std::size_t length) const;
+    bool matchesBytes(const char *name, std::size_t length) const;
 
     // "*.*" after trimming: every name that has no invalid character.
-    bool IsAll() const { return m_all; }
+    bool isAll() const { return m_all; }
     // For a "*.ext" mask ("." then characters without ".", "*" or "?"): ".EXT" upper-cased, as
     // UTF-8. A name matches exactly when its last extension, upper-cased, equals this. Empty for
     // any other mask.
-    const std::string &ExtKey() const { return m_extKey; }
+    const std::string &extKey() const { return m_extKey; }
 
 private:
     QString m_mask; // upper-cased
@@ -138,4 +138,4 @@ private:
 };
 
 // The last extension of a UTF-8 name, ASCII letters upper-cased into out (empty without ".").
-void FoldedExtKey(const char *name, std::size_t length, std::string &out);
+void foldedExtKey(const char *name, std::size_t length, std::string &out);

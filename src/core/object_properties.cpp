@@ -6,19 +6,19 @@
 
 namespace {
 
-QMetaProperty FindProperty(const QObject *component, const QString &name) {
+QMetaProperty findProperty(const QObject *component, const QString &name) {
     if (!component || name.isEmpty())
         return {};
     const QMetaObject *meta = component->metaObject();
     for (int i = 0; i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
-        if (SameName(QString::fromLatin1(property.name()), name))
+        if (sameName(QString::fromLatin1(property.name()), name))
             return property;
     }
     return {};
 }
 
-bool IsOrdinal(const QMetaProperty &property) {
+bool isOrdinal(const QMetaProperty &property) {
     if (property.isEnumType())
         return true;
     switch (property.metaType().id()) {
@@ -43,12 +43,12 @@ bool IsOrdinal(const QMetaProperty &property) {
 
 } // namespace
 
-bool HasProperty(const QObject *component, const QString &name) {
-    return FindProperty(component, name).isValid();
+bool hasProperty(const QObject *component, const QString &name) {
+    return findProperty(component, name).isValid();
 }
 
-bool SetObjectProperty(QObject *component, const QString &name, QObject *valueArg) {
-    const QMetaProperty property = FindProperty(component, name);
+bool setObjectProperty(QObject *component, const QString &name, QObject *valueArg) {
+    const QMetaProperty property = findProperty(component, name);
     if (!property.isValid() || !property.isWritable())
         return false;
     const QMetaType type = property.metaType();
@@ -64,9 +64,9 @@ bool SetObjectProperty(QObject *component, const QString &name, QObject *valueAr
     return property.write(component, value);
 }
 
-bool SetOrdProperty(QObject *component, const QString &name, qint64 valueArg) {
-    const QMetaProperty property = FindProperty(component, name);
-    if (!property.isValid() || !property.isWritable() || !IsOrdinal(property))
+bool setOrdProperty(QObject *component, const QString &name, qint64 valueArg) {
+    const QMetaProperty property = findProperty(component, name);
+    if (!property.isValid() || !property.isWritable() || !isOrdinal(property))
         return false;
     if (property.isEnumType())
         return property.write(component, QVariant(int(valueArg)));
@@ -76,8 +76,8 @@ bool SetOrdProperty(QObject *component, const QString &name, qint64 valueArg) {
     return property.write(component, value);
 }
 
-bool SetStrProperty(QObject *component, const QString &name, const QString &value) {
-    const QMetaProperty property = FindProperty(component, name);
+bool setStrProperty(QObject *component, const QString &name, const QString &value) {
+    const QMetaProperty property = findProperty(component, name);
     if (!property.isValid() || !property.isWritable() ||
         property.metaType().id() != QMetaType::QString)
         return false;

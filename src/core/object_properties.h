@@ -7,13 +7,13 @@
 #include <QObject>
 #include <QString>
 
-bool HasProperty(const QObject *component, const QString &name);
+bool hasProperty(const QObject *component, const QString &name);
 
 // Each setter writes only when the property exists, is writable and is of the matching kind;
 // it returns whether the value was written.
 // Object kind: a pointer to a QObject class that value is (or null).
-bool SetObjectProperty(QObject *component, const QString &name, QObject *value);
+bool setObjectProperty(QObject *component, const QString &name, QObject *value);
 // Ordinal kind: an integer, enumeration, boolean or character type.
-bool SetOrdProperty(QObject *component, const QString &name, qint64 value);
+bool setOrdProperty(QObject *component, const QString &name, qint64 value);
 // Text kind: QString.
-bool SetStrProperty(QObject *component, const QString &name, const QString &value);
+bool setStrProperty(QObject *component, const QString &name, const QString &value);

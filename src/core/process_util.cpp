@@ -8,15 +8,15 @@
 
 #include <cstring>
 
-QString ProcessImagePath(qint64 pid) {
-    return ProcessImagePath(pid, norva::platform::SystemProcesses());
+QString processImagePath(qint64 pid) {
+    return processImagePath(pid, norva::platform::systemProcesses());
 }
 
-QString ProcessImagePath(qint64 pid, norva::platform::IProcesses &processes) {
+QString processImagePath(qint64 pid, norva::platform::IProcesses &processes) {
     int error = 0;
-    const auto path = processes.ExecutablePath(static_cast<long>(pid), &error);
+    const auto path = processes.executablePath(static_cast<long>(pid), &error);
     if (!path) {
-        ReportError(QStringLiteral("ProcessImagePath(%1): %2")
+        reportError(QStringLiteral("ProcessImagePath(%1): %2")
                         .arg(pid)
                         .arg(QString::fromLocal8Bit(std::strerror(error))));
         return {};
@@ -24,8 +24,8 @@ QString ProcessImagePath(qint64 pid, norva::platform::IProcesses &processes) {
     return QFile::decodeName(QByteArray::fromStdString(*path));
 }
 
-bool IsElevated() { return norva::platform::IsElevatedProcess(); }
+bool isElevated() { return norva::platform::isElevatedProcess(); }
 
-void TrimWorkingSet() { TrimWorkingSet(norva::platform::SystemProcesses()); }
+void trimWorkingSet() { trimWorkingSet(norva::platform::systemProcesses()); }
 
-void TrimWorkingSet(norva::platform::IProcesses &processes) { processes.TrimOwnMemory(); }
+void trimWorkingSet(norva::platform::IProcesses &processes) { processes.trimOwnMemory(); }

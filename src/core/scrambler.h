@@ -11,7 +11,7 @@
 // Only character codes 1 to 255 survive the round trip: text (or a passphrase) with any other
 // code is refused with the empty text and a log line, so nothing is stored that would restore
 // differently. Text to restore that is not whole hex pairs is refused the same way.
-QString Scramble(const QString &mode, const QString &text, const QString &passphrase);
+QString scramble(const QString &mode, const QString &text, const QString &passphrase);
 
 // The application passphrase, for callers that store passwords.
-QString AppPassphrase();
+QString appPassphrase();

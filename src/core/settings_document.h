@@ -25,11 +25,11 @@ enum TTagOrd { toNone, toAsc, toDesc };
 inline const QString kNoneName = QStringLiteral("None");
 
 // Type word written for a key type ("Integer", "String", ...), and the type a word read maps to.
-QString TypeWord(TKeyType type);
-TKeyType TypeOfWord(QStringView word);
+QString typeWord(TKeyType type);
+TKeyType typeOfWord(QStringView word);
 
 // ASCII-only case folding, as names compare.
-bool SameName(QStringView a, QStringView b);
+bool sameName(QStringView a, QStringView b);
 
 // A key's value: integer, text, boolean or real.
 class TKeyValue {
@@ -70,12 +70,12 @@ private:
 };
 
 // Text to a value of a declared type, as the reader converts value lines (throws EConvertError).
-TKeyValue ConvertValueText(QStringView text, TKeyType type);
+TKeyValue convertValueText(QStringView text, TKeyType type);
 
 // Reals: the locale's general form with up to 15 significant digits and no group separators.
-QString FloatText(double value);
+QString floatText(double value);
 // Either decimal separator is accepted; throws EConvertError when text is not a number.
-double ParseFloatText(QStringView text);
+double parseFloatText(QStringView text);
 
 class TIniKey;
 
@@ -87,7 +87,7 @@ struct TManagerKey {
     TIniKey *m_myKey = nullptr;
 };
 
-QList<TManagerKey> KeyListOf(const std::vector<TIniKey *> &keys);
+QList<TManagerKey> keyListOf(const std::vector<TIniKey *> &keys);
 
 class TIniKey {
 public:
@@ -108,16 +108,16 @@ public:
     void setDeleted(bool deleted) { m_deleted = deleted; }
     const QStringList &body() const { return m_body; }
 
-    QString AsString() const;
-    qint64 AsInt() const;
-    bool AsBool() const;
-    double AsFloat() const;
+    QString asString() const;
+    qint64 asInt() const;
+    bool asBool() const;
+    double asFloat() const;
     // The value itself for scalar types, the text "Vazio" otherwise.
-    TKeyValue GetValue() const;
-    const QStringList &GetValueMult() const { return m_valueMult; }
+    TKeyValue getValue() const;
+    const QStringList &getValueMult() const { return m_valueMult; }
 
     // Renders the key block into body.
-    void GetBody();
+    void getBody();
 
 private:
     friend class TIniHeader;
@@ -157,7 +157,7 @@ private:
     template <typename List> void build(const List &list) const;
     struct Folded {
         QString name;
-        friend bool operator==(const Folded &a, const Folded &b) { return SameName(a.name, b.name); }
+        friend bool operator==(const Folded &a, const Folded &b) { return sameName(a.name, b.name); }
     };
     friend size_t qHash(const Folded &key, size_t seed) noexcept;
     mutable QHash<Folded, int> m_hash;
@@ -178,14 +178,14 @@ public:
     const QList<TManagerKey> &keyList() const { return m_keyList; }
     TIniKey *keyAt(int index) const;
 
-    void WriteKey(const QString &nome, const TKeyValue &value, TKeyType tipo);
-    void WriteMult(const QString &nome, const QStringList &value, TKeyType tipo);
-    TIniKey *ReadKey(QStringView nome);
-    bool GetKey(QStringView nome);
-    bool GetKey(int index);
-    void DelKey(QStringView nome, bool value);
-    void GetKeyList(QList<TManagerKey> *list = nullptr);
-    void GetBody();
+    void writeKey(const QString &nome, const TKeyValue &value, TKeyType tipo);
+    void writeMult(const QString &nome, const QStringList &value, TKeyType tipo);
+    TIniKey *readKey(QStringView nome);
+    bool getKey(QStringView nome);
+    bool getKey(int index);
+    void delKey(QStringView nome, bool value);
+    void getKeyList(QList<TManagerKey> *list = nullptr);
+    void getBody();
 
 private:
     friend class TIniSection;
@@ -224,20 +224,20 @@ public:
     TIniHeader *headerAt(int index) const;
     TIniKey *keyAt(int index) const;
 
-    bool GetKey(QStringView nome, const QString &header);
-    void WriteKey(const QString &nome, const TKeyValue &value, TKeyType tipo,
+    bool getKey(QStringView nome, const QString &header);
+    void writeKey(const QString &nome, const TKeyValue &value, TKeyType tipo,
                   const QString &header);
-    void WriteMult(const QString &nome, const QStringList &value, TKeyType tipo,
+    void writeMult(const QString &nome, const QStringList &value, TKeyType tipo,
                    const QString &header);
-    TIniKey *ReadKey(QStringView nome, QStringView header);
-    const QStringList *ReadMult(QStringView nome, QStringView header);
-    bool GetHeader(QStringView nome);
-    void InsertHeader(const QString &nome);
-    void GetHeaderList();
-    void GetKeyList(QList<TManagerKey> *list = nullptr);
-    void DelKey(QStringView nome, bool value, QStringView header);
-    void DelHeader(QStringView header, bool value);
-    void GetBody(TTagOrd headOrd);
+    TIniKey *readKey(QStringView nome, QStringView header);
+    const QStringList *readMult(QStringView nome, QStringView header);
+    bool getHeader(QStringView nome);
+    void insertHeader(const QString &nome);
+    void getHeaderList();
+    void getKeyList(QList<TManagerKey> *list = nullptr);
+    void delKey(QStringView nome, bool value, QStringView header);
+    void delHeader(QStringView header, bool value);
+    void getBody(TTagOrd headOrd);
 
 private:
     friend class TIniManager;
@@ -301,7 +301,7 @@ public:
     TIniManager(const QString &path, const QStringList &strings, const QString &fileName,
                 const QString &ext);
     // Builds the document from the bytes of a file.
-    static std::unique_ptr<TIniManager> FromBytes(const QByteArray &bytes,
+    static std::unique_ptr<TIniManager> fromBytes(const QByteArray &bytes,
                                                   const QString &path = {},
                                                   const QString &fileName = {},
                                                   const QString &ext = QStringLiteral(".iniEx"));
@@ -310,35 +310,35 @@ public:
     TIniManager &operator=(const TIniManager &) = delete;
 
     // The whole file name: path (with a separator added), fileName and ext.
-    QString FullFileName() const;
+    QString fullFileName() const;
 
-    bool Load();
-    void BuildStructure(bool noLoad);
+    bool load();
+    void buildStructure(bool noLoad);
 
-    bool GetSection(QStringView name);
-    void GetSectionList();
-    void CreateSection(const QString &name);
+    bool getSection(QStringView name);
+    void getSectionList();
+    void createSection(const QString &name);
     // Marks the section deleted: it is no longer written, as keys and headers are deleted.
-    void DelSection(QStringView name, bool value = true);
-    void Clear();
+    void delSection(QStringView name, bool value = true);
+    void clear();
 
-    void WriteKey(const QString &section, const QString &key, const TKeyValue &value,
+    void writeKey(const QString &section, const QString &key, const TKeyValue &value,
                   TKeyType tipo, const QString &header);
-    void WriteMult(const QString &section, const QString &key, const QStringList &value,
+    void writeMult(const QString &section, const QString &key, const QStringList &value,
                    const QString &header);
     // The stored key, or a free-standing key of defType holding the text defaultValue.
-    TIniKey ReadKey(QStringView section, QStringView key, QStringView header,
+    TIniKey readKey(QStringView section, QStringView key, QStringView header,
                     const QString &defaultValue, TKeyType defType);
-    QStringList ReadMult(QStringView section, QStringView key, QStringView header);
+    QStringList readMult(QStringView section, QStringView key, QStringView header);
 
     // Renders the document; body then holds its lines.
-    void GetBody(const QString &desc, TTagOrd secOrd, TTagOrd headOrd);
+    void getBody(const QString &desc, TTagOrd secOrd, TTagOrd headOrd);
     // Renders and replaces the file atomically; false (logged, file untouched) on failure, and
     // the user is told the first time a file fails. Refused (false) while the file could not be
     // read or a damaged file is still in place: what it holds is never replaced by defaults.
-    bool Save(const QString &desc, TTagOrd secOrd = toNone, TTagOrd headOrd = toNone);
+    bool save(const QString &desc, TTagOrd secOrd = toNone, TTagOrd headOrd = toNone);
     // Writes today's dated copy to m_path + m_fileName + ".iniBKP"; refused as Save is.
-    bool Backup(const QString &desc);
+    bool backup(const QString &desc);
 
     TLoadState loadState() const { return m_loadState; }
     // Where a damaged file was kept aside (empty when it was not).
@@ -346,9 +346,9 @@ public:
     // Why the file could not be read (empty when it was).
     const QString &loadError() const { return m_loadError; }
     // False while saving would replace a file that was not read.
-    bool MayWrite() const;
+    bool mayWrite() const;
 
-    // The rendered text (CR LF after each line) of the last GetBody/Save, or the file's text
+    // The rendered text (CR LF after each line) of the last getBody/Save, or the file's text
     // after loading.
     QString text() const;
     QStringList body() const;
@@ -407,7 +407,7 @@ template <typename List> int TNameIndex::find(const List &list, QStringView name
     constexpr size_t kLinearLimit = 12;
     if (list.size() <= kLinearLimit) {
         for (size_t i = 0; i < list.size(); ++i)
-            if (SameName(list[i]->m_nome, name))
+            if (sameName(list[i]->m_nome, name))
                 return static_cast<int>(i);
         return -1;
     }

@@ -18,7 +18,7 @@ bool isAttributeLookalike(QStringView text, qsizetype eq, qsizetype lastBlank) {
         return false; // the run reaches back into the attribute's own name
     const QStringView word = text.sliced(lastBlank + 1, eq - lastBlank - 1);
     for (QStringView attr : {u"Nome", u"Tipo", u"Desc", u"Esc"})
-        if (SameName(word, attr))
+        if (sameName(word, attr))
             return true;
     return false;
 }
@@ -62,15 +62,15 @@ bool needsEscape(QStringView text, TPlace place) {
 
 } // namespace
 
-unsigned TagFlags(QStringView line) { return settings_scan::tagFlags(line); }
+unsigned tagFlags(QStringView line) { return settings_scan::tagFlags(line); }
 
-bool NameNeedsEscape(QStringView text) { return needsEscape(text, TPlace::Name); }
+bool nameNeedsEscape(QStringView text) { return needsEscape(text, TPlace::Name); }
 
-bool ValueNeedsEscape(QStringView text) { return needsEscape(text, TPlace::Value); }
+bool valueNeedsEscape(QStringView text) { return needsEscape(text, TPlace::Value); }
 
-bool ItemNeedsEscape(QStringView text) { return needsEscape(text, TPlace::Item); }
+bool itemNeedsEscape(QStringView text) { return needsEscape(text, TPlace::Item); }
 
-void AppendEscaped(QString &out, QStringView text) {
+void appendEscaped(QString &out, QStringView text) {
     for (QChar c : text) {
         switch (c.unicode()) {
         case u'&': out += QLatin1String("&amp;"); break;
@@ -84,14 +84,14 @@ void AppendEscaped(QString &out, QStringView text) {
     }
 }
 
-QString EscapedText(QStringView text) {
+QString escapedText(QStringView text) {
     QString out;
     out.reserve(text.size() + 16);
-    AppendEscaped(out, text);
+    appendEscaped(out, text);
     return out;
 }
 
-QString UnescapedText(QStringView text) {
+QString unescapedText(QStringView text) {
     static const struct {
         QStringView entity;
         QChar ch;
@@ -117,7 +117,7 @@ QString UnescapedText(QStringView text) {
     return out;
 }
 
-QStringView AttrOf(QStringView line, const char *name) {
+QStringView attrOf(QStringView line, const char *name) {
     bool found = false;
     const QStringView value = settings_scan::attrOf(line, name, found);
     return found ? value : QStringView(kNoneName);

@@ -9,15 +9,15 @@
 // header or manager line) carries Esc="1"; everything else is written exactly as it stands.
 
 // Names and the description: inside a double-quoted attribute.
-bool NameNeedsEscape(QStringView text);
+bool nameNeedsEscape(QStringView text);
 // Scalar value lines.
-bool ValueNeedsEscape(QStringView text);
+bool valueNeedsEscape(QStringView text);
 // List item lines (they also end at "</key").
-bool ItemNeedsEscape(QStringView text);
+bool itemNeedsEscape(QStringView text);
 
-void AppendEscaped(QString &out, QStringView text);
-QString EscapedText(QStringView text);
-QString UnescapedText(QStringView text);
+void appendEscaped(QString &out, QStringView text);
+QString escapedText(QStringView text);
+QString unescapedText(QStringView text);
 
 // The structure tags the reader looks for, in its order of tests.
 enum TTagFlag : unsigned {
@@ -32,9 +32,9 @@ enum TTagFlag : unsigned {
 };
 
 // Which tags occur in line (case-sensitive substrings).
-unsigned TagFlags(QStringView line);
+unsigned tagFlags(QStringView line);
 
 // The value of attribute name on line, or "None" when the line has none: for each "=", left to
 // right, the name is the run before it back to a blank, and the value starts two characters after
 // it (the opening quote is skipped whatever it is) up to the next double quote.
-QStringView AttrOf(QStringView line, const char *name);
+QStringView attrOf(QStringView line, const char *name);

@@ -12,8 +12,8 @@ TIniKey *TIniHeader::append(TIniKey *key) {
     return m_key;
 }
 
-void TIniHeader::WriteKey(const QString &nome, const TKeyValue &value, TKeyType tipo) {
-    if (!GetKey(nome)) {
+void TIniHeader::writeKey(const QString &nome, const TKeyValue &value, TKeyType tipo) {
+    if (!getKey(nome)) {
         append(m_arena.make(nome, value, tipo));
         return;
     }
@@ -23,8 +23,8 @@ void TIniHeader::WriteKey(const QString &nome, const TKeyValue &value, TKeyType 
     m_key->m_deleted = false;
 }
 
-void TIniHeader::WriteMult(const QString &nome, const QStringList &value, TKeyType tipo) {
-    if (!GetKey(nome)) {
+void TIniHeader::writeMult(const QString &nome, const QStringList &value, TKeyType tipo) {
+    if (!getKey(nome)) {
         append(m_arena.make(nome, value, tipo));
         return;
     }
@@ -33,28 +33,28 @@ void TIniHeader::WriteMult(const QString &nome, const QStringList &value, TKeyTy
     m_key->m_deleted = false;
 }
 
-TIniKey *TIniHeader::ReadKey(QStringView nome) { return GetKey(nome) ? m_key : nullptr; }
+TIniKey *TIniHeader::readKey(QStringView nome) { return getKey(nome) ? m_key : nullptr; }
 
-bool TIniHeader::GetKey(QStringView nome) {
+bool TIniHeader::getKey(QStringView nome) {
     const int i = indexOf(nome);
     m_index = i;
     m_key = i < 0 ? nullptr : m_keys[size_t(i)];
     return m_key != nullptr;
 }
 
-bool TIniHeader::GetKey(int index) {
+bool TIniHeader::getKey(int index) {
     m_key = keyAt(index);
     m_index = m_key ? index : -1;
     return m_key != nullptr;
 }
 
-void TIniHeader::DelKey(QStringView nome, bool value) {
-    if (GetKey(nome))
+void TIniHeader::delKey(QStringView nome, bool value) {
+    if (getKey(nome))
         m_key->m_deleted = value;
 }
 
-void TIniHeader::GetKeyList(QList<TManagerKey> *list) {
-    m_keyList = KeyListOf(m_keys);
+void TIniHeader::getKeyList(QList<TManagerKey> *list) {
+    m_keyList = keyListOf(m_keys);
     if (list)
         *list = m_keyList;
 }

@@ -20,7 +20,7 @@ char asciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char(c + 32) : c
 
 // Scalar texts are ASCII; anything else does not convert.
 template <typename F> bool withAscii(QStringView text, F parse) {
-    const QStringView t = TrimText(text);
+    const QStringView t = trimText(text);
     char buffer[128];
     if (t.size() >= qsizetype(sizeof buffer))
         return false;
@@ -48,7 +48,7 @@ bool parseBool(QStringView text) {
 
 } // namespace
 
-bool SameName(QStringView a, QStringView b) {
+bool sameName(QStringView a, QStringView b) {
     if (a.size() != b.size())
         return false;
     const char16_t *pa = a.utf16();
@@ -81,7 +81,7 @@ void TNameIndex::clear() {
     m_built = false;
 }
 
-QString TypeWord(TKeyType type) {
+QString typeWord(TKeyType type) {
     switch (type) {
     case ktInt: return QStringLiteral("Integer");
     case ktString: return QStringLiteral("String");
@@ -93,7 +93,7 @@ QString TypeWord(TKeyType type) {
     return QStringLiteral("Desconhecido");
 }
 
-TKeyType TypeOfWord(QStringView wordArg) {
+TKeyType typeOfWord(QStringView wordArg) {
     static const struct {
         QStringView word;
         TKeyType type;
@@ -103,18 +103,18 @@ TKeyType TypeOfWord(QStringView wordArg) {
                   {u"FLOAT", ktFloat},
                   {u"MULT", ktMult}};
     for (const auto &w : kWords)
-        if (SameName(wordArg, w.word))
+        if (sameName(wordArg, w.word))
             return w.type;
     return ktUnknow;
 }
 
-QString FloatText(double value) {
+QString floatText(double value) {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(value, 'g', 15);
 }
 
-double ParseFloatText(QStringView text) {
+double parseFloatText(QStringView text) {
     double v = 0;
     if (!withAscii(text, [&v](std::string_view s) { return settings_scan::parseFloat(s, v); }))
         throw EConvertError(QStringLiteral("'%1' não é um valor real válido").arg(text));
@@ -160,12 +160,12 @@ bool settings_scan::parseFloat(std::string_view text, double &value) {
     return ec == std::errc() && end == buffer + n;
 }
 
-TKeyValue ConvertValueText(QStringView text, TKeyType type) {
+TKeyValue convertValueText(QStringView text, TKeyType type) {
     switch (type) {
     case ktInt: return TKeyValue(parseInt(text));
     case ktBool: return TKeyValue(parseBool(text));
-    case ktFloat: return TKeyValue(ParseFloatText(text));
-    default: return TKeyValue(TrimText(text));
+    case ktFloat: return TKeyValue(parseFloatText(text));
+    default: return TKeyValue(trimText(text));
     }
 }
 
@@ -175,7 +175,7 @@ QString TKeyValue::toText() const {
     if (const auto *b = std::get_if<bool>(&m_data))
         return *b ? QStringLiteral("True") : QStringLiteral("False");
     if (const auto *d = std::get_if<double>(&m_data))
-        return FloatText(*d);
+        return floatText(*d);
     return std::get<QString>(m_data);
 }
 
@@ -229,10 +229,10 @@ double TKeyValue::toFloat() const {
         return double(*i);
     if (const auto *b = std::get_if<bool>(&m_data))
         return *b ? 1.0 : 0.0;
-    return ParseFloatText(std::get<QString>(m_data));
+    return parseFloatText(std::get<QString>(m_data));
 }
 
-QList<TManagerKey> KeyListOf(const std::vector<TIniKey *> &keys) {
+QList<TManagerKey> keyListOf(const std::vector<TIniKey *> &keys) {
     QList<TManagerKey> list;
     list.reserve(qsizetype(keys.size()));
     for (TIniKey *key : keys) {
@@ -268,28 +268,28 @@ TIniKey::TIniKey(const QString &nome, const TKeyValue &value, TKeyType type)
 TIniKey::TIniKey(const QString &nome, const QStringList &items, TKeyType type)
     : m_nome(nome), m_valueMult(items), m_type(type) {}
 
-QString TIniKey::AsString() const { return TrimmedText(m_value.toText()); }
+QString TIniKey::asString() const { return trimmedText(m_value.toText()); }
 
-qint64 TIniKey::AsInt() const {
+qint64 TIniKey::asInt() const {
     try {
         switch (m_type) {
         case ktInt: return m_value.toInt();
         case ktString: return parseInt(m_value.toText());
-        case ktBool: return AsString() == QLatin1String("True") ? 1 : 0;
+        case ktBool: return asString() == QLatin1String("True") ? 1 : 0;
         default: return -1;
         }
     } catch (const EConvertError &e) {
         if (m_type == ktString)
             return -1; // text that is not a number reads as -1 without a report
-        SetTrace(kUnitKeys, QStringLiteral("AsInt ") + m_nome,
+        setTrace(kUnitKeys, QStringLiteral("AsInt ") + m_nome,
                  QStringLiteral("Erro ao retornar como inteiro"));
-        ReportError(e.message());
+        reportError(e.message());
         return -1;
     }
 }
 
-bool TIniKey::AsBool() const {
-    const QString text = AsString();
+bool TIniKey::asBool() const {
+    const QString text = asString();
     switch (m_type) {
     case ktInt: return text == QLatin1String("1");
     case ktString: return text.toUpper() == QLatin1String("TRUE");
@@ -298,24 +298,24 @@ bool TIniKey::AsBool() const {
     }
 }
 
-double TIniKey::AsFloat() const {
+double TIniKey::asFloat() const {
     try {
         switch (m_type) {
-        case ktString: return ParseFloatText(m_value.toText());
+        case ktString: return parseFloatText(m_value.toText());
         case ktFloat: return m_value.toFloat();
         default: return 0;
         }
     } catch (const EConvertError &e) {
         if (m_type == ktString)
             return 0;
-        SetTrace(kUnitKeys, QStringLiteral("AsFloat ") + m_nome,
+        setTrace(kUnitKeys, QStringLiteral("AsFloat ") + m_nome,
                  QStringLiteral("Erro ao retornar como real"));
-        ReportError(e.message());
+        reportError(e.message());
         return 0;
     }
 }
 
-TKeyValue TIniKey::GetValue() const {
+TKeyValue TIniKey::getValue() const {
     if (m_type == ktMult || m_type == ktUnknow)
         return TKeyValue(QStringLiteral("Vazio"));
     return m_value;

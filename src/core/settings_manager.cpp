@@ -40,8 +40,8 @@ QSet<QString> &toldUnwritable() {
 } // namespace
 
 // Implemented in settings_reader.cpp and settings_writer.cpp.
-void ParseDocument(TIniManager &doc, QByteArrayView bytes, bool is1252);
-QString RenderDocument(TIniManager &doc, const QString &desc, TTagOrd secOrd,
+void parseDocument(TIniManager &doc, QByteArrayView bytes, bool is1252);
+QString renderDocument(TIniManager &doc, const QString &desc, TTagOrd secOrd,
                        TTagOrd headOrd);
 
 TIniManager::TIniManager(const QString &path, const QString &fileName, const QString &ext, int)
@@ -51,39 +51,39 @@ TIniManager::TIniManager(const QString &path, const QString &fileName, const QSt
                          TDamagedFile damaged)
     : TIniManager(path, fileName, ext, 0) {
     m_damaged = damaged;
-    BuildStructure(false);
+    buildStructure(false);
 }
 
 TIniManager::TIniManager(const QString &path, const QStringList &strings,
                          const QString &fileName, const QString &ext)
     : TIniManager(path, fileName, ext, 0) {
-    m_loaded = JoinLinesCrLf(strings).toUtf8();
-    BuildStructure(true);
+    m_loaded = joinLinesCrLf(strings).toUtf8();
+    buildStructure(true);
 }
 
-std::unique_ptr<TIniManager> TIniManager::FromBytes(const QByteArray &bytes,
+std::unique_ptr<TIniManager> TIniManager::fromBytes(const QByteArray &bytes,
                                                     const QString &path,
                                                     const QString &fileName,
                                                     const QString &ext) {
     std::unique_ptr<TIniManager> doc(new TIniManager(path, fileName, ext, 0));
     doc->m_loaded = bytes; // shared, not copied
-    doc->BuildStructure(true);
+    doc->buildStructure(true);
     return doc;
 }
 
 TIniManager::~TIniManager() = default;
 
-QString TIniManager::FullFileName() const { return withSeparator(m_path) + m_fileName + m_fileExt; }
+QString TIniManager::fullFileName() const { return withSeparator(m_path) + m_fileName + m_fileExt; }
 
-bool TIniManager::Load() {
-    SetTrace(kUnitManager, QStringLiteral("Load"), QStringLiteral("Manager load"));
+bool TIniManager::load() {
+    setTrace(kUnitManager, QStringLiteral("Load"), QStringLiteral("Manager load"));
     m_loaded.clear();
     m_text.clear();
     m_rendered = false;
     m_loadState = lsMissing;
     m_keptAsideAs.clear();
     m_loadError.clear();
-    const QString name = FullFileName();
+    const QString name = fullFileName();
     const QFileInfo info(name);
     if (!info.exists())
         return false;
@@ -109,19 +109,19 @@ bool TIniManager::Load() {
         return false;
     }
     m_loadState = lsRead;
-    return m_loaded.size() > MarkSize(DetectEncoding(m_loaded));
+    return m_loaded.size() > markSize(detectEncoding(m_loaded));
 }
 
 void TIniManager::unreadable(const QString &why) {
     m_loadState = lsUnreadable;
     m_loadError = why;
-    const QString name = FullFileName();
-    ReportError(QStringLiteral("não foi possível ler %1 (%2); o arquivo não será gravado")
+    const QString name = fullFileName();
+    reportError(QStringLiteral("não foi possível ler %1 (%2); o arquivo não será gravado")
                     .arg(name, why));
     if (toldUnreadable().contains(name))
         return;
     toldUnreadable().insert(name);
-    ShowAlert(QStringLiteral("Não foi possível ler o arquivo %1 (%2). Valores padrão foram usados "
+    showAlert(QStringLiteral("Não foi possível ler o arquivo %1 (%2). Valores padrão foram usados "
                              "e o arquivo não será alterado.")
                   .arg(shortName(name), why),
               talWarning);
@@ -132,9 +132,9 @@ void TIniManager::unreadable(const QString &why) {
 void TIniManager::damaged() {
     m_loadState = lsDamaged;
     m_loaded.clear();
-    const QString name = FullFileName();
+    const QString name = fullFileName();
     if (m_damaged == TDamagedFile::Leave) {
-        ReportError(QStringLiteral("%1 não contém um documento; não será gravado").arg(name));
+        reportError(QStringLiteral("%1 não contém um documento; não será gravado").arg(name));
         return;
     }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -146,50 +146,50 @@ void TIniManager::damaged() {
         return;
     }
     m_keptAsideAs = aside;
-    ReportError(QStringLiteral("%1 estava danificado; guardado como %2").arg(name, aside));
-    ShowAlert(QStringLiteral("O arquivo %1 estava danificado e foi guardado como %2. Valores "
+    reportError(QStringLiteral("%1 estava danificado; guardado como %2").arg(name, aside));
+    showAlert(QStringLiteral("O arquivo %1 estava danificado e foi guardado como %2. Valores "
                              "padrão foram usados.")
                   .arg(shortName(name), shortName(aside)),
               talWarning);
 }
 
-bool TIniManager::MayWrite() const {
+bool TIniManager::mayWrite() const {
     return m_loadState != lsUnreadable && (m_loadState != lsDamaged || !m_keptAsideAs.isEmpty());
 }
 
-void TIniManager::BuildStructure(bool noLoad) {
+void TIniManager::buildStructure(bool noLoad) {
     m_structured = false;
-    if (!noLoad && !Load()) {
+    if (!noLoad && !load()) {
         if (m_loadState == lsRead) // an empty file
             damaged();
         return;
     }
     bool mixed = false;
-    m_encoding = DetectEncoding(m_loaded, &mixed);
-    const QByteArrayView body = QByteArrayView(m_loaded).sliced(MarkSize(m_encoding));
+    m_encoding = detectEncoding(m_loaded, &mixed);
+    const QByteArrayView body = QByteArrayView(m_loaded).sliced(markSize(m_encoding));
     if (m_encoding == TTextEncoding::Utf16LE || m_encoding == TTextEncoding::Utf16BE) {
-        const QByteArray utf8 = DecodeText(m_loaded).text.toUtf8();
-        ParseDocument(*this, utf8, false);
+        const QByteArray utf8 = decodeText(m_loaded).text.toUtf8();
+        parseDocument(*this, utf8, false);
     } else if (mixed) {
         // UTF-8 with stray Windows-1252 bytes: each read as what it is, saved as UTF-8.
-        const QByteArray utf8 = DecodeMixed(body).toUtf8();
-        ParseDocument(*this, utf8, false);
+        const QByteArray utf8 = decodeMixed(body).toUtf8();
+        parseDocument(*this, utf8, false);
     } else {
-        ParseDocument(*this, body, m_encoding == TTextEncoding::Windows1252);
+        parseDocument(*this, body, m_encoding == TTextEncoding::Windows1252);
     }
     if (!noLoad && !m_structured)
         damaged();
 }
 
-QString TIniManager::text() const { return m_rendered ? m_text : DecodeText(m_loaded).text; }
+QString TIniManager::text() const { return m_rendered ? m_text : decodeText(m_loaded).text; }
 
-QStringList TIniManager::body() const { return SplitLines(text()); }
+QStringList TIniManager::body() const { return splitLines(text()); }
 
 TIniSection *TIniManager::sectionAt(int index) const {
     return index >= 0 && index < secCount() ? m_sections[size_t(index)].get() : nullptr;
 }
 
-bool TIniManager::GetSection(QStringView name) {
+bool TIniManager::getSection(QStringView name) {
     const int i = sectionIndexOf(name);
     if (i < 0)
         return false;
@@ -198,7 +198,7 @@ bool TIniManager::GetSection(QStringView name) {
     return true;
 }
 
-void TIniManager::GetSectionList() {
+void TIniManager::getSectionList() {
     if (m_sections.empty())
         return;
     m_sectionList.clear();
@@ -207,8 +207,8 @@ void TIniManager::GetSectionList() {
         m_sectionList.append(section->m_nome);
 }
 
-void TIniManager::CreateSection(const QString &name) {
-    if (GetSection(name))
+void TIniManager::createSection(const QString &name) {
+    if (getSection(name))
         return;
     m_sections.push_back(std::make_unique<TIniSection>(name, *m_arena));
     m_secIndex = secCount() - 1;
@@ -217,17 +217,17 @@ void TIniManager::CreateSection(const QString &name) {
 }
 
 TIniSection *TIniManager::sectionFor(const QString &name) {
-    if (!m_section || !SameName(m_section->m_nome, name))
-        CreateSection(name);
+    if (!m_section || !sameName(m_section->m_nome, name))
+        createSection(name);
     return m_section;
 }
 
-void TIniManager::DelSection(QStringView name, bool value) {
-    if (GetSection(name))
+void TIniManager::delSection(QStringView name, bool value) {
+    if (getSection(name))
         m_section->m_deleted = value;
 }
 
-void TIniManager::Clear() {
+void TIniManager::clear() {
     m_sections.clear();
     m_arena = std::make_unique<TKeyArena>();
     m_sectionNames.clear();
@@ -239,57 +239,57 @@ void TIniManager::Clear() {
     m_rendered = true;
 }
 
-void TIniManager::WriteKey(const QString &sectionArg, const QString &key, const TKeyValue &value,
+void TIniManager::writeKey(const QString &sectionArg, const QString &key, const TKeyValue &value,
                            TKeyType tipo, const QString &header) {
     TIniSection *section = sectionFor(sectionArg);
-    section->WriteKey(key, value, tipo, header);
+    section->writeKey(key, value, tipo, header);
     m_key = section->m_key;
 }
 
-void TIniManager::WriteMult(const QString &sectionArg, const QString &key,
+void TIniManager::writeMult(const QString &sectionArg, const QString &key,
                             const QStringList &value, const QString &header) {
     TIniSection *section = sectionFor(sectionArg);
-    section->WriteMult(key, value, ktMult, header);
+    section->writeMult(key, value, ktMult, header);
     m_key = section->m_key;
 }
 
-TIniKey TIniManager::ReadKey(QStringView section, QStringView keyArg, QStringView header,
+TIniKey TIniManager::readKey(QStringView section, QStringView keyArg, QStringView header,
                              const QString &defaultValue, TKeyType defType) {
     const int s = sectionIndexOf(section);
-    TIniKey *key = s < 0 ? nullptr : m_sections[size_t(s)]->ReadKey(keyArg, header);
+    TIniKey *key = s < 0 ? nullptr : m_sections[size_t(s)]->readKey(keyArg, header);
     m_key = key;
     if (key)
         return *key;
     return TIniKey(keyArg.toString(), TKeyValue(defaultValue), defType);
 }
 
-QStringList TIniManager::ReadMult(QStringView section, QStringView key, QStringView header) {
+QStringList TIniManager::readMult(QStringView section, QStringView key, QStringView header) {
     const int s = sectionIndexOf(section);
-    const QStringList *items = s < 0 ? nullptr : m_sections[size_t(s)]->ReadMult(key, header);
+    const QStringList *items = s < 0 ? nullptr : m_sections[size_t(s)]->readMult(key, header);
     return items ? *items : QStringList();
 }
 
-void TIniManager::GetBody(const QString &desc, TTagOrd secOrd, TTagOrd headOrd) {
-    m_text = RenderDocument(*this, desc, secOrd, headOrd);
+void TIniManager::getBody(const QString &desc, TTagOrd secOrd, TTagOrd headOrd) {
+    m_text = renderDocument(*this, desc, secOrd, headOrd);
     m_rendered = true;
     m_loaded.clear();
 }
 
 bool TIniManager::writeRendered(const QString &fileName, const QString &text,
                                 const char *step) {
-    SetTraceStep(QString::fromLatin1(step));
-    if (!MayWrite()) {
-        ReportError(QStringLiteral("%1 não foi lido; não será gravado").arg(FullFileName()));
+    setTraceStep(QString::fromLatin1(step));
+    if (!mayWrite()) {
+        reportError(QStringLiteral("%1 não foi lido; não será gravado").arg(fullFileName()));
         return false;
     }
     TTextEncoding encoding = m_encoding;
-    const QByteArray bytes = EncodeText(text, encoding);
+    const QByteArray bytes = encodeText(text, encoding);
     QString error;
-    if (!WriteFileAtomically(fileName, bytes, &error)) {
-        ReportError(QStringLiteral("não foi possível gravar %1: %2").arg(fileName, error));
+    if (!writeFileAtomically(fileName, bytes, &error)) {
+        reportError(QStringLiteral("não foi possível gravar %1: %2").arg(fileName, error));
         if (!toldUnwritable().contains(fileName)) {
             toldUnwritable().insert(fileName);
-            ShowAlert(QStringLiteral("Não foi possível gravar o arquivo %1 (%2). O arquivo "
+            showAlert(QStringLiteral("Não foi possível gravar o arquivo %1 (%2). O arquivo "
                                      "anterior foi mantido.")
                           .arg(shortName(fileName), error),
                       talWarning);
@@ -301,15 +301,15 @@ bool TIniManager::writeRendered(const QString &fileName, const QString &text,
     return true;
 }
 
-bool TIniManager::Save(const QString &desc, TTagOrd secOrd, TTagOrd headOrd) {
-    GetBody(desc, secOrd, headOrd);
-    SetTrace(kUnitManager, QStringLiteral("Save"), QStringLiteral("Manager save"));
-    return writeRendered(FullFileName(), m_text, "Manager save");
+bool TIniManager::save(const QString &desc, TTagOrd secOrd, TTagOrd headOrd) {
+    getBody(desc, secOrd, headOrd);
+    setTrace(kUnitManager, QStringLiteral("Save"), QStringLiteral("Manager save"));
+    return writeRendered(fullFileName(), m_text, "Manager save");
 }
 
-bool TIniManager::Backup(const QString &desc) {
-    GetBody(desc, toNone, toNone);
-    SetTrace(kUnitManager, QStringLiteral("Backup"), QStringLiteral("Manager backup"));
+bool TIniManager::backup(const QString &desc) {
+    getBody(desc, toNone, toNone);
+    setTrace(kUnitManager, QStringLiteral("Backup"), QStringLiteral("Manager backup"));
     const QString dated = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) +
                           QLatin1String("\r\n") + m_text;
     return writeRendered(withSeparator(m_path) + m_fileName + QLatin1String(".iniBKP"), dated,

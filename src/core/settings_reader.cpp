@@ -24,7 +24,7 @@ public:
         : m_doc(doc), m_bytes(bytes), F1252(is1252) {}
 
     void run() {
-        SetTrace(QStringLiteral("uManager"), QStringLiteral("BuildStructure"),
+        setTrace(QStringLiteral("uManager"), QStringLiteral("BuildStructure"),
                  QStringLiteral("Manager build structure"));
         // The last line (normally "</Manager>") is never examined: a line is visited only when
         // another one follows it.
@@ -38,7 +38,7 @@ public:
         m_doc.m_structured = m_sawStructure;
         if (!m_sawStructure && !m_bytes.trimmed().isEmpty()) {
             // Not a settings document at all (binary or foreign text): say so once.
-            ReportError(QStringLiteral("nenhuma seção reconhecida em \"%1\"").arg(m_doc.FullFileName()));
+            reportError(QStringLiteral("nenhuma seção reconhecida em \"%1\"").arg(m_doc.fullFileName()));
         }
     }
 
@@ -80,13 +80,13 @@ private:
     }
 
     QString decode(QByteArrayView text) const {
-        return F1252 ? Decode1252(text) : DecodeUtf8(text);
+        return F1252 ? decode1252(text) : decodeUtf8(text);
     }
 
     // A text of the file quoted in a reason for skipping a line, which goes to the log.
     QString quoted(QByteArrayView text) const {
         constexpr qsizetype kQuoted = 200;
-        return CutLogText(decode(text), kQuoted);
+        return cutLogText(decode(text), kQuoted);
     }
 
     // Names and short values repeat throughout a document (the same keys in every header): they
@@ -142,11 +142,11 @@ private:
         const QByteArrayView value = attrOf(line, name, found);
         if (!found)
             return kNoneName;
-        return escaped ? UnescapedText(decode(value)) : shared(value);
+        return escaped ? unescapedText(decode(value)) : shared(value);
     }
 
     void readSection(QByteArrayView line) {
-        m_doc.CreateSection(attr(line, "Nome", escaped(line)));
+        m_doc.createSection(attr(line, "Nome", escaped(line)));
         m_section = m_doc.m_section;
     }
 
@@ -156,7 +156,7 @@ private:
             skip(number, QString(), name, QStringLiteral("cabeçalho antes de qualquer seção"));
             return;
         }
-        m_section->InsertHeader(name);
+        m_section->insertHeader(name);
         m_headerName = name;
     }
 
@@ -209,7 +209,7 @@ private:
         const KeyAttributes attrs = keyAttributes(line);
         const bool esc = attrs.escaped;
         const QString name = !attrs.hasName ? kNoneName
-                             : esc          ? UnescapedText(decode(attrs.name))
+                             : esc          ? unescapedText(decode(attrs.name))
                                             : shared(attrs.name);
         if (!m_section) {
             skip(number, QString(), name, QStringLiteral("chave antes de qualquer seção"));
@@ -228,27 +228,27 @@ private:
             for (Line item = following;; item = lineAt(item.next)) {
                 if (item.text.contains(QByteArrayView("</key")))
                     break;
-                items.append(esc ? UnescapedText(decode(item.text)) : shared(item.text));
+                items.append(esc ? unescapedText(decode(item.text)) : shared(item.text));
                 if (item.next >= m_bytes.size())
                     break;
             }
-            m_section->WriteMult(name, items, ktMult, m_headerName);
+            m_section->writeMult(name, items, ktMult, m_headerName);
             return;
         }
         const QByteArrayView valueText = trimmed(following.text);
         TKeyValue value;
         bool ok = true;
         if (esc && type == ktString)
-            value = TKeyValue(UnescapedText(decode(valueText)));
+            value = TKeyValue(unescapedText(decode(valueText)));
         else
-            ok = convert(esc ? UnescapedText(decode(valueText)).toUtf8() : valueText, type, value);
+            ok = convert(esc ? unescapedText(decode(valueText)).toUtf8() : valueText, type, value);
         if (!ok) {
             skip(number, m_headerName, name,
                  QStringLiteral("valor \"%1\" não é do tipo %2")
-                     .arg(quoted(valueText), TypeWord(type)));
+                     .arg(quoted(valueText), typeWord(type)));
             return;
         }
-        m_section->WriteKey(name, value, type, m_headerName);
+        m_section->writeKey(name, value, type, m_headerName);
     }
 
     static TKeyType typeOf(QByteArrayView wordArg) {
@@ -309,10 +309,10 @@ private:
             return;
         constexpr qsizetype kListed = 50;
         for (qsizetype i = 0; i < std::min(kListed, skipped.size()); ++i)
-            AddLog(QStringLiteral("Linha %1 ignorada: %2").arg(skipped[i].line).arg(skipped[i].reason));
-        ReportError(QStringLiteral("%1 linha(s) ignorada(s) em \"%2\"")
+            addLog(QStringLiteral("Linha %1 ignorada: %2").arg(skipped[i].line).arg(skipped[i].reason));
+        reportError(QStringLiteral("%1 linha(s) ignorada(s) em \"%2\"")
                         .arg(skipped.size())
-                        .arg(m_doc.FullFileName()));
+                        .arg(m_doc.fullFileName()));
     }
 
     TIniManager &m_doc;
@@ -324,7 +324,7 @@ private:
     std::unordered_map<std::string_view, QString> m_shared; // views into m_bytes, alive while reading
 };
 
-void ParseDocument(TIniManager &doc, QByteArrayView bytes, bool is1252) {
+void parseDocument(TIniManager &doc, QByteArrayView bytes, bool is1252) {
     TSettingsReader reader(doc, bytes, is1252);
     reader.run();
 }

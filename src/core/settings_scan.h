@@ -56,7 +56,7 @@ template <typename View> bool sameWord(View text, const char *word, qsizetype le
     }
     return true;
 }
-inline bool sameWord(QStringView text, QStringView word) { return SameName(text, word); }
+inline bool sameWord(QStringView text, QStringView word) { return sameName(text, word); }
 template <typename View> inline bool sameWord(View text, const char *word) {
     return sameWord(text, word, qsizetype(std::strlen(word)));
 }

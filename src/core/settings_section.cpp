@@ -8,11 +8,11 @@ TIniKey *TIniSection::keyAt(int index) const {
     return index >= 0 && index < keyCount() ? m_keys[size_t(index)] : nullptr;
 }
 
-bool TIniSection::GetKey(QStringView nome, const QString &header) {
+bool TIniSection::getKey(QStringView nome, const QString &header) {
     m_keyHeader = header;
     const int i = m_keyNames.find(m_keys, nome);
     if (i < 0) {
-        m_keyOf = SameName(header, kNoneName) ? koNone : koHeader;
+        m_keyOf = sameName(header, kNoneName) ? koNone : koHeader;
         return false;
     }
     m_keyIndex = i;
@@ -23,21 +23,21 @@ bool TIniSection::GetKey(QStringView nome, const QString &header) {
 
 TIniHeader *TIniSection::headerFor(const QString &nome) {
     // The reader writes runs of keys into one header: try the current one first.
-    if (m_header && SameName(m_header->m_nome, nome))
+    if (m_header && sameName(m_header->m_nome, nome))
         return m_header;
-    InsertHeader(nome);
+    insertHeader(nome);
     return m_header;
 }
 
 template <typename Value>
 void TIniSection::write(const QString &nome, const Value &value, TKeyType tipo,
                         const QString &headerArg) {
-    if (!SameName(headerArg, kNoneName)) {
+    if (!sameName(headerArg, kNoneName)) {
         TIniHeader *header = headerFor(headerArg);
         if constexpr (std::is_same_v<Value, QStringList>)
-            header->WriteMult(nome, value, tipo);
+            header->writeMult(nome, value, tipo);
         else
-            header->WriteKey(nome, value, tipo);
+            header->writeKey(nome, value, tipo);
         m_key = header->m_key;
         m_keyOf = koHeader;
         return;
@@ -65,31 +65,31 @@ void TIniSection::write(const QString &nome, const Value &value, TKeyType tipo,
     }
 }
 
-void TIniSection::WriteKey(const QString &nome, const TKeyValue &value, TKeyType tipo,
+void TIniSection::writeKey(const QString &nome, const TKeyValue &value, TKeyType tipo,
                            const QString &header) {
     write(nome, value, tipo, header);
 }
 
-void TIniSection::WriteMult(const QString &nome, const QStringList &value, TKeyType tipo,
+void TIniSection::writeMult(const QString &nome, const QStringList &value, TKeyType tipo,
                             const QString &header) {
     write(nome, value, tipo, header);
 }
 
-TIniKey *TIniSection::ReadKey(QStringView nome, QStringView header) {
-    if (SameName(header, kNoneName)) {
+TIniKey *TIniSection::readKey(QStringView nome, QStringView header) {
+    if (sameName(header, kNoneName)) {
         const int i = m_keyNames.find(m_keys, nome);
         return i < 0 ? nullptr : m_keys[size_t(i)];
     }
     const int h = headerIndexOf(header);
-    return h < 0 ? nullptr : m_headers[size_t(h)]->ReadKey(nome);
+    return h < 0 ? nullptr : m_headers[size_t(h)]->readKey(nome);
 }
 
-const QStringList *TIniSection::ReadMult(QStringView nome, QStringView header) {
-    const TIniKey *key = ReadKey(nome, header);
+const QStringList *TIniSection::readMult(QStringView nome, QStringView header) {
+    const TIniKey *key = readKey(nome, header);
     return key ? &key->m_valueMult : nullptr;
 }
 
-bool TIniSection::GetHeader(QStringView nome) {
+bool TIniSection::getHeader(QStringView nome) {
     const int i = headerIndexOf(nome);
     if (i < 0)
         return false;
@@ -98,8 +98,8 @@ bool TIniSection::GetHeader(QStringView nome) {
     return true;
 }
 
-void TIniSection::InsertHeader(const QString &nome) {
-    if (GetHeader(nome))
+void TIniSection::insertHeader(const QString &nome) {
+    if (getHeader(nome))
         return;
     m_headers.push_back(std::make_unique<TIniHeader>(nome, m_arena));
     m_headerIndex = headerCount() - 1;
@@ -107,25 +107,25 @@ void TIniSection::InsertHeader(const QString &nome) {
     m_headerNames.added(nome, m_headerIndex);
 }
 
-void TIniSection::GetHeaderList() {
+void TIniSection::getHeaderList() {
     m_headerList.clear();
     m_headerList.reserve(headerCount());
     for (const auto &header : m_headers)
         m_headerList.append(header->m_nome);
 }
 
-void TIniSection::GetKeyList(QList<TManagerKey> *list) {
-    m_keyList = KeyListOf(m_keys);
+void TIniSection::getKeyList(QList<TManagerKey> *list) {
+    m_keyList = keyListOf(m_keys);
     if (list)
         *list = m_keyList;
 }
 
-void TIniSection::DelKey(QStringView nome, bool value, QStringView header) {
-    if (TIniKey *key = ReadKey(nome, header))
+void TIniSection::delKey(QStringView nome, bool value, QStringView header) {
+    if (TIniKey *key = readKey(nome, header))
         key->m_deleted = value;
 }
 
-void TIniSection::DelHeader(QStringView header, bool value) {
-    if (GetHeader(header))
+void TIniSection::delHeader(QStringView header, bool value) {
+    if (getHeader(header))
         m_header->m_deleted = value;
 }

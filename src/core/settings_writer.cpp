@@ -64,13 +64,13 @@ public:
         const TKeyType type = key.type();
         QString converted; // holds a value text made here; stored text is used in place
         QStringView value;
-        bool esc = NameNeedsEscape(key.nome());
+        bool esc = nameNeedsEscape(key.nome());
         if (type == ktMult) {
             for (const QString &item : key.valueMult())
-                esc = esc || ItemNeedsEscape(TrimText(item));
+                esc = esc || itemNeedsEscape(trimText(item));
         } else {
-            value = TrimText(valueText(key, converted));
-            esc = esc || ValueNeedsEscape(value);
+            value = trimText(valueText(key, converted));
+            esc = esc || valueNeedsEscape(value);
         }
         m_out += u"    <Key Nome=\"";
         text(key.nome(), esc);
@@ -79,7 +79,7 @@ public:
         m_out += esc ? QStringView(u"\" Esc=\"1\">\r\n") : QStringView(u"\">\r\n");
         if (type == ktMult) {
             for (const QString &item : key.valueMult()) {
-                text(TrimText(item), esc);
+                text(trimText(item), esc);
                 m_out += u"\r\n";
             }
         } else {
@@ -110,14 +110,14 @@ private:
 
     // A double-quoted name closing its tag line.
     void attribute(const QString &name) {
-        const bool esc = NameNeedsEscape(name);
+        const bool esc = nameNeedsEscape(name);
         text(name, esc);
         m_out += esc ? QStringView(u"\" Esc=\"1\">\r\n") : QStringView(u"\">\r\n");
     }
 
     void text(QStringView text, bool escaped) {
         if (escaped)
-            AppendEscaped(m_out, text);
+            appendEscaped(m_out, text);
         else
             m_out += text;
     }
@@ -137,7 +137,7 @@ private:
             switch (key.type()) {
             case ktInt: scratch = QString::number(value.toInt()); break;
             case ktBool: return value.toBool() ? QStringView(u"True") : QStringView(u"False");
-            case ktFloat: scratch = FloatText(value.toFloat()); break;
+            case ktFloat: scratch = floatText(value.toFloat()); break;
             case ktString:
                 if (value.isText())
                     return value.text();
@@ -146,9 +146,9 @@ private:
             default: return QStringView();
             }
         } catch (const EConvertError &e) {
-            SetTrace(QStringLiteral("uKeys"), QStringLiteral("GetBody ") + key.nome(),
+            setTrace(QStringLiteral("uKeys"), QStringLiteral("GetBody ") + key.nome(),
                      QStringLiteral("Key body"));
-            ReportError(e.message());
+            reportError(e.message());
             scratch = value.toText();
         }
         return scratch;
@@ -157,7 +157,7 @@ private:
     QString &m_out;
 };
 
-QString RenderDocument(TIniManager &doc, const QString &desc, TTagOrd secOrd,
+QString renderDocument(TIniManager &doc, const QString &desc, TTagOrd secOrd,
                        TTagOrd headOrd) {
     QString out;
     TSettingsWriter writer(out);
@@ -165,20 +165,20 @@ QString RenderDocument(TIniManager &doc, const QString &desc, TTagOrd secOrd,
     return out;
 }
 
-void TIniKey::GetBody() {
+void TIniKey::getBody() {
     QString out;
     TSettingsWriter(out).key(*this);
-    m_body = SplitLines(out);
+    m_body = splitLines(out);
 }
 
-void TIniHeader::GetBody() {
+void TIniHeader::getBody() {
     QString out;
     TSettingsWriter(out).header(*this);
-    m_body = SplitLines(out);
+    m_body = splitLines(out);
 }
 
-void TIniSection::GetBody(TTagOrd headOrd) {
+void TIniSection::getBody(TTagOrd headOrd) {
     QString out;
     TSettingsWriter(out).section(*this, headOrd);
-    m_body = SplitLines(out);
+    m_body = splitLines(out);
 }

@@ -15,7 +15,7 @@ const char *const kSkins[kSkinCount] = {
 };
 } // namespace
 
-QString SkinName(int index, const QString &storedSkin) {
+QString skinName(int index, const QString &storedSkin) {
     if (index >= 0 && index < kSkinCount)
         return QString::fromLatin1(kSkins[index]);
     return storedSkin.isEmpty() ? QStringLiteral("LiquidSky") : storedSkin;

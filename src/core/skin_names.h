@@ -7,4 +7,4 @@ inline constexpr int kSkinCount = 40;
 
 // The skin of index 0-39; for any other index storedSkin (the user's stored skin), or
 // "LiquidSky" when none is stored.
-QString SkinName(int index, const QString &storedSkin = QString());
+QString skinName(int index, const QString &storedSkin = QString());

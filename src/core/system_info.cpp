@@ -43,18 +43,18 @@ const TImplementer kImplementers[] = {
     {0x56, "Marvell"}, {0x61, "Apple"},         {0x69, "Intel"},    {0xc0, "Ampere"},
 };
 
-const TVendor *FindVendor(const QString &id) {
+const TVendor *findVendor(const QString &id) {
     for (const TVendor &vendor : kVendors)
         if (id == QLatin1String(vendor.id)) return &vendor;
     return nullptr;
 }
 
-QString OrUnknown(const QString &text) {
+QString orUnknown(const QString &text) {
     return text.trimmed().isEmpty() ? kSysInfoUnknown : text.trimmed();
 }
 
 // One os-release value: quotes removed and backslash escapes resolved.
-QString OsReleaseValue(QString value) {
+QString osReleaseValue(QString value) {
     value = value.trimmed();
     if (value.size() >= 2 &&
         (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
@@ -70,7 +70,7 @@ QString OsReleaseValue(QString value) {
 
 } // namespace
 
-TCpuInfo ParseCpuInfo(const QString &text) {
+TCpuInfo parseCpuInfo(const QString &text) {
     TCpuInfo cpu;
     QString hardware;
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -92,7 +92,7 @@ TCpuInfo ParseCpuInfo(const QString &text) {
             QString raw = line.mid(colon + 1);
             raw.remove(QLatin1Char('\r'));
             if (raw.startsWith(QLatin1Char(' '))) raw.remove(0, 1);
-            cpu.vendorId = FindVendor(raw) ? raw : raw.trimmed();
+            cpu.vendorId = findVendor(raw) ? raw : raw.trimmed();
         } else if ((key == QLatin1String("model name") || key == QLatin1String("cpu model") ||
                     armName) &&
                    cpu.modelName.isEmpty())
@@ -114,14 +114,14 @@ TCpuInfo ParseCpuInfo(const QString &text) {
     return cpu;
 }
 
-QString CpuFamily(const TCpuInfo &cpu) {
-    const TVendor *vendor = FindVendor(cpu.vendorId);
+QString cpuFamily(const TCpuInfo &cpu) {
+    const TVendor *vendor = findVendor(cpu.vendorId);
     return vendor && vendor->family ? QString::fromLatin1(vendor->family)
                                     : QStringLiteral("Desconhecida");
 }
 
-QString CpuManufacturer(const TCpuInfo &cpu) {
-    if (const TVendor *vendor = FindVendor(cpu.vendorId))
+QString cpuManufacturer(const TCpuInfo &cpu) {
+    if (const TVendor *vendor = findVendor(cpu.vendorId))
         return QString::fromLatin1(vendor->maker);
     bool ok = false;
     const int code = cpu.implementer.toInt(&ok, 0);
@@ -131,13 +131,13 @@ QString CpuManufacturer(const TCpuInfo &cpu) {
     return kSysInfoUnknown;
 }
 
-bool Cpu64Bit(const TCpuInfo &cpu, const QString &machineType) {
+bool cpu64Bit(const TCpuInfo &cpu, const QString &machineType) {
     // "lm" (long mode) is the x86 processor's own word, whatever kernel runs on it.
     if (cpu.flags.contains(QLatin1String("lm"))) return true;
     return machineType.endsWith(QLatin1String("64")) || machineType == QLatin1String("s390x");
 }
 
-std::optional<qint64> NominalMHz(const TCpuInfo &cpu, std::optional<qint64> baseKHz,
+std::optional<qint64> nominalMHz(const TCpuInfo &cpu, std::optional<qint64> baseKHz,
                                  std::optional<qint64> maxKHz) {
     if (baseKHz && *baseKHz > 0) return (*baseKHz + 500) / 1000;
     static const QRegularExpression rating(
@@ -154,53 +154,53 @@ std::optional<qint64> NominalMHz(const TCpuInfo &cpu, std::optional<qint64> base
     return std::nullopt;
 }
 
-QString OsPrettyName(const QString &osRelease) {
+QString osPrettyName(const QString &osRelease) {
     const QStringList lines = osRelease.split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1String("PRETTY_NAME="))) {
-            const QString value = OsReleaseValue(trimmed.mid(12));
+            const QString value = osReleaseValue(trimmed.mid(12));
             if (!value.isEmpty()) return value;
         }
     }
     return QStringLiteral("Linux");
 }
 
-TSystemFacts ReadSystemFacts(const ISystemInfoSource &source) {
+TSystemFacts readSystemFacts(const ISystemInfoSource &source) {
     TSystemFacts facts;
-    const TCpuInfo cpu = ParseCpuInfo(source.CpuInfo());
-    facts.PCType = CpuFamily(cpu);
-    facts.PCName = OrUnknown(cpu.modelName);
-    facts.Manufacturer = CpuManufacturer(cpu);
-    facts.Bits = Cpu64Bit(cpu, source.MachineType()) ? QStringLiteral("64 bits")
+    const TCpuInfo cpu = parseCpuInfo(source.cpuInfo());
+    facts.PCType = cpuFamily(cpu);
+    facts.PCName = orUnknown(cpu.modelName);
+    facts.Manufacturer = cpuManufacturer(cpu);
+    facts.Bits = cpu64Bit(cpu, source.machineType()) ? QStringLiteral("64 bits")
                                                       : QStringLiteral("32 bits");
     const std::optional<qint64> mhz =
-        NominalMHz(cpu, source.CpuFreqKHz(QStringLiteral("base_frequency")),
-                   source.CpuFreqKHz(QStringLiteral("cpuinfo_max_freq")));
-    facts.Frequencia = mhz ? FormatThousands(true, *mhz) : kSysInfoUnknown;
-    facts.VendorString = OrUnknown(cpu.vendorId);
+        nominalMHz(cpu, source.cpuFreqKHz(QStringLiteral("base_frequency")),
+                   source.cpuFreqKHz(QStringLiteral("cpuinfo_max_freq")));
+    facts.Frequencia = mhz ? formatThousands(true, *mhz) : kSysInfoUnknown;
+    facts.VendorString = orUnknown(cpu.vendorId);
 
-    facts.IDUser = OrUnknown(source.UserName());
+    facts.IDUser = orUnknown(source.userName());
     // Workgroups, registered owners and companies, and computer comments are Windows things.
     facts.IDWorkG = kSysInfoUnknown;
     facts.IDOwner = kSysInfoUnknown;
-    facts.IDDomain = OrUnknown(source.HostName());
+    facts.IDDomain = orUnknown(source.hostName());
     facts.IDComment = kSysInfoUnknown;
     facts.IDCompany = kSysInfoUnknown;
-    const std::optional<qint64> uptime = source.UptimeSeconds();
-    facts.TimeRun = uptime && *uptime > 0 ? DurationText(*uptime) : kSysInfoUnknown;
+    const std::optional<qint64> uptime = source.uptimeSeconds();
+    facts.TimeRun = uptime && *uptime > 0 ? durationText(*uptime) : kSysInfoUnknown;
 
     facts.BDE = QStringLiteral("Versão do BDE ") + kSysInfoUnknown;
     facts.ADO = QStringLiteral("Versão do ADO ") + kSysInfoUnknown;
     facts.DirectX = QStringLiteral("Versão do DirectX ") + kSysInfoUnknown;
     facts.InternetExplorer = QStringLiteral("Versão do IE ") + kSysInfoUnknown;
-    facts.OpenGL = QStringLiteral("Versão do OpenGL ") + OrUnknown(source.OpenGLVersion());
+    facts.OpenGL = QStringLiteral("Versão do OpenGL ") + orUnknown(source.openGlVersion());
 
-    const QString osRelease = source.OsRelease();
-    facts.WinName = osRelease.trimmed().isEmpty() ? kSysInfoUnknown : OsPrettyName(osRelease);
+    const QString osRelease = source.osRelease();
+    facts.WinName = osRelease.trimmed().isEmpty() ? kSysInfoUnknown : osPrettyName(osRelease);
     facts.WinType = kSysInfoUnknown;
 
     for (int i = 0; i < kSysFolderCount; ++i)
-        facts.Folders << source.Folder(static_cast<TSysFolder>(i));
+        facts.Folders << source.folder(static_cast<TSysFolder>(i));
     return facts;
 }

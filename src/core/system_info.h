@@ -55,25 +55,25 @@ public:
     virtual ~ISystemInfoSource() = default;
     // The processor table in the form of /proc/cpuinfo ("key<tab>: value", blank line between
     // processors).
-    virtual QString CpuInfo() const = 0;
+    virtual QString cpuInfo() const = 0;
     // A cpufreq value of the first processor in kHz ("base_frequency", "cpuinfo_max_freq").
-    virtual std::optional<qint64> CpuFreqKHz(const QString &name) const = 0;
+    virtual std::optional<qint64> cpuFreqKHz(const QString &name) const = 0;
     // The machine type the kernel reports ("x86_64", "aarch64", "i686").
-    virtual QString MachineType() const = 0;
-    virtual QString UserName() const = 0;
-    virtual QString HostName() const = 0;
-    virtual std::optional<qint64> UptimeSeconds() const = 0;
+    virtual QString machineType() const = 0;
+    virtual QString userName() const = 0;
+    virtual QString hostName() const = 0;
+    virtual std::optional<qint64> uptimeSeconds() const = 0;
     // The text of os-release ("KEY=value" lines).
-    virtual QString OsRelease() const = 0;
-    virtual QString OpenGLVersion() const = 0;
+    virtual QString osRelease() const = 0;
+    virtual QString openGlVersion() const = 0;
     // The folder's path; empty when the system has no such folder.
-    virtual QString Folder(TSysFolder folder) const = 0;
+    virtual QString folder(TSysFolder folder) const = 0;
 };
 
 // This machine's source. root prefixes /proc, /sys and /etc (tests give a folder of their own);
 // openGLVersion answers the OpenGL question, which needs a GUI (none: unknown).
 std::unique_ptr<ISystemInfoSource>
-MakeSystemInfoSource(std::function<QString()> openGLVersion = {},
+makeSystemInfoSource(std::function<QString()> openGLVersion = {},
                      const QString &root = QStringLiteral("/"));
 
 // The processor as /proc/cpuinfo describes its first entry.
@@ -84,19 +84,19 @@ struct TCpuInfo {
     QStringList flags;
     std::optional<double> mhz; // "cpu MHz": the current clock, not the nominal one
 };
-TCpuInfo ParseCpuInfo(const QString &text);
+TCpuInfo parseCpuInfo(const QString &text);
 
 // "Intel", "AMD", "Cyrix", "Crusoe" or "Desconhecida".
-QString CpuFamily(const TCpuInfo &cpu);
+QString cpuFamily(const TCpuInfo &cpu);
 // The maker's name; "Desconhecido" when neither the vendor nor the implementer is known.
-QString CpuManufacturer(const TCpuInfo &cpu);
-bool Cpu64Bit(const TCpuInfo &cpu, const QString &machineType);
+QString cpuManufacturer(const TCpuInfo &cpu);
+bool cpu64Bit(const TCpuInfo &cpu, const QString &machineType);
 // The nominal clock in MHz: cpufreq's base frequency, the rating in the model name
 // ("@ 2.40GHz"), cpufreq's maximum, then the current clock.
-std::optional<qint64> NominalMHz(const TCpuInfo &cpu, std::optional<qint64> baseKHz,
+std::optional<qint64> nominalMHz(const TCpuInfo &cpu, std::optional<qint64> baseKHz,
                                  std::optional<qint64> maxKHz);
 // PRETTY_NAME of an os-release text; "Linux" when the file has none, as os-release says.
-QString OsPrettyName(const QString &osRelease);
+QString osPrettyName(const QString &osRelease);
 
 // Every text of the page, one per label, and the folder paths (kSysFolderCount of them, empty
 // for a folder the system does not have).
@@ -107,4 +107,4 @@ struct TSystemFacts {
     QString WinName, WinType;
     QStringList Folders;
 };
-TSystemFacts ReadSystemFacts(const ISystemInfoSource &source);
+TSystemFacts readSystemFacts(const ISystemInfoSource &source);

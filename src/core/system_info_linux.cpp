@@ -16,14 +16,14 @@
 namespace {
 
 // Small text files of the kernel report a size of 0, so they are read to their end.
-QString ReadText(const QString &path) {
+QString readText(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
     return QString::fromUtf8(file.readAll());
 }
 
 // The first folder of type that is not the user's own (the machine-wide one).
-QString SystemLocation(QStandardPaths::StandardLocation type) {
+QString systemLocation(QStandardPaths::StandardLocation type) {
     const QString own = QStandardPaths::writableLocation(type);
     const QStringList all = QStandardPaths::standardLocations(type);
     for (const QString &path : all)
@@ -31,7 +31,7 @@ QString SystemLocation(QStandardPaths::StandardLocation type) {
     return {};
 }
 
-QString Sub(const QString &folder, const QString &name) {
+QString sub(const QString &folder, const QString &name) {
     return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
 }
 
@@ -40,20 +40,20 @@ public:
     TLinuxSystemInfoSource(std::function<QString()> openGLVersion, const QString &root)
         : m_openGLVersion(std::move(openGLVersion)), m_root(root) {}
 
-    QString CpuInfo() const override { return ReadText(Path(QStringLiteral("proc/cpuinfo"))); }
+    QString cpuInfo() const override { return readText(path(QStringLiteral("proc/cpuinfo"))); }
 
-    std::optional<qint64> CpuFreqKHz(const QString &name) const override {
+    std::optional<qint64> cpuFreqKHz(const QString &name) const override {
         bool ok = false;
         const qint64 value =
-            ReadText(Path(QStringLiteral("sys/devices/system/cpu/cpu0/cpufreq/") + name))
+            readText(path(QStringLiteral("sys/devices/system/cpu/cpu0/cpufreq/") + name))
                 .trimmed()
                 .toLongLong(&ok);
         return ok && value > 0 ? std::optional<qint64>(value) : std::nullopt;
     }
 
-    QString MachineType() const override { return QSysInfo::currentCpuArchitecture(); }
+    QString machineType() const override { return QSysInfo::currentCpuArchitecture(); }
 
-    QString UserName() const override {
+    QString userName() const override {
         // The account of the process, whatever $USER says.
         long size = sysconf(_SC_GETPW_R_SIZE_MAX);
         std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
@@ -64,24 +64,24 @@ public:
         return qEnvironmentVariable("USER");
     }
 
-    QString HostName() const override { return QSysInfo::machineHostName(); }
+    QString hostName() const override { return QSysInfo::machineHostName(); }
 
-    std::optional<qint64> UptimeSeconds() const override {
+    std::optional<qint64> uptimeSeconds() const override {
         // "22847.77 11087.62": seconds up, then idle seconds.
-        const QString text = ReadText(Path(QStringLiteral("proc/uptime")));
+        const QString text = readText(path(QStringLiteral("proc/uptime")));
         bool ok = false;
         const double seconds = text.section(QLatin1Char(' '), 0, 0).toDouble(&ok);
         return ok ? std::optional<qint64>(static_cast<qint64>(seconds)) : std::nullopt;
     }
 
-    QString OsRelease() const override {
-        const QString text = ReadText(Path(QStringLiteral("etc/os-release")));
-        return text.isEmpty() ? ReadText(Path(QStringLiteral("usr/lib/os-release"))) : text;
+    QString osRelease() const override {
+        const QString text = readText(path(QStringLiteral("etc/os-release")));
+        return text.isEmpty() ? readText(path(QStringLiteral("usr/lib/os-release"))) : text;
     }
 
-    QString OpenGLVersion() const override { return m_openGLVersion ? m_openGLVersion() : QString(); }
+    QString openGlVersion() const override { return m_openGLVersion ? m_openGLVersion() : QString(); }
 
-    QString Folder(TSysFolder folder) const override {
+    QString folder(TSysFolder folder) const override {
         using SP = QStandardPaths;
         switch (folder) {
         case sfCurrent:
@@ -98,7 +98,7 @@ public:
         case sfProfile:
             return SP::writableLocation(SP::HomeLocation);
         case sfCommonAppData:
-            return SystemLocation(SP::GenericDataLocation);
+            return systemLocation(SP::GenericDataLocation);
         case sfAppData:
             return SP::writableLocation(SP::GenericDataLocation);
         case sfTemplates:
@@ -108,13 +108,13 @@ public:
             return SP::writableLocation(SP::ApplicationsLocation);
         case sfStartup:
             // XDG autostart: the session starts what is listed here.
-            return Sub(SP::writableLocation(SP::GenericConfigLocation),
+            return sub(SP::writableLocation(SP::GenericConfigLocation),
                        QStringLiteral("autostart"));
         case sfCommonStartMenu:
         case sfCommonPrograms:
-            return SystemLocation(SP::ApplicationsLocation);
+            return systemLocation(SP::ApplicationsLocation);
         case sfCommonStartup:
-            return Sub(SystemLocation(SP::GenericConfigLocation), QStringLiteral("autostart"));
+            return sub(systemLocation(SP::GenericConfigLocation), QStringLiteral("autostart"));
         case sfInternetCache:
             return SP::writableLocation(SP::GenericCacheLocation);
         // Windows' own folders, program files, shell links and browser stores have no
@@ -139,7 +139,7 @@ public:
     }
 
 private:
-    QString Path(const QString &relative) const { return QDir(m_root).filePath(relative); }
+    QString path(const QString &relative) const { return QDir(m_root).filePath(relative); }
 
     std::function<QString()> m_openGLVersion;
     QString m_root;
@@ -147,7 +147,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<ISystemInfoSource> MakeSystemInfoSource(std::function<QString()> openGLVersion,
+std::unique_ptr<ISystemInfoSource> makeSystemInfoSource(std::function<QString()> openGLVersion,
                                                         const QString &root) {
     return std::make_unique<TLinuxSystemInfoSource>(std::move(openGLVersion), root);
 }

@@ -33,7 +33,7 @@ bool startsWith(QByteArrayView bytes, std::initializer_list<unsigned char> mark)
 
 } // namespace
 
-QString DecodeUtf8(QByteArrayView bytes) {
+QString decodeUtf8(QByteArrayView bytes) {
     if (!startsWith(bytes, {0xEF, 0xBB, 0xBF}))
         return QString::fromUtf8(bytes);
     // fromUtf8 would drop a leading U+FEFF; here it is text.
@@ -42,7 +42,7 @@ QString DecodeUtf8(QByteArrayView bytes) {
     return decoder.decode(bytes);
 }
 
-QString Decode1252(QByteArrayView bytes) {
+QString decode1252(QByteArrayView bytes) {
     QString out(bytes.size(), Qt::Uninitialized);
     char16_t *d = reinterpret_cast<char16_t *>(out.data());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -100,7 +100,7 @@ QString decodeUtf16(QByteArrayView bytes, bool bigEndian) {
 
 } // namespace
 
-QString DecodeMixed(QByteArrayView bytes) {
+QString decodeMixed(QByteArrayView bytes) {
     QString out;
     out.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size();) {
@@ -130,14 +130,14 @@ QString DecodeMixed(QByteArrayView bytes) {
     return out;
 }
 
-bool HoldsUtf8Sequences(QByteArrayView bytes) {
+bool holdsUtf8Sequences(QByteArrayView bytes) {
     for (qsizetype i = 0; i < bytes.size(); ++i)
         if (static_cast<unsigned char>(bytes[i]) >= 0xC2 && utf8SequenceAt(bytes, i) > 0)
             return true;
     return false;
 }
 
-TTextEncoding DetectEncoding(QByteArrayView bytes, bool *mixed) {
+TTextEncoding detectEncoding(QByteArrayView bytes, bool *mixed) {
     if (mixed)
         *mixed = false;
     if (startsWith(bytes, {0xEF, 0xBB, 0xBF}))
@@ -148,16 +148,16 @@ TTextEncoding DetectEncoding(QByteArrayView bytes, bool *mixed) {
         return TTextEncoding::Utf16BE;
     if (bytes.isValidUtf8())
         return TTextEncoding::Utf8;
-    if (!HoldsUtf8Sequences(bytes))
+    if (!holdsUtf8Sequences(bytes))
         return TTextEncoding::Windows1252;
     if (mixed)
         *mixed = true;
     return TTextEncoding::Utf8;
 }
 
-TTextEncoding DetectEncoding(QByteArrayView bytes) { return DetectEncoding(bytes, nullptr); }
+TTextEncoding detectEncoding(QByteArrayView bytes) { return detectEncoding(bytes, nullptr); }
 
-qsizetype MarkSize(TTextEncoding encoding) {
+qsizetype markSize(TTextEncoding encoding) {
     switch (encoding) {
     case TTextEncoding::Utf8Bom: return 3;
     case TTextEncoding::Utf16LE:
@@ -166,28 +166,28 @@ qsizetype MarkSize(TTextEncoding encoding) {
     }
 }
 
-TDecodedText DecodeText(QByteArrayView bytes) {
+TDecodedText decodeText(QByteArrayView bytes) {
     bool mixed = false;
-    const TTextEncoding encoding = DetectEncoding(bytes, &mixed);
+    const TTextEncoding encoding = detectEncoding(bytes, &mixed);
     if (mixed)
-        return {DecodeMixed(bytes), encoding};
-    const QByteArrayView body = bytes.sliced(MarkSize(encoding));
+        return {decodeMixed(bytes), encoding};
+    const QByteArrayView body = bytes.sliced(markSize(encoding));
     switch (encoding) {
     case TTextEncoding::Utf16LE: return {decodeUtf16(body, false), encoding};
     case TTextEncoding::Utf16BE: return {decodeUtf16(body, true), encoding};
-    case TTextEncoding::Windows1252: return {Decode1252(body), encoding};
-    default: return {DecodeUtf8(body), encoding};
+    case TTextEncoding::Windows1252: return {decode1252(body), encoding};
+    default: return {decodeUtf8(body), encoding};
     }
 }
 
-bool IsRepresentableIn1252(QStringView text) {
+bool isRepresentableIn1252(QStringView text) {
     for (QChar c : text)
         if (byteOf1252(c.unicode()) < 0)
             return false;
     return true;
 }
 
-QByteArray EncodeText(QStringView text, TTextEncoding &encoding) {
+QByteArray encodeText(QStringView text, TTextEncoding &encoding) {
     switch (encoding) {
     case TTextEncoding::Utf8:
         return text.toUtf8();
@@ -214,7 +214,7 @@ QByteArray EncodeText(QStringView text, TTextEncoding &encoding) {
         }
         // Bytes that happen to form UTF-8 sequences would read back as UTF-8, as other text:
         // such a file is written as UTF-8, which reads back as written.
-        if (HoldsUtf8Sequences(out)) {
+        if (holdsUtf8Sequences(out)) {
             encoding = TTextEncoding::Utf8;
             return text.toUtf8();
         }
@@ -224,7 +224,7 @@ QByteArray EncodeText(QStringView text, TTextEncoding &encoding) {
     return text.toUtf8();
 }
 
-QStringList SplitLines(QStringView text) {
+QStringList splitLines(QStringView text) {
     QStringList lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
@@ -242,7 +242,7 @@ QStringList SplitLines(QStringView text) {
     return lines;
 }
 
-QString JoinLinesCrLf(const QStringList &lines) {
+QString joinLinesCrLf(const QStringList &lines) {
     qsizetype size = 0;
     for (const QString &line : lines)
         size += line.size() + 2;
@@ -255,7 +255,7 @@ QString JoinLinesCrLf(const QStringList &lines) {
     return out;
 }
 
-QStringView TrimText(QStringView text) {
+QStringView trimText(QStringView text) {
     qsizetype b = 0, e = text.size();
     while (b < e && text[b].unicode() <= 32)
         ++b;

@@ -17,38 +17,38 @@ struct TDecodedText {
     TTextEncoding encoding = TTextEncoding::Utf8;
 };
 
-TDecodedText DecodeText(QByteArrayView bytes);
-TTextEncoding DetectEncoding(QByteArrayView bytes);
+TDecodedText decodeText(QByteArrayView bytes);
+TTextEncoding detectEncoding(QByteArrayView bytes);
 // As above; mixed tells whether the bytes, without a mark, mix UTF-8 and Windows-1252 (they are
-// then Utf8, to be decoded with DecodeMixed).
-TTextEncoding DetectEncoding(QByteArrayView bytes, bool *mixed);
+// then Utf8, to be decoded with decodeMixed).
+TTextEncoding detectEncoding(QByteArrayView bytes, bool *mixed);
 // Length of the byte-order mark of encoding.
-qsizetype MarkSize(TTextEncoding encoding);
+qsizetype markSize(TTextEncoding encoding);
 
 // UTF-8 bytes to text, keeping a leading U+FEFF (the mark of a file is taken off before).
-QString DecodeUtf8(QByteArrayView bytes);
+QString decodeUtf8(QByteArrayView bytes);
 
 // Windows-1252 bytes to text (every byte maps to one character and back).
-QString Decode1252(QByteArrayView bytes);
+QString decode1252(QByteArrayView bytes);
 
 // Valid UTF-8 sequences as UTF-8, every other byte as Windows-1252.
-QString DecodeMixed(QByteArrayView bytes);
+QString decodeMixed(QByteArrayView bytes);
 // True when bytes hold at least one valid multi-byte UTF-8 sequence.
-bool HoldsUtf8Sequences(QByteArrayView bytes);
+bool holdsUtf8Sequences(QByteArrayView bytes);
 
 // Encodes text in encoding with its byte-order mark. Windows-1252 cannot hold every character,
 // and its bytes can happen to form UTF-8 sequences (which would read as UTF-8): then the text is
 // written as UTF-8 (which reads back as written) and encoding becomes Utf8.
-QByteArray EncodeText(QStringView text, TTextEncoding &encoding);
+QByteArray encodeText(QStringView text, TTextEncoding &encoding);
 
-bool IsRepresentableIn1252(QStringView text);
+bool isRepresentableIn1252(QStringView text);
 
 // Lines split at CR LF, LF or CR; a final line break does not make an empty last line.
-QStringList SplitLines(QStringView text);
+QStringList splitLines(QStringView text);
 
 // Joins lines, each followed by CR LF.
-QString JoinLinesCrLf(const QStringList &lines);
+QString joinLinesCrLf(const QStringList &lines);
 
 // Removes leading and trailing blanks and control characters (codes up to 32).
-QStringView TrimText(QStringView text);
-inline QString TrimmedText(QStringView text) { return TrimText(text).toString(); }
+QStringView trimText(QStringView text);
+inline QString trimmedText(QStringView text) { return trimText(text).toString(); }

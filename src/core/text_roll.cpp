@@ -1,12 +1,12 @@
 #include "core/text_roll.h"
 
-void TTextRoll::RollChangeString(const QString &string) {
+void TTextRoll::rollChangeString(const QString &string) {
     m_string = string;
     m_length = int(string.size());
     m_index = 1;
 }
 
-void TTextRoll::RollText() {
+void TTextRoll::rollText() {
     if (onRollHook)
         onRollHook(m_string.mid(m_index - 1));
     ++m_index;

@@ -7,17 +7,17 @@
 using TOnRoll = std::function<void(const QString &)>;
 using TOnEndRoll = std::function<void()>;
 
-// Marquee text: each RollText sends the text from the current start to its end and moves the
+// Marquee text: each rollText sends the text from the current start to its end and moves the
 // start one character on; after the last piece of two characters the roll starts over.
 class TTextRoll {
 public:
-    explicit TTextRoll(const QString &string = QString()) { RollChangeString(string); }
+    explicit TTextRoll(const QString &string = QString()) { rollChangeString(string); }
 
     // Sends the next piece through onRollHook. A text shorter than two characters is sent whole
     // and ends the roll each time.
-    void RollText();
+    void rollText();
     // New text, rolled from its start.
-    void RollChangeString(const QString &string);
+    void rollChangeString(const QString &string);
 
     const QString &string() const { return m_string; }
     int index() const { return m_index; }

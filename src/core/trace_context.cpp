@@ -7,25 +7,25 @@ namespace {
 thread_local TTraceContext tContext;
 } // namespace
 
-TTraceContext &TraceContext() {
+TTraceContext &traceContext() {
     return tContext;
 }
 
-void SetTrace(const QString &unit, const QString &operation, const QString &step) {
+void setTrace(const QString &unit, const QString &operation, const QString &step) {
     tContext.unit = unit;
     tContext.operation = operation;
     tContext.step = step;
 }
 
-void SetTraceStep(const QString &step) {
+void setTraceStep(const QString &step) {
     tContext.step = step;
 }
 
-QString TraceText(const QString &message) {
+QString traceText(const QString &message) {
     return tContext.unit + QStringLiteral(" - ") + tContext.operation + QStringLiteral(" - ") +
            tContext.step + QStringLiteral(" : ") + message;
 }
 
-void ReportError(const QString &message) {
-    TMyException::instance().SetiLogString(TraceText(message));
+void reportError(const QString &message) {
+    TMyException::instance().setiLogString(traceText(message));
 }

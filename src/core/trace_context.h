@@ -10,13 +10,13 @@ struct TTraceContext {
     QString step;
 };
 
-TTraceContext &TraceContext();
-void SetTrace(const QString &unit, const QString &operation, const QString &step);
-void SetTraceStep(const QString &step);
+TTraceContext &traceContext();
+void setTrace(const QString &unit, const QString &operation, const QString &step);
+void setTraceStep(const QString &step);
 
 // "{unit} - {operation} - {step} : {message}"
-QString TraceText(const QString &message);
+QString traceText(const QString &message);
 
-// Reports an error caught by the current operation: TraceText(message) through
-// TMyException::SetiLogString.
-void ReportError(const QString &message);
+// Reports an error caught by the current operation: traceText(message) through
+// TMyException::setiLogString.
+void reportError(const QString &message);

@@ -21,7 +21,7 @@ const TDurationUnit kDurationUnits[] = {
 };
 
 // The locale's time separator: the first character of its time format that is not a field letter.
-QChar TimeSeparator(const QLocale &locale) {
+QChar timeSeparator(const QLocale &locale) {
     for (const QChar c : locale.timeFormat(QLocale::ShortFormat))
         if (!c.isLetter() && !c.isSpace())
             return c;
@@ -30,7 +30,7 @@ QChar TimeSeparator(const QLocale &locale) {
 
 } // namespace
 
-QString FormatSize(qint64 bytes, const QLocale &localeArg) {
+QString formatSize(qint64 bytes, const QLocale &localeArg) {
     int unit = 0;
     double value = double(bytes);
     // Exact integer steps: a double would round 2^63 - 1 up and pick the wrong unit.
@@ -46,7 +46,7 @@ QString FormatSize(qint64 bytes, const QLocale &localeArg) {
     return locale.toString(value, 'f', 2) + QLatin1Char(' ') + QLatin1String(kSizeUnits[unit]);
 }
 
-QString SecondsToHMS(qint64 secondsArg, const QLocale &locale) {
+QString secondsToHms(qint64 secondsArg, const QLocale &locale) {
     const qint64 hours = secondsArg / 3600;
     const qint64 minutes = secondsArg % 3600 / 60;
     const qint64 seconds = secondsArg % 60;
@@ -58,8 +58,8 @@ QString SecondsToHMS(qint64 secondsArg, const QLocale &locale) {
                    .arg(seconds, 2, 10, QLatin1Char('0'));
 }
 
-int TimeToSeconds(const QString &timeText, const QLocale &locale) {
-    const QStringList parts = timeText.trimmed().split(TimeSeparator(locale));
+int timeToSeconds(const QString &timeText, const QLocale &locale) {
+    const QStringList parts = timeText.trimmed().split(timeSeparator(locale));
     int values[3] = {0, 0, 0};
     static const int kLimits[3] = {24, 60, 60};
     bool ok = parts.size() >= 2 && parts.size() <= 3;
@@ -68,19 +68,19 @@ int TimeToSeconds(const QString &timeText, const QLocale &locale) {
         ok = ok && values[i] >= 0 && values[i] < kLimits[i];
     }
     if (!ok) {
-        SetTrace(QStringLiteral("Util"), QStringLiteral("TimeToSeconds"),
+        setTrace(QStringLiteral("Util"), QStringLiteral("TimeToSeconds"),
                  QStringLiteral("Lendo a hora"));
-        ReportError(QStringLiteral("\"%1\" não é uma hora válida").arg(timeText));
+        reportError(QStringLiteral("\"%1\" não é uma hora válida").arg(timeText));
         return 0;
     }
     return values[0] * 3600 + values[1] * 60 + values[2];
 }
 
-int TimeToMilliseconds(const QDateTime &time) {
+int timeToMilliseconds(const QDateTime &time) {
     return time.time().msecsSinceStartOfDay();
 }
 
-QString DurationText(qint64 seconds) {
+QString durationText(qint64 seconds) {
     QString text;
     qint64 rest = seconds;
     for (const TDurationUnit &unit : kDurationUnits) {
@@ -97,7 +97,7 @@ QString DurationText(qint64 seconds) {
     return text.isEmpty() ? QStringLiteral("Aguarde...") : text;
 }
 
-QString FormatThousands(bool addDecimal, qint64 value) {
+QString formatThousands(bool addDecimal, qint64 value) {
     QString digits = QString::number(value);
     const qsizetype first = digits.startsWith(QLatin1Char('-')) ? 1 : 0;
     for (qsizetype at = digits.size() - 3; at > first; at -= 3)
@@ -105,6 +105,6 @@ QString FormatThousands(bool addDecimal, qint64 value) {
     return addDecimal ? digits + QStringLiteral(",0") : digits;
 }
 
-QString ZeroPad(qint64 value, int zeros) {
+QString zeroPad(qint64 value, int zeros) {
     return QString(std::max(zeros, 0), QLatin1Char('0')) + QString::number(value);
 }

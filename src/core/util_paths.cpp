@@ -13,28 +13,28 @@ namespace {
 const QString kNone = QStringLiteral("None");
 
 // Either separator: names in files written on Windows use "\".
-qsizetype LastSeparator(const QString &path) {
+qsizetype lastSeparator(const QString &path) {
     return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
 }
 
-QString NameOf(const QString &path) {
-    return path.mid(LastSeparator(path) + 1);
+QString nameOf(const QString &path) {
+    return path.mid(lastSeparator(path) + 1);
 }
 
 // The trimmed parts of the file name before its last ".", or nothing when it has no ".".
-QStringList NamePartsNoExt(const QString &path) {
-    const QString name = NameOf(path);
+QStringList namePartsNoExt(const QString &path) {
+    const QString name = nameOf(path);
     if (!name.contains(QLatin1Char('.')))
         return {};
     QStringList parts = name.split(QLatin1Char('.'));
     parts.removeLast();
     for (QString &part : parts)
-        part = TrimmedText(part);
+        part = trimmedText(part);
     return parts;
 }
 
 // Date and time as the user reads them, to the 2 seconds the file dates have always shown.
-QString DateText(const QDateTime &timeArg, const QLocale &locale) {
+QString dateText(const QDateTime &timeArg, const QLocale &locale) {
     const QDateTime local = timeArg.toLocalTime();
     QTime time = local.time();
     time = QTime(time.hour(), time.minute(), time.second() - time.second() % 2);
@@ -44,11 +44,11 @@ QString DateText(const QDateTime &timeArg, const QLocale &locale) {
 
 } // namespace
 
-QString FolderSeparator() {
+QString folderSeparator() {
     return QString(QDir::separator());
 }
 
-QString IncludeTrailing(const QString &text, const QString &sep, bool add) {
+QString includeTrailing(const QString &text, const QString &sep, bool add) {
     if (text.isEmpty() || sep.isEmpty())
         return text;
     if (add)
@@ -56,13 +56,13 @@ QString IncludeTrailing(const QString &text, const QString &sep, bool add) {
     return text.endsWith(sep) ? text.left(text.size() - sep.size()) : text;
 }
 
-int FieldCount(const QString &text, const QString &sep) {
+int fieldCount(const QString &text, const QString &sep) {
     if (text.isEmpty())
         return 0;
     return sep.isEmpty() ? 1 : int(text.count(sep)) + 1;
 }
 
-QString GetField(const QString &text, int index, const QString &sep) {
+QString getField(const QString &text, int index, const QString &sep) {
     if (sep.isEmpty() || !text.contains(sep))
         return index == 1 ? text : kNone;
     const QStringList fields = text.split(sep);
@@ -74,27 +74,27 @@ QString GetField(const QString &text, int index, const QString &sep) {
     return field;
 }
 
-QString GetFieldTrim(const QString &text, int index, const QString &sep) {
-    return TrimmedText(GetField(IncludeTrailing(text, sep, false), index, sep));
+QString getFieldTrim(const QString &text, int index, const QString &sep) {
+    return trimmedText(getField(includeTrailing(text, sep, false), index, sep));
 }
 
-QString LastField(const QString &textArg, const QString &sep) {
-    const QString text = IncludeTrailing(textArg, sep, false);
+QString lastField(const QString &textArg, const QString &sep) {
+    const QString text = includeTrailing(textArg, sep, false);
     if (sep.isEmpty())
         return text;
     const qsizetype at = text.lastIndexOf(sep);
     return at < 0 ? text : text.mid(at + sep.size());
 }
 
-QString FileNameNoExt(const QString &path) {
-    return NamePartsNoExt(path).join(QLatin1Char('.'));
+QString fileNameNoExt(const QString &path) {
+    return namePartsNoExt(path).join(QLatin1Char('.'));
 }
 
-QString JoinNameParts(const QString &path) {
-    return NamePartsNoExt(path).join(QString());
+QString joinNameParts(const QString &path) {
+    return namePartsNoExt(path).join(QString());
 }
 
-QString UrlHost(const QString &url) {
+QString urlHost(const QString &url) {
     const qsizetype at = url.indexOf(QStringLiteral("//"));
     if (at < 0)
         return url;
@@ -103,7 +103,7 @@ QString UrlHost(const QString &url) {
     return to < 0 ? url.mid(from) : url.mid(from, to - from);
 }
 
-QString PathKind(const QString &path) {
+QString pathKind(const QString &path) {
     if (path.isEmpty())
         return kNone;
     const QFileInfo info(path);
@@ -111,7 +111,7 @@ QString PathKind(const QString &path) {
         return QStringLiteral("FOLDER");
     if (info.exists())
         return QStringLiteral("ARQUIVO");
-    const qsizetype sep = LastSeparator(path);
+    const qsizetype sep = lastSeparator(path);
     const QString name = path.mid(sep + 1);
     if (sep >= 0 && name.isEmpty())
         return QStringLiteral("FOLDER");
@@ -120,7 +120,7 @@ QString PathKind(const QString &path) {
     return kNone;
 }
 
-QString FileDatesText(const QString &path, const QLocale &locale) {
+QString fileDatesText(const QString &path, const QLocale &locale) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.isDir())
         return kNone;
@@ -128,23 +128,23 @@ QString FileDatesText(const QString &path, const QLocale &locale) {
     QDateTime created = info.birthTime();
     if (!created.isValid())
         created = info.metadataChangeTime();
-    return QStringLiteral("Criação\t ") + DateText(created, locale) +
-           QStringLiteral("; Último acesso\t ") + DateText(info.lastRead(), locale) +
-           QStringLiteral("; Última atualização\t ") + DateText(info.lastModified(), locale);
+    return QStringLiteral("Criação\t ") + dateText(created, locale) +
+           QStringLiteral("; Último acesso\t ") + dateText(info.lastRead(), locale) +
+           QStringLiteral("; Última atualização\t ") + dateText(info.lastModified(), locale);
 }
 
-bool ForceFolders(const QString &path) {
+bool forceFolders(const QString &path) {
     if (path.isEmpty())
         return false;
     return QDir().mkpath(path);
 }
 
 namespace {
-qsizetype LastPathSeparator(const QString &path) {
+qsizetype lastPathSeparator(const QString &path) {
     return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
 }
 } // namespace
 
-QString FileNamePart(const QString &path) { return path.mid(LastPathSeparator(path) + 1); }
+QString fileNamePart(const QString &path) { return path.mid(lastPathSeparator(path) + 1); }
 
-QString FolderPart(const QString &path) { return path.left(LastPathSeparator(path) + 1); }
+QString folderPart(const QString &path) { return path.left(lastPathSeparator(path) + 1); }

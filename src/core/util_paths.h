@@ -9,45 +9,45 @@
 #include <QString>
 
 // The separator for folder paths of this machine.
-QString FolderSeparator();
+QString folderSeparator();
 
 // With add: text with sep appended unless it already ends with it; without add: text without
 // a final sep. An empty text stays empty.
-QString IncludeTrailing(const QString &text, const QString &sep = FolderSeparator(),
+QString includeTrailing(const QString &text, const QString &sep = folderSeparator(),
                         bool add = true);
 
 // Occurrences of sep plus one; 0 for an empty text.
-int FieldCount(const QString &text, const QString &sep);
+int fieldCount(const QString &text, const QString &sep);
 
 // The index-th field (from 1) of text split at sep. "None" past the last field and for an
 // empty field followed by sep; an empty last field is the empty text.
-QString GetField(const QString &text, int index, const QString &sep);
-// GetField on text without a final sep, trimmed.
-QString GetFieldTrim(const QString &text, int index, const QString &sep);
+QString getField(const QString &text, int index, const QString &sep);
+// getField on text without a final sep, trimmed.
+QString getFieldTrim(const QString &text, int index, const QString &sep);
 // The last field, a final sep removed first.
-QString LastField(const QString &text, const QString &sep);
+QString lastField(const QString &text, const QString &sep);
 
 // The text after the last "/" or "\" of path (all of it when there is none).
-QString FileNamePart(const QString &path);
+QString fileNamePart(const QString &path);
 // The text up to and including the last "/" or "\" of path (empty when there is none).
-QString FolderPart(const QString &path);
+QString folderPart(const QString &path);
 
 // The file name of path (after the last "/" or "\") without its last extension, inner dots kept
 // and each part trimmed; empty when the name has no ".".
-QString FileNameNoExt(const QString &path);
+QString fileNameNoExt(const QString &path);
 // The parts of the file name before its extension, each trimmed, joined without dots; empty when
 // the name has no ".".
-QString JoinNameParts(const QString &path);
+QString joinNameParts(const QString &path);
 
 // The text after the first "//" up to the next "/"; url itself without "//".
-QString UrlHost(const QString &url);
+QString urlHost(const QString &url);
 
 // "FOLDER" or "ARQUIVO" for what exists at path; otherwise judged by the text: "FOLDER" for a
 // folder part with no file name, "ARQUIVO" for a bare name with an extension, else "None".
-QString PathKind(const QString &path);
+QString pathKind(const QString &path);
 
 // Creation, last access and last write times of an existing file, or "None".
-QString FileDatesText(const QString &path, const QLocale &locale = QLocale());
+QString fileDatesText(const QString &path, const QLocale &locale = QLocale());
 
 // Creates every missing folder of path; false when one cannot be created.
-bool ForceFolders(const QString &path);
+bool forceFolders(const QString &path);

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-QString ShortenMiddle(const QString &text, int max) {
+QString shortenMiddle(const QString &text, int max) {
     if (max >= text.size())
         return text;
     const int half = max / 2;
@@ -19,7 +19,7 @@ QString ShortenMiddle(const QString &text, int max) {
     return text.left(head) + QStringLiteral("... ...") + text.mid(tailFrom);
 }
 
-QString ReplaceAll(const QString &old, const QString &newValue, const QString &textArg) {
+QString replaceAll(const QString &old, const QString &newValue, const QString &textArg) {
     QString text = textArg;
     if (old.isEmpty())
         return text;
@@ -30,7 +30,7 @@ QString ReplaceAll(const QString &old, const QString &newValue, const QString &t
     return text;
 }
 
-QString AsciiUpperCase(QStringView text) {
+QString asciiUpperCase(QStringView text) {
     QString out(text.size(), Qt::Uninitialized);
     QChar *d = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -40,7 +40,7 @@ QString AsciiUpperCase(QStringView text) {
     return out;
 }
 
-QString UpperCaseLatin(const QString &textArg) {
+QString upperCaseLatin(const QString &textArg) {
     QString text = textArg;
     for (QChar &c : text) {
         const ushort u = c.unicode();
@@ -50,13 +50,13 @@ QString UpperCaseLatin(const QString &textArg) {
     return text;
 }
 
-QString AttrValue(const QString &line, const QString &name) {
+QString attrValue(const QString &line, const QString &name) {
     bool found = false;
     const QStringView value = settings_scan::attrOf(QStringView(line), QStringView(name), found);
     return found ? value.toString() : kNoneName;
 }
 
-int FindLineContaining(const QStringList &list, const QString &text, int start, bool forward) {
+int findLineContaining(const QStringList &list, const QString &text, int start, bool forward) {
     const int count = int(list.size());
     if (start >= count)
         return -1;
@@ -72,14 +72,14 @@ int FindLineContaining(const QStringList &list, const QString &text, int start, 
     return -1;
 }
 
-bool IsValidNameChars(const QString &text) {
+bool isValidNameChars(const QString &text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) {
         return c.isLetter() || c.isDigit() || c == QLatin1Char('_') || c == QLatin1Char('-') ||
                c == QLatin1Char('.');
     });
 }
 
-bool IsValidEmail(const QString &text) {
+bool isValidEmail(const QString &text) {
     const qsizetype at = text.indexOf(QLatin1Char('@'));
     if (at <= 0)
         return false;
@@ -90,14 +90,14 @@ bool IsValidEmail(const QString &text) {
     const qsizetype dot = domain.indexOf(QLatin1Char('.'));
     if (dot < 0 || dot >= domain.size() - 2)
         return false;
-    return IsValidNameChars(name) && IsValidNameChars(domain);
+    return isValidNameChars(name) && isValidNameChars(domain);
 }
 
-QString NewGuidText() {
+QString newGuidText() {
     return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
 }
 
-bool IsMultiple(double value, double divisor) {
+bool isMultiple(double value, double divisor) {
     if (divisor == 0)
         return false;
     const double quotient = value / divisor;

@@ -18,7 +18,7 @@ struct TVersionValue {
     QString value;
 };
 
-bool IsOwnExecutable(const QString &path) {
+bool isOwnExecutable(const QString &path) {
     if (path.isEmpty() || !QCoreApplication::instance())
         return false;
     const QString own = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
@@ -26,7 +26,7 @@ bool IsOwnExecutable(const QString &path) {
 }
 
 // The string table the program carries for itself. No comments entry: we have none to give.
-QList<TVersionValue> OwnVersionTable() {
+QList<TVersionValue> ownVersionTable() {
     const QString version = QStringLiteral(NORVA_VERSION);
     const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     return {
@@ -41,7 +41,7 @@ QList<TVersionValue> OwnVersionTable() {
 }
 
 // Like the string tables of version resources: UTF-16 names and values, each with its terminator.
-int TableSize(const QList<TVersionValue> &table) {
+int tableSize(const QList<TVersionValue> &table) {
     int size = 0;
     for (const TVersionValue &v : table)
         size += int(qstrlen(v.name) + v.value.size() + 2) * 2;
@@ -49,18 +49,18 @@ int TableSize(const QList<TVersionValue> &table) {
 }
 
 // The value named name in table, or nothing. Names compare ignoring ASCII case.
-const QString *LookUp(const QList<TVersionValue> &table, const QString &name) {
+const QString *lookUp(const QList<TVersionValue> &table, const QString &name) {
     for (const TVersionValue &v : table)
-        if (SameName(QString::fromLatin1(v.name), name))
+        if (sameName(QString::fromLatin1(v.name), name))
             return &v.value;
     return nullptr;
 }
 
 } // namespace
 
-TVersionInfo ReadVersionInfo(const QString &path) {
-    const bool own = IsOwnExecutable(path);
-    const QList<TVersionValue> table = own ? OwnVersionTable() : QList<TVersionValue>();
+TVersionInfo readVersionInfo(const QString &path) {
+    const bool own = isOwnExecutable(path);
+    const QList<TVersionValue> table = own ? ownVersionTable() : QList<TVersionValue>();
     TVersionInfo info;
     for (const TVersionLanguage &language : kVersionLanguages) {
         info.fill(QString());
@@ -69,11 +69,11 @@ TVersionInfo ReadVersionInfo(const QString &path) {
             continue;
         }
         info[0] = QStringLiteral("VersionInfoSize = ");
-        info[20] = QString::number(TableSize(table));
+        info[20] = QString::number(tableSize(table));
         const bool tableLanguage = QLatin1String(language.id) == kOwnLanguage;
         for (int j = 1; j <= 10; ++j) {
             const QString name = QString::fromLatin1(kVersionValueNames[j - 1]);
-            const QString *value = tableLanguage ? LookUp(table, name) : nullptr;
+            const QString *value = tableLanguage ? lookUp(table, name) : nullptr;
             if (value) {
                 info[j] = name + QStringLiteral(" = ");
                 info[j + 20] = *value;
@@ -86,25 +86,25 @@ TVersionInfo ReadVersionInfo(const QString &path) {
     return info;
 }
 
-QString VersionValue(const QString &name, const TVersionInfo &array) {
+QString versionValue(const QString &name, const TVersionInfo &array) {
     const QString wanted = name + QStringLiteral(" = ");
     for (int i = 1; i <= 19; ++i)
-        if (SameName(array[i], wanted))
+        if (sameName(array[i], wanted))
             return array[i + 20];
     return QStringLiteral("None");
 }
 
-QStringList FileVersionList(const QString &path) {
+QStringList fileVersionList(const QString &path) {
     static const char *const kLabels[] = {
         "CompanyName",  "FileDescription",  "FileVersion", "InternalName",   "LegalCopyright",
         "LegalTradeMarks", "OriginalFilename", "ProductName", "ProductVersion", "Comments",
     };
     const QList<TVersionValue> table =
-        IsOwnExecutable(path) ? OwnVersionTable() : QList<TVersionValue>();
+        isOwnExecutable(path) ? ownVersionTable() : QList<TVersionValue>();
     QStringList lines;
     for (const char *label : kLabels) {
         const QString name = QString::fromLatin1(label);
-        const QString *value = LookUp(table, name);
+        const QString *value = lookUp(table, name);
         lines << name + QStringLiteral(" - ") + (value ? *value : QString());
     }
     return lines;

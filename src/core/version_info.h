@@ -32,11 +32,11 @@ inline constexpr const char *kVersionValueNames[] = {
     "LegalTradeMarks", "OriginalFileName", "ProductName", "ProductVersion", "Coments",
 };
 
-TVersionInfo ReadVersionInfo(const QString &path);
+TVersionInfo readVersionInfo(const QString &path);
 
 // The value whose "Name = " entry matches name (ASCII case ignored); "None" when absent.
-QString VersionValue(const QString &name, const TVersionInfo &array);
+QString versionValue(const QString &name, const TVersionInfo &array);
 
 // Ten lines "CompanyName - value" ... "Comments - value"; empty values for a file without
 // version information.
-QStringList FileVersionList(const QString &path);
+QStringList fileVersionList(const QString &path);

@@ -4,7 +4,7 @@
 #include "platform/processes.h"
 
 using norva::platform::kNoWindow;
-using norva::platform::SessionDesktop;
+using norva::platform::sessionDesktop;
 
 namespace {
 
@@ -12,77 +12,77 @@ const QString kUnit = QStringLiteral("Util");
 
 } // namespace
 
-TWindowHandle FindWindowByTitle(TDesktopWindows &desktop, const QString &titleArg,
+TWindowHandle findWindowByTitle(TDesktopWindows &desktop, const QString &titleArg,
                                 TWindowHandle skip) {
     const QByteArray title = titleArg.toUtf8();
-    return norva::platform::FindWindowTitled(desktop.TopLevelWindows(),
+    return norva::platform::findWindowTitled(desktop.topLevelWindows(),
                                              std::string_view(title.data(), title.size()), skip);
 }
 
-TWindowHandle FindWindowByTitle(const QString &title, TWindowHandle skip) {
-    return FindWindowByTitle(SessionDesktop(), title, skip);
+TWindowHandle findWindowByTitle(const QString &title, TWindowHandle skip) {
+    return findWindowByTitle(sessionDesktop(), title, skip);
 }
 
-TWindowHandle FindWindowContaining(TDesktopWindows &desktop, const QString &textArg) {
+TWindowHandle findWindowContaining(TDesktopWindows &desktop, const QString &textArg) {
     const QByteArray text = textArg.toUtf8();
-    return norva::platform::FindWindowWithText(desktop.TopLevelWindows(),
+    return norva::platform::findWindowWithText(desktop.topLevelWindows(),
                                                std::string_view(text.data(), text.size()));
 }
 
-TWindowHandle FindWindowContaining(const QString &text) {
-    return FindWindowContaining(SessionDesktop(), text);
+TWindowHandle findWindowContaining(const QString &text) {
+    return findWindowContaining(sessionDesktop(), text);
 }
 
-TWindowHandle WindowUnderCursor(TDesktopWindows &desktop) {
-    const auto point = desktop.PointerPosition();
-    return point ? desktop.WindowAt(*point) : kNoWindow;
+TWindowHandle windowUnderCursor(TDesktopWindows &desktop) {
+    const auto point = desktop.pointerPosition();
+    return point ? desktop.windowAt(*point) : kNoWindow;
 }
 
-TWindowHandle WindowUnderCursor() { return WindowUnderCursor(SessionDesktop()); }
+TWindowHandle windowUnderCursor() { return windowUnderCursor(sessionDesktop()); }
 
-QString WindowTextUnderCursor(TDesktopWindows &desktop) {
-    const TWindowHandle window = WindowUnderCursor(desktop);
-    const auto title = window == kNoWindow ? std::nullopt : desktop.WindowTitle(window);
+QString windowTextUnderCursor(TDesktopWindows &desktop) {
+    const TWindowHandle window = windowUnderCursor(desktop);
+    const auto title = window == kNoWindow ? std::nullopt : desktop.windowTitle(window);
     if (!title)
         return QStringLiteral("noWindow");
     return QString::fromUtf8(title->data(), static_cast<qsizetype>(title->size()));
 }
 
-QString WindowTextUnderCursor() { return WindowTextUnderCursor(SessionDesktop()); }
+QString windowTextUnderCursor() { return windowTextUnderCursor(sessionDesktop()); }
 
-qint64 PidOfWindowTitle(TDesktopWindows &desktop, const QString &title) {
-    SetTrace(kUnit, QStringLiteral("PidOfWindowTitle"), title);
-    const TWindowHandle window = FindWindowByTitle(desktop, title);
-    const long pid = window == kNoWindow ? 0 : desktop.WindowPid(window);
+qint64 pidOfWindowTitle(TDesktopWindows &desktop, const QString &title) {
+    setTrace(kUnit, QStringLiteral("PidOfWindowTitle"), title);
+    const TWindowHandle window = findWindowByTitle(desktop, title);
+    const long pid = window == kNoWindow ? 0 : desktop.windowPid(window);
     if (pid <= 0) {
-        ReportError(window == kNoWindow ? QStringLiteral("Janela não encontrada")
+        reportError(window == kNoWindow ? QStringLiteral("Janela não encontrada")
                                         : QStringLiteral("Janela sem processo"));
         return 0;
     }
     return pid;
 }
 
-qint64 PidOfWindowTitle(const QString &title) { return PidOfWindowTitle(SessionDesktop(), title); }
+qint64 pidOfWindowTitle(const QString &title) { return pidOfWindowTitle(sessionDesktop(), title); }
 
-QString ProcessPathOfWindowTitle(TDesktopWindows &desktop, const QString &title) {
-    const qint64 pid = PidOfWindowTitle(desktop, title);
+QString processPathOfWindowTitle(TDesktopWindows &desktop, const QString &title) {
+    const qint64 pid = pidOfWindowTitle(desktop, title);
     if (pid == 0)
         return QStringLiteral("Falha");
-    SetTrace(kUnit, QStringLiteral("ProcessPathOfWindowTitle"), title);
+    setTrace(kUnit, QStringLiteral("ProcessPathOfWindowTitle"), title);
     const auto path =
-        norva::platform::SystemProcesses().ExecutablePath(static_cast<long>(pid), nullptr);
+        norva::platform::systemProcesses().executablePath(static_cast<long>(pid), nullptr);
     if (!path) {
-        ReportError(QStringLiteral("Programa do processo %1 ilegível").arg(pid));
+        reportError(QStringLiteral("Programa do processo %1 ilegível").arg(pid));
         return QStringLiteral("Falha");
     }
     return QString::fromUtf8(path->data(), static_cast<qsizetype>(path->size()));
 }
 
-QString ProcessPathOfWindowTitle(const QString &title) {
-    return ProcessPathOfWindowTitle(SessionDesktop(), title);
+QString processPathOfWindowTitle(const QString &title) {
+    return processPathOfWindowTitle(sessionDesktop(), title);
 }
 
-int KeyStateCodeOf(const TKeyStates &down) {
+int keyStateCodeOf(const TKeyStates &down) {
     int sum = -1;
     TKeyStates counted{};
     int from = 0;
@@ -101,16 +101,16 @@ int KeyStateCodeOf(const TKeyStates &down) {
     }
 }
 
-int KeyStateCode(TDesktopWindows &desktop) {
-    const auto down = desktop.KeysDown();
-    return down ? KeyStateCodeOf(*down) : -1;
+int keyStateCode(TDesktopWindows &desktop) {
+    const auto down = desktop.keysDown();
+    return down ? keyStateCodeOf(*down) : -1;
 }
 
-int KeyStateCode() { return KeyStateCode(SessionDesktop()); }
+int keyStateCode() { return keyStateCode(sessionDesktop()); }
 
-qint64 DesktopIdleSeconds(TDesktopWindows &desktop) {
-    const auto ms = desktop.IdleMilliseconds();
+qint64 desktopIdleSeconds(TDesktopWindows &desktop) {
+    const auto ms = desktop.idleMilliseconds();
     return ms ? static_cast<qint64>(*ms / 1000) : -1;
 }
 
-qint64 DesktopIdleSeconds() { return DesktopIdleSeconds(SessionDesktop()); }
+qint64 desktopIdleSeconds() { return desktopIdleSeconds(sessionDesktop()); }

@@ -6,28 +6,28 @@ namespace norva::platform {
 
 namespace {
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool SameAscii(char a, char b) { return AsciiUpper(a) == AsciiUpper(b); }
+bool sameAscii(char a, char b) { return asciiUpper(a) == asciiUpper(b); }
 
 } // namespace
 
-TWindowHandle FindWindowTitled(const std::vector<TDesktopWindow> &windows,
+TWindowHandle findWindowTitled(const std::vector<TDesktopWindow> &windows,
                                std::string_view title, TWindowHandle skip) {
     for (const TDesktopWindow &w : windows) {
         if (w.handle == skip || w.title.size() != title.size())
             continue;
-        if (std::equal(w.title.begin(), w.title.end(), title.begin(), SameAscii))
+        if (std::equal(w.title.begin(), w.title.end(), title.begin(), sameAscii))
             return w.handle;
     }
     return kNoWindow;
 }
 
-TWindowHandle FindWindowWithText(const std::vector<TDesktopWindow> &windows,
+TWindowHandle findWindowWithText(const std::vector<TDesktopWindow> &windows,
                                  std::string_view text) {
     for (const TDesktopWindow &w : windows) {
         const std::string_view title = w.title;
-        if (std::search(title.begin(), title.end(), text.begin(), text.end(), SameAscii) !=
+        if (std::search(title.begin(), title.end(), text.begin(), text.end(), sameAscii) !=
             title.end())
             return w.handle;
     }

@@ -36,50 +36,50 @@ class TDesktopWindows {
 public:
     virtual ~TDesktopWindows() = default;
 
-    virtual bool HasDisplay() const = 0;
+    virtual bool hasDisplay() const = 0;
     // Top-level client windows, the topmost first.
-    virtual std::vector<TDesktopWindow> TopLevelWindows() = 0;
-    virtual std::optional<TScreenPoint> PointerPosition() = 0;
+    virtual std::vector<TDesktopWindow> topLevelWindows() = 0;
+    virtual std::optional<TScreenPoint> pointerPosition() = 0;
     // The top-level client window at a screen point (a frame answers for its client).
-    virtual TWindowHandle WindowAt(TScreenPoint point) = 0;
-    virtual bool IsWindow(TWindowHandle window) = 0;
-    virtual std::optional<std::string> WindowTitle(TWindowHandle window) = 0;
-    virtual long WindowPid(TWindowHandle window) = 0;
+    virtual TWindowHandle windowAt(TScreenPoint point) = 0;
+    virtual bool isWindow(TWindowHandle window) = 0;
+    virtual std::optional<std::string> windowTitle(TWindowHandle window) = 0;
+    virtual long windowPid(TWindowHandle window) = 0;
     // Asks the window to close, as its close button would; true when the request was sent.
-    virtual bool CloseWindow(TWindowHandle window) = 0;
-    virtual bool MinimizeWindow(TWindowHandle window) = 0;
-    virtual bool RestoreWindow(TWindowHandle window) = 0;
-    virtual bool ActivateWindow(TWindowHandle window) = 0;
+    virtual bool closeWindow(TWindowHandle window) = 0;
+    virtual bool minimizeWindow(TWindowHandle window) = 0;
+    virtual bool restoreWindow(TWindowHandle window) = 0;
+    virtual bool activateWindow(TWindowHandle window) = 0;
     // Asks the window manager to keep window above the other windows, or to stop doing so,
     // without touching the window otherwise. A window not mapped yet carries the request in its
     // state for the manager to read when it maps. False when no window manager runs to ask.
-    virtual bool SetKeepAbove(TWindowHandle window, bool above) {
+    virtual bool setKeepAbove(TWindowHandle window, bool above) {
         (void)window, (void)above;
         return false;
     }
     // Whether window's state asks to keep it above; nothing when the state cannot be read.
-    virtual std::optional<bool> KeepsAbove(TWindowHandle window) {
+    virtual std::optional<bool> keepsAbove(TWindowHandle window) {
         (void)window;
         return std::nullopt;
     }
     // Milliseconds since the last keyboard or mouse input of the session.
-    virtual std::optional<std::uint64_t> IdleMilliseconds() = 0;
-    virtual std::optional<TKeyStates> KeysDown() = 0;
+    virtual std::optional<std::uint64_t> idleMilliseconds() = 0;
+    virtual std::optional<TKeyStates> keysDown() = 0;
 };
 
 // Opens the desktop of display (nullptr: the session's own). Never null: without a display the
 // object answers "no window".
-std::unique_ptr<TDesktopWindows> OpenDesktopWindows(const char *display = nullptr);
+std::unique_ptr<TDesktopWindows> openDesktopWindows(const char *display = nullptr);
 
 // The session's desktop, opened on first use and kept for the program's life.
-TDesktopWindows &SessionDesktop();
+TDesktopWindows &sessionDesktop();
 
 // First window of windows (topmost first) whose title equals title ignoring ASCII case, other
 // than skip.
-TWindowHandle FindWindowTitled(const std::vector<TDesktopWindow> &windows,
+TWindowHandle findWindowTitled(const std::vector<TDesktopWindow> &windows,
                                std::string_view title, TWindowHandle skip = kNoWindow);
 // First window whose title contains text, ignoring ASCII case.
-TWindowHandle FindWindowWithText(const std::vector<TDesktopWindow> &windows,
+TWindowHandle findWindowWithText(const std::vector<TDesktopWindow> &windows,
                                  std::string_view text);
 
 // Windows virtual-key codes of an X keysym: the generic code (VK_SHIFT) and, for keys with two
@@ -88,6 +88,6 @@ struct TVirtualKeys {
     std::uint8_t generic = 0;
     std::uint8_t sided = 0;
 };
-TVirtualKeys VirtualKeysOfKeysym(std::uint32_t keysym);
+TVirtualKeys virtualKeysOfKeysym(std::uint32_t keysym);
 
 } // namespace norva::platform

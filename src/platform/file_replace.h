@@ -18,6 +18,6 @@ struct TFileReplaceResult {
 // beside it, every write checked, flushed to the disk, and only then renamed over path. On any
 // failure the new file is removed and path is left exactly as it was. An existing file's
 // permissions are kept.
-TFileReplaceResult ReplaceFile(const std::string &path, const char *data, std::size_t size);
+TFileReplaceResult replaceFile(const std::string &path, const char *data, std::size_t size);
 
 } // namespace norva::platform

@@ -18,6 +18,6 @@ using TFolderVisit =
 // taken for a file. follow: path itself may be a link (a folder the user picked); sub-folders
 // are opened without following, so one swapped for a link meanwhile is not entered.
 // False when the folder cannot be read.
-bool ReadFolder(const std::string &path, bool follow, const TFolderVisit &visit);
+bool readFolder(const std::string &path, bool follow, const TFolderVisit &visit);
 
 } // namespace norva::platform

@@ -3,12 +3,12 @@
 namespace norva::platform {
 
 // The running program's own process id.
-long CurrentProcessId();
+long currentProcessId();
 
 // The user the running program runs as (its effective user id).
-long CurrentUserId();
+long currentUserId();
 
 // True when the program runs with administrator rights (root on Linux).
-bool IsElevatedProcess();
+bool isElevatedProcess();
 
 } // namespace norva::platform

@@ -50,30 +50,30 @@ public:
     // All running processes. A process that ends while being read is left out. withPaths also
     // fills `path` (cached per pid and start time, so steady passes read it once per process).
     // False only when the table itself cannot be read.
-    virtual bool Snapshot(bool withPaths, std::vector<TProcessEntry> &out) = 0;
+    virtual bool snapshot(bool withPaths, std::vector<TProcessEntry> &out) = 0;
 
     // Resident memory of one process in bytes; nothing when it cannot be read.
-    virtual std::optional<std::int64_t> ResidentMemory(long pid) = 0;
+    virtual std::optional<std::int64_t> residentMemory(long pid) = 0;
 
-    virtual std::optional<TPhysicalMemory> PhysicalMemory() = 0;
+    virtual std::optional<TPhysicalMemory> physicalMemory() = 0;
 
     // Full path of a process's executable; nothing on failure, with the system's error number in
     // error when given.
-    virtual std::optional<std::string> ExecutablePath(long pid, int *error) = 0;
+    virtual std::optional<std::string> executablePath(long pid, int *error) = 0;
 
     // Ends the process pid that started at startTime (as a snapshot gave it): a polite request
     // first, a forced end after the grace. Never waits on the caller's thread.
-    virtual TTerminateResult Terminate(long pid, std::uint64_t startTime) = 0;
+    virtual TTerminateResult terminate(long pid, std::uint64_t startTime) = 0;
 
     // Gives unused heap memory of the program back to the system.
-    virtual void TrimOwnMemory() = 0;
+    virtual void trimOwnMemory() = 0;
 };
 
 // The system's processes. grace: how long a process asked to end may take before it is forced.
-std::unique_ptr<IProcesses> MakeSystemProcesses(
+std::unique_ptr<IProcesses> makeSystemProcesses(
     std::chrono::milliseconds grace = std::chrono::milliseconds(2000));
 
 // One instance for the whole program (made on first use).
-IProcesses &SystemProcesses();
+IProcesses &systemProcesses();
 
 } // namespace norva::platform

@@ -2,7 +2,7 @@
 
 namespace norva::platform {
 
-TServiceState ServiceStateOf(const std::string &activeState) {
+TServiceState serviceStateOf(const std::string &activeState) {
     // "refreshing" is an active unit whose mounts are being refreshed (newer managers).
     if (activeState == "active" || activeState == "reloading" || activeState == "refreshing")
         return TServiceState::Running;

@@ -31,7 +31,7 @@ struct TServiceUnit {
 
 // The manager's active state mapped to ours: active and reloading are running, inactive and
 // failed stopped, activating start pending, deactivating stop pending; nothing is paused.
-TServiceState ServiceStateOf(const std::string &activeState);
+TServiceState serviceStateOf(const std::string &activeState);
 
 enum class TServiceCommand { Start, Stop };
 
@@ -55,16 +55,16 @@ public:
     virtual ~IServices() = default;
 
     // Every service unit with its main process id; nothing when no service manager answers.
-    virtual std::optional<std::vector<TServiceUnit>> ListServices() = 0;
+    virtual std::optional<std::vector<TServiceUnit>> listServices() = 0;
 
     // Starts or stops unit (replacing conflicting jobs) and follows the job to its end, at most
     // bound. The manager itself decides whether the user may (and may ask for a password).
-    virtual TServiceResult Control(const std::string &unit, TServiceCommand command,
+    virtual TServiceResult control(const std::string &unit, TServiceCommand command,
                                    std::chrono::milliseconds bound) = 0;
 };
 
 // The system's service manager over the system bus (the standard bus address variable is
 // honoured, so tests can point it at a private bus).
-std::unique_ptr<IServices> MakeSystemServices();
+std::unique_ptr<IServices> makeSystemServices();
 
 } // namespace norva::platform

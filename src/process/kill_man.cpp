@@ -13,7 +13,7 @@ TKillMan::TKillMan(const QString &fullPath, norva::platform::IProcesses &process
                    norva::platform::TDesktopWindows &desktop, QObject *parent)
     : QObject(parent), m_processes(processes), m_desktop(desktop),
       m_registro(std::make_unique<TIniManager>(fullPath, m_fileName, QStringLiteral(".iniEx"))),
-      m_ownUid(norva::platform::CurrentUserId()) {}
+      m_ownUid(norva::platform::currentUserId()) {}
 
 TKillMan::~TKillMan() = default;
 
@@ -49,10 +49,10 @@ int TKillMan::findOnMan(const QString &procName) {
 }
 
 int TKillMan::findOnMan(const QString &path, const QString &exeName) {
-    const QString wanted = WithTrailingSeparator(path) + exeName;
+    const QString wanted = withTrailingSeparator(path) + exeName;
     for (int i = 0; i < count(); ++i) {
         const TKillProcess &entry = *m_procs[i];
-        if (entry.killBy() == kbExeName && entry.FullExeName() == wanted) {
+        if (entry.killBy() == kbExeName && entry.fullExeName() == wanted) {
             selectEntry(i);
             return i;
         }
@@ -66,7 +66,7 @@ QString TKillMan::getStatus(const QString &procName, const QString &path,
     return index < 0 ? kKillStatusUnknown : m_procAtu->status();
 }
 
-void TKillMan::GetInfoProc(const QString &procName) {
+void TKillMan::getInfoProc(const QString &procName) {
     m_procInfo.m_procname = procName;
     m_procInfo.m_procPath.clear();
     m_procInfo.m_procExeName.clear();
@@ -81,26 +81,26 @@ bool TKillMan::closeTitled(const std::vector<norva::platform::TDesktopWindow> &w
                            const QString &procName) {
     if (procName.isEmpty())
         return false;
-    auto target = WindowTitled(windows, procName);
+    auto target = windowTitled(windows, procName);
     if (target == norva::platform::kNoWindow)
-        target = WindowContaining(windows, procName);
-    return target != norva::platform::kNoWindow && m_desktop.CloseWindow(target);
+        target = windowContaining(windows, procName);
+    return target != norva::platform::kNoWindow && m_desktop.closeWindow(target);
 }
 
 bool TKillMan::killOne(const QString &procName, const QString &path, const QString &exeName) {
     if (!path.isEmpty())
-        return KillExe(WithTrailingSeparator(path) + exeName, false) > 0;
-    return closeTitled(m_desktop.TopLevelWindows(), procName);
+        return killExe(withTrailingSeparator(path) + exeName, false) > 0;
+    return closeTitled(m_desktop.topLevelWindows(), procName);
 }
 
-int TKillMan::KillExe(const QString &fullExeName, bool todos) {
+int TKillMan::killExe(const QString &fullExeName, bool todos) {
     TPassTables tables(m_processes);
     return killExeIn(tables, fullExeName, todos);
 }
 
 int TKillMan::killExeIn(TPassTables &tables, const QString &fullExeName, bool todos,
                         int entry) {
-    const QString fileName = FileNamePart(fullExeName);
+    const QString fileName = fileNamePart(fullExeName);
     const QString key = fileName.toUpper();
     // The first snapshot entry stands for the system idle process: an all-instances request for
     // the shell examines that entry alone.
@@ -109,30 +109,30 @@ int TKillMan::killExeIn(TPassTables &tables, const QString &fullExeName, bool to
     const QString folder = entry >= 0 ? m_procs[entry]->path() : QString();
     std::optional<bool> listed; // looked up at the first success only
     int ended = 0;
-    for (int index : tables.ProcessesNamed(key)) {
+    for (int index : tables.processesNamed(key)) {
         if (firstOnly && index > 0)
             break;
-        if (tables.Ended(index))
+        if (tables.ended(index))
             continue;
-        const auto &process = tables.Process(index);
-        if (!SameUser(process, m_ownUid) || !InProgramFolder(process, folder))
+        const auto &process = tables.process(index);
+        if (!sameUser(process, m_ownUid) || !inProgramFolder(process, folder))
             continue;
-        const TTerminateResult result = m_processes.Terminate(process.pid, process.startTime);
+        const TTerminateResult result = m_processes.terminate(process.pid, process.startTime);
         if (result == TTerminateResult::Denied && !m_refusalsLogged.contains(fullExeName)) {
             m_refusalsLogged.insert(fullExeName);
-            ReportError(QStringLiteral("Sem permissão para encerrar %1 (processo %2)")
+            reportError(QStringLiteral("Sem permissão para encerrar %1 (processo %2)")
                             .arg(fullExeName)
                             .arg(process.pid));
         }
         if (result != TTerminateResult::Sent)
             continue; // refused or failed: the walk goes on
-        tables.SetEnded(index);
+        tables.setEnded(index);
         ++ended;
         if (!listed && entry >= 0) {
             selectEntry(entry);
             listed = true;
         } else if (!listed) {
-            listed = findOnMan(FolderPart(fullExeName), fileName) >= 0;
+            listed = findOnMan(folderPart(fullExeName), fileName) >= 0;
         }
         if (*listed) {
             m_procAtu->setStatus(kKillStatusKilled);
@@ -145,19 +145,19 @@ int TKillMan::killExeIn(TPassTables &tables, const QString &fullExeName, bool to
 }
 
 bool TKillMan::killMinimize(const QString &procName, const QString &, const QString &) {
-    const auto windows = m_desktop.TopLevelWindows();
-    m_mhPrinc = OwnMainWindow(windows);
-    const auto target = WindowTitled(windows, procName, m_mhPrinc);
+    const auto windows = m_desktop.topLevelWindows();
+    m_mhPrinc = ownMainWindow(windows);
+    const auto target = windowTitled(windows, procName, m_mhPrinc);
     if (target != norva::platform::kNoWindow)
-        m_desktop.MinimizeWindow(target);
+        m_desktop.minimizeWindow(target);
     return true;
 }
 
 bool TKillMan::killRestore(const QString &procName, const QString &, const QString &) {
-    const auto windows = m_desktop.TopLevelWindows();
-    m_mhPrinc = OwnMainWindow(windows);
-    const auto target = WindowTitled(windows, procName, m_mhPrinc);
+    const auto windows = m_desktop.topLevelWindows();
+    m_mhPrinc = ownMainWindow(windows);
+    const auto target = windowTitled(windows, procName, m_mhPrinc);
     if (target != norva::platform::kNoWindow)
-        m_desktop.RestoreWindow(target);
+        m_desktop.restoreWindow(target);
     return true;
 }

@@ -32,7 +32,7 @@ inline const QString kKillStatusUnknown = QStringLiteral("Desconhecido");
 inline const QString kKillNoTitle = QStringLiteral("None");
 
 // Folder path with a trailing separator ("/" added unless it ends in "/" or "\").
-QString WithTrailingSeparator(const QString &path);
+QString withTrailingSeparator(const QString &path);
 
 // One kill-list entry (also a work-group item): a window by title or a program by file.
 class TKillProcess {
@@ -60,11 +60,11 @@ public:
     norva::platform::TWindowHandle mhPrinc() const { return m_mhPrinc; }
 
     // Folder + file name of a program entry.
-    QString FullExeName() const;
+    QString fullExeName() const;
 
     // Ends what the entry names: its window (closed) or its program's processes. Sets m_status
     // and m_lastError; true on success.
-    bool Suicide(norva::platform::TDesktopWindows &desktop,
+    bool suicide(norva::platform::TDesktopWindows &desktop,
                  norva::platform::IProcesses &processes);
 
 private:
@@ -92,9 +92,9 @@ class TKillMan : public QObject {
 public:
     // Opens "ProcessToKill.iniEx" in fullPath; the list starts empty (see load).
     explicit TKillMan(const QString &fullPath,
-                      norva::platform::IProcesses &processes = norva::platform::SystemProcesses(),
+                      norva::platform::IProcesses &processes = norva::platform::systemProcesses(),
                       norva::platform::TDesktopWindows &desktop =
-                          norva::platform::SessionDesktop(),
+                          norva::platform::sessionDesktop(),
                       QObject *parent = nullptr);
     ~TKillMan() override;
 
@@ -108,19 +108,19 @@ public:
     int findOnMan(const QString &path, const QString &exeName);
     // Status of the entry `add` would find, or "Desconhecido".
     QString getStatus(const QString &procName, const QString &path, const QString &exeName);
-    void GetInfoProc(const QString &procName);
+    void getInfoProc(const QString &procName);
     const TProcInfo &procInfo() const { return m_procInfo; }
     // Writes the current entry back into the list.
     void update();
 
-    // A program (non-empty path): ends it as KillExe(path + exeName, false) does, true when a
+    // A program (non-empty path): ends it as killExe(path + exeName, false) does, true when a
     // process was ended. A title: closes the window titled so (or else the first whose title
     // contains it); true only when a close was sent.
     bool killOne(const QString &procName, const QString &path, const QString &exeName);
     // Ends running processes whose file name equals that of fullExeName (ignoring case): all of
     // them, or with todos false only the first when the list holds the program. Only processes
     // of the user the program runs as are touched. Returns how many were ended.
-    int KillExe(const QString &fullExeName, bool todos);
+    int killExe(const QString &fullExeName, bool todos);
     // Minimise / restore the window titled procName (not our own main window). Always true.
     bool killMinimize(const QString &procName, const QString &path, const QString &exeName);
     bool killRestore(const QString &procName, const QString &path, const QString &exeName);
@@ -134,14 +134,14 @@ public:
     // One kill pass: closes the windows of the title entries and ends the processes of the
     // program entries (our user's, in the stored folder), over one window table and one process
     // table. A refusal of the system is logged once per program.
-    void KillPass();
+    void killPass();
     // A kill run: counts a worker, runs the pass now and once more from the event loop, then
-    // ThreadDone. The caller applies its own run gate first.
-    void StartKillRun();
+    // threadDone. The caller applies its own run gate first.
+    void startKillRun();
     // The end of a kill run's worker.
-    void ThreadDone();
+    void threadDone();
     // Shutdown started: queued passes are skipped (their runs still end).
-    void CancelWork() { m_canceled = true; }
+    void cancelWork() { m_canceled = true; }
     bool canceled() const { return m_canceled; }
 
     TIniManager &registro() { return *m_registro; }
@@ -153,7 +153,7 @@ public:
     norva::platform::TWindowHandle mhPrinc() const { return m_mhPrinc; }
 
 signals:
-    // A kill run ended (after ThreadDone).
+    // A kill run ended (after threadDone).
     void runFinished();
 
 private:

@@ -19,7 +19,7 @@ const QString kTrue = QStringLiteral("True");
 } // namespace
 
 void TKillMan::load() {
-    SetTrace(kUnit, QStringLiteral("load"), m_fileName);
+    setTrace(kUnit, QStringLiteral("load"), m_fileName);
     TIniManager &doc = *m_registro;
     for (int s = 0; s < doc.secCount(); ++s) {
         const TIniSection *section = doc.sectionAt(s);
@@ -27,17 +27,17 @@ void TKillMan::load() {
             const QString header = section->headerAt(h)->nome();
             const QString &secName = section->nome();
             const QString killBy =
-                doc.ReadKey(secName, kKillBy, header, kByTitle, ktString).AsString();
-            const bool killAll = doc.ReadKey(secName, kKillAll, header, kTrue, ktBool).AsBool();
+                doc.readKey(secName, kKillBy, header, kByTitle, ktString).asString();
+            const bool killAll = doc.readKey(secName, kKillAll, header, kTrue, ktBool).asBool();
             const bool killAlways =
-                doc.ReadKey(secName, kKillAlways, header, kTrue, ktBool).AsBool();
+                doc.readKey(secName, kKillAlways, header, kTrue, ktBool).asBool();
             if (killBy != kByTitle) {
-                const QString folder = FolderPart(header);
+                const QString folder = folderPart(header);
                 if (folder.isEmpty()) {
-                    ReportError(QStringLiteral("Programa sem pasta ignorado: ") + header);
+                    reportError(QStringLiteral("Programa sem pasta ignorado: ") + header);
                     continue;
                 }
-                add(kKillNoTitle, folder, FileNamePart(header));
+                add(kKillNoTitle, folder, fileNamePart(header));
             } else {
                 add(header, QString(), QString());
             }
@@ -47,22 +47,22 @@ void TKillMan::load() {
             update();
         }
     }
-    doc.Save(kDesc);
+    doc.save(kDesc);
 }
 
 bool TKillMan::save() {
-    SetTrace(kUnit, QStringLiteral("save"), m_fileName);
+    setTrace(kUnit, QStringLiteral("save"), m_fileName);
     TIniManager &doc = *m_registro;
-    doc.Clear();
+    doc.clear();
     for (const auto &entry : m_procs) {
         if (!entry->registrar())
             continue;
         const bool program = entry->killBy() == kbExeName;
         const QString &section = program ? kProgramsSection : kTitlesSection;
-        const QString header = program ? entry->FullExeName() : entry->process();
-        doc.WriteKey(section, kKillBy, program ? kByProgram : kByTitle, ktString, header);
-        doc.WriteKey(section, kKillAll, entry->killAll(), ktBool, header);
-        doc.WriteKey(section, kKillAlways, entry->killAlays(), ktBool, header);
+        const QString header = program ? entry->fullExeName() : entry->process();
+        doc.writeKey(section, kKillBy, program ? kByProgram : kByTitle, ktString, header);
+        doc.writeKey(section, kKillAll, entry->killAll(), ktBool, header);
+        doc.writeKey(section, kKillAlways, entry->killAlays(), ktBool, header);
     }
-    return doc.Save(kDesc);
+    return doc.save(kDesc);
 }

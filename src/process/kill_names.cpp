@@ -1,40 +1,40 @@
 #include "process/kill_names.h"
 
-#include "process/kill_man.h" // WithTrailingSeparator
+#include "process/kill_man.h" // withTrailingSeparator
 
 #include <QCoreApplication>
 
 using norva::platform::TDesktopWindow;
 using norva::platform::TWindowHandle;
 
-QString ProcessFileKey(const std::string &name) {
-    return FileNamePart(QString::fromStdString(name)).toUpper();
+QString processFileKey(const std::string &name) {
+    return fileNamePart(QString::fromStdString(name)).toUpper();
 }
 
-bool SameUser(const norva::platform::TProcessEntry &process, long ownUid) {
+bool sameUser(const norva::platform::TProcessEntry &process, long ownUid) {
     return process.uid != norva::platform::kUnknownUser && process.uid == ownUid;
 }
 
-bool InProgramFolder(const norva::platform::TProcessEntry &process, const QString &folder) {
+bool inProgramFolder(const norva::platform::TProcessEntry &process, const QString &folder) {
     if (folder.isEmpty() || process.path.empty())
         return true;
-    return FolderPart(QString::fromStdString(process.path)) == WithTrailingSeparator(folder);
+    return folderPart(QString::fromStdString(process.path)) == withTrailingSeparator(folder);
 }
 
-TWindowHandle WindowTitled(const std::vector<TDesktopWindow> &windows, const QString &titleArg,
+TWindowHandle windowTitled(const std::vector<TDesktopWindow> &windows, const QString &titleArg,
                            TWindowHandle skip) {
     const QByteArray title = titleArg.toUtf8();
-    return norva::platform::FindWindowTitled(windows, std::string_view(title.data(), title.size()),
+    return norva::platform::findWindowTitled(windows, std::string_view(title.data(), title.size()),
                                              skip);
 }
 
-TWindowHandle WindowContaining(const std::vector<TDesktopWindow> &windows, const QString &textArg) {
+TWindowHandle windowContaining(const std::vector<TDesktopWindow> &windows, const QString &textArg) {
     const QByteArray text = textArg.toUtf8();
-    return norva::platform::FindWindowWithText(windows,
+    return norva::platform::findWindowWithText(windows,
                                                std::string_view(text.data(), text.size()));
 }
 
-TWindowHandle OwnMainWindow(const std::vector<TDesktopWindow> &windows) {
+TWindowHandle ownMainWindow(const std::vector<TDesktopWindow> &windows) {
     const QString title = QCoreApplication::applicationName();
-    return title.isEmpty() ? norva::platform::kNoWindow : WindowTitled(windows, title);
+    return title.isEmpty() ? norva::platform::kNoWindow : windowTitled(windows, title);
 }

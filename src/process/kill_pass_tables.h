@@ -14,13 +14,13 @@ struct TKillMan::TPassTables {
     explicit TPassTables(norva::platform::IProcesses &processes) : m_processes(processes) {}
 
     // Snapshot positions of the processes whose upper-cased file name is key, in order.
-    const QList<int> &ProcessesNamed(const QString &key);
-    const norva::platform::TProcessEntry &Process(int index) const { return m_table[index]; }
-    bool Ended(int index) const { return m_ended[index]; }
-    void SetEnded(int index) { m_ended[index] = true; }
+    const QList<int> &processesNamed(const QString &key);
+    const norva::platform::TProcessEntry &process(int index) const { return m_table[index]; }
+    bool ended(int index) const { return m_ended[index]; }
+    void setEnded(int index) { m_ended[index] = true; }
 
 private:
-    void Read();
+    void read();
 
     norva::platform::IProcesses &m_processes;
     bool m_read = false;

@@ -6,7 +6,7 @@
 
 using norva::platform::TTerminateResult;
 
-QString WithTrailingSeparator(const QString &path) {
+QString withTrailingSeparator(const QString &path) {
     if (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
         return path;
     return path + QLatin1Char('/');
@@ -25,9 +25,9 @@ TKillProcess::TKillProcess(const QString &procName, const QString &path,
     }
 }
 
-QString TKillProcess::FullExeName() const { return WithTrailingSeparator(m_fullPath) + m_exeName; }
+QString TKillProcess::fullExeName() const { return withTrailingSeparator(m_fullPath) + m_exeName; }
 
-bool TKillProcess::Suicide(norva::platform::TDesktopWindows &desktop,
+bool TKillProcess::suicide(norva::platform::TDesktopWindows &desktop,
                            norva::platform::IProcesses &processes) {
     const bool byTitle = m_killBy == kbProcName;
     const bool done = byTitle ? procKill(desktop) : exeKill(processes);
@@ -40,7 +40,7 @@ bool TKillProcess::Suicide(norva::platform::TDesktopWindows &desktop,
 }
 
 QString TKillProcess::procFind(const std::vector<norva::platform::TDesktopWindow> &windows) const {
-    return WindowTitled(windows, m_processName) != norva::platform::kNoWindow
+    return windowTitled(windows, m_processName) != norva::platform::kNoWindow
                ? QStringLiteral("Encontrado")
                : QStringLiteral("Não encontrado");
 }
@@ -48,14 +48,14 @@ QString TKillProcess::procFind(const std::vector<norva::platform::TDesktopWindow
 bool TKillProcess::procKill(norva::platform::TDesktopWindows &desktop) {
     if (m_status == kKillStatusKilled)
         return false;
-    const auto windows = desktop.TopLevelWindows();
+    const auto windows = desktop.topLevelWindows();
     if (procFind(windows) != QStringLiteral("Encontrado"))
         return false;
-    m_mhPrinc = OwnMainWindow(windows);
-    auto target = WindowTitled(windows, m_processName, m_mhPrinc);
+    m_mhPrinc = ownMainWindow(windows);
+    auto target = windowTitled(windows, m_processName, m_mhPrinc);
     if (target == norva::platform::kNoWindow)
-        target = WindowContaining(windows, m_processName);
-    if (target == norva::platform::kNoWindow || !desktop.CloseWindow(target)) {
+        target = windowContaining(windows, m_processName);
+    if (target == norva::platform::kNoWindow || !desktop.closeWindow(target)) {
         m_status = kKillStatusFalha;
         return false;
     }
@@ -64,20 +64,20 @@ bool TKillProcess::procKill(norva::platform::TDesktopWindows &desktop) {
 }
 
 bool TKillProcess::exeKill(norva::platform::IProcesses &processes) {
-    const QString target = FileNamePart(FullExeName()).toUpper();
+    const QString target = fileNamePart(fullExeName()).toUpper();
     std::vector<norva::platform::TProcessEntry> table;
-    if (!processes.Snapshot(true, table)) {
+    if (!processes.snapshot(true, table)) {
         m_status = kKillStatusFalha;
         return false;
     }
-    const long ownUid = norva::platform::CurrentUserId();
+    const long ownUid = norva::platform::currentUserId();
     bool done = false;
     for (const auto &entry : table) {
-        if (ProcessFileKey(entry.name) != target || !SameUser(entry, ownUid) ||
+        if (processFileKey(entry.name) != target || !sameUser(entry, ownUid) ||
             
-            !InProgramFolder(entry, m_fullPath))
+            !inProgramFolder(entry, m_fullPath))
             continue;
-        if (processes.Terminate(entry.pid, entry.startTime) != TTerminateResult::Sent) {
+        if (processes.terminate(entry.pid, entry.startTime) != TTerminateResult::Sent) {
             m_status = kKillStatusFalha;
             continue;
         }

@@ -6,7 +6,7 @@ namespace {
 
 // Splits a program file into folder (trailing separator kept) and file name; files made on
 // Windows may still carry "\".
-void SplitProgramFile(const QString &file, QString &folder, QString &name) {
+void splitProgramFile(const QString &file, QString &folder, QString &name) {
     const qsizetype cut = std::max(file.lastIndexOf(QLatin1Char('/')),
                                    file.lastIndexOf(QLatin1Char('\\')));
     folder = file.left(cut + 1);
@@ -15,7 +15,7 @@ void SplitProgramFile(const QString &file, QString &folder, QString &name) {
 
 } // namespace
 
-bool IsDropRefused(const QString &title, int code, bool isProtected) {
+bool isDropRefused(const QString &title, int code, bool isProtected) {
     const bool forced = code == kCodeAlt;
     return (title == QLatin1String("Norva Tools") && !forced) ||
            (title == QLatin1String("Velkor") && !forced) ||
@@ -24,7 +24,7 @@ bool IsDropRefused(const QString &title, int code, bool isProtected) {
            (isProtected && !forced) || title == QLatin1String("noWindow");
 }
 
-TDropDecision DecideDrop(const TDropInput &input) {
+TDropDecision decideDrop(const TDropInput &input) {
     TDropDecision d;
     // Ctrl+Alt uses the window alone: its program is neither looked up nor needed.
     const bool windowOnly = input.code == kCodeCtrlAlt;
@@ -33,7 +33,7 @@ TDropDecision DecideDrop(const TDropInput &input) {
             d.action = daInvalid;
             return d;
         }
-        SplitProgramFile(*input.programFile, d.folder, d.exeName);
+        splitProgramFile(*input.programFile, d.folder, d.exeName);
         if (d.exeName.toUpper() == QLatin1String("EXPLORER.EXE"))
             d.folder.clear();
         if (!input.programExists)
@@ -43,7 +43,7 @@ TDropDecision DecideDrop(const TDropInput &input) {
         d.action = input.isProtected ? daNothing : daAddProtection;
         return d;
     }
-    if (IsDropRefused(input.title, input.code, input.isProtected)) {
+    if (isDropRefused(input.title, input.code, input.isProtected)) {
         d.action = daRefuse;
         d.askEmptyTitle = input.title.isEmpty();
         return d;

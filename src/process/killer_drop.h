@@ -18,7 +18,7 @@ enum TDropAction {
     daWorkGroupFind, // left Ctrl + left Shift: the work groups that hold the target
 };
 
-// Modifier codes of KeyStateCode at the drop: only the left-hand keys give these.
+// Modifier codes of keyStateCode at the drop: only the left-hand keys give these.
 inline constexpr int kCodeNone = -1;
 inline constexpr int kCodeCtrl = 178;
 inline constexpr int kCodeShift = 175;
@@ -47,7 +47,7 @@ struct TDropDecision {
 };
 
 // True when the drop on a window with this title must be refused at this modifier code.
-bool IsDropRefused(const QString &title, int code, bool isProtected);
+bool isDropRefused(const QString &title, int code, bool isProtected);
 
 // The whole decision of a killer drop; no side effects.
-TDropDecision DecideDrop(const TDropInput &input);
+TDropDecision decideDrop(const TDropInput &input);

@@ -5,7 +5,7 @@
 TMemHistory::TMemHistory(std::chrono::milliseconds window, QObject *parent)
     : QObject(parent), m_window(std::max(window, std::chrono::milliseconds(1))) {}
 
-void TMemHistory::Add(QDateTime at, qint64 mainBytes, std::optional<qint64> markBytes) {
+void TMemHistory::add(QDateTime at, qint64 mainBytes, std::optional<qint64> markBytes) {
     if (!at.isValid() || mainBytes < 0 || (markBytes && *markBytes < 0))
         return;
     if (!m_samples.isEmpty()) {
@@ -27,14 +27,14 @@ void TMemHistory::Add(QDateTime at, qint64 mainBytes, std::optional<qint64> mark
     notify();
 }
 
-void TMemHistory::Clear() {
+void TMemHistory::clear() {
     if (m_samples.isEmpty())
         return;
     m_samples.clear();
     notify();
 }
 
-qint64 TMemHistory::MaxBytes() const {
+qint64 TMemHistory::maxBytes() const {
     qint64 max = 0;
     for (const TMemSample &sample : m_samples) {
         max = std::max(max, sample.m_mainBytes);

@@ -26,16 +26,16 @@ public:
     // newest one arrived late and is ignored, as is one without a valid time or with a negative
     // total; one older by more than the whole window means the clock was set back, and the
     // history starts over from it.
-    void Add(QDateTime at, qint64 mainBytes, std::optional<qint64> markBytes);
-    void Clear();
+    void add(QDateTime at, qint64 mainBytes, std::optional<qint64> markBytes);
+    void clear();
 
-    const QList<TMemSample> &Samples() const { return m_samples; }
-    bool IsEmpty() const { return m_samples.isEmpty(); }
+    const QList<TMemSample> &samples() const { return m_samples; }
+    bool isEmpty() const { return m_samples.isEmpty(); }
     // The highest main or mark total kept; 0 when empty.
-    qint64 MaxBytes() const;
-    std::chrono::milliseconds Window() const { return m_window; }
+    qint64 maxBytes() const;
+    std::chrono::milliseconds window() const { return m_window; }
     // Goes up by one with every change of the samples.
-    quint64 ChangeCount() const { return m_changeCount; }
+    quint64 changeCount() const { return m_changeCount; }
 
 signals:
     void changed();

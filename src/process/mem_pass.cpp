@@ -15,19 +15,19 @@ TThreadProcMan::TThreadProcMan(TMemProcMan &procMan) : m_procMan(&procMan) {
     common.setMemTotal(-1);
 }
 
-void TThreadProcMan::Execute() {
+void TThreadProcMan::execute() {
     TMemProcMan *list = m_procMan.data();
     if (!list)
         return;
     TMemProcessCommon &common = list->commont();
     const bool isMain = list->ismain();
-    common.GetMyWindows(*list);
+    common.getMyWindows(*list);
 
     TPassFigures figures;
     figures.isMain = isMain;
     TProcGridModel *grid = list->grid();
     if (grid)
-        grid->BeginUpdate();
+        grid->beginUpdate();
     for (int i = 0; i < list->count(); ++i) {
         if ((common.closingHook && common.closingHook()) || !list->ativo())
             break;
@@ -48,7 +48,7 @@ void TThreadProcMan::Execute() {
         }
     }
     if (grid)
-        grid->EndUpdate();
+        grid->endUpdate();
 
     m_countActive = list->countAtivos();
     figures.maxMemByPid = isMain ? common.m_maxMemByPid : common.m_maxMemByPidMark;
@@ -58,5 +58,5 @@ void TThreadProcMan::Execute() {
     for (const auto &entry : list->procs())
         if (entry->m_ativo)
             figures.aliveTotal += entry->m_memAtu;
-    list->ThreadDone(figures);
+    list->threadDone(figures);
 }

@@ -15,7 +15,7 @@ public:
 
     TMemProcMan *manProc() const { return m_procMan; }
     // The pass body, then the list's end handler.
-    void Execute();
+    void execute();
 
 private:
     QPointer<TMemProcMan> m_procMan;

@@ -14,33 +14,33 @@ void TMemProcessCommon::setMemTotal(qint64 value) {
     m_maxMemAcu = value;
 }
 
-QString TMemProcessCommon::MemTotalStr() const { return FormatSize(m_memTotal); }
+QString TMemProcessCommon::memTotalStr() const { return formatSize(m_memTotal); }
 
-bool TMemProcessCommon::RefreshTables() { return m_tables.Read(m_desktop, m_processes); }
+bool TMemProcessCommon::refreshTables() { return m_tables.read(m_desktop, m_processes); }
 
-bool TMemProcessCommon::ProcessExists(const QString &exeFileName) const {
-    return m_tables.ProgramRuns(exeFileName) && m_tables.TitleOpen(exeFileName);
+bool TMemProcessCommon::processExists(const QString &exeFileName) const {
+    return m_tables.programRuns(exeFileName) && m_tables.titleOpen(exeFileName);
 }
 
-TMemProcess TMemProcessCommon::MakeSample(const QString &title, long pid) const {
+TMemProcess TMemProcessCommon::makeSample(const QString &title, long pid) const {
     TMemProcess sample;
     sample.m_processName = title;
-    sample.m_processPid = pid >= 0 ? pid : GetPid(title);
+    sample.m_processPid = pid >= 0 ? pid : getPid(title);
     sample.m_ativo = true;
-    sample.setMemAtu(MemoriaDoProcesso(sample.m_processPid));
-    const QString path = sample.m_processPid > 0 ? m_tables.ExecutablePath(sample.m_processPid)
+    sample.setMemAtu(memoriaDoProcesso(sample.m_processPid));
+    const QString path = sample.m_processPid > 0 ? m_tables.executablePath(sample.m_processPid)
                                                 : QString();
     sample.setProcessPath(path.isEmpty() ? kUnknownProgram : path);
     return sample;
 }
 
-long TMemProcessCommon::ProgramRoot(long pid) const {
-    const auto *process = m_tables.Process(pid);
+long TMemProcessCommon::programRoot(long pid) const {
+    const auto *process = m_tables.process(pid);
     if (!process || process->path.empty())
         return pid;
     // Up through the parents that run the same program file.
     for (int depth = 0; depth < 64; ++depth) {
-        const auto *parent = m_tables.Process(process->parentPid);
+        const auto *parent = m_tables.process(process->parentPid);
         if (!parent || parent->pid <= 1 || parent->path != process->path)
             break;
         process = parent;
@@ -54,37 +54,37 @@ void TMemProcessCommon::getChilds(TMemProcess &sample) const {
         return;
     // Every window of a program is measured from the program's first process, so the figure does
     // not depend on which of its windows was seen last.
-    const long root = ProgramRoot(sample.m_processPid);
+    const long root = programRoot(sample.m_processPid);
     if (root != sample.m_processPid)
-        sample.m_memAtu = m_tables.Memory(root);
+        sample.m_memAtu = m_tables.memory(root);
     sample.m_processChildsList.clear();
     qint64 sum = 0;
-    for (const auto *child : m_tables.Children(root)) {
+    for (const auto *child : m_tables.children(root)) {
         if (child->pid <= 0)
             continue;
         const qint64 memory = child->residentBytes;
         const QString path = QString::fromStdString(child->path);
         const QString name = QString::fromStdString(child->name);
         sample.m_processChildsList.append(
-            ChildListItem(child->pid, memory, name, path.isEmpty() ? QString() : FolderPart(path)));
+            childListItem(child->pid, memory, name, path.isEmpty() ? QString() : folderPart(path)));
         sum += memory;
     }
     sample.m_processChilds = int(sample.m_processChildsList.size());
     sample.m_memAtu += sum;
 }
 
-bool TMemProcessCommon::GetMyWindows(TMemProcMan &procMan) {
+bool TMemProcessCommon::getMyWindows(TMemProcMan &procMan) {
     m_listAtivos.clear();
-    return procMan.ativo() ? GetWindowsList(procMan) : false;
+    return procMan.ativo() ? getWindowsList(procMan) : false;
 }
 
-bool TMemProcessCommon::GetWindowsList(TMemProcMan &procMan) {
+bool TMemProcessCommon::getWindowsList(TMemProcMan &procMan) {
     if ((closingHook && closingHook()) || !procMan.ativo())
         return false;
     m_memTotal = 0;
     m_listAtivos.clear();
-    if (!RefreshTables()) {
-        TMyException::instance().SetiLogString(
+    if (!refreshTables()) {
+        TMyException::instance().setiLogString(
             QStringLiteral("Erro no getWindowList - a tabela de processos não pôde ser lida"));
         return false;
     }
@@ -93,7 +93,7 @@ bool TMemProcessCommon::GetWindowsList(TMemProcMan &procMan) {
     // would read "Inativo" for the whole run.
     if (procMan.ismain() && ownWindowHook) {
         const norva::platform::TWindowHandle own = ownWindowHook();
-        for (const auto &window : m_tables.Windows())
+        for (const auto &window : m_tables.windows())
             if (own != norva::platform::kNoWindow && window.handle == own && !window.title.empty())
                 procMan.followTitle(ownPid, QString::fromStdString(window.title));
     }
@@ -101,16 +101,16 @@ bool TMemProcessCommon::GetWindowsList(TMemProcMan &procMan) {
         for (const auto &entry : mainList->procs())
             m_listCompare.append(entry->m_processName);
     }
-    for (const auto &window : m_tables.Windows()) {
+    for (const auto &window : m_tables.windows()) {
         if (window.title.empty())
             continue;
-        TMemProcess sample = MakeSample(QString::fromStdString(window.title));
+        TMemProcess sample = makeSample(QString::fromStdString(window.title));
         m_listAtivos.append(sample.m_processName);
         if (procMan.ismain()) {
             if (!procMan.isBlocked())
                 procMan.add(sample);
         } else if (!mainList ||
-                   (sample.m_processPid > 0 ? mainList->findByExeName(sample.FullExeName())
+                   (sample.m_processPid > 0 ? mainList->findByExeName(sample.fullExeName())
                                            : mainList->findByProcName(sample.m_processName)) < 0) {
             // A window of an unknown program is the main list's only by its own title.
             procMan.add(sample);

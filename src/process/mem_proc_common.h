@@ -17,8 +17,8 @@ class TMemProcMan;
 class TMemProcessCommon {
 public:
     explicit TMemProcessCommon(
-        norva::platform::IProcesses &processes = norva::platform::SystemProcesses(),
-        norva::platform::TDesktopWindows &desktop = norva::platform::SessionDesktop());
+        norva::platform::IProcesses &processes = norva::platform::systemProcesses(),
+        norva::platform::TDesktopWindows &desktop = norva::platform::sessionDesktop());
 
     qint64 m_memTotal = 0;
     QStringList m_listAtivos;  // titles of the last enumeration
@@ -31,28 +31,28 @@ public:
     // -1 sets the total to 0 (the maximum takes the value as given).
     void setMemTotal(qint64 value);
     // The total's size text, made when asked for (the total changes many times per pass).
-    QString MemTotalStr() const;
+    QString memTotalStr() const;
 
     // Reads the window and process tables that the lookups below answer from.
-    bool RefreshTables();
-    const TMonitorTables &Tables() const { return m_tables; }
-    long GetPid(const QString &processName) const { return m_tables.PidOfTitle(processName); }
-    qint64 MemoriaDoProcesso(long pid) const { return m_tables.Memory(pid); }
+    bool refreshTables();
+    const TMonitorTables &tables() const { return m_tables; }
+    long getPid(const QString &processName) const { return m_tables.pidOfTitle(processName); }
+    qint64 memoriaDoProcesso(long pid) const { return m_tables.memory(pid); }
     // A window titled exactly exeFileName when a running program has that name (often none).
-    bool ProcessExists(const QString &exeFileName) const;
-    bool TitleOpen(const QString &title) const { return m_tables.TitleOpen(title); }
+    bool processExists(const QString &exeFileName) const;
+    bool titleOpen(const QString &title) const { return m_tables.titleOpen(title); }
 
     // A sample of the window titled title: its process (pid, or else the first window with
     // that title's), memory and program.
-    TMemProcess MakeSample(const QString &title, long pid = -1) const;
+    TMemProcess makeSample(const QString &title, long pid = -1) const;
     // The children of sample's program go into its child list and its memory.
     void getChilds(TMemProcess &sample) const;
     // The first process of pid's program: its furthest parent running the same file.
-    long ProgramRoot(long pid) const;
+    long programRoot(long pid) const;
 
     // The enumeration of the top-level windows into procMan. True when it ran.
-    bool GetWindowsList(TMemProcMan &procMan);
-    bool GetMyWindows(TMemProcMan &procMan);
+    bool getWindowsList(TMemProcMan &procMan);
+    bool getMyWindows(TMemProcMan &procMan);
 
     // The program is closing: no enumeration, passes stop.
     std::function<bool()> closingHook;
@@ -62,7 +62,7 @@ public:
     TMemProcMan *mainList = nullptr;
     // Our own process and main window: the process's entry in the main list follows the
     // window's title (kNoWindow while the window does not exist).
-    long ownPid = norva::platform::CurrentProcessId();
+    long ownPid = norva::platform::currentProcessId();
     std::function<norva::platform::TWindowHandle()> ownWindowHook;
 
 private:

@@ -38,7 +38,7 @@ TMemProcMan::~TMemProcMan() = default;
 
 void TMemProcMan::setMemAcu(qint64 value) {
     m_memAcu = value == -1 ? 0 : value;
-    m_memAcuStr = FormatSize(m_memAcu);
+    m_memAcuStr = formatSize(m_memAcu);
 }
 
 void TMemProcMan::setMemByPid(qint64 value) {
@@ -46,7 +46,7 @@ void TMemProcMan::setMemByPid(qint64 value) {
         m_memByPid = 0;
     else
         m_memByPid += value;
-    m_memByPidStr = FormatSize(m_memByPid);
+    m_memByPidStr = formatSize(m_memByPid);
 }
 
 // ---- finding ------------------------------------------------------------------------------
@@ -77,22 +77,22 @@ int TMemProcMan::findByProcName(const QString &procName) {
 
 int TMemProcMan::findByExeName(const QString &fullExeName) {
     for (int i = 0; i < count(); ++i)
-        if (m_procs[i]->FullExeName() == fullExeName)
+        if (m_procs[i]->fullExeName() == fullExeName)
             return select(i);
     return select(-1);
 }
 
 int TMemProcMan::findByPath(const QString &folder, const QString &exeName) {
-    const QString wanted = WithTrailingSeparator(folder) + exeName;
+    const QString wanted = withTrailingSeparator(folder) + exeName;
     for (int i = 0; i < count(); ++i)
-        if (WithTrailingSeparator(m_procs[i]->m_processPath) + m_procs[i]->m_exeName == wanted)
+        if (withTrailingSeparator(m_procs[i]->m_processPath) + m_procs[i]->m_exeName == wanted)
             return select(i);
     return select(-1);
 }
 
 const TMemProcess *TMemProcMan::entryByExeName(const QString &fullExeName) const {
     for (const auto &entry : m_procs)
-        if (entry->FullExeName() == fullExeName)
+        if (entry->fullExeName() == fullExeName)
             return entry.get();
     return nullptr;
 }
@@ -104,21 +104,21 @@ const TMemProcess *TMemProcMan::entryByPid(long pid) const {
     return nullptr;
 }
 
-qint64 TMemProcMan::GetMemTotal() const {
+qint64 TMemProcMan::getMemTotal() const {
     qint64 sum = 0;
     for (const auto &entry : m_procs)
         sum += entry->m_memAcu;
     return sum;
 }
 
-void TMemProcMan::Zera() {
+void TMemProcMan::zera() {
     for (const auto &entry : m_procs) {
         entry->m_ativo = false;
         entry->m_modified = false;
     }
 }
 
-void TMemProcMan::Clear() {
+void TMemProcMan::clear() {
     m_procs.clear();
     select(-1);
 }
@@ -127,7 +127,7 @@ void TMemProcMan::Clear() {
 
 bool TMemProcMan::inPidList(const QString &title, const TMemProcess &entry) {
     for (const QString &item : entry.m_listPid)
-        if (ItemField(item, 2) == title)
+        if (itemField(item, 2) == title)
             return true;
     return false;
 }
@@ -136,23 +136,23 @@ void TMemProcMan::pidListClean(TMemProcess &entry) {
     QStringList &items = entry.m_listPid;
     // The last item has nothing after it and is not examined.
     for (int i = 0; i < items.size() - 1; ++i) {
-        if (ItemField(items[i], 1) == QStringLiteral("0")) {
+        if (itemField(items[i], 1) == QStringLiteral("0")) {
             items.removeAt(i); // the item moving into its place is not examined in this walk
             continue;
         }
-        const QString title = ItemField(items[i], 2);
+        const QString title = itemField(items[i], 2);
         for (int j = items.size() - 1; j > i; --j)
-            if (ItemField(items[j], 2) == title)
+            if (itemField(items[j], 2) == title)
                 items.removeAt(j);
     }
 }
 
-void TMemProcMan::ClearMemAux(TMemProcess &entry) const {
+void TMemProcMan::clearMemAux(TMemProcess &entry) const {
     for (int i = entry.m_listPid.size() - 1; i >= 0; --i) {
         const QString &item = entry.m_listPid[i];
-        if (m_processCommon->TitleOpen(ItemField(item, 2)))
+        if (m_processCommon->titleOpen(itemField(item, 2)))
             continue;
-        entry.m_memAcu -= ItemField(item, 1).toLongLong();
+        entry.m_memAcu -= itemField(item, 1).toLongLong();
         entry.m_listPid.removeAt(i);
     }
     entry.setMemAcu(entry.m_memAcu);
@@ -213,7 +213,7 @@ void TMemProcMan::update(TSearchBy by, TMemProcess &sample) {
     if (inPidList(sample.m_processName, entry)) {
         entry.m_modified = false;
     } else {
-        entry.m_listPid.append(PidListItem(sample.m_memAcu, sample.m_processName));
+        entry.m_listPid.append(pidListItem(sample.m_memAcu, sample.m_processName));
         entry.m_modified = true;
     }
     setTotalBy(entry.m_ativo, sample.m_memAtu);
@@ -233,20 +233,20 @@ void TMemProcMan::update(TSearchBy by, TMemProcess &sample) {
 }
 
 void TMemProcMan::followTitle(long pid, const QString &title) {
-    if (pid <= 0 || title.isEmpty() || !m_processCommon->TitleOpen(title))
+    if (pid <= 0 || title.isEmpty() || !m_processCommon->titleOpen(title))
         return;
     const auto it = std::find_if(m_procs.begin(), m_procs.end(),
                                  [&](const auto &entry) { return entry->m_processPid == pid; });
     if (it == m_procs.end())
         return;
     TMemProcess &entry = **it;
-    if (entry.m_processName == title || m_processCommon->TitleOpen(entry.m_processName))
+    if (entry.m_processName == title || m_processCommon->titleOpen(entry.m_processName))
         return;
     // The row is found by its title: it follows, or the next showing would add a second row.
     if (m_grid)
-        for (int row = 1; row < m_grid->RowCount(); ++row)
-            if (m_grid->Cell(row, pgcProcName) == entry.m_processName) {
-                m_grid->SetCell(row, pgcProcName, title);
+        for (int row = 1; row < m_grid->gridRowCount(); ++row)
+            if (m_grid->cell(row, pgcProcName) == entry.m_processName) {
+                m_grid->setCell(row, pgcProcName, title);
                 break;
             }
     entry.m_processName = title;
@@ -267,7 +267,7 @@ void TMemProcMan::writeRow(int row, int firstColumn) {
                              entry.m_memAcuStr,
                              QString::number(row)};
     for (int column = firstColumn; column <= pgcIndex; ++column)
-        m_grid->SetCell(row, column, cells[column]);
+        m_grid->setCell(row, column, cells[column]);
 }
 
 void TMemProcMan::notePidTitle(TMemProcess &entry, qint64 itemMemory, bool alive,
@@ -276,7 +276,7 @@ void TMemProcMan::notePidTitle(TMemProcess &entry, qint64 itemMemory, bool alive
         setTotalBy(alive, entry.m_memAtu);
         entry.m_modified = false;
     } else {
-        entry.m_listPid.append(PidListItem(itemMemory, entry.m_processName));
+        entry.m_listPid.append(pidListItem(itemMemory, entry.m_processName));
         entry.m_modified = true;
         if (addMemAcu)
             setMemAcu(entry.m_memAtu);
@@ -289,15 +289,15 @@ void TMemProcMan::addInGrid() {
         return;
     TMemProcess &entry = *m_procAtu;
     int row = -1;
-    for (int r = 1; r < m_grid->RowCount(); ++r)
-        if (m_grid->Cell(r, pgcProcName) == entry.m_processName) {
+    for (int r = 1; r < m_grid->gridRowCount(); ++r)
+        if (m_grid->cell(r, pgcProcName) == entry.m_processName) {
             row = r;
             break;
         }
     const bool isNew = row < 0;
     qint64 itemMemory = 0;
     if (isNew) {
-        row = m_grid->RowCount() - 1; // the spare row
+        row = m_grid->gridRowCount() - 1; // the spare row
         entry.m_processLine = row;
         entry.setMemAcu(entry.m_memAtu);
         writeRow(row, pgcWhatToDo);
@@ -315,10 +315,10 @@ void TMemProcMan::addInGrid() {
     setInatives();
     notePidTitle(entry, itemMemory, entry.m_ativo, false);
     pidListClean(entry);
-    const QString state = m_grid->Cell(row, pgcAtivo).section(QStringLiteral(" - "), 0, 0);
-    m_grid->SetCell(row, pgcAtivo, state + QStringLiteral(" - ") + modified);
-    if (isNew || row == m_grid->RowCount() - 1)
-        m_grid->AddRow();
+    const QString state = m_grid->cell(row, pgcAtivo).section(QStringLiteral(" - "), 0, 0);
+    m_grid->setCell(row, pgcAtivo, state + QStringLiteral(" - ") + modified);
+    if (isNew || row == m_grid->gridRowCount() - 1)
+        m_grid->addRow();
 }
 
 void TMemProcMan::setInatives() {
@@ -334,36 +334,36 @@ void TMemProcMan::setInatives() {
             unknownByTitle.insert((*it)->m_processName, it->get());
     }
     TMemProcessCommon &common = *m_processCommon;
-    for (int row = 1; row < m_grid->RowCount(); ++row) {
-        if (m_grid->Cell(row, pgcWhatToDo).isEmpty())
+    for (int row = 1; row < m_grid->gridRowCount(); ++row) {
+        if (m_grid->cell(row, pgcWhatToDo).isEmpty())
             continue;
-        const long pid = m_grid->Cell(row, pgcPid).toLong();
+        const long pid = m_grid->cell(row, pgcPid).toLong();
         TMemProcess *entry = pid > 0 ? byPid.value(pid)
-                                     : unknownByTitle.value(m_grid->Cell(row, pgcProcName));
+                                     : unknownByTitle.value(m_grid->cell(row, pgcProcName));
         if (!entry)
             continue;
-        const bool alive = common.ProcessExists(entry->FullExeName()) ||
-                           common.TitleOpen(entry->m_processName);
+        const bool alive = common.processExists(entry->fullExeName()) ||
+                           common.titleOpen(entry->m_processName);
         if (alive)
             notePidTitle(*entry, entry->m_memAcu, true, true);
         int open = 0;
         for (const QString &item : entry->m_listPid) {
-            const QString title = ItemField(item, 2);
-            if (title != QStringLiteral("G") && common.TitleOpen(title))
+            const QString title = itemField(item, 2);
+            if (title != QStringLiteral("G") && common.titleOpen(title))
                 ++open;
         }
         entry->m_ativo = open > 0;
         // Each row keeps the modified text its own showing gave it.
-        const QString old = m_grid->Cell(row, pgcAtivo);
+        const QString old = m_grid->cell(row, pgcAtivo);
         const qsizetype dash = old.indexOf(QStringLiteral(" - "));
-        m_grid->SetCell(row, pgcAtivo,
+        m_grid->setCell(row, pgcAtivo,
                        (entry->m_ativo ? kAtivo : kInativo) + (dash >= 0 ? old.mid(dash) : QString()));
     }
     // The summary counts what the grid shows, row by row.
-    for (int row = 1; row < m_grid->RowCount(); ++row) {
-        if (m_grid->Cell(row, pgcWhatToDo).isEmpty())
+    for (int row = 1; row < m_grid->gridRowCount(); ++row) {
+        if (m_grid->cell(row, pgcWhatToDo).isEmpty())
             continue;
-        const QString state = m_grid->Cell(row, pgcAtivo).section(QStringLiteral(" - "), 0, 0);
+        const QString state = m_grid->cell(row, pgcAtivo).section(QStringLiteral(" - "), 0, 0);
         if (state == kAtivo)
             ++m_countActive;
         else if (state == kInativo)
@@ -373,7 +373,7 @@ void TMemProcMan::setInatives() {
 
 // ---- passes -------------------------------------------------------------------------------
 
-bool TMemProcMan::StartPass() {
+bool TMemProcMan::startPass() {
     if (m_passRunning)
         return false;
     m_passRunning = true;
@@ -381,13 +381,13 @@ bool TMemProcMan::StartPass() {
     auto *pass = new TThreadProcMan(*this);
     // Queued, so the timer that started it returns first; the pass never re-enters itself.
     QTimer::singleShot(0, pass, [pass] {
-        pass->Execute();
+        pass->execute();
         pass->deleteLater();
     });
     return true;
 }
 
-void TMemProcMan::ThreadDone(const TPassFigures &figures) {
+void TMemProcMan::threadDone(const TPassFigures &figures) {
     --m_processCommon->m_threadsAll;
     m_passRunning = false;
     emit passFinished(figures);

@@ -77,21 +77,21 @@ public:
     const TMemProcess *entryByExeName(const QString &fullExeName) const;
     const TMemProcess *entryByPid(long pid) const;
 
-    qint64 GetMemTotal() const;
-    void Zera();
-    void Clear();
+    qint64 getMemTotal() const;
+    void zera();
+    void clear();
 
     // PID-list rules.
     static bool inPidList(const QString &title, const TMemProcess &entry);
     static void pidListClean(TMemProcess &entry);
     // Drops the items whose window has gone and takes their memory off the entry's total.
-    void ClearMemAux(TMemProcess &entry) const;
+    void clearMemAux(TMemProcess &entry) const;
 
     // Starts a pass unless one is running; it runs from the event loop. False when one runs.
-    bool StartPass();
+    bool startPass();
     bool passRunning() const { return m_passRunning; }
     // The end of a pass.
-    void ThreadDone(const TPassFigures &figures);
+    void threadDone(const TPassFigures &figures);
 
 signals:
     void passFinished(const TPassFigures &figures);

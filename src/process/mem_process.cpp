@@ -3,16 +3,16 @@
 #include "core/util_format.h"
 #include "core/util_paths.h"
 
-QString PidListItem(qint64 memory, const QString &title) {
+QString pidListItem(qint64 memory, const QString &title) {
     return QString::number(memory) + kItemSep + title;
 }
 
-QString ChildListItem(long pid, qint64 memory, const QString &exeName, const QString &folder) {
+QString childListItem(long pid, qint64 memory, const QString &exeName, const QString &folder) {
     return QString::number(pid) + kItemSep + QString::number(memory) + kItemSep + exeName +
            kItemSep + folder + kItemSep;
 }
 
-QString ItemField(const QString &item, int index) {
+QString itemField(const QString &item, int index) {
     const QStringList fields = item.split(kItemSep);
     return index >= 1 && index <= fields.size() ? fields[index - 1] : QString();
 }
@@ -20,9 +20,9 @@ QString ItemField(const QString &item, int index) {
 TMemProcess::TMemProcess() : m_timeStart(QDateTime::currentDateTime()) {}
 
 void TMemProcess::renewSizeTexts() {
-    m_processSizeAtu = FormatSize(m_memAtu);
-    m_processSizeMin = FormatSize(m_memMin);
-    m_processSizeMax = FormatSize(m_memMax);
+    m_processSizeAtu = formatSize(m_memAtu);
+    m_processSizeMin = formatSize(m_memMin);
+    m_processSizeMax = formatSize(m_memMax);
 }
 
 void TMemProcess::setMemAtu(qint64 value) {
@@ -39,18 +39,18 @@ void TMemProcess::setMemAtu(qint64 value) {
 void TMemProcess::setMemMin(qint64 value) {
     if (value > 0 && value < m_memMin)
         m_memMin = value;
-    m_processSizeMin = FormatSize(m_memMin);
+    m_processSizeMin = formatSize(m_memMin);
 }
 
 void TMemProcess::setMemMax(qint64 value) {
     if (value > m_memMax)
         m_memMax = value;
-    m_processSizeMax = FormatSize(m_memMax);
+    m_processSizeMax = formatSize(m_memMax);
 }
 
 void TMemProcess::setMemAcu(qint64 value) {
     m_memAcu = value;
-    m_memAcuStr = FormatSize(value);
+    m_memAcuStr = formatSize(value);
 }
 
 void TMemProcess::setProcessPath(const QString &fullPath) {
@@ -59,6 +59,6 @@ void TMemProcess::setProcessPath(const QString &fullPath) {
         m_exeName = QStringLiteral("Windows");
         return;
     }
-    m_exeName = FileNamePart(fullPath);
-    m_processPath = FolderPart(fullPath);
+    m_exeName = fileNamePart(fullPath);
+    m_processPath = folderPart(fullPath);
 }

@@ -17,11 +17,11 @@ inline const QString kItemSep = QString(QChar(0x00C0));
 inline const QString kUnknownProgram = QStringLiteral("c:\\Desconhecido\\Desconhecido.j");
 
 // A PID-list item: memory, separator, window title.
-QString PidListItem(qint64 memory, const QString &title);
+QString pidListItem(qint64 memory, const QString &title);
 // A child-list item: pid, memory, file name, folder, each followed by the separator.
-QString ChildListItem(long pid, qint64 memory, const QString &exeName, const QString &folder);
+QString childListItem(long pid, qint64 memory, const QString &exeName, const QString &folder);
 // Field index (from 1) of an item.
-QString ItemField(const QString &item, int index);
+QString itemField(const QString &item, int index);
 
 // One program row of a memory monitor list; also a raw sample before it is matched.
 class TMemProcess {
@@ -56,8 +56,8 @@ public:
     void setMemAcu(qint64 value);
     // A full program path: folder and file name ("System Process" names the system itself).
     void setProcessPath(const QString &fullPath);
-    QString FullExeName() const { return m_processPath + m_exeName; }
-    void ShowProperties() {}
+    QString fullExeName() const { return m_processPath + m_exeName; }
+    void showProperties() {}
 
 private:
     void renewSizeTexts();

@@ -1,8 +1,8 @@
 #include "process/mem_tables.h"
 
-bool TMonitorTables::Read(norva::platform::TDesktopWindows &desktop,
+bool TMonitorTables::read(norva::platform::TDesktopWindows &desktop,
                           norva::platform::IProcesses &processes) {
-    m_windows = desktop.TopLevelWindows();
+    m_windows = desktop.topLevelWindows();
     m_pidByTitle.clear();
     m_pidByTitle.reserve(int(m_windows.size()));
     for (const auto &window : m_windows) {
@@ -18,7 +18,7 @@ bool TMonitorTables::Read(norva::platform::TDesktopWindows &desktop,
     m_children.clear();
     m_programKeys.clear();
     m_runsAsked.clear();
-    if (!processes.Snapshot(true, m_processes))
+    if (!processes.snapshot(true, m_processes))
         return false;
     m_byPid.reserve(int(m_processes.size()));
     for (int i = 0; i < int(m_processes.size()); ++i) {
@@ -32,29 +32,29 @@ bool TMonitorTables::Read(norva::platform::TDesktopWindows &desktop,
     return true;
 }
 
-const norva::platform::TProcessEntry *TMonitorTables::Process(long pid) const {
+const norva::platform::TProcessEntry *TMonitorTables::process(long pid) const {
     const auto it = m_byPid.constFind(pid);
     return it == m_byPid.cend() ? nullptr : &m_processes[*it];
 }
 
-qint64 TMonitorTables::Memory(long pid) const {
-    const auto *process = Process(pid);
-    return process ? process->residentBytes : 0;
+qint64 TMonitorTables::memory(long pid) const {
+    const auto *entry = process(pid);
+    return entry ? entry->residentBytes : 0;
 }
 
-QString TMonitorTables::ExecutablePath(long pid) const {
-    const auto *process = Process(pid);
-    return process ? QString::fromStdString(process->path) : QString();
+QString TMonitorTables::executablePath(long pid) const {
+    const auto *entry = process(pid);
+    return entry ? QString::fromStdString(entry->path) : QString();
 }
 
-QList<const norva::platform::TProcessEntry *> TMonitorTables::Children(long pid) const {
+QList<const norva::platform::TProcessEntry *> TMonitorTables::children(long pid) const {
     QList<const norva::platform::TProcessEntry *> children;
     for (int index : m_children.value(pid))
         children.append(&m_processes[index]);
     return children;
 }
 
-bool TMonitorTables::ProgramRuns(const QString &exeName) const {
+bool TMonitorTables::programRuns(const QString &exeName) const {
     // Asked for every row at every entry of a pass: answer each name once per pass.
     const auto it = m_runsAsked.constFind(exeName);
     if (it != m_runsAsked.cend())

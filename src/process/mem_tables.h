@@ -17,21 +17,21 @@ class TMonitorTables {
 public:
     // Reads both tables; false when the process table could not be read (the window table is
     // then still read).
-    bool Read(norva::platform::TDesktopWindows &desktop, norva::platform::IProcesses &processes);
+    bool read(norva::platform::TDesktopWindows &desktop, norva::platform::IProcesses &processes);
 
-    const std::vector<norva::platform::TDesktopWindow> &Windows() const { return m_windows; }
+    const std::vector<norva::platform::TDesktopWindow> &windows() const { return m_windows; }
     // Process id of the first window titled exactly title (topmost first); 0 when none.
-    long PidOfTitle(const QString &title) const { return m_pidByTitle.value(title, 0); }
-    bool TitleOpen(const QString &title) const { return m_pidByTitle.contains(title); }
-    const norva::platform::TProcessEntry *Process(long pid) const;
+    long pidOfTitle(const QString &title) const { return m_pidByTitle.value(title, 0); }
+    bool titleOpen(const QString &title) const { return m_pidByTitle.contains(title); }
+    const norva::platform::TProcessEntry *process(long pid) const;
     // Resident memory of a process; 0 when it is not in the table.
-    qint64 Memory(long pid) const;
+    qint64 memory(long pid) const;
     // Full executable path; empty when unknown.
-    QString ExecutablePath(long pid) const;
+    QString executablePath(long pid) const;
     // Processes whose parent is pid, in table order.
-    QList<const norva::platform::TProcessEntry *> Children(long pid) const;
+    QList<const norva::platform::TProcessEntry *> children(long pid) const;
     // True when a running process's file name or whole path equals exeName, ignoring case.
-    bool ProgramRuns(const QString &exeName) const;
+    bool programRuns(const QString &exeName) const;
 
 private:
     std::vector<norva::platform::TDesktopWindow> m_windows;

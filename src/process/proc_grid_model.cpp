@@ -1,7 +1,7 @@
 #include "process/proc_grid_model.h"
 
 
-const QStringList &ProcGridNames() {
+const QStringList &procGridNames() {
     static const QStringList names{
         QStringLiteral("WhatToDO"), QStringLiteral("ProcName"), QStringLiteral("FileName"),
         QStringLiteral("Path"),     QStringLiteral("Pid"),      QStringLiteral("Size"),
@@ -11,26 +11,26 @@ const QStringList &ProcGridNames() {
 }
 
 TProcGridModel::TProcGridModel(QObject *parent)
-    : TStringGridModel(ProcGridNames().mid(0, kProcGridColumns), parent) {
-    SetRightAligned({pgcPid, pgcSize, pgcSizeMin, pgcSizeMax, pgcHighMem, pgcIndex});
+    : TStringGridModel(procGridNames().mid(0, kProcGridColumns), parent) {
+    setRightAligned({pgcPid, pgcSize, pgcSizeMin, pgcSizeMax, pgcHighMem, pgcIndex});
 }
 
 TStringGridModel::TStringGridModel(const QStringList &headers, QObject *parent)
     : QAbstractTableModel(parent), m_headers(headers) {
-    m_rows.append(EmptyRow());
+    m_rows.append(emptyRow());
 }
 
-QString TStringGridModel::Cell(int row, int column) const {
-    if (row < 1 || row > m_rows.size() || column < 0 || column >= ColumnCount())
+QString TStringGridModel::cell(int row, int column) const {
+    if (row < 1 || row > m_rows.size() || column < 0 || column >= gridColumnCount())
         return {};
     return m_rows[row - 1][column];
 }
 
-void TStringGridModel::SetCell(int row, int column, const QString &text) {
-    if (row < 1 || column < 0 || column >= ColumnCount())
+void TStringGridModel::setCell(int row, int column, const QString &text) {
+    if (row < 1 || column < 0 || column >= gridColumnCount())
         return;
     while (row > m_rows.size())
-        AddRow();
+        addRow();
     QString &cell = m_rows[row - 1][column];
     if (cell == text)
         return;
@@ -41,24 +41,24 @@ void TStringGridModel::SetCell(int row, int column, const QString &text) {
         m_dirtyLast = qMax(m_dirtyLast, modelRow);
         return;
     }
-    emit dataChanged(index(modelRow, 0), index(modelRow, ColumnCount() - 1));
+    emit dataChanged(index(modelRow, 0), index(modelRow, gridColumnCount() - 1));
 }
 
-void TStringGridModel::AddRow() {
+void TStringGridModel::addRow() {
     beginInsertRows({}, int(m_rows.size()), int(m_rows.size()));
-    m_rows.append(EmptyRow());
+    m_rows.append(emptyRow());
     endInsertRows();
 }
 
-void TStringGridModel::Clear() {
+void TStringGridModel::clear() {
     beginResetModel();
     m_rows.clear();
-    m_rows.append(EmptyRow());
+    m_rows.append(emptyRow());
     m_dirtyFirst = m_dirtyLast = -1;
     endResetModel();
 }
 
-void TStringGridModel::RemoveRow(int row) {
+void TStringGridModel::removeGridRow(int row) {
     if (row < 1 || row >= m_rows.size()) // the spare row stays
         return;
     beginRemoveRows({}, row - 1, row - 1);
@@ -66,12 +66,12 @@ void TStringGridModel::RemoveRow(int row) {
     endRemoveRows();
 }
 
-void TStringGridModel::EndUpdate() {
+void TStringGridModel::endUpdate() {
     if (m_batch > 0 && --m_batch == 0 && m_dirtyFirst >= 0) {
         const int first = m_dirtyFirst, last = qMin(m_dirtyLast, int(m_rows.size()) - 1);
         m_dirtyFirst = m_dirtyLast = -1;
         if (first <= last)
-            emit dataChanged(index(first, 0), index(last, ColumnCount() - 1));
+            emit dataChanged(index(first, 0), index(last, gridColumnCount() - 1));
     }
 }
 
@@ -80,7 +80,7 @@ int TStringGridModel::rowCount(const QModelIndex &parent) const {
 }
 
 int TStringGridModel::columnCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : ColumnCount();
+    return parent.isValid() ? 0 : gridColumnCount();
 }
 
 QVariant TStringGridModel::data(const QModelIndex &index, int role) const {
@@ -102,6 +102,6 @@ QVariant TStringGridModel::headerData(int section, Qt::Orientation orientation, 
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
-        return section >= 0 && section < ColumnCount() ? m_headers[section] : QVariant();
+        return section >= 0 && section < gridColumnCount() ? m_headers[section] : QVariant();
     return section + 1;
 }

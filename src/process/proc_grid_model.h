@@ -21,7 +21,7 @@ enum TProcGridColumn {
 };
 
 // The column titles, from the window's hidden title list; "Modified" has no column.
-const QStringList &ProcGridNames();
+const QStringList &procGridNames();
 
 // A grid of texts as the monitors write it: grid row 0 is the header (the view's header), data
 // rows are numbered from 1 and the last row is always an empty spare.
@@ -30,22 +30,22 @@ class TStringGridModel : public QAbstractTableModel {
 public:
     explicit TStringGridModel(const QStringList &headers, QObject *parent = nullptr);
 
-    int ColumnCount() const { return int(m_headers.size()); }
+    int gridColumnCount() const { return int(m_headers.size()); }
     // Columns shown aligned to the right (numbers and sizes).
-    void SetRightAligned(const QList<int> &columns) { m_rightAligned = columns; }
+    void setRightAligned(const QList<int> &columns) { m_rightAligned = columns; }
     // Removes data row row (not the spare).
-    void RemoveRow(int row);
+    void removeGridRow(int row);
 
     // Grid rows, header included (a cleared grid has two).
-    int RowCount() const { return int(m_rows.size()) + 1; }
-    QString Cell(int row, int column) const;
-    void SetCell(int row, int column, const QString &text);
-    void AddRow();
+    int gridRowCount() const { return int(m_rows.size()) + 1; }
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString &text);
+    void addRow();
     // Empties every cell below the header and leaves two rows.
-    void Clear();
-    // Changes made between BeginUpdate and EndUpdate reach the views once.
-    void BeginUpdate() { ++m_batch; }
-    void EndUpdate();
+    void clear();
+    // Changes made between beginUpdate and endUpdate reach the views once.
+    void beginUpdate() { ++m_batch; }
+    void endUpdate();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -53,7 +53,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QStringList EmptyRow() const { return QStringList(ColumnCount()); }
+    QStringList emptyRow() const { return QStringList(gridColumnCount()); }
 
     QStringList m_headers;
     QList<int> m_rightAligned;

@@ -11,7 +11,7 @@ using norva::platform::TServiceCommand;
 using norva::platform::TServiceOutcome;
 using norva::platform::TServiceState;
 
-const QStringList &ServiceGridNames() {
+const QStringList &serviceGridNames() {
     static const QStringList names{QStringLiteral("What To Do"), QStringLiteral("Name"),
                                    QStringLiteral("DisplayName"), QStringLiteral("Status"),
                                    QStringLiteral("Pid"),         QStringLiteral("Size"),
@@ -19,7 +19,7 @@ const QStringList &ServiceGridNames() {
     return names;
 }
 
-QString ServiceLongStatus(TServiceState state) {
+QString serviceLongStatus(TServiceState state) {
     switch (state) {
     case TServiceState::Stopped: return QStringLiteral("Serviço continuo parado");
     case TServiceState::StartPending: return QStringLiteral("Serviço continuo inicio pendente");
@@ -32,7 +32,7 @@ QString ServiceLongStatus(TServiceState state) {
     return {};
 }
 
-QString ServiceShortStatus(const QString &myStatus) {
+QString serviceShortStatus(const QString &myStatus) {
     // Four tests in order; the last that holds wins.
     QString status;
     if (myStatus.contains(QStringLiteral("pendente")))
@@ -50,12 +50,12 @@ void TWService::setName(const QString &name, qint64 pid, qint64 mem) {
     m_name = name;
     m_pid = pid;
     m_mem = mem;
-    m_memStr = FormatSize(mem);
+    m_memStr = formatSize(mem);
 }
 
 void TWService::setMyStatus(const QString &myStatus) {
     m_myStatus = myStatus;
-    m_status = ServiceShortStatus(myStatus);
+    m_status = serviceShortStatus(myStatus);
 }
 
 // ---- the list -----------------------------------------------------------------------------
@@ -103,10 +103,10 @@ bool TWServiceMan::shown(const TWService &service) const {
 }
 
 int TWServiceMan::rowOf(const QString &name) const {
-    for (int row = 1; row < m_grid->RowCount(); ++row) {
+    for (int row = 1; row < m_grid->gridRowCount(); ++row) {
         if (closing())
             return -1;
-        if (m_grid->Cell(row, scName) == name)
+        if (m_grid->cell(row, scName) == name)
             return row;
     }
     return -1;
@@ -128,38 +128,38 @@ void TWServiceMan::add(TWService service) {
     if (shown(service))
         putInGrid(service);
     else if (const int row = rowOf(service.m_name); row > 0)
-        m_grid->RemoveRow(row);
+        m_grid->removeGridRow(row);
 }
 
 void TWServiceMan::putInGrid(const TWService &service) {
     int row = rowOf(service.m_name);
     const bool isNew = row < 0;
     if (isNew)
-        row = m_grid->RowCount() - 1; // the empty last row
+        row = m_grid->gridRowCount() - 1; // the empty last row
     const QString cells[kServiceColumns] = {service.m_action,      service.m_name,
                                             service.m_displayName, service.m_status,
                                             QString::number(service.m_pid), service.m_memStr,
                                             service.m_myStatus};
     for (int column = 0; column < kServiceColumns; ++column)
-        m_grid->SetCell(row, column, cells[column]);
+        m_grid->setCell(row, column, cells[column]);
     if (isNew)
-        m_grid->AddRow();
+        m_grid->addRow();
 }
 
 // ---- passes -------------------------------------------------------------------------------
 
-void TWServiceMan::Tick() {
+void TWServiceMan::tick() {
     if (m_countThread > 0 || closing())
         return;
     ++m_countThread;
     m_pool.start([this] {
-        auto units = m_servicesApi.ListServices();
+        auto units = m_servicesApi.listServices();
         QMetaObject::invokeMethod(
-            this, [this, units = std::move(units)] { ApplyPass(units); }, Qt::QueuedConnection);
+            this, [this, units = std::move(units)] { applyPass(units); }, Qt::QueuedConnection);
     });
 }
 
-void TWServiceMan::ApplyPass(
+void TWServiceMan::applyPass(
     const std::optional<std::vector<norva::platform::TServiceUnit>> &units) {
     if (closing()) {
         threadDone();
@@ -172,7 +172,7 @@ void TWServiceMan::ApplyPass(
         return;
     }
     m_hasManager = true;
-    m_grid->BeginUpdate();
+    m_grid->beginUpdate();
     QSet<QString> listed;
     for (const auto &unit : *units) {
         if (closing())
@@ -180,10 +180,10 @@ void TWServiceMan::ApplyPass(
         TWService service;
         service.m_machine = m_machine;
         const qint64 memory =
-            unit.mainPid > 0 ? m_processes.ResidentMemory(unit.mainPid).value_or(0) : 0;
+            unit.mainPid > 0 ? m_processes.residentMemory(unit.mainPid).value_or(0) : 0;
         service.setName(QString::fromStdString(unit.name), unit.mainPid, memory);
         service.m_displayName = QString::fromStdString(unit.description);
-        service.setMyStatus(ServiceLongStatus(unit.state));
+        service.setMyStatus(serviceLongStatus(unit.state));
         if (m_isFirst)
             service.m_statusIni = service.m_status;
         listed.insert(service.m_name);
@@ -195,12 +195,12 @@ void TWServiceMan::ApplyPass(
             if (listed.contains(m_services[i].m_name))
                 continue;
             if (const int row = rowOf(m_services[i].m_name); row > 0)
-                m_grid->RemoveRow(row);
+                m_grid->removeGridRow(row);
             m_services.erase(m_services.begin() + i);
         }
         m_index = -1;
     }
-    m_grid->EndUpdate();
+    m_grid->endUpdate();
     threadDone();
     emit passDone();
 }
@@ -210,27 +210,27 @@ void TWServiceMan::threadDone() {
     m_isFirst = false;
 }
 
-void TWServiceMan::SetServiceShow(TServiceShow show) {
-    m_grid->Clear();
+void TWServiceMan::setServiceShow(TServiceShow show) {
+    m_grid->clear();
     m_serviceShow = show;
-    Tick();
+    tick();
 }
 
 // ---- start and stop -----------------------------------------------------------------------
 
-TWServiceMan::TPopupState TWServiceMan::PopupState(int row) const {
+TWServiceMan::TPopupState TWServiceMan::popupState(int row) const {
     TPopupState state;
-    const QString status = m_grid->Cell(row, scStatus);
+    const QString status = m_grid->cell(row, scStatus);
     state.start = status == QStringLiteral("Parado");
     state.stop = status == QStringLiteral("Executando");
     return state;
 }
 
-bool TWServiceMan::ServiceStart(const QString &name) {
+bool TWServiceMan::serviceStart(const QString &name) {
     return control(name, TServiceCommand::Start);
 }
 
-bool TWServiceMan::ServiceStop(const QString &name) {
+bool TWServiceMan::serviceStop(const QString &name) {
     return control(name, TServiceCommand::Stop);
 }
 
@@ -246,7 +246,7 @@ bool TWServiceMan::control(const QString &name, TServiceCommand command) {
     const std::string unit = name.toStdString();
     const auto bound = controlBound;
     m_pool.start([this, unit, command, bound, name] {
-        const auto result = m_servicesApi.Control(unit, command, bound);
+        const auto result = m_servicesApi.control(unit, command, bound);
         QMetaObject::invokeMethod(
             this, [this, name, command, result] { controlResult(name, command, result); },
             Qt::QueuedConnection);
@@ -260,11 +260,11 @@ void TWServiceMan::controlResult(const QString &name, TServiceCommand command,
     const bool start = command == TServiceCommand::Start;
     const bool done = result.outcome == TServiceOutcome::Done;
     if (done) {
-        ShowAlert(QStringLiteral("O serviço %1 foi %2.")
+        showAlert(QStringLiteral("O serviço %1 foi %2.")
                       .arg(name, start ? QStringLiteral("iniciado") : QStringLiteral("parado")),
                   talHelp);
     } else {
-        ShowAlert(start ? QStringLiteral("Não foi possivel iniciar o serviço")
+        showAlert(start ? QStringLiteral("Não foi possivel iniciar o serviço")
                         : QStringLiteral("Não foi possivel parar o serviço"),
                   talBasic);
         QString why;
@@ -285,9 +285,9 @@ void TWServiceMan::controlResult(const QString &name, TServiceCommand command,
         }
         if (!result.message.empty())
             why += QLatin1Char(' ') + QString::fromStdString(result.message);
-        ShowAlert(why, talWarning);
+        showAlert(why, talWarning);
     }
     emit controlDone(name, done);
     // The grid shows the new state at once.
-    Tick();
+    tick();
 }

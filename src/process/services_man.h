@@ -27,11 +27,11 @@ enum TServiceColumn {
     scMyStatus,
     kServiceColumns
 };
-const QStringList &ServiceGridNames();
+const QStringList &serviceGridNames();
 
 // The long status text of a state, and the short status derived from a long text.
-QString ServiceLongStatus(norva::platform::TServiceState state);
-QString ServiceShortStatus(const QString &myStatus);
+QString serviceLongStatus(norva::platform::TServiceState state);
+QString serviceShortStatus(const QString &myStatus);
 
 // One service as a pass read it.
 class TWService {
@@ -60,7 +60,7 @@ class TWServiceMan : public QObject {
 public:
     // services is used from worker threads; it must outlive this object.
     TWServiceMan(TStringGridModel *grid, norva::platform::IServices &services,
-                 norva::platform::IProcesses &processes = norva::platform::SystemProcesses(),
+                 norva::platform::IProcesses &processes = norva::platform::systemProcesses(),
                  QObject *parent = nullptr);
     ~TWServiceMan() override;
 
@@ -83,22 +83,22 @@ public:
 
     // A timer run: reads the services on a worker, then applies them here. Skipped while the
     // previous run has not ended.
-    void Tick();
+    void tick();
     // The pass over what a worker read; nothing means no service manager answered.
-    void ApplyPass(const std::optional<std::vector<norva::platform::TServiceUnit>> &units);
+    void applyPass(const std::optional<std::vector<norva::platform::TServiceUnit>> &units);
     void threadDone();
     // "Mostrar serviços": empties the grid and refills it with the next pass, which runs now.
-    void SetServiceShow(TServiceShow show);
+    void setServiceShow(TServiceShow show);
     // "Iniciar" / "Parar" for the service named name: runs on a worker, bounded; the outcome
     // comes back as an alert and the grid is read again. False when nothing was asked.
-    bool ServiceStart(const QString &name);
-    bool ServiceStop(const QString &name);
+    bool serviceStart(const QString &name);
+    bool serviceStop(const QString &name);
     // Which of "Iniciar" and "Parar" the popup offers on grid row row.
     struct TPopupState {
         bool start = false;
         bool stop = false;
     };
-    TPopupState PopupState(int row) const;
+    TPopupState popupState(int row) const;
 
     // How long a start or stop may take before it is reported as not done.
     std::chrono::milliseconds controlBound{25000};

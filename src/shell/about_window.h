@@ -10,7 +10,7 @@ class TfrmSobre : public TformBasic {
 public:
     explicit TfrmSobre(QWidget *parent = nullptr);
 
-    void Inicializar(const QString &title, const QString &version);
+    void inicializar(const QString &title, const QString &version);
 
     QLabel *m_tituloLabel = nullptr;
     QLabel *m_versaoLabel = nullptr;

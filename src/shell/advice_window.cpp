@@ -11,13 +11,13 @@ namespace {
 
 constexpr qreal kCardRim = 2.0;
 
-QPainterPath CardPath(const QSize &size) {
+QPainterPath cardPath(const QSize &size) {
     QPainterPath path;
     path.addRoundedRect(QRectF(QPointF(0, 0), size).adjusted(2, 2, -2, -2), 22, 22);
     return path;
 }
 
-QLabel *Text(const QString &text, QWidget *parent) {
+QLabel *text(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -32,7 +32,7 @@ TfrmAdvice::TfrmAdvice(QWidget *parent)
     setWindowTitle(QStringLiteral("Norva Tools"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(291, 274);
-    setMask(ShapeRegion(CardPath(size()), size(), kCardRim));
+    setMask(shapeRegion(cardPath(size()), size(), kCardRim));
 
     m_closeButton = new QToolButton(this);
     m_closeButton->setObjectName(QStringLiteral("btnClose"));
@@ -49,7 +49,7 @@ TfrmAdvice::TfrmAdvice(QWidget *parent)
     // Room above for the heart drawn on the card.
     layout->setContentsMargins(22, 70, 22, 18);
     layout->setSpacing(8);
-    QLabel *title = Text(QStringLiteral("O Norva Tools continua aqui"), this);
+    QLabel *title = text(QStringLiteral("O Norva Tools continua aqui"), this);
     title->setAlignment(Qt::AlignHCenter);
     QFont titleFont = title->font();
     titleFont.setBold(true);
@@ -58,7 +58,7 @@ TfrmAdvice::TfrmAdvice(QWidget *parent)
     title->setStyleSheet(QStringLiteral("color:#8a1830;"));
     layout->addWidget(title);
     QLabel *body =
-        Text(QStringLiteral("Clique na figura do coração para trazer a janela de volta.\n"
+        text(QStringLiteral("Clique na figura do coração para trazer a janela de volta.\n"
                             "Dê um clique duplo no coração para fixá-lo sem borda; outro "
                             "clique duplo devolve a borda para arrastá-lo.\n"
                             "O botão direito abre o menu de atalhos."),
@@ -66,7 +66,7 @@ TfrmAdvice::TfrmAdvice(QWidget *parent)
     body->setStyleSheet(QStringLiteral("color:#4a2430;"));
     layout->addWidget(body);
     layout->addStretch(1);
-    QLabel *footer = Text(QStringLiteral("Este aviso se fecha sozinho."), this);
+    QLabel *footer = text(QStringLiteral("Este aviso se fecha sozinho."), this);
     footer->setAlignment(Qt::AlignHCenter);
     footer->setStyleSheet(QStringLiteral("color:#9a6a76;font-size:8pt;"));
     layout->addWidget(footer);
@@ -78,7 +78,7 @@ void TfrmAdvice::paintEvent(QPaintEvent *) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(rect(), Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const QPainterPath card = CardPath(size());
+    const QPainterPath card = cardPath(size());
     QLinearGradient fill(0, 0, 0, height());
     fill.setColorAt(0.0, QColor(0xff, 0xfa, 0xfb));
     fill.setColorAt(1.0, QColor(0xfd, 0xe4, 0xea));
@@ -94,5 +94,5 @@ void TfrmAdvice::paintEvent(QPaintEvent *) {
     heart.setColorAt(1.0, QColor(0xa0, 0x12, 0x2c));
     p.setBrush(heart);
     p.setPen(QPen(QColor(0x7a, 0x0c, 0x22, 200), 1.2));
-    p.drawPath(HeartPath(badge));
+    p.drawPath(heartPath(badge));
 }

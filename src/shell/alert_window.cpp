@@ -42,7 +42,7 @@ TfrmAlert::TfrmAlert(QWidget *parent) : TformBasic(QStringLiteral("Alertas do pr
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    m_headerTextEdit = new QLineEdit(DefaultName(), clientArea());
+    m_headerTextEdit = new QLineEdit(defaultName(), clientArea());
     m_headerTextEdit->setObjectName(QStringLiteral("edtHeaderText"));
     m_headerTextEdit->setMinimumWidth(220);
     form->addRow(QStringLiteral("Titulo básico"), m_headerTextEdit);
@@ -76,7 +76,7 @@ TfrmAlert::TfrmAlert(QWidget *parent) : TformBasic(QStringLiteral("Alertas do pr
 
     m_stack = new TAlertStack(this);
     gSinkOwner = this;
-    SetAlertSink([this](const QString &mess, TAlertTypes tipo) { showAlert(mess, tipo); });
+    setAlertSink([this](const QString &mess, TAlertTypes tipo) { showAlert(mess, tipo); });
 }
 
 TfrmAlert::~TfrmAlert() {
@@ -84,15 +84,15 @@ TfrmAlert::~TfrmAlert() {
     disconnect(m_watcher, nullptr, this, nullptr);
     if (gSinkOwner == this) {
         gSinkOwner = nullptr;
-        SetAlertSink({});
+        setAlertSink({});
     }
 }
 
-QString TfrmAlert::DefaultName() {
+QString TfrmAlert::defaultName() {
     return QStringLiteral("Digite seu nome aqui");
 }
 
-QString TfrmAlert::TitleSuffix(TAlertTypes tipo) {
+QString TfrmAlert::titleSuffix(TAlertTypes tipo) {
     switch (tipo) {
     case talBasic:
         return QStringLiteral(" - Alerta Basico");
@@ -106,41 +106,41 @@ QString TfrmAlert::TitleSuffix(TAlertTypes tipo) {
     return QString();
 }
 
-void TfrmAlert::Inicializar(const QString &path) {
+void TfrmAlert::inicializar(const QString &path) {
     m_path = QDir::cleanPath(path) + QLatin1Char('/');
     m_inifileName = QDir(m_path).filePath(QStringLiteral("Alertas.ini"));
     m_ini = std::make_unique<TIniFile>(m_inifileName);
     m_initiated = true;
-    ReadIni();
+    readIni();
 }
 
-void TfrmAlert::ReadIni() {
+void TfrmAlert::readIni() {
     if (!m_initiated) return;
-    const double duration = m_ini->ReadFloat(kSection, kKeyDuration, kDefaultDuration);
+    const double duration = m_ini->readFloat(kSection, kKeyDuration, kDefaultDuration);
     m_durationSpin->setValue(static_cast<int>(std::lround(duration)));
-    m_headerTextEdit->setText(m_ini->ReadString(kSection, kKeyName, DefaultName()));
+    m_headerTextEdit->setText(m_ini->readString(kSection, kKeyName, defaultName()));
 }
 
 bool TfrmAlert::writeIni() {
     if (!m_initiated) return false;
-    SetTrace(QStringLiteral("ufrmAlert"), QStringLiteral("writeIni"),
+    setTrace(QStringLiteral("ufrmAlert"), QStringLiteral("writeIni"),
              QStringLiteral("Alertas.ini write"));
-    m_ini->WriteFloat(kSection, kKeyDuration, m_durationSpin->value());
-    m_ini->WriteString(kSection, kKeyName, m_headerTextEdit->text());
-    if (m_ini->UpdateFile()) return true;
-    ReportError(QStringLiteral("Não foi possível gravar ") + m_inifileName);
+    m_ini->writeFloat(kSection, kKeyDuration, m_durationSpin->value());
+    m_ini->writeString(kSection, kKeyName, m_headerTextEdit->text());
+    if (m_ini->updateFile()) return true;
+    reportError(QStringLiteral("Não foi possível gravar ") + m_inifileName);
     return false;
 }
 
-TAlertNotification *TfrmAlert::CreateAlerta(TAlertTypes tipo) {
+TAlertNotification *TfrmAlert::createAlerta(TAlertTypes tipo) {
     auto *notification = new TAlertNotification(this);
-    notification->setTitle(m_headerTextEdit->text() + TitleSuffix(tipo));
+    notification->setTitle(m_headerTextEdit->text() + titleSuffix(tipo));
     notification->setDisplayTime(m_durationSpin->value());
     m_stack->add(notification);
     return notification;
 }
 
-void TfrmAlert::HoldAlerts(bool hold) {
+void TfrmAlert::holdAlerts(bool hold) {
     m_hold = hold;
     if (hold)
         return;
@@ -154,7 +154,7 @@ void TfrmAlert::showAlert(const QString &mess, TAlertTypes tipo) {
         m_held.append({mess, tipo});
         return;
     }
-    TAlertNotification *notification = CreateAlerta(tipo);
+    TAlertNotification *notification = createAlerta(tipo);
     notification->setMessage(mess);
     notification->popup();
 }

@@ -18,7 +18,7 @@ class TIniFile;
 class TTextEntryWatcher;
 
 // The alert window: the settings of the alerts ("Alertas.ini") and the one place that shows them
-// as desktop notifications. It is the sink of ShowAlert while it lives.
+// as desktop notifications. It is the sink of showAlert while it lives.
 class TfrmAlert : public TformBasic {
     Q_OBJECT
 public:
@@ -27,20 +27,20 @@ public:
     explicit TfrmAlert(QWidget *parent = nullptr);
     ~TfrmAlert() override;
 
-    static QString DefaultName();
-    static QString TitleSuffix(TAlertTypes tipo);
+    static QString defaultName();
+    static QString titleSuffix(TAlertTypes tipo);
 
     // path is the settings folder; opens its "Alertas.ini" and reads it.
-    void Inicializar(const QString &path);
-    bool Initiated() const { return m_initiated; }
-    QString IniFileName() const { return m_inifileName; }
+    void inicializar(const QString &path);
+    bool initiated() const { return m_initiated; }
+    QString iniFileName() const { return m_inifileName; }
 
     // Both do nothing before Inicializar. writeIni is false when the file could not be written.
-    void ReadIni();
+    void readIni();
     bool writeIni();
 
     // A new notification for the level, titled and timed from the controls, on the stack.
-    TAlertNotification *CreateAlerta(TAlertTypes tipo);
+    TAlertNotification *createAlerta(TAlertTypes tipo);
     // Shows mess at level tipo; does not wait for the user.
     void showAlert(const QString &mess, TAlertTypes tipo);
 
@@ -48,7 +48,7 @@ public:
 
     // While held, alerts wait and then show in order on release: the start-up holds them so
     // that they come after the main window rather than before it.
-    void HoldAlerts(bool hold);
+    void holdAlerts(bool hold);
 
     QLineEdit *m_headerTextEdit = nullptr;
     QSpinBox *m_durationSpin = nullptr;

@@ -8,7 +8,7 @@
 
 namespace {
 
-QIcon FromFile(const QString &path) {
+QIcon fromFile(const QString &path) {
     if (!QFileInfo::exists(path))
         return {};
     QIcon icon(path);
@@ -58,23 +58,23 @@ private:
     QString m_letter;
 };
 
-QIcon BadgeIcon(const QColor &fill, const QString &letter) {
+QIcon badgeIcon(const QColor &fill, const QString &letter) {
     return QIcon(new TBadgeEngine(fill, letter));
 }
 
 } // namespace
 
-QIcon AppIcon(const QString &programFolder) {
-    QIcon icon = FromFile(programFolder + QStringLiteral("NorvaTools_Icon.ico"));
-    return icon.isNull() ? BadgeIcon(QColor(0x00, 0x80, 0x80), QStringLiteral("N")) : icon;
+QIcon appIcon(const QString &programFolder) {
+    QIcon icon = fromFile(programFolder + QStringLiteral("NorvaTools_Icon.ico"));
+    return icon.isNull() ? badgeIcon(QColor(0x00, 0x80, 0x80), QStringLiteral("N")) : icon;
 }
 
-QIcon KillerIcon(const QString &programFolder) {
-    QIcon icon = FromFile(programFolder + QStringLiteral("Killer.ico"));
-    return icon.isNull() ? BadgeIcon(QColor(0xb0, 0x20, 0x20), QStringLiteral("X")) : icon;
+QIcon killerIcon(const QString &programFolder) {
+    QIcon icon = fromFile(programFolder + QStringLiteral("Killer.ico"));
+    return icon.isNull() ? badgeIcon(QColor(0xb0, 0x20, 0x20), QStringLiteral("X")) : icon;
 }
 
-QIcon LassoIcon() {
+QIcon lassoIcon() {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);

@@ -5,6 +5,6 @@
 
 // The program's icons. A file of the same name beside the executable ("NorvaTools_Icon.ico",
 // "Killer.ico") takes precedence; without one the built-in drawing is used.
-QIcon AppIcon(const QString &programFolder);
-QIcon KillerIcon(const QString &programFolder);
-QIcon LassoIcon();
+QIcon appIcon(const QString &programFolder);
+QIcon killerIcon(const QString &programFolder);
+QIcon lassoIcon();

@@ -14,9 +14,9 @@ public:
 
     explicit TfrmFecharThreads(QWidget *parent = nullptr);
 
-    void ShowCount(int count);
-    void Advance();
-    bool ForceRequested() const { return m_force; }
+    void showCount(int count);
+    void advance();
+    bool forceRequested() const { return m_force; }
 
     QLabel *m_countLabel = nullptr;
     QProgressBar *m_threadsProgress = nullptr;

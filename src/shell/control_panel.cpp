@@ -29,8 +29,8 @@ TfrmControlPanel::TfrmControlPanel(QWidget *parent)
     m_panelPages->addTab(general, QStringLiteral("Processos"));
 }
 
-void TfrmControlPanel::AddPage(QWidget *window, const QString &caption) {
+void TfrmControlPanel::addPage(QWidget *window, const QString &caption) {
     auto *page = new QWidget(m_panelPages);
-    DockControl(window, page);
+    dockControl(window, page);
     m_panelPages->addTab(page, caption);
 }

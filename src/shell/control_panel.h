@@ -14,7 +14,7 @@ public:
     explicit TfrmControlPanel(QWidget *parent = nullptr);
 
     // Docks window into a new tab captioned caption.
-    void AddPage(QWidget *window, const QString &caption);
+    void addPage(QWidget *window, const QString &caption);
 
     QTabWidget *m_panelPages = nullptr;
     QCheckBox *m_askToKillCheck = nullptr;

@@ -40,7 +40,7 @@ TfrmCrashReport::TfrmCrashReport(QWidget *parent)
     resize(560, 420);
 }
 
-void TfrmCrashReport::Inicializar(const QString &settingsFolder) {
+void TfrmCrashReport::inicializar(const QString &settingsFolder) {
     QFile file(QDir(settingsFolder).filePath(QStringLiteral("Despejo.txt")));
     if (!file.open(QIODevice::ReadOnly)) {
         m_despejoLabel->setText(
@@ -55,6 +55,6 @@ void TfrmCrashReport::Inicializar(const QString &settingsFolder) {
     m_despejoLabel->setText(size > kMaxJournalBytes
                             ? QStringLiteral("Final do diário do último encerramento ordenado:")
                             : QStringLiteral("Diário do último encerramento ordenado:"));
-    m_despejoMemo->setPlainText(DecodeText(bytes).text);
+    m_despejoMemo->setPlainText(decodeText(bytes).text);
     m_despejoMemo->show();
 }

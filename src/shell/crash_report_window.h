@@ -14,7 +14,7 @@ public:
     explicit TfrmCrashReport(QWidget *parent = nullptr);
 
     // Reads "Despejo.txt" from settingsFolder.
-    void Inicializar(const QString &settingsFolder);
+    void inicializar(const QString &settingsFolder);
 
     QLabel *m_avisoLabel = nullptr;
     QLabel *m_despejoLabel = nullptr;

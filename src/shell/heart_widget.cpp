@@ -23,12 +23,12 @@ constexpr qreal kRimWidth = 1.4;
 // How far the picture lifts while the pointer is on it.
 constexpr int kLift = 10;
 
-QRectF HeartBox(const QWidget *widget) {
+QRectF heartBox(const QWidget *widget) {
     return QRectF(widget->rect()).adjusted(3, 3, -3, -3);
 }
 
-void PaintHeart(QPainter &painter, const QRectF &box) {
-    const QPainterPath heart = HeartPath(box);
+void paintHeart(QPainter &painter, const QRectF &box) {
+    const QPainterPath heart = heartPath(box);
     const double w = box.width(), h = box.height();
     // Light falls from the upper left: a warm centre fading to a deep rim.
     QRadialGradient body(box.left() + w * 0.36, box.top() + h * 0.30, w * 0.78);
@@ -56,7 +56,7 @@ void PaintHeart(QPainter &painter, const QRectF &box) {
 
 } // namespace
 
-QPainterPath HeartPath(const QRectF &box) {
+QPainterPath heartPath(const QRectF &box) {
     // Drawn on a 20 x 18.35 grid, then stretched to the box.
     const auto at = [&box](double x, double y) {
         return QPointF(box.left() + (x - 2.0) / 20.0 * box.width(),
@@ -75,7 +75,7 @@ QPainterPath HeartPath(const QRectF &box) {
     return path;
 }
 
-QRegion ShapeRegion(const QPainterPath &shape, const QSize &size, qreal penWidth) {
+QRegion shapeRegion(const QPainterPath &shape, const QSize &size, qreal penWidth) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -182,22 +182,22 @@ TfrmCorason::TfrmCorason(QWidget *parent) : QWidget(parent, Qt::Window) {
     m_image1->setGeometry(32, 48, 52, 51);
     m_image1->setToolTip(QStringLiteral("Clique para voltar ao Norva Tools"));
     m_maximumTop = m_image1->y();
-    m_image1->onEnter = [this] { PictureEnter(); };
-    m_image1->onLeave = [this] { PictureLeave(); };
+    m_image1->onEnter = [this] { pictureEnter(); };
+    m_image1->onLeave = [this] { pictureLeave(); };
     m_image1->onPress = [this] {
-        TrackPosition();
-        DropPicture();
+        trackPosition();
+        dropPicture();
     };
     m_image1->onClickHook = [this] {
-        TrackPosition();
+        trackPosition();
         if (restoreMainHook) restoreMainHook();
     };
 
-    BuildMenu();
-    ApplyBorder();
+    buildMenu();
+    applyBorder();
 
     m_closeAdviceTimer.setInterval(1000);
-    connect(&m_closeAdviceTimer, &QTimer::timeout, this, &TfrmCorason::OnCloseAdviceTick);
+    connect(&m_closeAdviceTimer, &QTimer::timeout, this, &TfrmCorason::onCloseAdviceTick);
     m_closeAdviceTimer.start();
 }
 
@@ -205,14 +205,14 @@ TfrmCorason::~TfrmCorason() {
     m_closeAdviceTimer.stop();
 }
 
-TfrmAdvice *TfrmCorason::Advice() const {
+TfrmAdvice *TfrmCorason::advice() const {
     return m_advice;
 }
 
-void TfrmCorason::BuildMenu() {
+void TfrmCorason::buildMenu() {
     m_utilsMenu = new QMenu(this);
     m_utilsMenu->setObjectName(QStringLiteral("pmUtils"));
-    connect(m_utilsMenu, &QMenu::aboutToShow, this, &TfrmCorason::PrepareMenu);
+    connect(m_utilsMenu, &QMenu::aboutToShow, this, &TfrmCorason::prepareMenu);
     const auto hook = [](const std::function<void()> &hook) {
         return [&hook] {
             if (hook) hook();
@@ -260,10 +260,10 @@ void TfrmCorason::BuildMenu() {
 
     m_endProgramAction =
         m_utilsMenu->addAction(QStringLiteral("Finalizar Aplicativo"), this, hook(endProgramHook));
-    PrepareMenu();
+    prepareMenu();
 }
 
-void TfrmCorason::PrepareMenu() {
+void TfrmCorason::prepareMenu() {
     m_playAction->setEnabled(bool(playerPlay));
     m_pauseAction->setEnabled(bool(playerPause));
     m_stopAction->setEnabled(bool(playerStop));
@@ -307,7 +307,7 @@ void TfrmCorason::PrepareMenu() {
     m_endProgramAction->setEnabled(bool(endProgramHook));
 }
 
-void TfrmCorason::ApplyBorder() {
+void TfrmCorason::applyBorder() {
     const bool wasVisible = isVisible();
     const QRect client = geometry();
     Qt::WindowFlags flags = Qt::Tool | Qt::WindowStaysOnTopHint;
@@ -317,7 +317,7 @@ void TfrmCorason::ApplyBorder() {
     if (m_bordered)
         clearMask();
     else
-        setMask(ShapeRegion(HeartPath(HeartBox(this)), size(), kRimWidth));
+        setMask(shapeRegion(heartPath(heartBox(this)), size(), kRimWidth));
     if (wasVisible) {
         // The heart stays where it is on the screen; only the frame comes or goes around it.
         setGeometry(client);
@@ -325,35 +325,35 @@ void TfrmCorason::ApplyBorder() {
     }
 }
 
-void TfrmCorason::ToggleActivation() {
+void TfrmCorason::toggleActivation() {
     m_bordered = !m_bordered;
-    ApplyBorder();
+    applyBorder();
     setToolTip(m_bordered ? QStringLiteral("Duplo clique para ativar o coração")
                          : QStringLiteral("O coração está ativo"));
     update();
 }
 
-void TfrmCorason::ShowCorason(const QString &where) {
+void TfrmCorason::showCorason(const QString &where) {
     ++m_corasonCount;
-    m_monitor = AttachedMonitorIndex(m_monitor);
+    m_monitor = attachedMonitorIndex(m_monitor);
     // Shown first: the frame, and so the size to keep on the monitor, is known only then.
     show();
-    PlaceFormAt(this, m_top, m_left, m_monitor);
+    placeFormAt(this, m_top, m_left, m_monitor);
     raise();
     m_mess = where;
     if (!m_showAdvice) {
         if (!m_advice) m_advice = new TfrmAdvice(this);
         m_advice->show();
-        PlaceForm(m_advice, 5, m_monitor);
+        placeForm(m_advice, 5, m_monitor);
         m_showAdvice = true;
     }
 }
 
-bool TfrmCorason::HideInto(const QWidget *main) {
-    m_monitor = AttachedMonitorIndex(m_monitor);
-    const int mainMonitor = main ? MonitorIndexOf(main) : m_monitor;
+bool TfrmCorason::hideInto(const QWidget *main) {
+    m_monitor = attachedMonitorIndex(m_monitor);
+    const int mainMonitor = main ? monitorIndexOf(main) : m_monitor;
     if (mainMonitor != m_monitor) {
-        ShowCorason(QStringLiteral("No monitor"));
+        showCorason(QStringLiteral("No monitor"));
         return isVisible();
     }
     // The first time the heart appears where the window was; later where it was left.
@@ -362,11 +362,11 @@ bool TfrmCorason::HideInto(const QWidget *main) {
         m_left = main->x();
         m_monitor = mainMonitor;
     }
-    ShowCorason(QStringLiteral("No ponto"));
+    showCorason(QStringLiteral("No ponto"));
     return isVisible();
 }
 
-void TfrmCorason::CloseCorason() {
+void TfrmCorason::closeCorason() {
     hide();
 }
 
@@ -374,35 +374,35 @@ void TfrmCorason::doOnAtual() {
     if (showShortcutsTreeHook) showShortcutsTreeHook(m_top + 300, m_left - 50);
 }
 
-void TfrmCorason::OnCloseAdviceTick() {
+void TfrmCorason::onCloseAdviceTick() {
     ++m_closeAdviceCount;
     if (m_closeAdviceCount < 8) return;
     if (m_advice) m_advice->close();
     m_closeAdviceTimer.stop();
 }
 
-void TfrmCorason::TrackPosition() {
-    m_monitor = MonitorIndexOf(this);
+void TfrmCorason::trackPosition() {
+    m_monitor = monitorIndexOf(this);
     m_top = y();
     m_left = x();
 }
 
-void TfrmCorason::PictureEnter() {
-    TrackPosition();
+void TfrmCorason::pictureEnter() {
+    trackPosition();
     if (m_image1->y() == m_maximumTop) m_image1->move(m_image1->x() - kLift, m_image1->y() - kLift);
 }
 
-void TfrmCorason::PictureLeave() {
+void TfrmCorason::pictureLeave() {
     // Lifting may take the picture from under a pointer near its lower edge; it comes down only
     // once the pointer is off both of its places, or it would flicker.
-    if (!PicturePlaces().contains(mapFromGlobal(QCursor::pos()))) DropPicture();
+    if (!picturePlaces().contains(mapFromGlobal(QCursor::pos()))) dropPicture();
 }
 
-void TfrmCorason::DropPicture() {
+void TfrmCorason::dropPicture() {
     if (m_image1->y() == m_maximumTop - kLift) m_image1->move(m_image1->x() + kLift, m_image1->y() + kLift);
 }
 
-QRect TfrmCorason::PicturePlaces() const {
+QRect TfrmCorason::picturePlaces() const {
     const QRect rest(m_image1->x(), m_maximumTop, m_image1->width(), m_image1->height());
     return rest.united(rest.translated(-kLift, -kLift));
 }
@@ -421,24 +421,24 @@ void TfrmCorason::paintEvent(QPaintEvent *) {
         p.fillRect(rect(), Qt::transparent);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    PaintHeart(p, HeartBox(this));
+    paintHeart(p, heartBox(this));
 }
 
 void TfrmCorason::enterEvent(QEnterEvent *) {
-    TrackPosition();
+    trackPosition();
 }
 
 void TfrmCorason::leaveEvent(QEvent *) {
-    DropPicture();
+    dropPicture();
 }
 
 void TfrmCorason::mouseMoveEvent(QMouseEvent *event) {
-    TrackPosition();
-    if (!PicturePlaces().contains(event->position().toPoint())) DropPicture();
+    trackPosition();
+    if (!picturePlaces().contains(event->position().toPoint())) dropPicture();
 }
 
 void TfrmCorason::mouseDoubleClickEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton) ToggleActivation();
+    if (event->button() == Qt::LeftButton) toggleActivation();
 }
 
 void TfrmCorason::contextMenuEvent(QContextMenuEvent *event) {

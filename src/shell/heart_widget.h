@@ -13,10 +13,10 @@ class QMenu;
 class TfrmAdvice;
 
 // The heart outline filling box.
-QPainterPath HeartPath(const QRectF &box);
+QPainterPath heartPath(const QRectF &box);
 // The window region of a shape drawn with antialiasing (and an outline of penWidth) in a window
 // of size: the pixels it covers at least half.
-QRegion ShapeRegion(const QPainterPath &shape, const QSize &size, qreal penWidth);
+QRegion shapeRegion(const QPainterPath &shape, const QSize &size, qreal penWidth);
 
 // The heart's picture: pressing it brings the main window back; it lifts while the pointer is on
 // it.
@@ -47,30 +47,30 @@ public:
     ~TfrmCorason() override;
 
     // Shows the widget at m_top/m_left on monitor m_monitor and, the first time, the advice window.
-    void ShowCorason(const QString &where);
+    void showCorason(const QString &where);
     // The main window's hide step: shows the widget for main, which is about to hide. True when
     // the widget is shown.
-    bool HideInto(const QWidget *main);
+    bool hideInto(const QWidget *main);
     // The main window's restore step: hides the widget, with or without its border.
-    void CloseCorason();
+    void closeCorason();
     // The floating shortcuts tree below and left of the widget's stored position.
     void doOnAtual();
 
     // A double click on the shape.
-    void ToggleActivation();
-    bool Bordered() const { return m_bordered; }
+    void toggleActivation();
+    bool bordered() const { return m_bordered; }
     // Enables the menu by its hooks and rebuilds the "Launcher" entry; runs as the menu opens.
-    void PrepareMenu();
+    void prepareMenu();
     // One tick of m_closeAdviceTimer.
-    void OnCloseAdviceTick();
+    void onCloseAdviceTick();
 
-    TfrmAdvice *Advice() const;
+    TfrmAdvice *advice() const;
     int monitor() const { return m_monitor; }
     int left() const { return m_left; }
     int top() const { return m_top; }
     QString mess() const { return m_mess; }
-    int CorasonCount() const { return m_corasonCount; }
-    bool ShowAdvice() const { return m_showAdvice; }
+    int corasonCount() const { return m_corasonCount; }
+    bool showAdvice() const { return m_showAdvice; }
 
     // Where the widget was last seen; the main window copies its own place in. A monitor number
     // that names no attached monitor (unplugged since) stands for the primary one.
@@ -112,14 +112,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void BuildMenu();
-    void ApplyBorder();
-    void TrackPosition();
-    void PictureEnter();
-    void PictureLeave();
-    void DropPicture();
+    void buildMenu();
+    void applyBorder();
+    void trackPosition();
+    void pictureEnter();
+    void pictureLeave();
+    void dropPicture();
     // The picture at rest and lifted, in the widget's coordinates.
-    QRect PicturePlaces() const;
+    QRect picturePlaces() const;
 
     QPointer<TfrmAdvice> m_advice;
     bool m_bordered = true;

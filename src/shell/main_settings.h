@@ -16,13 +16,13 @@ struct TMainSettings {
 };
 
 // Reads the stored values; a missing or unreadable key keeps its default.
-TMainSettings ReadMainSettings(TIniManager &doc);
+TMainSettings readMainSettings(TIniManager &doc);
 // Writes the keys in their saving order and saves the document with its description. False when
 // the file could not be written.
-bool SaveMainSettings(TIniManager &doc, const TMainSettings &settings);
+bool saveMainSettings(TIniManager &doc, const TMainSettings &settings);
 
 // The monitoring interval is kept within the spin box's range; the automatic one within 1..59
 // seconds (a zero interval would make the timers spin).
 inline constexpr int kIntervaloMin = 1;
 inline constexpr int kIntervaloMax = 60;
-int ClampAutoInterval(qint64 seconds);
+int clampAutoInterval(qint64 seconds);

@@ -45,29 +45,29 @@ const TNavTarget kNavTargets[] = {
 TfrmPrincNew::TfrmPrincNew(TOptions options, QWidget *parent)
     : QMainWindow(parent), m_options(std::move(options)) {
     setObjectName(QStringLiteral("frmPrincNew"));
-    m_folders = BuildAppFolders(m_options.roots, kTitle);
+    m_folders = buildAppFolders(m_options.roots, kTitle);
     // Documents are read before the alert window exists; what they report waits for it.
-    StartCollectingAlerts();
+    startCollectingAlerts();
     // The style window first: reading its settings sets the application's skin, and widgets
     // built after it are polished once, in that skin.
     m_style = new TfrmStyle(m_folders.DataManagerFolder);
-    BuildUi();
-    BindHeart();
-    BuildRollStrips();
+    buildUi();
+    bindHeart();
+    buildRollStrips();
 
     m_memPrincTimer.setInterval(1000);
-    connect(&m_memPrincTimer, &QTimer::timeout, this, &TfrmPrincNew::OnMemTick);
+    connect(&m_memPrincTimer, &QTimer::timeout, this, &TfrmPrincNew::onMemTick);
     m_memPrincTimer.start();
-    connect(&m_matadorTimer, &QTimer::timeout, this, &TfrmPrincNew::OnKillTick);
-    connect(&m_servicesTimer, &QTimer::timeout, this, &TfrmPrincNew::OnServicesTick);
+    connect(&m_matadorTimer, &QTimer::timeout, this, &TfrmPrincNew::onKillTick);
+    connect(&m_servicesTimer, &QTimer::timeout, this, &TfrmPrincNew::onServicesTick);
     m_idleTimer.setInterval(1000);
     m_hideFormTimer.setInterval(1000);
-    connect(&m_hideFormTimer, &QTimer::timeout, this, &TfrmPrincNew::OnHideTick);
-    UpdateTimerIntervals();
+    connect(&m_hideFormTimer, &QTimer::timeout, this, &TfrmPrincNew::onHideTick);
+    updateTimerIntervals();
 }
 
 TfrmPrincNew::~TfrmPrincNew() {
-    StopCollectingAlerts();
+    stopCollectingAlerts();
     // The reporter outlives the window; it must not call back into it.
     TMyException::instance().onExceptionHook = nullptr;
     // Left by a shutdown that stopped waiting, or by a window that never shut down.
@@ -79,23 +79,23 @@ TfrmPrincNew::~TfrmPrincNew() {
         qApp->removeEventFilter(m_shortcuts);
 }
 
-void TfrmPrincNew::RegisterWorker(IShutdownWorker *worker, std::function<void()> free) {
+void TfrmPrincNew::registerWorker(IShutdownWorker *worker, std::function<void()> free) {
     m_workers.push_back({worker, std::move(free)});
 }
 
 // ---- navigation ---------------------------------------------------------------------------
 
-void TfrmPrincNew::ShowPage(int page, const QString &header) {
+void TfrmPrincNew::showPage(int page, const QString &header) {
     if (page == pgConfig)
-        FillControlPanel();
+        fillControlPanel();
     m_mainPages->setCurrentIndex(page);
     m_headerLabel->setText(header);
     setWindowTitle(kTitle + QStringLiteral(" - ") + header);
 }
 
-QString TfrmPrincNew::HeaderText() const { return m_headerLabel->text(); }
+QString TfrmPrincNew::headerText() const { return m_headerLabel->text(); }
 
-void TfrmPrincNew::SelectNavPage(int index) {
+void TfrmPrincNew::selectNavPage(int index) {
     if (index < 0 || index >= static_cast<int>(std::size(kNavTargets)))
         return;
     if (m_mainPane->currentIndex() != index)
@@ -107,24 +107,24 @@ void TfrmPrincNew::SelectNavPage(int index) {
         m_scrollTimer.start();
     else
         m_scrollTimer.stop();
-    ShowPage(target.page, QString::fromUtf8(target.header));
+    showPage(target.page, QString::fromUtf8(target.header));
 }
 
-void TfrmPrincNew::NavButton(const QString &header, int page, int shortcuts, int lasso) {
+void TfrmPrincNew::navButton(const QString &header, int page, int shortcuts, int lasso) {
     if (shortcuts == 1)
-        RestoreShortcuts();
+        restoreShortcuts();
     else if (shortcuts == 2)
-        ForceShortcutsOff();
+        forceShortcutsOff();
     if (lasso == 1)
         m_lassoImage->setVisible(false);
     else if (lasso == 2)
         m_lassoImage->setVisible(true);
-    ShowPage(page, header);
+    showPage(page, header);
 }
 
 // ---- shortcuts ----------------------------------------------------------------------------
 
-void TfrmPrincNew::ForceShortcutsOff() {
+void TfrmPrincNew::forceShortcutsOff() {
     // Forcing twice must not take the forced state for the user's own.
     if (!m_shortcutsForced) {
         m_shortCutState = m_desabilitarTeclasCheck->isChecked();
@@ -133,16 +133,16 @@ void TfrmPrincNew::ForceShortcutsOff() {
     m_desabilitarTeclasCheck->setChecked(true);
 }
 
-void TfrmPrincNew::RestoreShortcuts() {
+void TfrmPrincNew::restoreShortcuts() {
     if (!m_shortcutsForced)
         return;
     m_shortcutsForced = false;
     m_desabilitarTeclasCheck->setChecked(m_shortCutState);
 }
 
-bool TfrmPrincNew::ShortcutsDisabled() const { return m_desabilitarTeclasCheck->isChecked(); }
+bool TfrmPrincNew::shortcutsDisabled() const { return m_desabilitarTeclasCheck->isChecked(); }
 
-void TfrmPrincNew::OnShortcut(TShortcutFilter::TShortcut shortcut) {
+void TfrmPrincNew::onShortcut(TShortcutFilter::TShortcut shortcut) {
     switch (shortcut) {
     case TShortcutFilter::scPlayPause:
         (playerBusyHook && playerBusyHook() ? m_pauseAction : m_playAction)->trigger();
@@ -155,7 +155,7 @@ void TfrmPrincNew::OnShortcut(TShortcutFilter::TShortcut shortcut) {
 
 // ---- settings controls --------------------------------------------------------------------
 
-void TfrmPrincNew::UpdateTimerIntervals() {
+void TfrmPrincNew::updateTimerIntervals() {
     const int seconds = m_intervaloSpin->value();
     m_windowTimer.setInterval(seconds * 1000);
     m_windowThreadTimer.setInterval(seconds * 1000);
@@ -165,18 +165,18 @@ void TfrmPrincNew::UpdateTimerIntervals() {
     m_winMarkThreadTimer.setInterval(seconds * 2000);
 }
 
-void TfrmPrincNew::OnIntervalChanged(int) {
-    UpdateTimerIntervals();
+void TfrmPrincNew::onIntervalChanged(int) {
+    updateTimerIntervals();
     // The automatic interval going in is what "Automatico" means; it does not undo itself.
     if (!m_applyingAuto)
         m_automaticoCheck->setChecked(false);
     m_ativoCheck->setChecked(false);
     if (setMarkMonitorHook)
         setMarkMonitorHook(false);
-    ShowAlert(QStringLiteral("Por favor reative os serviços manualmente. Obrigado!"), talBasic);
+    showAlert(QStringLiteral("Por favor reative os serviços manualmente. Obrigado!"), talBasic);
 }
 
-void TfrmPrincNew::OnAutomaticoChanged(bool on) {
+void TfrmPrincNew::onAutomaticoChanged(bool on) {
     if (!on)
         return;
     m_applyingAuto = true;
@@ -184,7 +184,7 @@ void TfrmPrincNew::OnAutomaticoChanged(bool on) {
     m_applyingAuto = false;
 }
 
-void TfrmPrincNew::OnAtivoChanged(bool on) {
+void TfrmPrincNew::onAtivoChanged(bool on) {
     m_ativarAction->setText(on ? QStringLiteral("Desativar") : QStringLiteral("Ativar"));
     // The services tick runs for every user: it also opens the gate of the work runs.
     for (QTimer *timer : {&m_windowTimer, &m_windowThreadTimer, &m_matadorTimer, &m_servicesTimer}) {
@@ -195,23 +195,23 @@ void TfrmPrincNew::OnAtivoChanged(bool on) {
     }
 }
 
-void TfrmPrincNew::OnKillTick() {
+void TfrmPrincNew::onKillTick() {
     if (!m_killMan || m_shuttingDown || m_restart > 3)
         return;
     ++m_restart;
-    m_killMan->StartKillRun();
+    m_killMan->startKillRun();
 }
 
-void TfrmPrincNew::OnServicesTick() {
+void TfrmPrincNew::onServicesTick() {
     // The services tick also opens the gate of the work runs.
     m_restart = 0;
-    m_servicesPage->Tick();
+    m_servicesPage->tick();
 }
 
-void TfrmPrincNew::OnSempreVisivelChanged(bool on) {
+void TfrmPrincNew::onSempreVisivelChanged(bool on) {
     // Through the window manager: changing Qt's window flags would make a new window (it blinks
     // and loses its place in the taskbar).
-    if (KeepAboveThroughManager(on)) return;
+    if (keepAboveThroughManager(on)) return;
     // No window manager to ask.
     m_keepAboveByManager = false;
     if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == on) return;
@@ -221,28 +221,28 @@ void TfrmPrincNew::OnSempreVisivelChanged(bool on) {
         show(); // changing the flags hides the window
 }
 
-bool TfrmPrincNew::KeepAboveThroughManager(bool on) {
+bool TfrmPrincNew::keepAboveThroughManager(bool on) {
     // Our window must be an X window of the desktop the platform layer talks to.
     if (QGuiApplication::platformName() != QLatin1String("xcb") ||
         (windowFlags() & Qt::WindowStaysOnTopHint))
         return false;
-    auto &desktop = norva::platform::SessionDesktop();
-    if (!desktop.HasDisplay()) return false;
+    auto &desktop = norva::platform::sessionDesktop();
+    if (!desktop.hasDisplay()) return false;
     const auto window = static_cast<norva::platform::TWindowHandle>(winId());
-    if (!desktop.SetKeepAbove(window, on)) return false;
+    if (!desktop.setKeepAbove(window, on)) return false;
     m_keepAboveByManager = true;
     return true;
 }
 
-void TfrmPrincNew::OnMemTick() {
+void TfrmPrincNew::onMemTick() {
     ++m_secondsRunning;
-    m_memMonitor->OnMemTick(m_secondsRunning);
+    m_memMonitor->onMemTick(m_secondsRunning);
 }
 
 // ---- window state -------------------------------------------------------------------------
 
-void TfrmPrincNew::BuildRollStrips() {
-    m_monitorI = MonitorIndexOf(this);
+void TfrmPrincNew::buildRollStrips() {
+    m_monitorI = monitorIndexOf(this);
     m_rollTop = y();
     m_rollLeft = x();
     TMainRollSites sites;
@@ -250,37 +250,37 @@ void TfrmPrincNew::BuildRollStrips() {
     sites.DragKiller = m_mainPane->widget(4);
     sites.Player = m_mainPane->widget(1);
     sites.Launcher = m_mainPane->widget(2);
-    m_rolls = CreateMainRollStrips(this, sites);
-    m_rollMenu = CreateRollPopup(this, [this] { SalvarFormato(); }, [this] { DefinirMonitor(); });
-    for (TRollImage *strip : m_rolls.All()) {
+    m_rolls = createMainRollStrips(this, sites);
+    m_rollMenu = createRollPopup(this, [this] { salvarFormato(); }, [this] { definirMonitor(); });
+    for (TRollImage *strip : m_rolls.all()) {
         strip->setPopupMenu(m_rollMenu);
         // After a roll the window goes back to its place on its monitor.
         connect(strip, &TRollImage::onAfterRoll, this,
-                [this] { PlaceFormAt(this, m_rollTop, m_rollLeft, m_monitorI); });
-        connect(strip, &TRollImage::OnAfterRollMove, this, [this] {
-            m_monitorI = MonitorIndexOf(this);
+                [this] { placeFormAt(this, m_rollTop, m_rollLeft, m_monitorI); });
+        connect(strip, &TRollImage::onAfterRollMove, this, [this] {
+            m_monitorI = monitorIndexOf(this);
             m_rollTop = y();
             m_rollLeft = x();
         });
     }
-    for (TRollImage *strip : m_rolls.All())
+    for (TRollImage *strip : m_rolls.all())
         strip->initialize();
 }
 
-void TfrmPrincNew::SalvarFormato() {
-    if (m_rollDoc && !m_rollDoc->SalvarFormato(m_rolls))
-        ShowAlert(QStringLiteral("Não foi possível gravar ") + m_rollDoc->FileName(), talWarning);
+void TfrmPrincNew::salvarFormato() {
+    if (m_rollDoc && !m_rollDoc->salvarFormato(m_rolls))
+        showAlert(QStringLiteral("Não foi possível gravar ") + m_rollDoc->fileName(), talWarning);
 }
 
-void TfrmPrincNew::DefinirMonitor() {
-    m_monitorI = MonitorIndexOf(this);
+void TfrmPrincNew::definirMonitor() {
+    m_monitorI = monitorIndexOf(this);
     m_rollTop = y();
     m_rollLeft = x();
-    if (m_rollDoc && !m_rollDoc->WriteMonitor(m_monitorI))
-        ShowAlert(QStringLiteral("Não foi possível gravar ") + m_rollDoc->FileName(), talWarning);
+    if (m_rollDoc && !m_rollDoc->writeMonitor(m_monitorI))
+        showAlert(QStringLiteral("Não foi possível gravar ") + m_rollDoc->fileName(), talWarning);
 }
 
-void TfrmPrincNew::BindHeart() {
+void TfrmPrincNew::bindHeart() {
     hideIntoWidgetHook = [this] {
         if (!m_corason) {
             m_corason = std::make_unique<TfrmCorason>();
@@ -296,14 +296,14 @@ void TfrmPrincNew::BindHeart() {
             };
             m_corason->endProgramHook = [this] {
                 show();
-                RequestOrderlyExit();
+                requestOrderlyExit();
             };
         }
-        return m_corason->HideInto(this);
+        return m_corason->hideInto(this);
     };
     closeWidgetHook = [this] {
         if (m_corason)
-            m_corason->CloseCorason();
+            m_corason->closeCorason();
     };
 }
 
@@ -321,7 +321,7 @@ void TfrmPrincNew::changeEvent(QEvent *event) {
     m_hideFormTimer.start();
 }
 
-void TfrmPrincNew::OnHideTick() {
+void TfrmPrincNew::onHideTick() {
     // The first tick only counts, so the window manager has finished the minimise or restore.
     if (m_hideFormCount < 2) {
         ++m_hideFormCount;
@@ -345,14 +345,14 @@ void TfrmPrincNew::OnHideTick() {
 void TfrmPrincNew::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
     // The manager forgets a window's state when it is hidden; it reads it again as it maps.
-    if (m_keepAboveByManager && m_sempreVisivelCheck->isChecked()) KeepAboveThroughManager(true);
+    if (m_keepAboveByManager && m_sempreVisivelCheck->isChecked()) keepAboveThroughManager(true);
     if (m_crashReport)
         m_crashReport->raise();
     m_rollTop = y();
     m_rollLeft = x();
 }
 
-void TfrmPrincNew::ToggleFromTray() {
+void TfrmPrincNew::toggleFromTray() {
     if (isVisible() && !isMinimized())
         hide();
     else
@@ -362,7 +362,7 @@ void TfrmPrincNew::ToggleFromTray() {
     activateWindow();
 }
 
-void TfrmPrincNew::RestoreFromOtherInstance() {
+void TfrmPrincNew::restoreFromOtherInstance() {
     if (m_shuttingDown)
         return;
     showNormal();
@@ -370,10 +370,10 @@ void TfrmPrincNew::RestoreFromOtherInstance() {
     activateWindow();
     // A window the window manager iconified may still look normal to Qt; ask the manager itself
     // to restore and activate our own window.
-    auto &desktop = norva::platform::SessionDesktop();
-    if (desktop.HasDisplay() && isVisible())
-        desktop.RestoreWindow(static_cast<norva::platform::TWindowHandle>(winId()));
-    SelectNavPage(1);
+    auto &desktop = norva::platform::sessionDesktop();
+    if (desktop.hasDisplay() && isVisible())
+        desktop.restoreWindow(static_cast<norva::platform::TWindowHandle>(winId()));
+    selectNavPage(1);
 }
 
 void TfrmPrincNew::closeEvent(QCloseEvent *event) {
@@ -388,10 +388,10 @@ void TfrmPrincNew::closeEvent(QCloseEvent *event) {
         return;
     }
     // A close may come from a strip's menu on this window: the shutdown waits for it to return.
-    RequestOrderlyExit();
+    requestOrderlyExit();
 }
 
-void TfrmPrincNew::RequestOrderlyExit() {
+void TfrmPrincNew::requestOrderlyExit() {
     if (m_shuttingDown || m_shutdownDone || m_exitQueued) return;
     if (m_sentinelInit) {
         // Asked while starting up: end as soon as the start-up is through.
@@ -403,12 +403,12 @@ void TfrmPrincNew::RequestOrderlyExit() {
     // heart's menu, "Fechar", the notification menu): that handler must be over before anything
     // is freed, so the shutdown starts from the event loop.
     m_exitQueued = true;
-    QMetaObject::invokeMethod(this, &TfrmPrincNew::RunOrderlyExit, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TfrmPrincNew::runOrderlyExit, Qt::QueuedConnection);
 }
 
-void TfrmPrincNew::RunOrderlyExit() {
+void TfrmPrincNew::runOrderlyExit() {
     m_exitQueued = false;
     // The shutdown runs here rather than from the close event: a hidden window may get none.
-    OrderlyShutdown();
+    orderlyShutdown();
     close();
 }

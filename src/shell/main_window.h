@@ -62,7 +62,7 @@ class TfrmPrincNew : public QMainWindow {
     Q_OBJECT
 public:
     struct TOptions {
-        TFolderRoots roots = SystemFolderRoots();
+        TFolderRoots roots = systemFolderRoots();
         QString version;          // empty: read from the executable
         bool showSplash = true;
         // Ends the program after the shutdown; the program entry quits its event loop.
@@ -73,7 +73,7 @@ public:
     ~TfrmPrincNew() override;
 
     // The ordered start-up. False when the program must end at once (access refused).
-    bool Inicializar();
+    bool inicializar();
 
     // Hooks that later tools plug in; empty means the tool is not there.
     // The access password prompt: true when the user may go on. Called at every start.
@@ -88,36 +88,36 @@ public:
 
     // Background managers the shutdown waits for, in the order kill list, main monitor, mark
     // monitor.
-    void RegisterWorker(IShutdownWorker *worker, std::function<void()> free);
+    void registerWorker(IShutdownWorker *worker, std::function<void()> free);
 
     // Navigation.
-    void SelectNavPage(int index);
-    void ShowPage(int page, const QString &header);
-    QString HeaderText() const;
+    void selectNavPage(int index);
+    void showPage(int page, const QString &header);
+    QString headerText() const;
 
     // Text entry forces the shortcuts off while it has the focus.
-    void ForceShortcutsOff();
-    void RestoreShortcuts();
-    bool ShortcutsDisabled() const;
+    void forceShortcutsOff();
+    void restoreShortcuts();
+    bool shortcutsDisabled() const;
 
     // Another start asked us to come to the front.
-    void RestoreFromOtherInstance();
+    void restoreFromOtherInstance();
     // The notification icon's click and "Restaurar".
-    void ToggleFromTray();
+    void toggleFromTray();
     // "Fechar": the orderly exit. It starts once the caller's handler has returned.
-    void RequestOrderlyExit();
+    void requestOrderlyExit();
 
-    const TAppFolders &Folders() const { return m_folders; }
-    TKillMan *KillMan() const { return m_killMan; }
-    TDragKiller *DragKiller() const { return m_dragKiller; }
-    TMemMonitor *MemMonitor() const { return m_memMonitor; }
-    TServicesPage *ServicesPage() const { return m_servicesPage; }
-    TIniManager *ProtectionList() const { return m_protectionList.get(); }
+    const TAppFolders &folders() const { return m_folders; }
+    TKillMan *killMan() const { return m_killMan; }
+    TDragKiller *dragKiller() const { return m_dragKiller; }
+    TMemMonitor *memMonitor() const { return m_memMonitor; }
+    TServicesPage *servicesPage() const { return m_servicesPage; }
+    TIniManager *protectionList() const { return m_protectionList.get(); }
     // Saves the main settings now (the kill dialog switches asking off).
-    bool SaveSettings();
-    const QStringList &Journal() const { return m_journal; }
-    int AutoInterval() const { return m_autoInterval; }
-    bool ShutdownDone() const { return m_shutdownDone; }
+    bool saveSettings();
+    const QStringList &journal() const { return m_journal; }
+    int autoInterval() const { return m_autoInterval; }
+    bool shutdownDone() const { return m_shutdownDone; }
 
     // State.
     QString m_canClose = QStringLiteral("No");
@@ -183,66 +183,66 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void BuildUi();
-    QWidget *BuildNavigationPane();
-    QWidget *BuildAberturaPage();
-    void BuildPages();
-    void BuildTray();
-    void BuildActions();
-    void BuildControlPanel();
-    void FillControlPanel();
-    void NavButton(const QString &header, int page, int shortcuts, int lasso);
-    void OpenHelp(const QString &file);
+    void buildUi();
+    QWidget *buildNavigationPane();
+    QWidget *buildAberturaPage();
+    void buildPages();
+    void buildTray();
+    void buildActions();
+    void buildControlPanel();
+    void fillControlPanel();
+    void navButton(const QString &header, int page, int shortcuts, int lasso);
+    void openHelp(const QString &file);
 
-    void ApplyMainSettings(const TMainSettings &settings);
-    TMainSettings CurrentSettings() const;
-    void OnIntervalChanged(int value);
-    void OnAtivoChanged(bool on);
-    void OnAutomaticoChanged(bool on);
-    void OnSempreVisivelChanged(bool on);
+    void applyMainSettings(const TMainSettings &settings);
+    TMainSettings currentSettings() const;
+    void onIntervalChanged(int value);
+    void onAtivoChanged(bool on);
+    void onAutomaticoChanged(bool on);
+    void onSempreVisivelChanged(bool on);
     // Stay-on-top set or cleared by the window manager; false when there is none to ask.
-    bool KeepAboveThroughManager(bool on);
-    void UpdateTimerIntervals();
-    void OnMemTick();
-    void OnKillTick();
-    void OnServicesTick();
-    void CreateKillMan();
-    void CreateMemMonitor();
-    void BindHeart();
-    void BuildRollStrips();
-    void SalvarFormato();
-    void DefinirMonitor();
-    void RegisterMonitorWorkers();
-    void OnHideTick();
-    void OnShortcut(TShortcutFilter::TShortcut shortcut);
-    void OnOSError(const QString &text);
-    void Splash(const QString &text, int progress);
+    bool keepAboveThroughManager(bool on);
+    void updateTimerIntervals();
+    void onMemTick();
+    void onKillTick();
+    void onServicesTick();
+    void createKillMan();
+    void createMemMonitor();
+    void bindHeart();
+    void buildRollStrips();
+    void salvarFormato();
+    void definirMonitor();
+    void registerMonitorWorkers();
+    void onHideTick();
+    void onShortcut(TShortcutFilter::TShortcut shortcut);
+    void onOsError(const QString &text);
+    void splash(const QString &text, int progress);
     // The start-up's steps, in the order Inicializar runs them.
-    void ResetStartState();
-    QStringList PrepareFolders();
-    void ApplyStyleAndOpenSettings();
-    void OpenProtectionList();
-    void OpenLog();
-    void ShowStartSplash();
-    void WarnUnwritableFolders(const QStringList &unwritable);
-    void ShowFirstPages();
-    void ScanProcessesAtStart();
-    void FinishStartSplash();
-    bool CheckAccessThenCrashMarker();
-    void OpenForUser();
-    void RestoreRollStates();
-    void InstallShortcuts();
-    void StartMonitors();
-    void FinishStart();
-    void HandleCrashMarker();
-    void ShowCrashReport();
+    void resetStartState();
+    QStringList prepareFolders();
+    void applyStyleAndOpenSettings();
+    void openProtectionList();
+    void openLog();
+    void showStartSplash();
+    void warnUnwritableFolders(const QStringList &unwritable);
+    void showFirstPages();
+    void scanProcessesAtStart();
+    void finishStartSplash();
+    bool checkAccessThenCrashMarker();
+    void openForUser();
+    void restoreRollStates();
+    void installShortcuts();
+    void startMonitors();
+    void finishStart();
+    void handleCrashMarker();
+    void showCrashReport();
 
-    void RunOrderlyExit();
-    void OrderlyShutdown();
-    void ShutdownSteps();
-    void Journal(const QString &line) { m_journal << line; }
-    void SaveJournal();
-    void Terminate(int exitCode);
+    void runOrderlyExit();
+    void orderlyShutdown();
+    void shutdownSteps();
+    void journal(const QString &line) { m_journal << line; }
+    void saveJournal();
+    void terminate(int exitCode);
 
     TOptions m_options;
     TAppFolders m_folders;

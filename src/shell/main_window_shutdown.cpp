@@ -30,36 +30,36 @@ const QString kTitle = QStringLiteral("Norva Tools");
 
 // One round of waiting: pending messages, or a millisecond's pause when there are none, so the
 // bound of rounds is also a bound of time.
-void WaitRound() {
+void waitRound() {
     QEventLoop loop;
     QTimer::singleShot(1, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
-QString ErrorText(std::exception_ptr error) { return ErrorInfoOf(error).message; }
+QString errorText(std::exception_ptr error) { return errorInfoOf(error).message; }
 } // namespace
 
-void TfrmPrincNew::OrderlyShutdown() {
+void TfrmPrincNew::orderlyShutdown() {
     if (m_shuttingDown || m_shutdownDone)
         return;
     m_shuttingDown = true;
     int exitCode = 0;
     try {
-        ShutdownSteps();
+        shutdownSteps();
     } catch (...) {
         // Something escaped the steps: the journal still says how far it got, and the exit
         // code says it went wrong.
-        TMyException::instance().AppException(std::current_exception());
-        Journal(QStringLiteral("Shutdown failure: ") + ErrorText(std::current_exception()));
-        SaveJournal();
+        TMyException::instance().appException(std::current_exception());
+        journal(QStringLiteral("Shutdown failure: ") + errorText(std::current_exception()));
+        saveJournal();
         exitCode = 1;
     }
     m_shutdownDone = true;
     m_shuttingDown = false;
-    Terminate(exitCode);
+    terminate(exitCode);
 }
 
-void TfrmPrincNew::ShutdownSteps() {
+void TfrmPrincNew::shutdownSteps() {
     // Preparation: the timers stop and a small splash says so.
     m_fecharButton->setEnabled(false);
     m_memPrincTimer.stop();
@@ -75,17 +75,17 @@ void TfrmPrincNew::ShutdownSteps() {
         if (m_options.showSplash) {
             splash = new TformSplash;
             splash->setWindowTitle(QStringLiteral("Finalizando o Norva Tools"));
-            splash->SetIcon(KillerIcon(m_folders.ProgramFolder));
-            splash->SetVersionText(m_version);
-            splash->HideTimeLabels();
+            splash->setIcon(killerIcon(m_folders.ProgramFolder));
+            splash->setVersionText(m_version);
+            splash->hideTimeLabels();
             splash->show();
         }
         auto step = [splash](const QString &text, int progress) {
             if (!splash)
                 return;
             if (!text.isEmpty())
-                splash->ChangeWorkInfo(text);
-            splash->SetProgress(progress);
+                splash->changeWorkInfo(text);
+            splash->setProgress(progress);
             splash->repaint();
         };
         step(QStringLiteral("Parando serviços"), 10);
@@ -105,7 +105,7 @@ void TfrmPrincNew::ShutdownSteps() {
         closeWidgetHook();
     m_corason.reset();
     trayIcon->hide();
-    Journal(QStringLiteral("DoClose ok"));
+    journal(QStringLiteral("DoClose ok"));
 
     // Background work ends before anything it uses is freed.
     for (QTimer *timer : {&m_idleTimer, &m_servicesTimer, &m_windowTimer, &m_winMarkTimer, &m_matadorTimer,
@@ -114,21 +114,21 @@ void TfrmPrincNew::ShutdownSteps() {
     try {
         TfrmFecharThreads window;
         window.show();
-        const TWaitOutcome outcome = StopWorkers(
+        const TWaitOutcome outcome = stopWorkers(
             m_workers, TfrmFecharThreads::kMaxRounds,
             [&window](const std::vector<int> &counts) {
                 for (int count : counts)
-                    window.ShowCount(count);
-                WaitRound();
-                window.Advance();
+                    window.showCount(count);
+                waitRound();
+                window.advance();
             },
-            [&window] { return window.ForceRequested(); });
+            [&window] { return window.forceRequested(); });
         if (!outcome.allStopped)
-            AddLog(QStringLiteral("Fechamento sem esperar o fim dos trabalhos em andamento"));
+            addLog(QStringLiteral("Fechamento sem esperar o fim dos trabalhos em andamento"));
         window.close();
-        Journal(QStringLiteral("FechaThread ok"));
+        journal(QStringLiteral("FechaThread ok"));
     } catch (...) {
-        Journal(QStringLiteral("FechaThread Fail"));
+        journal(QStringLiteral("FechaThread Fail"));
     }
 
     // The control panel's windows.
@@ -138,11 +138,11 @@ void TfrmPrincNew::ShutdownSteps() {
             m_controlPanel = nullptr;
             m_alert = nullptr;
         }
-        Journal(QStringLiteral("Alert iNetConnection OK"));
+        journal(QStringLiteral("Alert iNetConnection OK"));
     } catch (...) {
-        SetTraceStep(QStringLiteral("iNetConnection close failure"));
-        TMyException::instance().RegisterException();
-        Journal(QStringLiteral("iNetConnection close failure"));
+        setTraceStep(QStringLiteral("iNetConnection close failure"));
+        TMyException::instance().registerException();
+        journal(QStringLiteral("iNetConnection close failure"));
     }
 
     // The tool windows. Those of the tools that are here are freed with their pages.
@@ -155,29 +155,29 @@ void TfrmPrincNew::ShutdownSteps() {
             if (!m_style->parentWidget())
                 delete m_style.data();
         }
-        Journal(QStringLiteral("FechaForms OK"));
+        journal(QStringLiteral("FechaForms OK"));
     } catch (...) {
-        const QString text = QStringLiteral("frmAlert failure: ") + ErrorText(std::current_exception());
-        TMyException::instance().SetiLogString(text);
-        Journal(text);
+        const QString text = QStringLiteral("frmAlert failure: ") + errorText(std::current_exception());
+        TMyException::instance().setiLogString(text);
+        journal(text);
     }
 
     // The crash mark.
-    if (!TCrashMarker(m_folders.SettingsFolder).MarkOrderlyEnd()) {
-        SetTraceStep(QStringLiteral("SetCrash failure"));
-        TMyException::instance().RegisterException();
-        Journal(QStringLiteral("SetCrash failure"));
+    if (!TCrashMarker(m_folders.SettingsFolder).markOrderlyEnd()) {
+        setTraceStep(QStringLiteral("SetCrash failure"));
+        TMyException::instance().registerException();
+        journal(QStringLiteral("SetCrash failure"));
     }
 
     // The main settings.
-    SaveSettings();
+    saveSettings();
 
     // The pending log lines.
-    if (WriteLog(QStringLiteral("Log do sistema"), PendingLogLines(), LogFile(),
+    if (writeLog(QStringLiteral("Log do sistema"), pendingLogLines(), logFile(),
                  QStringLiteral("OK")))
-        Journal(QStringLiteral("IniWrite ok"));
+        journal(QStringLiteral("IniWrite ok"));
     else
-        Journal(QStringLiteral("IniWrite failure"));
+        journal(QStringLiteral("IniWrite failure"));
 
     // The controls.
     try {
@@ -187,23 +187,23 @@ void TfrmPrincNew::ShutdownSteps() {
             m_shortcuts = nullptr;
         }
         delete takeCentralWidget();
-        Journal(QStringLiteral("Control free ok"));
+        journal(QStringLiteral("Control free ok"));
     } catch (...) {
-        Journal(QStringLiteral("Control free failure"));
+        journal(QStringLiteral("Control free failure"));
     }
 
     // Active screen-rest configurations come with the screen rest.
-    Journal(QStringLiteral("Descanso free OK"));
+    journal(QStringLiteral("Descanso free OK"));
 
-    SaveJournal();
+    saveJournal();
 }
 
-void TfrmPrincNew::SaveJournal() {
-    const QString text = JoinLinesCrLf(m_journal);
-    WriteFileAtomically(m_folders.SettingsFolder + QStringLiteral("Despejo.txt"), text.toUtf8());
+void TfrmPrincNew::saveJournal() {
+    const QString text = joinLinesCrLf(m_journal);
+    writeFileAtomically(m_folders.SettingsFolder + QStringLiteral("Despejo.txt"), text.toUtf8());
 }
 
-void TfrmPrincNew::Terminate(int exitCode) {
+void TfrmPrincNew::terminate(int exitCode) {
     if (m_options.terminate)
         m_options.terminate(exitCode);
 }

@@ -62,69 +62,69 @@ private:
 };
 } // namespace
 
-void TfrmPrincNew::Splash(const QString &text, int progress) {
+void TfrmPrincNew::splash(const QString &text, int progress) {
     if (!m_splash)
         return;
-    m_splash->ChangeWorkInfo(text);
-    m_splash->AddInfo(text);
-    m_splash->SetProgress(progress);
+    m_splash->changeWorkInfo(text);
+    m_splash->addInfo(text);
+    m_splash->setProgress(progress);
 }
 
-bool TfrmPrincNew::Inicializar() {
-    ResetStartState();
-    const QStringList unwritable = PrepareFolders();
+bool TfrmPrincNew::inicializar() {
+    resetStartState();
+    const QStringList unwritable = prepareFolders();
     // The kill list, then the monitors' workers (the shutdown waits for them in that order).
-    CreateKillMan();
-    RegisterMonitorWorkers();
-    ApplyStyleAndOpenSettings();
-    OpenProtectionList();
-    OpenLog();
-    ShowStartSplash();
-    Splash(QStringLiteral("Inicializando o aplicativo..."), 2);
-    BuildControlPanel();
-    WarnUnwritableFolders(unwritable);
-    Splash(QStringLiteral("Forms básicos criados..."), 10);
-    Splash(QStringLiteral("Criação do log concluida"), 15);
-    ShowFirstPages();
-    ScanProcessesAtStart();
-    FinishStartSplash();
+    createKillMan();
+    registerMonitorWorkers();
+    applyStyleAndOpenSettings();
+    openProtectionList();
+    openLog();
+    showStartSplash();
+    splash(QStringLiteral("Inicializando o aplicativo..."), 2);
+    buildControlPanel();
+    warnUnwritableFolders(unwritable);
+    splash(QStringLiteral("Forms básicos criados..."), 10);
+    splash(QStringLiteral("Criação do log concluida"), 15);
+    showFirstPages();
+    scanProcessesAtStart();
+    finishStartSplash();
     // Centred on the first monitor.
-    PlaceForm(this, 5, 0);
-    if (!CheckAccessThenCrashMarker())
+    placeForm(this, 5, 0);
+    if (!checkAccessThenCrashMarker())
         return false;
-    OpenForUser();
-    RestoreRollStates();
-    InstallShortcuts();
-    StartMonitors();
-    FinishStart();
+    openForUser();
+    restoreRollStates();
+    installShortcuts();
+    startMonitors();
+    finishStart();
     return true;
 }
 
 // Window state, shortcuts, the error reporter and the version.
-void TfrmPrincNew::ResetStartState() {
+void TfrmPrincNew::resetStartState() {
     setWindowState(Qt::WindowNoState);
     m_hideFormCount = 1;
     m_desabilitarTeclasCheck->setChecked(false);
     m_shortCutState = false;
-    TMyException::instance().onExceptionHook = [this](const QString &text) { OnOSError(text); };
+    TMyException::instance().onExceptionHook = [this](const QString &text) { onOsError(text); };
     m_canClose = QStringLiteral("No");
 
     m_version = m_options.version;
     if (m_version.isEmpty())
-        m_version = VersionValue(QStringLiteral("FileVersion"),
-                                ReadVersionInfo(QCoreApplication::applicationFilePath()));
+        m_version = versionValue(QStringLiteral("FileVersion"),
+                                readVersionInfo(QCoreApplication::applicationFilePath()));
 }
 
 // Sets and creates the folders; returns those the settings cannot be written to.
-QStringList TfrmPrincNew::PrepareFolders() {
-    SetAppFolders(m_folders);
-    for (const QString &failed : CreateAppFolders(m_folders))
-        AddLog(QStringLiteral("Não foi possível criar a pasta ") + failed);
+QStringList TfrmPrincNew::prepareFolders() {
+    setAppFolders(m_folders);
+    for (const QString &failed : createAppFolders(m_folders))
+        addLog(QStringLiteral("Não foi possível criar a pasta ") + failed);
     // Every save there would fail, and the log with them: said once, when alerts can show.
-    return UnwritableSettingsFolders(m_folders);
+    return unwritableSettingsFolders(m_folders);
 }
 
-void TfrmPrincNew::ApplyStyleAndOpenSettings() {
+void TfrmPrincNew::applyStyleAndOpenSettings() {
     // The style window (made with the window, so its skin was there before any widget was
     // polished) applies its style to the main window.
     m_style->aplicarStilo(this);
@@ -133,7 +133,7 @@ void TfrmPrincNew::ApplyStyleAndOpenSettings() {
 }
 
 // The protection list, seeded from a template beside the executable.
-void TfrmPrincNew::OpenProtectionList() {
+void TfrmPrincNew::openProtectionList() {
     const QString protectName = QStringLiteral("ProtectList.iniEx");
     const QString protectUser = m_folders.SettingsFolder + protectName;
     const QString protectTemplate = m_folders.ProgramFolder + protectName;
@@ -143,80 +143,80 @@ void TfrmPrincNew::OpenProtectionList() {
         m_folders.SettingsFolder, QStringLiteral("ProtectList"), QStringLiteral(".iniEx"));
 }
 
-void TfrmPrincNew::OpenLog() {
-    SetLogFile(m_folders.SettingsFolder + QStringLiteral("Log.log"));
-    AddLog(QStringLiteral("Inicialização do procedimento"));
+void TfrmPrincNew::openLog() {
+    setLogFile(m_folders.SettingsFolder + QStringLiteral("Log.log"));
+    addLog(QStringLiteral("Inicialização do procedimento"));
 }
 
-void TfrmPrincNew::ShowStartSplash() {
+void TfrmPrincNew::showStartSplash() {
     if (!m_options.showSplash)
         return;
     m_splash = new TformSplash;
     m_splash->setAttribute(Qt::WA_DeleteOnClose);
     m_splash->setWindowTitle(QStringLiteral("Iniciando o Norva Tools"));
-    m_splash->SetIcon(AppIcon(m_folders.ProgramFolder));
-    m_splash->SetWelcomeText(QStringLiteral("Bem-vindo ao Norva Tools"));
-    m_splash->SetVersionText(m_version);
-    m_splash->StartClock();
+    m_splash->setIcon(appIcon(m_folders.ProgramFolder));
+    m_splash->setWelcomeText(QStringLiteral("Bem-vindo ao Norva Tools"));
+    m_splash->setVersionText(m_version);
+    m_splash->startClock();
     m_splash->show();
 }
 
-void TfrmPrincNew::WarnUnwritableFolders(const QStringList &unwritable) {
+void TfrmPrincNew::warnUnwritableFolders(const QStringList &unwritable) {
     if (unwritable.isEmpty())
         return;
     const QString text = QStringLiteral("Não é possível gravar em %1. As configurações não "
                                         "serão salvas.")
                              .arg(unwritable.join(QStringLiteral(", ")));
-    AddLog(text);
+    addLog(text);
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    ShowAlert(text, talWarning);
+    showAlert(text, talWarning);
 }
 
 // Navigation and pages.
-void TfrmPrincNew::ShowFirstPages() {
-    SelectNavPage(0);
-    Splash(QStringLiteral("Dados do aplicativo inicializados..."), 25);
-    ShowPage(pgPrinc, QStringLiteral("Abertura"));
+void TfrmPrincNew::showFirstPages() {
+    selectNavPage(0);
+    splash(QStringLiteral("Dados do aplicativo inicializados..."), 25);
+    showPage(pgPrinc, QStringLiteral("Abertura"));
     m_killerCancel->pages()->setCurrentIndex(0);
-    Splash(QStringLiteral("Páginas criadas..."), 35);
-    Splash(QStringLiteral("Procurando processos... Aguarde por favor!"), 35);
+    splash(QStringLiteral("Páginas criadas..."), 35);
+    splash(QStringLiteral("Procurando processos... Aguarde por favor!"), 35);
 }
 
 // The first full scan of the main process monitor.
-void TfrmPrincNew::ScanProcessesAtStart() {
-    AddLog(QStringLiteral("Inicialização completa... buscando janelas abertas..."));
+void TfrmPrincNew::scanProcessesAtStart() {
+    addLog(QStringLiteral("Inicialização completa... buscando janelas abertas..."));
     m_splashStart = QDateTime::currentDateTime();
     if (m_splash) {
-        m_splash->SetStartTime(m_splashStart);
+        m_splash->setStartTime(m_splashStart);
         // The scan counts its updates against a maximum of 300.
         m_memMonitor->progressHook = [this](int count) {
             if (m_splash)
-                m_splash->SetProgress(35 + count * 40 / 300);
+                m_splash->setProgress(35 + count * 40 / 300);
         };
     }
-    m_memMonitor->StartupFill();
+    m_memMonitor->startupFill();
     m_memMonitor->progressHook = nullptr;
-    AddLog(QStringLiteral("busca de janelas abertas completa..."));
+    addLog(QStringLiteral("busca de janelas abertas completa..."));
     m_splashEnd = QDateTime::currentDateTime();
     if (m_splash)
-        m_splash->SetEndTime(m_splashEnd);
+        m_splash->setEndTime(m_splashEnd);
 }
 
 // The automatic interval is what the scan took, in whole seconds.
-void TfrmPrincNew::FinishStartSplash() {
-    Splash(QStringLiteral("Inicialização concluida..."), 75);
-    AddLog(QStringLiteral("Lendo e aplicando configurações do usuário"));
-    Splash(QStringLiteral("Leitura do ini finalizada"), 100);
+void TfrmPrincNew::finishStartSplash() {
+    splash(QStringLiteral("Inicialização concluida..."), 75);
+    addLog(QStringLiteral("Lendo e aplicando configurações do usuário"));
+    splash(QStringLiteral("Leitura do ini finalizada"), 100);
     if (m_splash) {
-        m_splash->StopClock();
-        m_splash->HideTimeLabels();
+        m_splash->stopClock();
+        m_splash->hideTimeLabels();
     }
-    m_autoInterval = ClampAutoInterval(m_splashStart.secsTo(m_splashEnd) % 60);
+    m_autoInterval = clampAutoInterval(m_splashStart.secsTo(m_splashEnd) % 60);
 }
 
 // Access, then the crash marker; false when access is refused.
-bool TfrmPrincNew::CheckAccessThenCrashMarker() {
-    AddLog(QStringLiteral("Tratamento de Crash"));
+bool TfrmPrincNew::checkAccessThenCrashMarker() {
+    addLog(QStringLiteral("Tratamento de Crash"));
     if (accessPromptHook && !accessPromptHook()) {
         m_canClose = QStringLiteral("Can");
         m_shutdownDone = true; // nothing was started that needs an orderly end
@@ -224,17 +224,17 @@ bool TfrmPrincNew::CheckAccessThenCrashMarker() {
             m_splash->close();
         return false;
     }
-    HandleCrashMarker();
+    handleCrashMarker();
     return true;
 }
 
-void TfrmPrincNew::OpenForUser() {
+void TfrmPrincNew::openForUser() {
     m_sentinelInit = false;
     trayIcon->setVisible(true);
     if (QSystemTrayIcon::supportsMessages() && QSystemTrayIcon::isSystemTrayAvailable())
         trayIcon->showMessage(QStringLiteral("Vemi App"), kTitle);
     m_idleTimer.start();
-    AddLog(QStringLiteral("Abrindo app para o usuário..."));
+    addLog(QStringLiteral("Abrindo app para o usuário..."));
     setWindowTitle(kTitle);
     if (m_splash) {
         m_splash->close();
@@ -243,42 +243,42 @@ void TfrmPrincNew::OpenForUser() {
 }
 
 // The roll document and the stored states of the strips.
-void TfrmPrincNew::RestoreRollStates() {
+void TfrmPrincNew::restoreRollStates() {
     m_rollDoc = std::make_unique<TRollDocument>(m_folders.SettingsFolder);
-    if (const TRollStates states = m_rollDoc->Apply(m_rolls); states.Monitor)
+    if (const TRollStates states = m_rollDoc->apply(m_rolls); states.Monitor)
         m_monitorI = *states.Monitor;
 }
 
-void TfrmPrincNew::InstallShortcuts() {
-    m_shortcuts = new TShortcutFilter(this, [this] { return ShortcutsDisabled(); }, this);
-    connect(m_shortcuts, &TShortcutFilter::shortcut, this, &TfrmPrincNew::OnShortcut);
+void TfrmPrincNew::installShortcuts() {
+    m_shortcuts = new TShortcutFilter(this, [this] { return shortcutsDisabled(); }, this);
+    connect(m_shortcuts, &TShortcutFilter::shortcut, this, &TfrmPrincNew::onShortcut);
     qApp->installEventFilter(m_shortcuts);
 }
 
-void TfrmPrincNew::StartMonitors() {
+void TfrmPrincNew::startMonitors() {
     // The main monitor follows "Ativo".
-    OnAtivoChanged(m_ativoCheck->isChecked());
+    onAtivoChanged(m_ativoCheck->isChecked());
     // The services are asked once as soon as the window is on screen, so their page tells at
     // once whether a service manager answers rather than after the first services tick.
     new TAfterFirstPaint(this, [this] {
-        if (!m_shuttingDown && !m_shutdownDone) m_servicesPage->Tick();
+        if (!m_shuttingDown && !m_shutdownDone) m_servicesPage->tick();
     });
 }
 
-void TfrmPrincNew::FinishStart() {
+void TfrmPrincNew::finishStart() {
     // A crash report stays in front; the main window steps aside.
     if (m_crashReport) {
         m_crashReport->raise();
-        m_rolls.Vert->RollForm(RollIn);
+        m_rolls.Vert->rollForm(RollIn);
         move(20, 20);
     }
     // The monitors' states, for pausing and resuming them around idleness.
     m_mainState = m_ativoCheck->isChecked();
     m_markState = m_memMonitor->m_winMarkAtivoCheck->isChecked();
     // Alerts of the start-up show once the main window is up.
-    QTimer::singleShot(0, m_alert, [alert = m_alert] { alert->HoldAlerts(false); });
+    QTimer::singleShot(0, m_alert, [alert = m_alert] { alert->holdAlerts(false); });
     if (m_exitPending)
-        QTimer::singleShot(0, this, &TfrmPrincNew::RequestOrderlyExit);
+        QTimer::singleShot(0, this, &TfrmPrincNew::requestOrderlyExit);
 }
 
 namespace {
@@ -286,11 +286,11 @@ namespace {
 class TMonitorWorker : public IShutdownWorker {
 public:
     TMonitorWorker(TMemMonitor &monitor, bool mark) : m_monitor(monitor), m_mark(mark) {}
-    int ThreadCount() const override {
-        return m_mark ? m_monitor.MarkThreads() : m_monitor.MainThreads();
+    int threadCount() const override {
+        return m_mark ? m_monitor.markThreads() : m_monitor.mainThreads();
     }
     // Passes see the closing flag and stop at the next entry.
-    void CancelWork() override {}
+    void cancelWork() override {}
 
 private:
     TMemMonitor &m_monitor;
@@ -301,26 +301,26 @@ private:
 class TKillManWorker : public IShutdownWorker {
 public:
     explicit TKillManWorker(TKillMan &killMan) : m_killMan(killMan) {}
-    int ThreadCount() const override { return m_killMan.threadCount(); }
-    void CancelWork() override { m_killMan.CancelWork(); }
+    int threadCount() const override { return m_killMan.threadCount(); }
+    void cancelWork() override { m_killMan.cancelWork(); }
 
 private:
     TKillMan &m_killMan;
 };
 } // namespace
 
-void TfrmPrincNew::RegisterMonitorWorkers() {
+void TfrmPrincNew::registerMonitorWorkers() {
     m_mainMonitorWorker = std::make_unique<TMonitorWorker>(*m_memMonitor, false);
     m_markMonitorWorker = std::make_unique<TMonitorWorker>(*m_memMonitor, true);
-    RegisterWorker(m_mainMonitorWorker.get(), [this] { m_memMonitor->FreeMain(); });
-    RegisterWorker(m_markMonitorWorker.get(), [this] { m_memMonitor->FreeMark(); });
+    registerWorker(m_mainMonitorWorker.get(), [this] { m_memMonitor->freeMain(); });
+    registerWorker(m_markMonitorWorker.get(), [this] { m_memMonitor->freeMark(); });
 }
 
-void TfrmPrincNew::CreateKillMan() {
+void TfrmPrincNew::createKillMan() {
     m_killMan = new TKillMan(m_folders.DataFolder);
     m_killWorker = std::make_unique<TKillManWorker>(*m_killMan);
-    RegisterWorker(m_killWorker.get(), [this] {
-        m_memMonitor->FreePidResume();
+    registerWorker(m_killWorker.get(), [this] {
+        m_memMonitor->freePidResume();
         delete m_dragKiller;
         m_dragKiller = nullptr;
         delete m_killMan;
@@ -329,30 +329,30 @@ void TfrmPrincNew::CreateKillMan() {
 
     // The drag-and-drop killer on the cancelling page.
     m_dragKiller = new TDragKiller(*m_killMan, m_killerCancel);
-    m_dragKiller->CreateIcon(m_killerCancel->areaPage(), m_folders.ProgramFolder);
+    m_dragKiller->createIcon(m_killerCancel->areaPage(), m_folders.ProgramFolder);
     m_dragKiller->askToKillHook = [this] { return m_askToKill; };
     m_dragKiller->setAskToKillOffHook = [this] {
         m_askToKill = false;
         m_controlPanel->m_askToKillCheck->setChecked(false);
-        SaveSettings();
+        saveSettings();
     };
 }
 
-bool TfrmPrincNew::SaveSettings() {
-    return m_iniPrinc && SaveMainSettings(*m_iniPrinc, CurrentSettings());
+bool TfrmPrincNew::saveSettings() {
+    return m_iniPrinc && saveMainSettings(*m_iniPrinc, currentSettings());
 }
 
-void TfrmPrincNew::BuildControlPanel() {
+void TfrmPrincNew::buildControlPanel() {
     m_controlPanel = new TfrmControlPanel;
-    DockControl(m_controlPanel, m_pages[pgConfig]);
+    dockControl(m_controlPanel, m_pages[pgConfig]);
 
     m_alert = new TfrmAlert;
-    m_alert->Inicializar(m_folders.SettingsFolder);
-    m_alert->HoldAlerts(true);
-    StopCollectingAlerts();
-    m_controlPanel->AddPage(m_alert, QStringLiteral("Alertas"));
-    connect(m_alert, &TfrmAlert::focusEntered, this, &TfrmPrincNew::ForceShortcutsOff);
-    connect(m_alert, &TfrmAlert::focusLeft, this, &TfrmPrincNew::RestoreShortcuts);
+    m_alert->inicializar(m_folders.SettingsFolder);
+    m_alert->holdAlerts(true);
+    stopCollectingAlerts();
+    m_controlPanel->addPage(m_alert, QStringLiteral("Alertas"));
+    connect(m_alert, &TfrmAlert::focusEntered, this, &TfrmPrincNew::forceShortcutsOff);
+    connect(m_alert, &TfrmAlert::focusLeft, this, &TfrmPrincNew::restoreShortcuts);
 
     // The connection check is a tool of its own; its tab waits for it.
     auto *connection = new QLabel(
@@ -360,7 +360,7 @@ void TfrmPrincNew::BuildControlPanel() {
     connection->setObjectName(QStringLiteral("tabConexao"));
     connection->setAlignment(Qt::AlignCenter);
     connection->setEnabled(false);
-    m_controlPanel->AddPage(connection, QStringLiteral("Conexão"));
+    m_controlPanel->addPage(connection, QStringLiteral("Conexão"));
 
     connect(m_controlPanel->m_askToKillCheck, &QCheckBox::toggled, this,
             [this](bool on) { m_askToKill = on; });
@@ -370,55 +370,55 @@ void TfrmPrincNew::BuildControlPanel() {
             [this](int value) { m_timeToKillG = value; });
 }
 
-void TfrmPrincNew::FillControlPanel() {
+void TfrmPrincNew::fillControlPanel() {
     // The mail, feedback and about pages are only needed once the panel is shown; making them
     // then keeps them out of the start-up.
     if (m_panelFilled || !m_controlPanel)
         return;
     m_panelFilled = true;
     auto *smtp = new TfrmSMTPConfig;
-    smtp->Inicializar(m_folders.SettingsFolder);
-    m_controlPanel->AddPage(smtp, QStringLiteral("E-mail"));
-    connect(smtp, &TfrmSMTPConfig::focusEntered, this, &TfrmPrincNew::ForceShortcutsOff);
-    connect(smtp, &TfrmSMTPConfig::focusLeft, this, &TfrmPrincNew::RestoreShortcuts);
+    smtp->inicializar(m_folders.SettingsFolder);
+    m_controlPanel->addPage(smtp, QStringLiteral("E-mail"));
+    connect(smtp, &TfrmSMTPConfig::focusEntered, this, &TfrmPrincNew::forceShortcutsOff);
+    connect(smtp, &TfrmSMTPConfig::focusLeft, this, &TfrmPrincNew::restoreShortcuts);
 
     auto *feedback = new TfrmSugestoes;
-    feedback->Inicializar(m_folders.SettingsFolder);
-    m_controlPanel->AddPage(feedback, QStringLiteral("Sugestões"));
-    connect(feedback, &TfrmSugestoes::focusEntered, this, &TfrmPrincNew::ForceShortcutsOff);
-    connect(feedback, &TfrmSugestoes::focusLeft, this, &TfrmPrincNew::RestoreShortcuts);
+    feedback->inicializar(m_folders.SettingsFolder);
+    m_controlPanel->addPage(feedback, QStringLiteral("Sugestões"));
+    connect(feedback, &TfrmSugestoes::focusEntered, this, &TfrmPrincNew::forceShortcutsOff);
+    connect(feedback, &TfrmSugestoes::focusLeft, this, &TfrmPrincNew::restoreShortcuts);
 
     auto *about = new TfrmSobreA;
-    about->Inicializar(kTitle, m_version);
-    m_controlPanel->AddPage(about, QStringLiteral("Sobre"));
+    about->inicializar(kTitle, m_version);
+    m_controlPanel->addPage(about, QStringLiteral("Sobre"));
 }
 
-void TfrmPrincNew::HandleCrashMarker() {
+void TfrmPrincNew::handleCrashMarker() {
     TCrashMarker marker(m_folders.SettingsFolder);
-    const bool existed = marker.Exists();
-    ApplyMainSettings(ReadMainSettings(*m_iniPrinc));
-    const TCrashMarker::TStartState state = marker.MarkStart();
+    const bool existed = marker.exists();
+    applyMainSettings(readMainSettings(*m_iniPrinc));
+    const TCrashMarker::TStartState state = marker.markStart();
     if (!state.written)
-        AddLog(QStringLiteral("Não foi possível gravar ") + marker.FileName());
+        addLog(QStringLiteral("Não foi possível gravar ") + marker.fileName());
     if (existed && state.crashed)
-        ShowCrashReport();
+        showCrashReport();
 }
 
-void TfrmPrincNew::ShowCrashReport() {
+void TfrmPrincNew::showCrashReport() {
     m_crashReport = new TfrmCrashReport;
     m_crashReport->setAttribute(Qt::WA_DeleteOnClose);
     if (m_splash) {
         m_splash->close();
         m_splash = nullptr;
     }
-    m_crashReport->Inicializar(m_folders.SettingsFolder);
+    m_crashReport->inicializar(m_folders.SettingsFolder);
     m_crashReport->setWindowFlag(Qt::WindowStaysOnTopHint);
     m_crashReport->show();
     m_crashReport->raise();
-    ClearLogFile(LogFile());
+    clearLogFile(logFile());
 }
 
-void TfrmPrincNew::ApplyMainSettings(const TMainSettings &settings) {
+void TfrmPrincNew::applyMainSettings(const TMainSettings &settings) {
     m_sempreVisivelCheck->setChecked(settings.SempreVisivel);
     m_automaticoCheck->setChecked(settings.IntervalAuto);
     if (!settings.IntervalAuto)
@@ -435,14 +435,14 @@ void TfrmPrincNew::ApplyMainSettings(const TMainSettings &settings) {
     m_controlPanel->m_timeToKillGSpin->setValue(m_timeToKillG);
     // The protection list and the kill list, read with the settings.
     if (m_protectionList)
-        m_killerCancel->FillProtectionList(*m_protectionList);
+        m_killerCancel->fillProtectionList(*m_protectionList);
     if (m_killMan) {
         m_killMan->load();
-        m_killerCancel->FillKillList(*m_killMan);
+        m_killerCancel->fillKillList(*m_killMan);
     }
 }
 
-TMainSettings TfrmPrincNew::CurrentSettings() const {
+TMainSettings TfrmPrincNew::currentSettings() const {
     TMainSettings s;
     s.Ativo = m_ativoCheck->isChecked();
     s.SempreVisivel = m_sempreVisivelCheck->isChecked();
@@ -454,7 +454,7 @@ TMainSettings TfrmPrincNew::CurrentSettings() const {
     return s;
 }
 
-void TfrmPrincNew::OnOSError(const QString &text) {
+void TfrmPrincNew::onOsError(const QString &text) {
     if (!text.contains(QStringLiteral("Erro do Sistem Operacional")))
         return;
     QMessageBox::critical(
@@ -463,5 +463,5 @@ void TfrmPrincNew::OnOSError(const QString &text) {
                        "Por favor! Reinicie o aplicativo para corrigir o problema.\n"
                        "O sistema será abortado agora.\nObrigado pela compreensão!") +
             text);
-    Terminate(1);
+    terminate(1);
 }

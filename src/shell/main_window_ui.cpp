@@ -74,7 +74,7 @@ const THelpItem kHelpItems[] = {
 constexpr int kNavTabPadding = 56;
 
 // A page whose tool is not part of this version yet says so instead of staying blank.
-QWidget *PendingPage(const QString &title, QWidget *parent) {
+QWidget *pendingPage(const QString &title, QWidget *parent) {
     auto *page = new QWidget(parent);
     auto *layout = new QVBoxLayout(page);
     auto *label = new QLabel(title + QStringLiteral("\n\nEsta ferramenta ainda não está "
@@ -90,7 +90,7 @@ QWidget *PendingPage(const QString &title, QWidget *parent) {
 
 // Holds a page of the page area: content wider or taller than the window scrolls, so that no page
 // makes the main window larger than a small screen.
-QWidget *PageHolder(QWidget *page) {
+QWidget *pageHolder(QWidget *page) {
     auto *holder = new QScrollArea;
     holder->setFrameShape(QFrame::NoFrame);
     holder->setWidgetResizable(true);
@@ -102,8 +102,8 @@ QWidget *PageHolder(QWidget *page) {
 
 } // namespace
 
-void TfrmPrincNew::BuildUi() {
-    setWindowIcon(AppIcon(m_folders.ProgramFolder));
+void TfrmPrincNew::buildUi() {
+    setWindowIcon(appIcon(m_folders.ProgramFolder));
     resize(980, 640);
 
     auto *central = new QWidget(this);
@@ -113,7 +113,7 @@ void TfrmPrincNew::BuildUi() {
     auto *splitter = new QSplitter(Qt::Horizontal, central);
     outer->addWidget(splitter);
 
-    splitter->addWidget(BuildNavigationPane());
+    splitter->addWidget(buildNavigationPane());
 
     auto *right = new QWidget(splitter);
     auto *rightLayout = new QVBoxLayout(right);
@@ -138,7 +138,7 @@ void TfrmPrincNew::BuildUi() {
     m_headerLabel->setWordWrap(true);
     topLayout->addWidget(m_headerLabel, 1);
     auto *lasso = new TLassoIcon(m_folders.ProgramFolder, pnlMainTop);
-    lasso->setPixmap(LassoIcon().pixmap(24, 24));
+    lasso->setPixmap(lassoIcon().pixmap(24, 24));
     m_lassoImage = lasso;
     m_lassoImage->setVisible(false);
     topLayout->addWidget(m_lassoImage);
@@ -146,18 +146,18 @@ void TfrmPrincNew::BuildUi() {
 
     m_mainPages = new QStackedWidget(right);
     m_mainPages->setObjectName(QStringLiteral("cxpgcntrlMain"));
-    BuildPages();
+    buildPages();
     rightLayout->addWidget(m_mainPages, 1);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({230, 750});
     setCentralWidget(central);
 
-    BuildActions();
-    BuildTray();
+    buildActions();
+    buildTray();
 }
 
-QWidget *TfrmPrincNew::BuildNavigationPane() {
+QWidget *TfrmPrincNew::buildNavigationPane() {
     m_mainPane = new QToolBox;
     m_mainPane->setObjectName(QStringLiteral("nvpnlMain"));
     m_mainPane->setMinimumWidth(200);
@@ -176,45 +176,45 @@ QWidget *TfrmPrincNew::BuildNavigationPane() {
         return button;
     };
     addButton(QStringLiteral("Abertura"),
-              [this] { NavButton(QStringLiteral("Abertura"), pgPrinc, kRestore, kLassoHide); });
+              [this] { navButton(QStringLiteral("Abertura"), pgPrinc, kRestore, kLassoHide); });
     addButton(QStringLiteral("Configurações"), [this] {
-        NavButton(QStringLiteral("Configurações"), pgConfig, kForceOff, kLassoHide);
+        navButton(QStringLiteral("Configurações"), pgConfig, kForceOff, kLassoHide);
     });
     addButton(QStringLiteral("Gerenciador secundário"), [this] {
-        NavButton(QStringLiteral("Gerenciador secundário (Marca de monitoramento)"), pgHistory,
+        navButton(QStringLiteral("Gerenciador secundário (Marca de monitoramento)"), pgHistory,
                   kRestore, kLassoShow);
     });
     addButton(QStringLiteral("Informações"), [this] {
-        NavButton(QStringLiteral("Informações"), pgInfo, kRestore, kLassoHide);
-        m_systemInfoPage->Fill();
+        navButton(QStringLiteral("Informações"), pgInfo, kRestore, kLassoHide);
+        m_systemInfoPage->fill();
     });
     addButton(QStringLiteral("Gerenciador principal"), [this] {
-        NavButton(QStringLiteral("Gerenciador principal"), pgWindow, kRestore, kLassoShow);
+        navButton(QStringLiteral("Gerenciador principal"), pgWindow, kRestore, kLassoShow);
     });
     addButton(QStringLiteral("Resumo"),
-              [this] { NavButton(QStringLiteral("Resumo"), pgResume, kRestore, kLassoHide); });
+              [this] { navButton(QStringLiteral("Resumo"), pgResume, kRestore, kLassoHide); });
     addButton(QStringLiteral("Cancelamento Velkor"), [this] {
-        NavButton(QStringLiteral("Cancelamento do Velkor"), pgPrinc, kKeep, kLassoHide);
+        navButton(QStringLiteral("Cancelamento do Velkor"), pgPrinc, kKeep, kLassoHide);
     })->setVisible(false);
     addButton(QStringLiteral("Estilos"), [this] {
-        NavButton(QStringLiteral("Estilos disponíveis"), pgEstilos, kRestore, kLassoKeep);
+        navButton(QStringLiteral("Estilos disponíveis"), pgEstilos, kRestore, kLassoKeep);
         if (m_style && m_style->parentWidget() != m_pages[pgEstilos])
-            DockControl(m_style, m_pages[pgEstilos]);
+            dockControl(m_style, m_pages[pgEstilos]);
     });
     // The renamer window comes with its own tool; until then the button stays disabled.
     m_renomeadorButton = addButton(QStringLiteral("Renomeador de arquivos"), [this] {
-        ForceShortcutsOff();
+        forceShortcutsOff();
     });
     m_renomeadorButton->setEnabled(false);
     addButton(QStringLiteral("Descanso de tela"), [this] {
-        NavButton(QStringLiteral("Descanso de tela"), pgMatrix, kRestore, kLassoKeep);
+        navButton(QStringLiteral("Descanso de tela"), pgMatrix, kRestore, kLassoKeep);
     });
     navLayout->addStretch(1);
     m_mainPane->addItem(nav, QString::fromUtf8(kNavPages[0].caption));
 
-    m_mainPane->addItem(PendingPage(QStringLiteral("Mini player"), m_mainPane),
+    m_mainPane->addItem(pendingPage(QStringLiteral("Mini player"), m_mainPane),
                        QString::fromUtf8(kNavPages[1].caption));
-    m_mainPane->addItem(PendingPage(QStringLiteral("Atalhos"), m_mainPane),
+    m_mainPane->addItem(pendingPage(QStringLiteral("Atalhos"), m_mainPane),
                        QString::fromUtf8(kNavPages[2].caption));
 
     // Page 3: "Sobre" with its scrolling text.
@@ -237,7 +237,7 @@ QWidget *TfrmPrincNew::BuildNavigationPane() {
     m_scrollText = std::make_unique<TTextRoll>(
         QStringLiteral("Norva Tools — processos, janelas, mídia e atalhos num só lugar.   "));
     m_scrollText->onRollHook = [this](const QString &piece) { m_scrollLabel->setText(piece); };
-    connect(&m_scrollTimer, &QTimer::timeout, this, [this] { m_scrollText->RollText(); });
+    connect(&m_scrollTimer, &QTimer::timeout, this, [this] { m_scrollText->rollText(); });
     connect(m_scrollSpeedSpin, &QSpinBox::valueChanged, this,
             [this](int value) { m_scrollTimer.setInterval(value); });
     m_scrollTimer.setInterval(m_scrollSpeedSpin->value());
@@ -265,7 +265,7 @@ QWidget *TfrmPrincNew::BuildNavigationPane() {
     for (int i = 0; i < m_mainPane->count(); ++i)
         widest = std::max(widest, metrics.horizontalAdvance(m_mainPane->itemText(i)));
     m_mainPane->setMinimumWidth(std::max(m_mainPane->minimumWidth(), widest + kNavTabPadding));
-    connect(m_mainPane, &QToolBox::currentChanged, this, &TfrmPrincNew::SelectNavPage);
+    connect(m_mainPane, &QToolBox::currentChanged, this, &TfrmPrincNew::selectNavPage);
 
     // The pane's context menu.
     m_mainPane->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -280,7 +280,7 @@ QWidget *TfrmPrincNew::BuildNavigationPane() {
     QMenu *help = m_navigationMenu->addMenu(QStringLiteral("Ajuda"));
     for (const THelpItem &item : kHelpItems) {
         const QString file = QString::fromUtf8(item.file);
-        help->addAction(QString::fromUtf8(item.caption), this, [this, file] { OpenHelp(file); });
+        help->addAction(QString::fromUtf8(item.caption), this, [this, file] { openHelp(file); });
     }
     m_navigationMenu->addAction(QStringLiteral("Anotações e mais..."))->setEnabled(false);
     connect(m_mainPane, &QWidget::customContextMenuRequested, this,
@@ -291,7 +291,7 @@ QWidget *TfrmPrincNew::BuildNavigationPane() {
     return m_mainPane;
 }
 
-QWidget *TfrmPrincNew::BuildAberturaPage() {
+QWidget *TfrmPrincNew::buildAberturaPage() {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     auto *box = new QGroupBox(QStringLiteral("Abertura"), page);
@@ -328,15 +328,15 @@ QWidget *TfrmPrincNew::BuildAberturaPage() {
     QWidget::setTabOrder(m_intervaloSpin, m_desabilitarTeclasCheck);
     QWidget::setTabOrder(m_desabilitarTeclasCheck, m_fecharButton);
 
-    connect(m_ativoCheck, &QCheckBox::toggled, this, &TfrmPrincNew::OnAtivoChanged);
-    connect(m_sempreVisivelCheck, &QCheckBox::toggled, this, &TfrmPrincNew::OnSempreVisivelChanged);
-    connect(m_automaticoCheck, &QCheckBox::toggled, this, &TfrmPrincNew::OnAutomaticoChanged);
-    connect(m_intervaloSpin, &QSpinBox::valueChanged, this, &TfrmPrincNew::OnIntervalChanged);
-    connect(m_fecharButton, &QPushButton::clicked, this, &TfrmPrincNew::RequestOrderlyExit);
+    connect(m_ativoCheck, &QCheckBox::toggled, this, &TfrmPrincNew::onAtivoChanged);
+    connect(m_sempreVisivelCheck, &QCheckBox::toggled, this, &TfrmPrincNew::onSempreVisivelChanged);
+    connect(m_automaticoCheck, &QCheckBox::toggled, this, &TfrmPrincNew::onAutomaticoChanged);
+    connect(m_intervaloSpin, &QSpinBox::valueChanged, this, &TfrmPrincNew::onIntervalChanged);
+    connect(m_fecharButton, &QPushButton::clicked, this, &TfrmPrincNew::requestOrderlyExit);
     return page;
 }
 
-void TfrmPrincNew::BuildPages() {
+void TfrmPrincNew::buildPages() {
     const char *pending[kMainPageCount] = {
         nullptr,
         nullptr,
@@ -353,13 +353,13 @@ void TfrmPrincNew::BuildPages() {
     for (int i = 0; i < kMainPageCount; ++i) {
         QWidget *page = nullptr;
         if (i == pgPrinc)
-            page = BuildAberturaPage();
+            page = buildAberturaPage();
         else if (i == pgConfig)
             page = new QWidget;
         else if (i == pgCancel) {
             page = new QWidget;
             m_killerCancel = new TfrmKillerCancel;
-            DockControl(m_killerCancel, page);
+            dockControl(m_killerCancel, page);
         }
         else if (i == pgInfo)
             page = m_systemInfoPage = new TSystemInfoPage;
@@ -376,19 +376,19 @@ void TfrmPrincNew::BuildPages() {
             tabs->addTab(m_servicesPage, QStringLiteral("Serviços"));
             page = tabs;
         } else
-            page = PendingPage(QString::fromUtf8(pending[i]), m_mainPages);
+            page = pendingPage(QString::fromUtf8(pending[i]), m_mainPages);
         m_pages[i] = page;
-        m_mainPages->addWidget(PageHolder(page));
+        m_mainPages->addWidget(pageHolder(page));
     }
-    CreateMemMonitor();
+    createMemMonitor();
 }
 
-void TfrmPrincNew::CreateMemMonitor() {
+void TfrmPrincNew::createMemMonitor() {
     auto *history = static_cast<QTabWidget *>(m_pages[pgHistory]);
     m_memMonitor = new TMemMonitor(m_pages[pgWindow], history->widget(0), m_pages[pgResume],
                                   m_winMarkTimer, m_winMarkThreadTimer,
-                                  norva::platform::SystemProcesses(),
-                                  norva::platform::SessionDesktop(), this);
+                                  norva::platform::systemProcesses(),
+                                  norva::platform::sessionDesktop(), this);
     // The work-run gate: the main pass while at most 1, the mark while at most 2.
     m_memMonitor->takeRunHook = [this](int limit) {
         if (m_restart > limit)
@@ -401,20 +401,20 @@ void TfrmPrincNew::CreateMemMonitor() {
     m_memMonitor->setMainSwitchHook = [this](bool on) { m_ativoCheck->setChecked(on); };
     m_memMonitor->intervalHook = [this] { return m_intervaloSpin->value(); };
     m_memMonitor->killManHook = [this] { return m_killMan; };
-    m_memMonitor->serviceThreadsHook = [this] { return m_servicesPage->ServiceMan().threadsAll(); };
-    setMarkMonitorHook = [this](bool on) { m_memMonitor->SetMarkMonitor(on); };
-    m_servicesPage->ServiceMan().closingHook = [this] { return m_shuttingDown; };
+    m_memMonitor->serviceThreadsHook = [this] { return m_servicesPage->serviceMan().threadsAll(); };
+    setMarkMonitorHook = [this](bool on) { m_memMonitor->setMarkMonitor(on); };
+    m_servicesPage->serviceMan().closingHook = [this] { return m_shuttingDown; };
     connect(m_servicesPage, &TServicesPage::pidSummaryRequested, m_memMonitor,
-            &TMemMonitor::OpenPidResumeOfMainSelection);
-    connect(&m_windowTimer, &QTimer::timeout, m_memMonitor, &TMemMonitor::OnWindowTick);
-    connect(&m_windowThreadTimer, &QTimer::timeout, m_memMonitor, &TMemMonitor::OnMainTick);
-    connect(&m_winMarkTimer, &QTimer::timeout, m_memMonitor, &TMemMonitor::OnWinMarkTick);
-    connect(&m_winMarkThreadTimer, &QTimer::timeout, m_memMonitor, &TMemMonitor::OnMarkTick);
+            &TMemMonitor::openPidResumeOfMainSelection);
+    connect(&m_windowTimer, &QTimer::timeout, m_memMonitor, &TMemMonitor::onWindowTick);
+    connect(&m_windowThreadTimer, &QTimer::timeout, m_memMonitor, &TMemMonitor::onMainTick);
+    connect(&m_winMarkTimer, &QTimer::timeout, m_memMonitor, &TMemMonitor::onWinMarkTick);
+    connect(&m_winMarkThreadTimer, &QTimer::timeout, m_memMonitor, &TMemMonitor::onMarkTick);
     connect(static_cast<TLassoIcon *>(m_lassoImage), &TLassoIcon::dropped, m_memMonitor,
-            &TMemMonitor::LassoDropAtGlobal);
+            &TMemMonitor::lassoDropAtGlobal);
 }
 
-void TfrmPrincNew::BuildActions() {
+void TfrmPrincNew::buildActions() {
     m_killerActiveAction = new QAction(QStringLiteral("Ativar/Desativar"), this);
     m_killerActiveAction->setObjectName(QStringLiteral("actKillerActive"));
     connect(m_killerActiveAction, &QAction::triggered, this,
@@ -426,26 +426,26 @@ void TfrmPrincNew::BuildActions() {
     m_proximaAction = new QAction(QStringLiteral("Próxmia"), this);
 }
 
-void TfrmPrincNew::BuildTray() {
-    trayIcon = new QSystemTrayIcon(AppIcon(m_folders.ProgramFolder), this);
+void TfrmPrincNew::buildTray() {
+    trayIcon = new QSystemTrayIcon(appIcon(m_folders.ProgramFolder), this);
     trayIcon->setToolTip(QStringLiteral("Norva Tools"));
     auto *menu = new QMenu(this);
     m_ativarAction = menu->addAction(QStringLiteral("Desativar"), this,
                                 [this] { m_ativoCheck->setChecked(!m_ativoCheck->isChecked()); });
-    m_restaurarAction = menu->addAction(QStringLiteral("Restaurar"), this, &TfrmPrincNew::ToggleFromTray);
-    m_fecharAction = menu->addAction(QStringLiteral("Fechar"), this, &TfrmPrincNew::RequestOrderlyExit);
+    m_restaurarAction = menu->addAction(QStringLiteral("Restaurar"), this, &TfrmPrincNew::toggleFromTray);
+    m_fecharAction = menu->addAction(QStringLiteral("Fechar"), this, &TfrmPrincNew::requestOrderlyExit);
     trayIcon->setContextMenu(menu);
     connect(trayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger ||
                     reason == QSystemTrayIcon::DoubleClick)
-                    ToggleFromTray();
+                    toggleFromTray();
             });
 }
 
-void TfrmPrincNew::OpenHelp(const QString &file) {
+void TfrmPrincNew::openHelp(const QString &file) {
     const QString path = m_folders.ProgramFolder + file;
     // A missing help file simply does not open.
     if (QFileInfo::exists(path))
-        ShellOpenItem(this, path, QString(), m_folders.ProgramFolder);
+        shellOpenItem(this, path, QString(), m_folders.ProgramFolder);
 }

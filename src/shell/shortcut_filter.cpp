@@ -8,7 +8,7 @@ TShortcutFilter::TShortcutFilter(QWidget *main, std::function<bool()> disabled,
                                  QObject *parent)
     : QObject(parent), m_main(main), m_disabled(std::move(disabled)) {}
 
-TShortcutFilter::TShortcut TShortcutFilter::ShortcutOf(const QKeyEvent &event) {
+TShortcutFilter::TShortcut TShortcutFilter::shortcutOf(const QKeyEvent &event) {
     const Qt::KeyboardModifiers mods =
         event.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
     if (mods != Qt::NoModifier && mods != Qt::ControlModifier)
@@ -32,7 +32,7 @@ bool TShortcutFilter::eventFilter(QObject *watched, QEvent *event) {
         return false;
     // Only a key the main window acts on calls it forward; any other key (arrows, Escape,
     // typing) belongs to the window it was typed in.
-    const TShortcut sc = ShortcutOf(*static_cast<QKeyEvent *>(event));
+    const TShortcut sc = shortcutOf(*static_cast<QKeyEvent *>(event));
     if (sc == scNone) return false;
 
     QWidget *window = static_cast<QWidget *>(watched)->window();

@@ -20,7 +20,7 @@ public:
     TShortcutFilter(QWidget *main, std::function<bool()> disabled, QObject *parent = nullptr);
 
     // The shortcut a key event stands for.
-    static TShortcut ShortcutOf(const QKeyEvent &event);
+    static TShortcut shortcutOf(const QKeyEvent &event);
 
 signals:
     void shortcut(TShortcutFilter::TShortcut shortcut);

@@ -1,15 +1,15 @@
 #include "shell/shutdown_workers.h"
 
 namespace {
-std::vector<int> Counts(const std::vector<TShutdownWorker> &workers) {
+std::vector<int> countsOf(const std::vector<TShutdownWorker> &workers) {
     std::vector<int> counts;
     counts.reserve(workers.size());
     for (const TShutdownWorker &w : workers)
-        counts.push_back(w.worker ? w.worker->ThreadCount() : 0);
+        counts.push_back(w.worker ? w.worker->threadCount() : 0);
     return counts;
 }
 
-bool AllZero(const std::vector<int> &counts) {
+bool allZero(const std::vector<int> &counts) {
     for (int c : counts)
         if (c > 0)
             return false;
@@ -17,16 +17,16 @@ bool AllZero(const std::vector<int> &counts) {
 }
 } // namespace
 
-TWaitOutcome StopWorkers(std::vector<TShutdownWorker> &workers, int maxRounds,
+TWaitOutcome stopWorkers(std::vector<TShutdownWorker> &workers, int maxRounds,
                          const std::function<void(const std::vector<int> &)> &round,
                          const std::function<bool()> &forced) {
     for (TShutdownWorker &w : workers)
         if (w.worker)
-            w.worker->CancelWork();
+            w.worker->cancelWork();
 
     TWaitOutcome outcome;
-    std::vector<int> counts = Counts(workers);
-    while (!AllZero(counts)) {
+    std::vector<int> counts = countsOf(workers);
+    while (!allZero(counts)) {
         if (outcome.rounds >= maxRounds || (forced && forced())) {
             outcome.forced = forced && forced();
             break;
@@ -34,9 +34,9 @@ TWaitOutcome StopWorkers(std::vector<TShutdownWorker> &workers, int maxRounds,
         if (round)
             round(counts);
         ++outcome.rounds;
-        counts = Counts(workers);
+        counts = countsOf(workers);
     }
-    outcome.allStopped = AllZero(counts);
+    outcome.allStopped = allZero(counts);
 
     for (std::size_t i = 0; i < workers.size(); ++i) {
         TShutdownWorker &w = workers[i];

@@ -10,9 +10,9 @@
 class IShutdownWorker {
 public:
     virtual ~IShutdownWorker() = default;
-    virtual int ThreadCount() const = 0;
+    virtual int threadCount() const = 0;
     // Asks running work to stop soon; never blocks.
-    virtual void CancelWork() = 0;
+    virtual void cancelWork() = 0;
 };
 
 // A registered worker and how to free it.
@@ -32,6 +32,6 @@ struct TWaitOutcome {
 // counts in order; it processes pending messages and shows progress. Workers that stopped are
 // freed; a worker still running is never freed under its work (it is left to the end of the
 // process).
-TWaitOutcome StopWorkers(std::vector<TShutdownWorker> &workers, int maxRounds,
+TWaitOutcome stopWorkers(std::vector<TShutdownWorker> &workers, int maxRounds,
                          const std::function<void(const std::vector<int> &)> &round,
                          const std::function<bool()> &forced);

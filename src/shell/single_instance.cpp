@@ -16,12 +16,12 @@ const QByteArray kActivate = QByteArrayLiteral("ativar\n");
 constexpr int kAnswerMs = 2000;
 constexpr int kLockAttempts = 50;
 
-QString CannotStart(const QString &reason) {
+QString cannotStart(const QString &reason) {
     return QStringLiteral("O Norva Tools não pode iniciar: %1.").arg(reason);
 }
 
 // Why folder, our own fallback, must not be used; empty when it is a folder of this user alone.
-QString UnsafeFolder(const QString &folder) {
+QString unsafeFolder(const QString &folder) {
     struct stat st {};
     if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
@@ -42,7 +42,7 @@ TSingleInstance::TSingleInstance(const QString &key, QObject *parent)
 
 TSingleInstance::~TSingleInstance() = default;
 
-QString TSingleInstance::RuntimeFolder(const QString &key, QString *error) {
+QString TSingleInstance::runtimeFolder(const QString &key, QString *error) {
     const QByteArray session = qgetenv("XDG_RUNTIME_DIR");
     if (session.startsWith('/')) {
         // A folder of another user (a "su" inside a session) or one that others may write is not
@@ -59,20 +59,20 @@ QString TSingleInstance::RuntimeFolder(const QString &key, QString *error) {
     if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         if (error)
-            *error = CannotStart(
+            *error = cannotStart(
                 QStringLiteral("não é possível criar a pasta %1 (%2)").arg(folder, why));
         return QString();
     }
     // Someone else may have made it first: only a folder of ours, closed to others, will do.
-    if (const QString why = UnsafeFolder(folder); !why.isEmpty()) {
+    if (const QString why = unsafeFolder(folder); !why.isEmpty()) {
         if (error)
-            *error = CannotStart(QStringLiteral("a pasta %1 não é segura (%2)").arg(folder, why));
+            *error = cannotStart(QStringLiteral("a pasta %1 não é segura (%2)").arg(folder, why));
         return QString();
     }
     return folder;
 }
 
-bool TSingleInstance::AskRunningInstance() {
+bool TSingleInstance::askRunningInstance() {
     QLocalSocket socket;
     socket.connectToServer(m_serverName);
     if (!socket.waitForConnected(kAnswerMs))
@@ -85,7 +85,7 @@ bool TSingleInstance::AskRunningInstance() {
     return true;
 }
 
-QString TSingleInstance::LockFailureText() const {
+QString TSingleInstance::lockFailureText() const {
     const QFileInfo folder(m_folder);
     QString why;
     if (!folder.exists())
@@ -96,15 +96,15 @@ QString TSingleInstance::LockFailureText() const {
         why = QStringLiteral("sem permissão de gravação");
     else
         why = QStringLiteral("o arquivo %1 não pôde ser criado").arg(m_lock->fileName());
-    return CannotStart(
+    return cannotStart(
         QStringLiteral("não é possível gravar na pasta de execução %1 (%2)").arg(m_folder, why));
 }
 
-TSingleInstance::TStart TSingleInstance::Start() {
+TSingleInstance::TStart TSingleInstance::start() {
     m_error.clear();
     m_warning.clear();
     QString why;
-    m_folder = RuntimeFolder(m_key, &why);
+    m_folder = runtimeFolder(m_key, &why);
     if (m_folder.isEmpty()) {
         m_error = why;
         return siFailed;
@@ -119,10 +119,10 @@ TSingleInstance::TStart TSingleInstance::Start() {
     // a lock held by another process means that; any other failure is not ours to hide.
     for (int attempt = 0; !m_lock->tryLock(100); ++attempt) {
         if (m_lock->error() != QLockFile::LockFailedError) {
-            m_error = LockFailureText();
+            m_error = lockFailureText();
             return siFailed;
         }
-        if (AskRunningInstance() || attempt >= kLockAttempts)
+        if (askRunningInstance() || attempt >= kLockAttempts)
             return siOtherRunning;
     }
 

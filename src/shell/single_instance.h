@@ -18,37 +18,37 @@ public:
     enum TStart {
         siFirst,        // this process is the running instance
         siOtherRunning, // the lock is held: the running one was asked to come to the front
-        siFailed        // the lock could not be taken for another reason; see ErrorText()
+        siFailed        // the lock could not be taken for another reason; see errorText()
     };
 
     // key names the lock and the socket inside the runtime folder.
     explicit TSingleInstance(const QString &key, QObject *parent = nullptr);
     ~TSingleInstance() override;
 
-    TStart Start();
+    TStart start();
 
-    // Why Start() failed, in words for the user.
-    QString ErrorText() const { return m_error; }
+    // Why start() failed, in words for the user.
+    QString errorText() const { return m_error; }
     // Set when the instance runs but a later start cannot reach it (the socket failed).
-    QString WarningText() const { return m_warning; }
+    QString warningText() const { return m_warning; }
 
-    // The folder of the lock and the socket, and the socket's full path; known after Start().
-    QString Folder() const { return m_folder; }
-    QString ServerName() const { return m_serverName; }
+    // The folder of the lock and the socket, and the socket's full path; known after start().
+    QString folder() const { return m_folder; }
+    QString serverName() const { return m_serverName; }
 
     // The session's runtime folder when XDG_RUNTIME_DIR names one that belongs to this user and
     // that no one else can write; otherwise a folder of this user only (mode 0700) in the
     // temporary folder, made when missing. Empty, with error set, when that folder exists but
     // is not safe (another owner, open to others, a link).
-    static QString RuntimeFolder(const QString &key, QString *error);
+    static QString runtimeFolder(const QString &key, QString *error);
 
 signals:
     // Another start asked the running instance to come to the front.
     void activationRequested();
 
 private:
-    bool AskRunningInstance();
-    QString LockFailureText() const;
+    bool askRunningInstance();
+    QString lockFailureText() const;
 
     QString m_key;
     QString m_folder;

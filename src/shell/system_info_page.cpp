@@ -20,7 +20,7 @@
 
 namespace {
 
-QString AskOpenGL() {
+QString askOpenGl() {
     QOpenGLContext context;
     if (!context.create()) return {};
     QOffscreenSurface surface;
@@ -34,7 +34,7 @@ QString AskOpenGL() {
     return text;
 }
 
-QLabel *ValueLabel(const QString &name, QWidget *parent) {
+QLabel *valueLabel(const QString &name, QWidget *parent) {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
@@ -43,7 +43,7 @@ QLabel *ValueLabel(const QString &name, QWidget *parent) {
     return label;
 }
 
-QGroupBox *Group(const QString &title, QWidget *parent, QFormLayout *&form) {
+QGroupBox *group(const QString &title, QWidget *parent, QFormLayout *&form) {
     auto *box = new QGroupBox(title, parent);
     form = new QFormLayout(box);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -55,15 +55,15 @@ QGroupBox *Group(const QString &title, QWidget *parent, QFormLayout *&form) {
 
 } // namespace
 
-QString ProbeOpenGLVersion() {
+QString probeOpenGlVersion() {
     // The version cannot change while the program runs; a context costs a good part of a second.
-    static const QString version = AskOpenGL();
+    static const QString version = askOpenGl();
     return version;
 }
 
 TSystemInfoPage::TSystemInfoPage(std::unique_ptr<ISystemInfoSource> source, QWidget *parent)
     : QWidget(parent), m_source(std::move(source)) {
-    if (!m_source) m_source = MakeSystemInfoSource(&ProbeOpenGLVersion);
+    if (!m_source) m_source = makeSystemInfoSource(&probeOpenGlVersion);
     setObjectName(QStringLiteral("cxtbshtNavInfo"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -81,13 +81,13 @@ TSystemInfoPage::TSystemInfoPage(std::unique_ptr<ISystemInfoSource> source, QWid
     grid->setSpacing(10);
 
     QFormLayout *form = nullptr;
-    QGroupBox *cpuBox = Group(QStringLiteral("Processador"), basic, form);
-    m_pcTypeLabel = ValueLabel(QStringLiteral("lblPCType"), cpuBox);
-    m_pcNameLabel = ValueLabel(QStringLiteral("lblPCName"), cpuBox);
-    m_manufacturerLabel = ValueLabel(QStringLiteral("lblManufacturer"), cpuBox);
-    m_bitsLabel = ValueLabel(QStringLiteral("lbl32or64"), cpuBox);
-    m_frequenciaLabel = ValueLabel(QStringLiteral("lblFrequencia"), cpuBox);
-    m_vendorStringLabel = ValueLabel(QStringLiteral("lblVendorString"), cpuBox);
+    QGroupBox *cpuBox = group(QStringLiteral("Processador"), basic, form);
+    m_pcTypeLabel = valueLabel(QStringLiteral("lblPCType"), cpuBox);
+    m_pcNameLabel = valueLabel(QStringLiteral("lblPCName"), cpuBox);
+    m_manufacturerLabel = valueLabel(QStringLiteral("lblManufacturer"), cpuBox);
+    m_bitsLabel = valueLabel(QStringLiteral("lbl32or64"), cpuBox);
+    m_frequenciaLabel = valueLabel(QStringLiteral("lblFrequencia"), cpuBox);
+    m_vendorStringLabel = valueLabel(QStringLiteral("lblVendorString"), cpuBox);
     form->addRow(QStringLiteral("Tipo:"), m_pcTypeLabel);
     form->addRow(QStringLiteral("Nome:"), m_pcNameLabel);
     form->addRow(QStringLiteral("Fabricante:"), m_manufacturerLabel);
@@ -95,14 +95,14 @@ TSystemInfoPage::TSystemInfoPage(std::unique_ptr<ISystemInfoSource> source, QWid
     form->addRow(QStringLiteral("Frequência (MHz):"), m_frequenciaLabel);
     form->addRow(QStringLiteral("Identificação:"), m_vendorStringLabel);
 
-    QGroupBox *idBox = Group(QStringLiteral("Identificação"), basic, form);
-    m_idUserLabel = ValueLabel(QStringLiteral("lblIDUser"), idBox);
-    m_idWorkGLabel = ValueLabel(QStringLiteral("lblIDWorkG"), idBox);
-    m_idOwnerLabel = ValueLabel(QStringLiteral("lblIDOwner"), idBox);
-    m_idDomainLabel = ValueLabel(QStringLiteral("lblIDDomain"), idBox);
-    m_idCommentLabel = ValueLabel(QStringLiteral("lblIDComment"), idBox);
-    m_idCompanyLabel = ValueLabel(QStringLiteral("lblIDCompany"), idBox);
-    m_timeRunLabel = ValueLabel(QStringLiteral("lblTimeRun"), idBox);
+    QGroupBox *idBox = group(QStringLiteral("Identificação"), basic, form);
+    m_idUserLabel = valueLabel(QStringLiteral("lblIDUser"), idBox);
+    m_idWorkGLabel = valueLabel(QStringLiteral("lblIDWorkG"), idBox);
+    m_idOwnerLabel = valueLabel(QStringLiteral("lblIDOwner"), idBox);
+    m_idDomainLabel = valueLabel(QStringLiteral("lblIDDomain"), idBox);
+    m_idCommentLabel = valueLabel(QStringLiteral("lblIDComment"), idBox);
+    m_idCompanyLabel = valueLabel(QStringLiteral("lblIDCompany"), idBox);
+    m_timeRunLabel = valueLabel(QStringLiteral("lblTimeRun"), idBox);
     form->addRow(QStringLiteral("Usuário:"), m_idUserLabel);
     form->addRow(QStringLiteral("Grupo de trabalho:"), m_idWorkGLabel);
     form->addRow(QStringLiteral("Proprietário:"), m_idOwnerLabel);
@@ -116,18 +116,18 @@ TSystemInfoPage::TSystemInfoPage(std::unique_ptr<ISystemInfoSource> source, QWid
     form->addRow(timeCaption);
     form->addRow(QString(), m_timeRunLabel);
 
-    QGroupBox *versionBox = Group(QStringLiteral("Versões"), basic, form);
-    m_bdeLabel = ValueLabel(QStringLiteral("lblBDE"), versionBox);
-    m_adoLabel = ValueLabel(QStringLiteral("lblADO"), versionBox);
-    m_directXLabel = ValueLabel(QStringLiteral("lblDirectX"), versionBox);
-    m_internetExplorerLabel = ValueLabel(QStringLiteral("lblInternetExplorer"), versionBox);
-    m_openGLLabel = ValueLabel(QStringLiteral("lblOpenGL"), versionBox);
+    QGroupBox *versionBox = group(QStringLiteral("Versões"), basic, form);
+    m_bdeLabel = valueLabel(QStringLiteral("lblBDE"), versionBox);
+    m_adoLabel = valueLabel(QStringLiteral("lblADO"), versionBox);
+    m_directXLabel = valueLabel(QStringLiteral("lblDirectX"), versionBox);
+    m_internetExplorerLabel = valueLabel(QStringLiteral("lblInternetExplorer"), versionBox);
+    m_openGLLabel = valueLabel(QStringLiteral("lblOpenGL"), versionBox);
     for (QLabel *label : {m_bdeLabel, m_adoLabel, m_directXLabel, m_internetExplorerLabel, m_openGLLabel})
         form->addRow(label);
 
-    QGroupBox *osBox = Group(QStringLiteral("Sistema operacional"), basic, form);
-    m_winNameLabel = ValueLabel(QStringLiteral("lblWinName"), osBox);
-    m_winTypeLabel = ValueLabel(QStringLiteral("lblWinType"), osBox);
+    QGroupBox *osBox = group(QStringLiteral("Sistema operacional"), basic, form);
+    m_winNameLabel = valueLabel(QStringLiteral("lblWinName"), osBox);
+    m_winTypeLabel = valueLabel(QStringLiteral("lblWinType"), osBox);
     form->addRow(QStringLiteral("Nome:"), m_winNameLabel);
     form->addRow(QStringLiteral("Tipo:"), m_winTypeLabel);
 
@@ -158,8 +158,8 @@ TSystemInfoPage::TSystemInfoPage(std::unique_ptr<ISystemInfoSource> source, QWid
 
 TSystemInfoPage::~TSystemInfoPage() = default;
 
-void TSystemInfoPage::Fill() {
-    const TSystemFacts facts = ReadSystemFacts(*m_source);
+void TSystemInfoPage::fill() {
+    const TSystemFacts facts = readSystemFacts(*m_source);
     m_pcTypeLabel->setText(facts.PCType);
     m_pcNameLabel->setText(facts.PCName);
     m_manufacturerLabel->setText(facts.Manufacturer);
@@ -195,7 +195,7 @@ void TSystemInfoPage::Fill() {
     }
 }
 
-void TSystemInfoPage::OpenSelectedFolder() {
+void TSystemInfoPage::openSelectedFolder() {
     QListWidgetItem *item = m_sysFoldersList->currentItem();
     if (!item || !item->isSelected()) {
         const QList<QListWidgetItem *> selected = m_sysFoldersList->selectedItems();
@@ -206,14 +206,14 @@ void TSystemInfoPage::OpenSelectedFolder() {
     if (!item) return;
     const QString path = item->data(Qt::UserRole).toString();
     if (path.isEmpty()) return; // "Desconhecido": no folder behind the line
-    QString programFolder = AppFolders().ProgramFolder;
+    QString programFolder = appFolders().ProgramFolder;
     if (programFolder.isEmpty()) programFolder = QCoreApplication::applicationDirPath();
-    ShellOpenItem(window(), path, QStringLiteral("Folder"), programFolder);
+    shellOpenItem(window(), path, QStringLiteral("Folder"), programFolder);
 }
 
 bool TSystemInfoPage::eventFilter(QObject *watched, QEvent *event) {
     // The press before it has already moved the selection to the line under the pointer.
     if (watched == m_sysFoldersList->viewport() && event->type() == QEvent::MouseButtonDblClick)
-        OpenSelectedFolder();
+        openSelectedFolder();
     return QWidget::eventFilter(watched, event);
 }

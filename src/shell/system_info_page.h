@@ -13,7 +13,7 @@ class QTabWidget;
 
 // The OpenGL version of this display, asked once of a context on an offscreen surface; empty when
 // the platform has no OpenGL.
-QString ProbeOpenGLVersion();
+QString probeOpenGlVersion();
 
 // Page 4 of the main window: the computer's facts and the special folders. Nothing is read until
 // Fill, which the "Informações" button calls each time.
@@ -26,9 +26,9 @@ public:
     ~TSystemInfoPage() override;
 
     // Sets every label and refills the folder list.
-    void Fill();
+    void fill();
     // Opens the selected folder (the last one selected when several are); nothing without one.
-    void OpenSelectedFolder();
+    void openSelectedFolder();
 
     QTabWidget *m_pcInfoPages = nullptr;
     QLabel *m_pcTypeLabel = nullptr, *m_pcNameLabel = nullptr, *m_manufacturerLabel = nullptr,

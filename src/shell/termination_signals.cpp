@@ -10,7 +10,7 @@
 namespace {
 int gSignalFds[2] = {-1, -1};
 
-void OnSignal(int signal) {
+void onSignal(int signal) {
     const int saved = errno;
     const unsigned char byte = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t n = ::write(gSignalFds[0], &byte, 1);
@@ -29,7 +29,7 @@ TTerminationSignals::TTerminationSignals(QObject *parent) : QObject(parent) {
             emit terminateRequested(byte);
     });
     struct sigaction action {};
-    action.sa_handler = OnSignal;
+    action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);

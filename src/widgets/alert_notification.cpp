@@ -16,7 +16,7 @@ namespace {
 constexpr int kWidth = 320;
 } // namespace
 
-QList<QPoint> AlertStackPositions(const QRect &area, const QList<QSize> &sizes, int margin,
+QList<QPoint> alertStackPositions(const QRect &area, const QList<QSize> &sizes, int margin,
                                   int spacing) {
     QList<QPoint> result;
     result.reserve(sizes.size());
@@ -79,17 +79,17 @@ TAlertNotification::TAlertNotification(QWidget *owner)
 
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &TAlertNotification::FadeOut);
+    connect(m_timer, &QTimer::timeout, this, &TAlertNotification::fadeOut);
 
     m_fade = new QPropertyAnimation(this, "windowOpacity", this);
     m_fade->setDuration(kFadeMs);
     m_fade->setStartValue(1.0);
     m_fade->setEndValue(0.0);
     connect(m_fade, &QPropertyAnimation::finished, this, &QWidget::close);
-    FitHeight();
+    fitHeight();
 }
 
-void TAlertNotification::FitHeight() {
+void TAlertNotification::fitHeight() {
     // Wrapped text: the height follows from the fixed width. The inner frame's change reaches
     // this layout only through a posted event, so drop its cache here.
     QLayout *box = layout();
@@ -105,7 +105,7 @@ QString TAlertNotification::title() const {
 
 void TAlertNotification::setTitle(const QString &title) {
     m_title->setText(title);
-    FitHeight();
+    fitHeight();
     emit layoutChanged();
 }
 
@@ -115,7 +115,7 @@ QString TAlertNotification::message() const {
 
 void TAlertNotification::setMessage(const QString &message) {
     m_message->setText(message);
-    FitHeight();
+    fitHeight();
     emit layoutChanged();
 }
 
@@ -137,7 +137,7 @@ void TAlertNotification::mousePressEvent(QMouseEvent *event) {
     close();
 }
 
-void TAlertNotification::FadeOut() {
+void TAlertNotification::fadeOut() {
     m_fade->start();
 }
 
@@ -146,14 +146,14 @@ TAlertStack::TAlertStack(QObject *parent) : QObject(parent) {}
 void TAlertStack::add(TAlertNotification *notification) {
     if (!notification) return;
     m_items.append(notification);
-    connect(notification, &TAlertNotification::layoutChanged, this, &TAlertStack::Restack);
+    connect(notification, &TAlertNotification::layoutChanged, this, &TAlertStack::restack);
     connect(notification, &QObject::destroyed, this, [this](QObject *gone) {
         m_items.removeIf([gone](const QPointer<QObject> &item) {
             return item.isNull() || item.data() == gone;
         });
-        Restack();
+        restack();
     });
-    Restack();
+    restack();
 }
 
 QList<TAlertNotification *> TAlertStack::notifications() const {
@@ -163,7 +163,7 @@ QList<TAlertNotification *> TAlertStack::notifications() const {
     return result;
 }
 
-void TAlertStack::Restack() {
+void TAlertStack::restack() {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QList<TAlertNotification *> items = notifications();
@@ -172,7 +172,7 @@ void TAlertStack::Restack() {
     for (const TAlertNotification *item : items)
         sizes.append(item->size());
     const QList<QPoint> positions =
-        AlertStackPositions(screen->availableGeometry(), sizes, kMargin, kSpacing);
+        alertStackPositions(screen->availableGeometry(), sizes, kMargin, kSpacing);
     for (qsizetype i = 0; i < items.size(); ++i)
         items[i]->move(positions[i]);
 }

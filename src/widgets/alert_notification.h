@@ -16,7 +16,7 @@ class QTimer;
 // Top-left corners for notifications of sizes (oldest first) stacked upwards from the
 // bottom-right corner of area, margin from its edges and spacing apart. A notification that
 // would leave the top of the area starts a new column to the left of the widest one so far.
-QList<QPoint> AlertStackPositions(const QRect &area, const QList<QSize> &sizes, int margin,
+QList<QPoint> alertStackPositions(const QRect &area, const QList<QSize> &sizes, int margin,
                                   int spacing);
 
 // One desktop notification of our own: needs no notification service. A frameless, stay-on-top
@@ -47,8 +47,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void FadeOut();
-    void FitHeight();
+    void fadeOut();
+    void fitHeight();
 
     QLabel *m_title = nullptr;
     QLabel *m_message = nullptr;
@@ -72,7 +72,7 @@ public:
     QList<TAlertNotification *> notifications() const;
 
 private:
-    void Restack();
+    void restack();
 
     // Held as QObject: a notification being destroyed is no longer a TAlertNotification, and
     // must be compared without a downcast.

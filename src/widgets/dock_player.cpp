@@ -11,10 +11,10 @@ TTSItem::TTSItem(QTabWidget *pgc, const QString &item, QWidget *control, int ind
     : FPGC(pgc), m_control(control) {
     FTS = new QWidget(FPGC);
     FTS->setObjectName(QStringLiteral("TS%1").arg(index));
-    const int page = FPGC->insertTab(index, FTS, FileNamePart(item));
+    const int page = FPGC->insertTab(index, FTS, fileNamePart(item));
     FPGC->setTabVisible(page, true);
     FPGC->setCurrentIndex(page);
-    DockControl(m_control, FTS);
+    dockControl(m_control, FTS);
 }
 
 TfrmDockPlayer::TfrmDockPlayer(QWidget *owner)
@@ -31,7 +31,7 @@ TfrmDockPlayer::TfrmDockPlayer(QWidget *owner)
 // The items only point at widgets the tab control owns.
 TfrmDockPlayer::~TfrmDockPlayer() = default;
 
-bool TfrmDockPlayer::Dockar(const QString &itemArg, QWidget *control) {
+bool TfrmDockPlayer::dockar(const QString &itemArg, QWidget *control) {
     if (!control) return false;
     ++m_countTS;
     m_index = m_countTS - 1;
@@ -40,19 +40,19 @@ bool TfrmDockPlayer::Dockar(const QString &itemArg, QWidget *control) {
     item = std::make_unique<TTSItem>(m_dockPages, itemArg, control, m_index);
     const int page = m_dockPages->indexOf(item->ts());
     m_dockPages->setTabVisible(page, true);
-    m_dockPages->setTabText(page, FileNamePart(itemArg));
+    m_dockPages->setTabText(page, fileNamePart(itemArg));
     item->docked(true);
     // Kept current while docking too, so the count always means what is docked now.
     ++m_countDocks;
     return true;
 }
 
-bool TfrmDockPlayer::UnDock(QWidget *control, QWidget *newSite) {
+bool TfrmDockPlayer::unDock(QWidget *control, QWidget *newSite) {
     int docked = 0;
     for (auto &item : m_tsArray) {
         if (!item) continue;
         if (item->control() == control) {
-            DockControl(control, newSite);
+            dockControl(control, newSite);
             item->docked(false);
             m_dockPages->setTabVisible(m_dockPages->indexOf(item->ts()), false);
             item.reset();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/util_paths.h" // FileNamePart
+#include "core/util_paths.h" // fileNamePart
 
 #include <QString>
 #include <QWidget>
@@ -41,9 +41,9 @@ public:
     ~TfrmDockPlayer() override;
 
     // Docks control into a new tab captioned with the file-name part of item.
-    bool Dockar(const QString &item, QWidget *control);
+    bool dockar(const QString &item, QWidget *control);
     // Docks control back into newSite and hides its tab; always false.
-    bool UnDock(QWidget *control, QWidget *newSite);
+    bool unDock(QWidget *control, QWidget *newSite);
     int dockCount() const { return m_countDocks; }
 
     QTabWidget *m_dockPages = nullptr;

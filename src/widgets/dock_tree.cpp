@@ -16,13 +16,13 @@ TfrmDockTree::TfrmDockTree(QWidget *parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(pnl1);
 }
 
-void TfrmDockTree::Abrir(QWidget *tree, int heartTop, int heartLeft, int monitor) {
+void TfrmDockTree::abrir(QWidget *tree, int heartTop, int heartLeft, int monitor) {
     show();
-    PlaceFormAt(this, heartTop + 300, heartLeft - 50, monitor);
-    DockControl(tree, pnl1);
+    placeFormAt(this, heartTop + 300, heartLeft - 50, monitor);
+    dockControl(tree, pnl1);
 }
 
-void TfrmDockTree::Fechar(QWidget *tree, QWidget *home) {
-    DockControl(tree, home);
+void TfrmDockTree::fechar(QWidget *tree, QWidget *home) {
+    dockControl(tree, home);
     hide();
 }

@@ -13,9 +13,9 @@ public:
 
     // Shows the window near the heart widget (300 below, 50 to the left of its stored place, kept
     // on monitor) and docks tree into it.
-    void Abrir(QWidget *tree, int heartTop, int heartLeft, int monitor);
+    void abrir(QWidget *tree, int heartTop, int heartLeft, int monitor);
     // Docks tree back into home and hides the window.
-    void Fechar(QWidget *tree, QWidget *home);
+    void fechar(QWidget *tree, QWidget *home);
 
     QFrame *pnl1 = nullptr;
 };

@@ -16,14 +16,14 @@ namespace {
 
 const QString kNotAvailable = QStringLiteral("Não disponível");
 
-QLabel *PlainLabel(const QString &text, QWidget *parent) {
+QLabel *plainLabel(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
 // The locale's long time form without its time-zone field: "HH:mm:ss" for pt_BR.
-QString TimeFormatWithoutZone(const QLocale &locale) {
+QString timeFormatWithoutZone(const QLocale &locale) {
     const QString format = locale.timeFormat(QLocale::LongFormat);
     QString result;
     bool quoted = false;
@@ -36,16 +36,16 @@ QString TimeFormatWithoutZone(const QLocale &locale) {
     return result.trimmed();
 }
 
-QString DateTimeText(const QDateTime &time, const QLocale &locale) {
+QString dateTimeText(const QDateTime &time, const QLocale &locale) {
     if (!time.isValid())
         return kNotAvailable;
     const QDateTime local = time.toLocalTime();
     return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(local.time(), TimeFormatWithoutZone(locale));
+           locale.toString(local.time(), timeFormatWithoutZone(locale));
 }
 
 // "rwxr-xr-x" from the owner, group and others bits.
-QString PermissionText(QFile::Permissions permissions) {
+QString permissionText(QFile::Permissions permissions) {
     struct TBit {
         QFile::Permission flag;
         char letter;
@@ -61,7 +61,7 @@ QString PermissionText(QFile::Permissions permissions) {
     return text;
 }
 
-QString NameOrId(const QString &name, uint id) {
+QString nameOrId(const QString &name, uint id) {
     if (!name.isEmpty())
         return name;
     return id == uint(-2) ? kNotAvailable : QString::number(id);
@@ -85,7 +85,7 @@ TfrmFileProperties::TfrmFileProperties(const QString &path, QWidget *parent,
     auto *layout = new QVBoxLayout(this);
     if (!m_found) {
         m_naoEncontradoLabel =
-            PlainLabel(QStringLiteral("O arquivo não foi encontrado: ") + path, this);
+            plainLabel(QStringLiteral("O arquivo não foi encontrado: ") + path, this);
         m_naoEncontradoLabel->setWordWrap(true);
         m_naoEncontradoLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(m_naoEncontradoLabel);
@@ -107,28 +107,28 @@ TfrmFileProperties::TfrmFileProperties(const QString &path, QWidget *parent,
         if (!info.isDir()) {
             addField(QStringLiteral("Tamanho"),
                      targetThere ? QStringLiteral("%1 (%2 bytes)")
-                                       .arg(FormatSize(info.size(), locale),
+                                       .arg(formatSize(info.size(), locale),
                                             locale.toString(info.size()))
                                  : kNotAvailable);
         }
         addField(QStringLiteral("Criado em"),
-                 DateTimeText(info.fileTime(QFile::FileBirthTime), locale));
+                 dateTimeText(info.fileTime(QFile::FileBirthTime), locale));
         addField(QStringLiteral("Modificado em"),
-                 DateTimeText(info.fileTime(QFile::FileModificationTime), locale));
+                 dateTimeText(info.fileTime(QFile::FileModificationTime), locale));
         addField(QStringLiteral("Último acesso"),
-                 DateTimeText(info.fileTime(QFile::FileAccessTime), locale));
+                 dateTimeText(info.fileTime(QFile::FileAccessTime), locale));
         addField(QStringLiteral("Proprietário"),
-                 targetThere ? NameOrId(info.owner(), info.ownerId()) : kNotAvailable);
+                 targetThere ? nameOrId(info.owner(), info.ownerId()) : kNotAvailable);
         addField(QStringLiteral("Grupo"),
-                 targetThere ? NameOrId(info.group(), info.groupId()) : kNotAvailable);
+                 targetThere ? nameOrId(info.group(), info.groupId()) : kNotAvailable);
         addField(QStringLiteral("Permissões"),
-                 targetThere ? PermissionText(info.permissions()) : kNotAvailable);
+                 targetThere ? permissionText(info.permissions()) : kNotAvailable);
         if (info.isSymLink())
             addField(QStringLiteral("Destino do link"),
                      QDir::toNativeSeparators(info.symLinkTarget()));
 
         for (int row = 0; row < m_fields.size(); ++row) {
-            auto *caption = PlainLabel(m_fields.at(row).first, this);
+            auto *caption = plainLabel(m_fields.at(row).first, this);
             caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
             QFont bold = caption->font();
             bold.setBold(true);
@@ -153,14 +153,14 @@ TfrmFileProperties::TfrmFileProperties(const QString &path, QWidget *parent,
     connect(m_fecharButton, &QPushButton::clicked, this, &QDialog::close);
 }
 
-QStringList TfrmFileProperties::FieldCaptions() const {
+QStringList TfrmFileProperties::fieldCaptions() const {
     QStringList captions;
     for (const auto &field : m_fields)
         captions.append(field.first);
     return captions;
 }
 
-QString TfrmFileProperties::FieldText(const QString &caption) const {
+QString TfrmFileProperties::fieldText(const QString &caption) const {
     for (const auto &field : m_fields)
         if (field.first == caption)
             return field.second->text();
@@ -169,17 +169,17 @@ QString TfrmFileProperties::FieldText(const QString &caption) const {
 
 void TfrmFileProperties::addField(const QString &caption, const QString &valueArg) {
     // Outside text (names, paths, owners): plain text, never markup.
-    auto *value = PlainLabel(valueArg, this);
+    auto *value = plainLabel(valueArg, this);
     value->setWordWrap(true);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_fields.append({caption, value});
 }
 
 void TfrmFileProperties::abrirPasta() {
-    ShellOpenItem(this, m_folder, QStringLiteral("Folder"), m_folder);
+    shellOpenItem(this, m_folder, QStringLiteral("Folder"), m_folder);
 }
 
-void ShowFileProperties(QWidget *parent, const QString &path) {
+void showFileProperties(QWidget *parent, const QString &path) {
     auto *dialog = new TfrmFileProperties(path, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(false);

@@ -19,13 +19,13 @@ public:
     explicit TfrmFileProperties(const QString &path, QWidget *parent = nullptr,
                                 const QLocale &locale = QLocale());
 
-    const QString &FilePath() const { return m_path; }
+    const QString &filePath() const { return m_path; }
     // False when the path was not there (the dialog then shows m_naoEncontradoLabel only).
-    bool FileFound() const { return m_found; }
+    bool fileFound() const { return m_found; }
     // The captions shown, in order ("Nome", "Pasta", ...).
-    QStringList FieldCaptions() const;
+    QStringList fieldCaptions() const;
     // The value beside caption; empty when that field is not shown.
-    QString FieldText(const QString &caption) const;
+    QString fieldText(const QString &caption) const;
 
     QLabel *m_naoEncontradoLabel = nullptr;
     QPushButton *m_abrirPastaButton = nullptr;
@@ -43,4 +43,4 @@ private:
 
 // Shows the properties of path in a window of its own over parent; it is not modal and frees
 // itself when closed.
-void ShowFileProperties(QWidget *parent, const QString &path);
+void showFileProperties(QWidget *parent, const QString &path);

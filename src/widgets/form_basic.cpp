@@ -72,7 +72,7 @@ TformBasic::TformBasic(const QString &caption, QWidget *parent) : QWidget(parent
     m_topBasicFrame->setFrameTopTitle(caption);
 }
 
-void DockControl(QWidget *control, QWidget *site) {
+void dockControl(QWidget *control, QWidget *site) {
     if (!control || !site)
         return;
     QLayout *layout = site->layout();
@@ -85,7 +85,7 @@ void DockControl(QWidget *control, QWidget *site) {
     control->show();
 }
 
-void FloatControl(QWidget *control) {
+void floatControl(QWidget *control) {
     if (!control)
         return;
     control->setParent(nullptr, Qt::Window);

@@ -15,7 +15,7 @@ class TFrameTop : public QFrame {
 public:
     explicit TFrameTop(QWidget *parent = nullptr);
 
-    QString FrameTopTitle() const { return m_frametopTitle; }
+    QString frameTopTitle() const { return m_frametopTitle; }
     void setFrameTopTitle(const QString &title);
 
     QLabel *m_image1 = nullptr;
@@ -45,6 +45,6 @@ private:
 
 // Manual docking: control is re-parented into site, filling it (client alignment). A site with
 // a layout gets the control appended to it; a site without one gets a fresh layout.
-void DockControl(QWidget *control, QWidget *site);
+void dockControl(QWidget *control, QWidget *site);
 // Takes control out of its site into a top-level window of its own (not shown).
-void FloatControl(QWidget *control);
+void floatControl(QWidget *control);

@@ -9,7 +9,7 @@
 
 namespace {
 
-QScreen *MonitorScreen(int monitor) {
+QScreen *monitorScreen(int monitor) {
     const QList<QScreen *> screens = QGuiApplication::screens();
     if (monitor >= 0 && monitor < screens.size()) return screens.at(monitor);
     return QGuiApplication::primaryScreen();
@@ -17,7 +17,7 @@ QScreen *MonitorScreen(int monitor) {
 
 } // namespace
 
-QRect TaskbarFromGeometry(const QRect &screen, const QRect &available) {
+QRect taskbarFromGeometry(const QRect &screen, const QRect &available) {
     const QRect avail = available.intersected(screen);
     if (avail.isEmpty()) return {};
     const int bottom = screen.bottom() - avail.bottom();
@@ -32,7 +32,7 @@ QRect TaskbarFromGeometry(const QRect &screen, const QRect &available) {
     return {avail.right() + 1, screen.top(), right, screen.height()};
 }
 
-TTskBarSide TaskbarSideOf(const QRect &bar, const QRect &screen) {
+TTskBarSide taskbarSideOf(const QRect &bar, const QRect &screen) {
     if (bar.isEmpty()) return tsTopo;
     // Measured from the monitor's own top, so that every monitor reads its bar alike.
     const int top = bar.top() - screen.top();
@@ -41,7 +41,7 @@ TTskBarSide TaskbarSideOf(const QRect &bar, const QRect &screen) {
     return tsColuna;
 }
 
-std::optional<TFormPos> GridPlacement(const QRect &monitor, const QRect &bar,
+std::optional<TFormPos> gridPlacement(const QRect &monitor, const QRect &bar,
                                       const QSize &window, int code) {
     const int L = monitor.left(), T = monitor.top();
     const int W = monitor.width(), H = monitor.height();
@@ -68,7 +68,7 @@ std::optional<TFormPos> GridPlacement(const QRect &monitor, const QRect &bar,
         }
     }
 
-    const TTskBarSide side = TaskbarSideOf(bar, monitor);
+    const TTskBarSide side = taskbarSideOf(bar, monitor);
     const bool column = side == tsColuna;
     // The monitor's own top counts as well: a monitor stacked below another keeps its windows.
     const int firstRow = T + (side == tsTopo ? bh : 0);
@@ -92,7 +92,7 @@ std::optional<TFormPos> GridPlacement(const QRect &monitor, const QRect &bar,
     }
 }
 
-TFormPos FitOnMonitor(const QRect &monitor, const QSize &window, int top, int left) {
+TFormPos fitOnMonitor(const QRect &monitor, const QSize &window, int top, int left) {
     TFormPos pos{top, left};
     // Too big to fit: the top-left corner stays on the monitor.
     if (pos.left + window.width() > monitor.left() + monitor.width())
@@ -104,34 +104,34 @@ TFormPos FitOnMonitor(const QRect &monitor, const QSize &window, int top, int le
     return pos;
 }
 
-std::optional<TFormPos> CellOnScreen(const QRect &screen, const QRect &available,
+std::optional<TFormPos> cellOnScreen(const QRect &screen, const QRect &available,
                                      const QSize &window, int code) {
     const auto pos =
-        GridPlacement(screen, TaskbarFromGeometry(screen, available), window, code);
+        gridPlacement(screen, taskbarFromGeometry(screen, available), window, code);
     if (!pos) return std::nullopt;
     // The cell is worked out on the whole monitor; the window then stays inside the part the
     // desktop's panels leave free, as small screens need.
-    return FitOnMonitor(available.isEmpty() ? screen : available, window, pos->top, pos->left);
+    return fitOnMonitor(available.isEmpty() ? screen : available, window, pos->top, pos->left);
 }
 
 TTskBar::TTskBar(int monitor) : m_monitor(monitor) {
-    Refresh();
+    refresh();
 }
 
-void TTskBar::Refresh() {
-    QScreen *screen = MonitorScreen(m_monitor);
+void TTskBar::refresh() {
+    QScreen *screen = monitorScreen(m_monitor);
     if (!screen) return;
-    m_rect = TaskbarFromGeometry(screen->geometry(), screen->availableGeometry());
+    m_rect = taskbarFromGeometry(screen->geometry(), screen->availableGeometry());
     m_width = m_rect.width();
     m_height = m_rect.height();
-    m_side = TaskbarSideOf(m_rect, screen->geometry());
+    m_side = taskbarSideOf(m_rect, screen->geometry());
 }
 
 namespace {
 
 // Shrinks form when its frame is larger than area (never below its minimum size) and returns
 // the frame size it will have.
-QSize FitSize(QWidget *form, const QRect &area) {
+QSize fitSize(QWidget *form, const QRect &area) {
     const QSize frame = form->frameGeometry().size();
     const QSize extra = frame - form->size();
     const QSize room = area.size() - extra;
@@ -158,10 +158,10 @@ protected:
             m_form->removeEventFilter(this);
             if (QScreen *screen = m_form->screen()) {
                 const QRect free = screen->availableGeometry();
-                const QRect frame(m_form->frameGeometry().topLeft(), FitSize(m_form, free));
+                const QRect frame(m_form->frameGeometry().topLeft(), fitSize(m_form, free));
                 if (!free.contains(frame)) {
                     const TFormPos pos =
-                        FitOnMonitor(free, frame.size(), frame.top(), frame.left());
+                        fitOnMonitor(free, frame.size(), frame.top(), frame.left());
                     m_form->move(pos.left, pos.top);
                 }
             }
@@ -174,7 +174,7 @@ private:
     QWidget *m_form;
 };
 
-void FitWhenFramed(QWidget *form) {
+void fitWhenFramed(QWidget *form) {
     if (form->isWindow() && !form->isVisible() && form->frameGeometry() == form->geometry() &&
         !form->findChild<QObject *>(QStringLiteral("fitWhenFramed"), Qt::FindDirectChildrenOnly))
         new TFitWhenFramed(form);
@@ -182,22 +182,22 @@ void FitWhenFramed(QWidget *form) {
 
 } // namespace
 
-void PlaceForm(QWidget *form, int code, int monitor) {
-    QScreen *screen = MonitorScreen(monitor);
+void placeForm(QWidget *form, int code, int monitor) {
+    QScreen *screen = monitorScreen(monitor);
     if (!form || !screen) return;
     const QRect whole = screen->geometry();
     const QRect free = screen->availableGeometry();
-    if (!CellOnScreen(whole, free, {}, code)) return; // no such cell
-    const auto pos = CellOnScreen(whole, free, FitSize(form, free), code);
+    if (!cellOnScreen(whole, free, {}, code)) return; // no such cell
+    const auto pos = cellOnScreen(whole, free, fitSize(form, free), code);
     form->move(pos->left, pos->top);
-    FitWhenFramed(form);
+    fitWhenFramed(form);
 }
 
-void PlaceFormAt(QWidget *form, int top, int left, int monitor) {
-    QScreen *screen = MonitorScreen(monitor);
+void placeFormAt(QWidget *form, int top, int left, int monitor) {
+    QScreen *screen = monitorScreen(monitor);
     if (!form || !screen) return;
     const QRect free = screen->availableGeometry();
-    const TFormPos pos = FitOnMonitor(free, FitSize(form, free), top, left);
+    const TFormPos pos = fitOnMonitor(free, fitSize(form, free), top, left);
     form->move(pos.left, pos.top);
-    FitWhenFramed(form);
+    fitWhenFramed(form);
 }

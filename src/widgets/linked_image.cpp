@@ -14,19 +14,19 @@ TLinkedImage::TLinkedImage(QWidget *parent) : QLabel(parent) {
     setCursor(Qt::PointingHandCursor);
 }
 
-QWidget *TLinkedImage::LinkedForm() const {
+QWidget *TLinkedImage::linkedForm() const {
     if (m_form) return m_form;
-    if (TRollImage *strip = Strip()) return strip->FrmControl();
+    if (TRollImage *owner = strip()) return owner->frmControl();
     return window();
 }
 
-TRollImage *TLinkedImage::Strip() const {
+TRollImage *TLinkedImage::strip() const {
     return qobject_cast<TRollImage *>(parentWidget());
 }
 
 void TLinkedImage::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        Act();
+        act();
         emit clicked();
         event->accept();
         return;
@@ -37,75 +37,75 @@ void TLinkedImage::mouseReleaseEvent(QMouseEvent *event) {
 void TLinkedImage::changeEvent(QEvent *event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        UpdatePicture();
+        updatePicture();
 }
 
 TCLOSEIMAGE::TCLOSEIMAGE(QWidget *parent) : TLinkedImage(parent) {
     setToolTip(QStringLiteral("Fechar a Janela"));
-    UpdatePicture();
+    updatePicture();
 }
 
-void TCLOSEIMAGE::UpdatePicture() {
-    setPixmap(RollPicture(QStringLiteral("IMGCLOSE"), palette().color(QPalette::WindowText),
+void TCLOSEIMAGE::updatePicture() {
+    setPixmap(rollPicture(QStringLiteral("IMGCLOSE"), palette().color(QPalette::WindowText),
                           devicePixelRatioF()));
 }
 
-void TCLOSEIMAGE::Act() {
-    if (QWidget *form = LinkedForm()) form->close();
+void TCLOSEIMAGE::act() {
+    if (QWidget *form = linkedForm()) form->close();
 }
 
 TMINIMIZEIMAGE::TMINIMIZEIMAGE(QWidget *parent) : TLinkedImage(parent) {
     setToolTip(QStringLiteral("Minimizar a Aplicação"));
-    UpdatePicture();
+    updatePicture();
 }
 
-void TMINIMIZEIMAGE::UpdatePicture() {
-    setPixmap(RollPicture(QStringLiteral("IMGMINIMIZE"), palette().color(QPalette::WindowText),
+void TMINIMIZEIMAGE::updatePicture() {
+    setPixmap(rollPicture(QStringLiteral("IMGMINIMIZE"), palette().color(QPalette::WindowText),
                           devicePixelRatioF()));
 }
 
-void TMINIMIZEIMAGE::Act() {
-    MinimizeApplication();
+void TMINIMIZEIMAGE::act() {
+    minimizeApplication();
 }
 
 TFIXIMAGE::TFIXIMAGE(QWidget *parent) : TLinkedImage(parent) {
     setToolTip(QStringLiteral("Fixar janela no local atual"));
     setCursor(Qt::WhatsThisCursor);
-    UpdatePicture();
+    updatePicture();
 }
 
 void TFIXIMAGE::setMovePermitted(bool value) {
     m_move = value;
-    UpdatePicture();
+    updatePicture();
 }
 
-void TFIXIMAGE::UpdatePicture() {
+void TFIXIMAGE::updatePicture() {
     const QString name = m_move ? QStringLiteral("IMGUNFIX") : QStringLiteral("IMGFIX");
-    setPixmap(RollPicture(name, palette().color(QPalette::WindowText), devicePixelRatioF()));
+    setPixmap(rollPicture(name, palette().color(QPalette::WindowText), devicePixelRatioF()));
 }
 
-void TFIXIMAGE::Act() {
-    if (TRollImage *strip = Strip())
-        strip->setRollAutoMoveForm(!strip->RollAutoMoveForm()); // mirrors back into m_move
+void TFIXIMAGE::act() {
+    if (TRollImage *owner = strip())
+        owner->setRollAutoMoveForm(!owner->rollAutoMoveForm()); // mirrors back into m_move
     else
         setMovePermitted(!m_move);
 }
 
 TSTAYONTOPIMAGE::TSTAYONTOPIMAGE(QWidget *parent) : TLinkedImage(parent) {
     setToolTip(QStringLiteral("Janela sempre visivel"));
-    UpdatePicture();
+    updatePicture();
 }
 
-void TSTAYONTOPIMAGE::UpdatePicture() {
-    const QWidget *form = LinkedForm();
+void TSTAYONTOPIMAGE::updatePicture() {
+    const QWidget *form = linkedForm();
     const bool onTop = form && form->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     const QString name =
         onTop ? QStringLiteral("IMGSTAYONTOPYES") : QStringLiteral("IMGSTAYONTOPNO");
-    setPixmap(RollPicture(name, palette().color(QPalette::WindowText), devicePixelRatioF()));
+    setPixmap(rollPicture(name, palette().color(QPalette::WindowText), devicePixelRatioF()));
 }
 
-void TSTAYONTOPIMAGE::Act() {
-    QWidget *form = LinkedForm();
+void TSTAYONTOPIMAGE::act() {
+    QWidget *form = linkedForm();
     if (!form) return;
     const Qt::WindowFlags flags = form->windowFlags();
     Qt::WindowFlags next;
@@ -119,10 +119,10 @@ void TSTAYONTOPIMAGE::Act() {
     const bool shown = form->isVisible();
     form->setWindowFlags(next);
     if (shown) form->show();
-    UpdatePicture();
+    updatePicture();
 }
 
-void MinimizeApplication() {
+void minimizeApplication() {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {
         const Qt::WindowType type = w->windowType();

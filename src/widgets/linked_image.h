@@ -16,19 +16,19 @@ public:
     explicit TLinkedImage(QWidget *parent = nullptr);
 
     // The linked window: the one set, else the window of the strip the button sits on.
-    QWidget *LinkedForm() const;
+    QWidget *linkedForm() const;
     void setLinkedForm(QWidget *form) { m_form = form; }
     // The strip the button sits on, when any.
-    TRollImage *Strip() const;
+    TRollImage *strip() const;
 
     // Redraws the picture for the current state (also after a palette change).
-    virtual void UpdatePicture() = 0;
+    virtual void updatePicture() = 0;
 
 signals:
     void clicked();
 
 protected:
-    virtual void Act() = 0;
+    virtual void act() = 0;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -40,10 +40,10 @@ class TCLOSEIMAGE : public TLinkedImage {
     Q_OBJECT
 public:
     explicit TCLOSEIMAGE(QWidget *parent = nullptr);
-    void UpdatePicture() override;
+    void updatePicture() override;
 
 protected:
-    void Act() override;
+    void act() override;
 };
 
 // Minimises the application.
@@ -51,24 +51,24 @@ class TMINIMIZEIMAGE : public TLinkedImage {
     Q_OBJECT
 public:
     explicit TMINIMIZEIMAGE(QWidget *parent = nullptr);
-    void UpdatePicture() override;
+    void updatePicture() override;
 
 protected:
-    void Act() override;
+    void act() override;
 };
 
 // Fixes the window in place or lets the strip drag it again; mirrors the strip's
-// RollAutoMoveForm.
+// rollAutoMoveForm.
 class TFIXIMAGE : public TLinkedImage {
     Q_OBJECT
 public:
     explicit TFIXIMAGE(QWidget *parent = nullptr);
-    bool MovePermitted() const { return m_move; }
+    bool movePermitted() const { return m_move; }
     void setMovePermitted(bool value);
-    void UpdatePicture() override;
+    void updatePicture() override;
 
 protected:
-    void Act() override;
+    void act() override;
 
 private:
     bool m_move = true;
@@ -79,14 +79,14 @@ class TSTAYONTOPIMAGE : public TLinkedImage {
     Q_OBJECT
 public:
     explicit TSTAYONTOPIMAGE(QWidget *parent = nullptr);
-    void UpdatePicture() override;
+    void updatePicture() override;
 
 protected:
-    void Act() override;
+    void act() override;
 
 private:
     std::optional<Qt::WindowFlags> m_formStyle;
 };
 
 // Minimises every shown top-level window of the program.
-void MinimizeApplication();
+void minimizeApplication();

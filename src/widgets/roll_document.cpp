@@ -14,7 +14,7 @@ namespace {
 // Larger than any screen: a value beyond it is damage, not a size.
 constexpr qint64 kMaxRollSize = 100000;
 
-TRollImage *MakeStrip(QWidget *window, QWidget *siteArg, TSentido sentido) {
+TRollImage *makeStrip(QWidget *window, QWidget *siteArg, TSentido sentido) {
     QWidget *site = siteArg ? siteArg : window;
     auto *strip = new TRollImage(site);
     strip->setFrmControl(window);
@@ -29,15 +29,15 @@ TRollImage *MakeStrip(QWidget *window, QWidget *siteArg, TSentido sentido) {
 
 } // namespace
 
-TMainRollStrips CreateMainRollStrips(QWidget *window, const TMainRollSites &sites) {
+TMainRollStrips createMainRollStrips(QWidget *window, const TMainRollSites &sites) {
     TMainRollStrips strips;
-    strips.Vert = MakeStrip(window, sites.Vert, sLeftToRight);
+    strips.Vert = makeStrip(window, sites.Vert, sLeftToRight);
     strips.Vert->setFrmWidthMin(kMainVertWidthMin);
     strips.Vert->setFrmWidthMax(kMainVertWidthMax);
-    strips.DragKiller = MakeStrip(window, sites.DragKiller, sUpToDown);
-    strips.Player = MakeStrip(window, sites.Player, sUpToDown);
-    strips.Launcher = MakeStrip(window, sites.Launcher, sUpToDown);
-    for (TRollImage *s : strips.Horiz()) {
+    strips.DragKiller = makeStrip(window, sites.DragKiller, sUpToDown);
+    strips.Player = makeStrip(window, sites.Player, sUpToDown);
+    strips.Launcher = makeStrip(window, sites.Launcher, sUpToDown);
+    for (TRollImage *s : strips.horiz()) {
         s->setFrmHeightMin(kMainHorizHeightMin);
         s->setFrmHeightMax(kMainHorizHeightMax);
         s->setFrmWidthMin(kMainHorizWidthMin);
@@ -46,7 +46,7 @@ TMainRollStrips CreateMainRollStrips(QWidget *window, const TMainRollSites &site
     return strips;
 }
 
-QMenu *CreateRollPopup(QWidget *parent, std::function<void()> salvarFormato,
+QMenu *createRollPopup(QWidget *parent, std::function<void()> salvarFormato,
                        std::function<void()> definirMonitor) {
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("pmRoll"));
@@ -67,65 +67,65 @@ TRollDocument::TRollDocument(const QString &settingsFolder)
 
 TRollDocument::~TRollDocument() = default;
 
-QString TRollDocument::FileName() const {
-    return m_doc->FullFileName();
+QString TRollDocument::fileName() const {
+    return m_doc->fullFileName();
 }
 
-TRollStates TRollDocument::Read(int defVert, int defHoriz) {
+TRollStates TRollDocument::read(int defVert, int defHoriz) {
     auto size = [this](const QString &key, int defaultValue) {
         const qint64 v =
-            m_doc->ReadKey(kRollSection, key, kNoneName, QString::number(defaultValue), ktInt).AsInt();
+            m_doc->readKey(kRollSection, key, kNoneName, QString::number(defaultValue), ktInt).asInt();
         if (v > 0 && v <= kMaxRollSize) return int(v);
-        AddLog(QStringLiteral("%1: valor inválido em %2, mantido %3")
-                   .arg(FileName(), key, QString::number(defaultValue)));
+        addLog(QStringLiteral("%1: valor inválido em %2, mantido %3")
+                   .arg(fileName(), key, QString::number(defaultValue)));
         return defaultValue;
     };
     TRollStates states;
     states.VertRollWidth = size(kVertRollWidth, defVert);
     states.HorizRollHeigth = size(kHorizRollHeigth, defHoriz);
     const TIniKey monitor =
-        m_doc->ReadKey(kRollSection, kRollMonitor, kNoneName, QStringLiteral("-1"), ktInt);
+        m_doc->readKey(kRollSection, kRollMonitor, kNoneName, QStringLiteral("-1"), ktInt);
     if (m_doc->key())
-        states.Monitor = AttachedMonitorIndex(int(std::clamp<qint64>(monitor.AsInt(), -1, 1000)));
+        states.Monitor = attachedMonitorIndex(int(std::clamp<qint64>(monitor.asInt(), -1, 1000)));
     return states;
 }
 
-TRollStates TRollDocument::Apply(const TMainRollStrips &strips) {
-    const int defVert = strips.Vert ? strips.Vert->FrmWidthMin() : kMainVertWidthMin;
-    const int defHoriz = strips.Player ? strips.Player->FrmHeightMin() : kMainHorizHeightMin;
-    const TRollStates states = Read(defVert, defHoriz);
+TRollStates TRollDocument::apply(const TMainRollStrips &strips) {
+    const int defVert = strips.Vert ? strips.Vert->frmWidthMin() : kMainVertWidthMin;
+    const int defHoriz = strips.Player ? strips.Player->frmHeightMin() : kMainHorizHeightMin;
+    const TRollStates states = read(defVert, defHoriz);
     if (strips.Vert) strips.Vert->setFrmWidthMin(states.VertRollWidth);
-    for (TRollImage *s : strips.Horiz())
+    for (TRollImage *s : strips.horiz())
         if (s) s->setFrmHeightMin(states.HorizRollHeigth);
     return states;
 }
 
-bool TRollDocument::SalvarFormato(const TMainRollStrips &strips) {
+bool TRollDocument::salvarFormato(const TMainRollStrips &strips) {
     std::optional<int> horiz;
-    for (TRollImage *s : strips.Horiz()) {
-        if (!s || !s->RolledIn() || !s->FrmControl()) continue;
-        s->setFrmHeightMin(s->FrmControl()->height());
-        horiz = s->FrmHeightMin(); // the last collapsed one wins
+    for (TRollImage *s : strips.horiz()) {
+        if (!s || !s->rolledIn() || !s->frmControl()) continue;
+        s->setFrmHeightMin(s->frmControl()->height());
+        horiz = s->frmHeightMin(); // the last collapsed one wins
     }
     TRollImage *vert = strips.Vert;
-    if (vert && vert->RolledIn() && vert->FrmControl()) {
-        vert->setFrmWidthMin(vert->FrmControl()->width());
-        m_doc->WriteKey(kRollSection, kVertRollWidth, vert->FrmWidthMin(), ktInt, kNoneName);
+    if (vert && vert->rolledIn() && vert->frmControl()) {
+        vert->setFrmWidthMin(vert->frmControl()->width());
+        m_doc->writeKey(kRollSection, kVertRollWidth, vert->frmWidthMin(), ktInt, kNoneName);
     }
-    if (horiz) m_doc->WriteKey(kRollSection, kHorizRollHeigth, *horiz, ktInt, kNoneName);
-    if (!Save()) return false;
-    Apply(strips);
+    if (horiz) m_doc->writeKey(kRollSection, kHorizRollHeigth, *horiz, ktInt, kNoneName);
+    if (!save()) return false;
+    apply(strips);
     return true;
 }
 
-bool TRollDocument::WriteMonitor(int monitor) {
-    m_doc->WriteKey(kRollSection, kRollMonitor, monitor, ktInt, kNoneName);
-    return Save();
+bool TRollDocument::writeMonitor(int monitor) {
+    m_doc->writeKey(kRollSection, kRollMonitor, monitor, ktInt, kNoneName);
+    return save();
 }
 
 // Saved, then read back from the file, so that what the strips use is what was stored.
-bool TRollDocument::Save() {
-    if (!m_doc->Save(kRollDesc)) return false;
+bool TRollDocument::save() {
+    if (!m_doc->save(kRollDesc)) return false;
     m_doc = std::make_unique<TIniManager>(m_folder, kRollFileName, kRollFileExt);
     return true;
 }

@@ -40,8 +40,8 @@ struct TMainRollStrips {
     TRollImage *Player = nullptr;
     TRollImage *Launcher = nullptr;
 
-    std::array<TRollImage *, 4> All() const { return {Vert, DragKiller, Player, Launcher}; }
-    std::array<TRollImage *, 3> Horiz() const { return {DragKiller, Player, Launcher}; }
+    std::array<TRollImage *, 4> all() const { return {Vert, DragKiller, Player, Launcher}; }
+    std::array<TRollImage *, 3> horiz() const { return {DragKiller, Player, Launcher}; }
 };
 
 // Where the strips go. A site whose layout is a box layout gets its strip first in it; any other
@@ -56,10 +56,10 @@ struct TMainRollSites {
 // The four strips rolling window, with the main window's settings: left strip 268/1185 wide, page
 // strips 285/607 high (236/1185 wide), all mColapse, manual limits, no buttons, dragging on, no
 // generated menu. Not yet initialised: call initialize on each once the window is built.
-TMainRollStrips CreateMainRollStrips(QWidget *window, const TMainRollSites &sites);
+TMainRollStrips createMainRollStrips(QWidget *window, const TMainRollSites &sites);
 
 // The strips' popup: "Salvar Formato" and "Definir Monitor", owned by parent.
-QMenu *CreateRollPopup(QWidget *parent, std::function<void()> salvarFormato,
+QMenu *createRollPopup(QWidget *parent, std::function<void()> salvarFormato,
                        std::function<void()> definirMonitor);
 
 // What the roll document holds.
@@ -78,24 +78,24 @@ public:
     TRollDocument(const TRollDocument &) = delete;
     TRollDocument &operator=(const TRollDocument &) = delete;
 
-    QString FileName() const;
-    TIniManager &Document() { return *m_doc; }
+    QString fileName() const;
+    TIniManager &document() { return *m_doc; }
 
     // The stored states; a missing or unusable size reads as its default.
-    TRollStates Read(int defVert, int defHoriz);
+    TRollStates read(int defVert, int defHoriz);
     // Reads the document into the strips: the left strip's collapsed width and the page strips'
     // collapsed height (defaults: their own present values). Returns what was read.
-    TRollStates Apply(const TMainRollStrips &strips);
+    TRollStates apply(const TMainRollStrips &strips);
     // "Salvar Formato": collapsed strips take the window's present size as their collapsed size;
     // only their keys are written; the document is saved and read back. False when the file
     // could not be written (the strips keep their new sizes).
-    bool SalvarFormato(const TMainRollStrips &strips);
+    bool salvarFormato(const TMainRollStrips &strips);
     // "Definir Monitor": stores the monitor number and saves. False when the file could not be
     // written.
-    bool WriteMonitor(int monitor);
+    bool writeMonitor(int monitor);
 
 private:
-    bool Save();
+    bool save();
 
     QString m_folder;
     std::unique_ptr<TIniManager> m_doc;

@@ -11,21 +11,21 @@
 TRollImage::TRollImage(QWidget *owner) : QWidget(owner) {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
-    LoadBuiltinPictures();
+    loadBuiltinPictures();
     // The menu of a Ctrl right click.
-    BuildGeneratedMenu();
+    buildGeneratedMenu();
 
     m_movePoll.setInterval(kPollMs);
-    connect(&m_movePoll, &QTimer::timeout, this, &TRollImage::PollSystemMove);
+    connect(&m_movePoll, &QTimer::timeout, this, &TRollImage::pollSystemMove);
 
     setRollSentido(sLeftToRight);
     m_setLimits = slAuto; // computed once the window is known (initialize)
-    WatchParent();
+    watchParent();
 }
 
 TRollImage::~TRollImage() = default;
 
-QWidget *TRollImage::FrmControl() const {
+QWidget *TRollImage::frmControl() const {
     if (m_form) return m_form;
     QWidget *w = window();
     return w == this ? nullptr : w;
@@ -35,12 +35,12 @@ void TRollImage::setFrmControl(QWidget *form) {
     m_form = form;
     for (TLinkedImage *b :
          std::initializer_list<TLinkedImage *>{m_closePicture, m_minimizePicture, m_fixPicture, m_stayOnTopPicture})
-        if (b) b->UpdatePicture();
+        if (b) b->updatePicture();
 }
 
 // ---- Buttons ----
 
-void TRollImage::SetButton(TRollButtons button, TLinkedImage *image) {
+void TRollImage::setButton(TRollButtons button, TLinkedImage *image) {
     TLinkedImage *old = nullptr;
     switch (button) {
     case btClose:
@@ -67,51 +67,51 @@ void TRollImage::SetButton(TRollButtons button, TLinkedImage *image) {
     if (image) {
         m_rollButtons.insert(button);
         image->setParent(this);
-        image->UpdatePicture();
+        image->updatePicture();
         image->show();
     } else {
         m_rollButtons.remove(button);
     }
     if (m_fixPicture) m_fixPicture->setMovePermitted(m_autoMoveForm);
-    PlaceButtons();
+    placeButtons();
     update();
 }
 
 void TRollImage::setRollBtClose(TCLOSEIMAGE *image) {
-    SetButton(btClose, image);
+    setButton(btClose, image);
 }
 void TRollImage::setRollBtMinimize(TMINIMIZEIMAGE *image) {
-    SetButton(btMinimize, image);
+    setButton(btMinimize, image);
 }
 void TRollImage::setRollBtFix(TFIXIMAGE *image) {
-    SetButton(btFix, image);
+    setButton(btFix, image);
 }
 void TRollImage::setRollBtStayOnTop(TSTAYONTOPIMAGE *image) {
-    SetButton(btStayOnTop, image);
+    setButton(btStayOnTop, image);
 }
 
 void TRollImage::setRollButtons(TSetRollButtons value) {
     const bool all = value.contains(btAll);
     auto want = [&](TRollButtons b) { return all || value.contains(b); };
     if (want(btClose) != (m_closePicture != nullptr))
-        SetButton(btClose, want(btClose) ? new TCLOSEIMAGE(this) : nullptr);
+        setButton(btClose, want(btClose) ? new TCLOSEIMAGE(this) : nullptr);
     if (want(btMinimize) != (m_minimizePicture != nullptr))
-        SetButton(btMinimize, want(btMinimize) ? new TMINIMIZEIMAGE(this) : nullptr);
+        setButton(btMinimize, want(btMinimize) ? new TMINIMIZEIMAGE(this) : nullptr);
     if (want(btFix) != (m_fixPicture != nullptr))
-        SetButton(btFix, want(btFix) ? new TFIXIMAGE(this) : nullptr);
+        setButton(btFix, want(btFix) ? new TFIXIMAGE(this) : nullptr);
     if (want(btStayOnTop) != (m_stayOnTopPicture != nullptr))
-        SetButton(btStayOnTop, want(btStayOnTop) ? new TSTAYONTOPIMAGE(this) : nullptr);
+        setButton(btStayOnTop, want(btStayOnTop) ? new TSTAYONTOPIMAGE(this) : nullptr);
     m_rollButtons = value;
     if (all) m_rollButtons = TSetRollButtons{btClose, btMinimize, btFix, btStayOnTop, btAll};
 }
 
-void TRollImage::PlaceButtons() {
+void TRollImage::placeButtons() {
     TLinkedImage *order[] = {m_closePicture, m_minimizePicture, m_fixPicture, m_stayOnTopPicture};
     const int across = std::max(0, (m_thickness - kButtonStep) / 2);
     for (int i = 0; i < 4; ++i) {
         if (!order[i]) continue;
         const int along = i * kButtonStep;
-        if (Vertical())
+        if (vertical())
             order[i]->move(across, along);
         else
             order[i]->move(width() - kButtonStep - along, across);
@@ -128,25 +128,25 @@ void TRollImage::setRollAutoMoveForm(bool value) {
 
 void TRollImage::initialize() {
     m_popup = m_oldMenu;
-    PlaceButtons();
+    placeButtons();
     for (TLinkedImage *b :
          std::initializer_list<TLinkedImage *>{m_closePicture, m_minimizePicture, m_fixPicture, m_stayOnTopPicture})
         if (b) b->show();
-    if (QWidget *form = FrmControl()) {
+    if (QWidget *form = frmControl()) {
         m_originalTop = form->y();
         m_originalLeft = form->x();
-        m_monitorToStay = MonitorIndexOf(form);
+        m_monitorToStay = monitorIndexOf(form);
     }
-    Dock();
+    dock();
     m_selfOriginalTop = y();
     m_selfOriginalLeft = x();
     m_selfRecorded = true;
-    if (m_setLimits == slAuto) ComputeLimits();
-    RollForm(m_rollMode == mColapse ? RollOut : RollIn);
+    if (m_setLimits == slAuto) computeLimits();
+    rollForm(m_rollMode == mColapse ? RollOut : RollIn);
 }
 
-void TRollImage::RecordOriginal() {
-    if (QWidget *form = FrmControl()) {
+void TRollImage::recordOriginal() {
+    if (QWidget *form = frmControl()) {
         m_originalTop = form->y();
         m_originalLeft = form->x();
     }
@@ -157,15 +157,15 @@ void TRollImage::RecordOriginal() {
     }
 }
 
-void TRollImage::Click() {
+void TRollImage::click() {
     if (!m_rollPermitted) return;
-    emit OnClick(this);
+    emit onClick(this);
     if (!m_rolledIn) {
         m_needExtraCtrl = false;
-        RecordOriginal();
+        recordOriginal();
     }
-    emit OnBeforeRollChange(this, CurrentDirection());
-    RollForm(m_rolledIn ? RollOut : RollIn);
+    emit onBeforeRollChange(this, currentDirection());
+    rollForm(m_rolledIn ? RollOut : RollIn);
 }
 
 // ---- Events ----
@@ -173,21 +173,21 @@ void TRollImage::Click() {
 void TRollImage::enterEvent(QEnterEvent *event) {
     m_hover = true;
     update();
-    emit OnMouseEnter(this);
+    emit onMouseEnter(this);
     QWidget::enterEvent(event);
 }
 
 void TRollImage::leaveEvent(QEvent *event) {
     m_hover = false;
     update();
-    emit OnMouseLeave(this);
+    emit onMouseLeave(this);
     QWidget::leaveEvent(event);
 }
 
 void TRollImage::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
-        LoadBuiltinPictures();
+        loadBuiltinPictures();
         update();
     }
 }
@@ -195,8 +195,8 @@ void TRollImage::changeEvent(QEvent *event) {
 bool TRollImage::event(QEvent *event) {
     const bool done = QWidget::event(event);
     if (event->type() == QEvent::ParentChange) {
-        WatchParent();
-        Dock();
+        watchParent();
+        dock();
     }
     return done;
 }
@@ -204,11 +204,11 @@ bool TRollImage::event(QEvent *event) {
 bool TRollImage::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_watchedParent &&
         (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
-        Dock();
+        dock();
     return QWidget::eventFilter(watched, event);
 }
 
 void TRollImage::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    PlaceButtons();
+    placeButtons();
 }

@@ -58,51 +58,51 @@ public:
     // the positions and rolls out (mColapse) or in (mExpand).
     void initialize();
     // Collapses or expands the window; ignored while rolling is not permitted.
-    void RollForm(TRollDirection sentido);
-    // Re-applies the size of the current state, then fires OnRollChange.
-    void DoChanges();
+    void rollForm(TRollDirection sentido);
+    // Re-applies the size of the current state, then fires onRollChange.
+    void doChanges();
     // What a click on the strip does: records the expanded place and rolls the other way.
-    void Click();
+    void click();
 
-    bool RollPermitted() const { return m_rollPermitted; }
+    bool rollPermitted() const { return m_rollPermitted; }
     void setRollPermitted(bool value) { m_rollPermitted = value; }
-    bool RolledIn() const { return m_rolledIn; }
-    // Always the opposite of RolledIn.
-    bool RollState() const { return m_rollState; }
+    bool rolledIn() const { return m_rolledIn; }
+    // Always the opposite of rolledIn.
+    bool rollState() const { return m_rollState; }
     // The state as a direction: RollIn while collapsed.
-    TRollDirection CurrentDirection() const { return m_rolledIn ? RollIn : RollOut; }
+    TRollDirection currentDirection() const { return m_rolledIn ? RollIn : RollOut; }
 
-    TSentido RollSentido() const { return m_sentido; }
+    TSentido rollSentido() const { return m_sentido; }
     // Docks the strip on its edge, switches to manual limits, shows the arrow of the way back.
     void setRollSentido(TSentido value);
-    TRollMode RollMode() const { return m_rollMode; }
+    TRollMode rollMode() const { return m_rollMode; }
     void setRollMode(TRollMode value) { m_rollMode = value; }
-    TSetLimits FrmSetLimits() const { return m_setLimits; }
+    TSetLimits frmSetLimits() const { return m_setLimits; }
     void setFrmSetLimits(TSetLimits value);
-    TSetRollButtons RollButtons() const { return m_rollButtons; }
+    TSetRollButtons rollButtons() const { return m_rollButtons; }
     void setRollButtons(TSetRollButtons value);
-    bool RollAutoMoveForm() const { return m_autoMoveForm; }
+    bool rollAutoMoveForm() const { return m_autoMoveForm; }
     void setRollAutoMoveForm(bool value);
-    bool RollPopupActive() const { return m_menuActive; }
+    bool rollPopupActive() const { return m_menuActive; }
     void setRollPopupActive(bool value) { m_menuActive = value; }
-    bool RollNeedExtraCtrl() const { return m_needExtraCtrl; }
+    bool rollNeedExtraCtrl() const { return m_needExtraCtrl; }
     void setRollNeedExtraCtrl(bool value) { m_needExtraCtrl = value; }
 
     // The window rolled: the one set, else the strip's own window.
-    QWidget *FrmControl() const;
+    QWidget *frmControl() const;
     void setFrmControl(QWidget *form);
 
-    int FrmWidthMin() const { return m_widthMin; }
-    int FrmWidthMax() const { return m_widthMax; }
-    int FrmHeightMin() const { return m_heightMin; }
-    int FrmHeightMax() const { return m_heightMax; }
+    int frmWidthMin() const { return m_widthMin; }
+    int frmWidthMax() const { return m_widthMax; }
+    int frmHeightMin() const { return m_heightMin; }
+    int frmHeightMax() const { return m_heightMax; }
     void setFrmWidthMin(int value) { m_widthMin = value; }
     void setFrmWidthMax(int value) { m_widthMax = value; }
     void setFrmHeightMin(int value) { m_heightMin = value; }
     void setFrmHeightMax(int value) { m_heightMax = value; }
 
     // Thickness of the strip across its edge, in pixels.
-    int RollThickness() const { return m_thickness; }
+    int rollThickness() const { return m_thickness; }
     void setRollThickness(int value);
 
     // Arrow pictures; an empty picture puts the built-in drawing back.
@@ -115,13 +115,13 @@ public:
     void setpictUpToDown(const QPixmap &picture);
     void setpictDownToUp(const QPixmap &picture);
     // The arrow now shown.
-    TSentido ArrowShown() const { return m_arrow; }
+    TSentido arrowShown() const { return m_arrow; }
 
     // Button links; setting one adds its button, clearing it removes it.
-    TCLOSEIMAGE *RollBtClose() const { return m_closePicture; }
-    TMINIMIZEIMAGE *RollBtMinimize() const { return m_minimizePicture; }
-    TFIXIMAGE *RollBtFix() const { return m_fixPicture; }
-    TSTAYONTOPIMAGE *RollBtStayOnTop() const { return m_stayOnTopPicture; }
+    TCLOSEIMAGE *rollBtClose() const { return m_closePicture; }
+    TMINIMIZEIMAGE *rollBtMinimize() const { return m_minimizePicture; }
+    TFIXIMAGE *rollBtFix() const { return m_fixPicture; }
+    TSTAYONTOPIMAGE *rollBtStayOnTop() const { return m_stayOnTopPicture; }
     void setRollBtClose(TCLOSEIMAGE *image);
     void setRollBtMinimize(TMINIMIZEIMAGE *image);
     void setRollBtFix(TFIXIMAGE *image);
@@ -130,8 +130,8 @@ public:
     // The popup menu of a plain right click (the strip does not own it).
     void setPopupMenu(QMenu *menu);
     // The menu a right click shows now: the generated one after a Ctrl right click.
-    QMenu *PopupMenu() const;
-    QMenu *GeneratedMenu() const { return m_menu; }
+    QMenu *popupMenu() const;
+    QMenu *generatedMenu() const { return m_menu; }
 
     // Monitor of the window, as last recorded.
     int monitor() const { return m_monitorToStay; }
@@ -149,14 +149,14 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
-    void OnBeforeRollChange(TRollImage *sender, TRollDirection state);
-    void OnRollChange(TRollImage *sender, TRollDirection state);
-    void OnBeforeRollMove(TRollImage *sender, QPoint point);
-    void OnRollMove(TRollImage *sender, QPoint point);
-    void OnAfterRollMove(TRollImage *sender, QPoint point);
-    void OnMouseEnter(TRollImage *sender);
-    void OnMouseLeave(TRollImage *sender);
-    void OnClick(TRollImage *sender);
+    void onBeforeRollChange(TRollImage *sender, TRollDirection state);
+    void onRollChange(TRollImage *sender, TRollDirection state);
+    void onBeforeRollMove(TRollImage *sender, QPoint point);
+    void onRollMove(TRollImage *sender, QPoint point);
+    void onAfterRollMove(TRollImage *sender, QPoint point);
+    void onMouseEnter(TRollImage *sender);
+    void onMouseLeave(TRollImage *sender);
+    void onClick(TRollImage *sender);
     // After every roll, in or out.
     void onAfterRoll();
 
@@ -174,24 +174,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool Vertical() const { return m_sentido == sLeftToRight || m_sentido == sRightToLeft; }
-    bool InParentLayout() const;
-    void WatchParent();
-    void Dock();
-    void ApplySizePolicy();
-    QPoint PosInForm() const;
-    void ComputeLimits();
-    void ShowArrow(TSentido arrow);
-    void LoadBuiltinPictures();
-    QPixmap ArrowPicture(TSentido arrow) const;
-    void SetButton(TRollButtons button, TLinkedImage *image);
-    void PlaceButtons();
-    void RecordOriginal();
-    void BuildGeneratedMenu();
-    void BeginDrag(const QPoint &global);
-    void MoveOwn(const QPoint &global);
-    void PollSystemMove();
-    void EndDrag(bool clickIfStill);
+    bool vertical() const { return m_sentido == sLeftToRight || m_sentido == sRightToLeft; }
+    bool inParentLayout() const;
+    void watchParent();
+    void dock();
+    void applySizePolicy();
+    QPoint posInForm() const;
+    void computeLimits();
+    void showArrow(TSentido arrow);
+    void loadBuiltinPictures();
+    QPixmap arrowPicture(TSentido arrow) const;
+    void setButton(TRollButtons button, TLinkedImage *image);
+    void placeButtons();
+    void recordOriginal();
+    void buildGeneratedMenu();
+    void beginDrag(const QPoint &global);
+    void moveOwn(const QPoint &global);
+    void pollSystemMove();
+    void endDrag(bool clickIfStill);
 
     bool m_rollPermitted = true;
     bool m_rolledIn = false;
@@ -242,8 +242,8 @@ private:
 
 // Monitor number (index in the screen list) of the screen holding window; the primary one when
 // it stands on none.
-int MonitorIndexOf(const QWidget *window);
+int monitorIndexOf(const QWidget *window);
 // stored when a monitor of that number is attached (count of them), else primary.
-int AttachedMonitorOr(int stored, int count, int primary);
+int attachedMonitorOr(int stored, int count, int primary);
 // The same against the screens now attached.
-int AttachedMonitorIndex(int stored);
+int attachedMonitorIndex(int stored);

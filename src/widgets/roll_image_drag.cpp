@@ -28,8 +28,8 @@ void TRollImage::mousePressEvent(QMouseEvent *event) {
         return;
     }
     // A system move whose end we missed is over once a new press comes.
-    if (m_dragging) EndDrag(false);
-    QWidget *form = FrmControl();
+    if (m_dragging) endDrag(false);
+    QWidget *form = frmControl();
     m_moveForm = true;
     m_dragging = false;
     m_moved = false;
@@ -44,9 +44,9 @@ void TRollImage::mouseMoveEvent(QMouseEvent *event) {
     const QPoint global = event->globalPosition().toPoint();
     if (!m_dragging) {
         if ((global - m_pressGlobal).manhattanLength() < QApplication::startDragDistance()) return;
-        BeginDrag(global);
+        beginDrag(global);
     } else {
-        MoveOwn(global);
+        moveOwn(global);
     }
     event->accept();
 }
@@ -61,18 +61,18 @@ void TRollImage::mouseReleaseEvent(QMouseEvent *event) {
     if (!m_moveForm || m_systemMove) return;
     m_moveForm = false;
     if (m_dragging)
-        EndDrag(true);
+        endDrag(true);
     else
-        Click();
+        click();
     event->accept();
 }
 
-void TRollImage::BeginDrag(const QPoint &global) {
-    QWidget *form = FrmControl();
+void TRollImage::beginDrag(const QPoint &global) {
+    QWidget *form = frmControl();
     if (!form) return;
     m_dragging = true;
     m_topLeftAfterMove = form->pos();
-    emit OnBeforeRollMove(this, form->pos());
+    emit onBeforeRollMove(this, form->pos());
     // With a window manager the move is its own; without one (or when it refuses) we move the
     // window from our mouse moves.
     QWindow *handle = form->isWindow() ? form->windowHandle() : nullptr;
@@ -82,25 +82,25 @@ void TRollImage::BeginDrag(const QPoint &global) {
         m_movePoll.start();
         return;
     }
-    MoveOwn(global);
+    moveOwn(global);
 }
 
-void TRollImage::MoveOwn(const QPoint &global) {
-    QWidget *form = FrmControl();
+void TRollImage::moveOwn(const QPoint &global) {
+    QWidget *form = frmControl();
     if (!form) return;
     const QPoint target = m_topLeftBeforeMove + (global - m_pressGlobal);
     if (target == form->pos()) return;
     form->move(target);
-    emit OnRollMove(this, form->pos());
+    emit onRollMove(this, form->pos());
 }
 
-void TRollImage::PollSystemMove() {
-    QWidget *form = FrmControl();
+void TRollImage::pollSystemMove() {
+    QWidget *form = frmControl();
     if (!form) {
-        EndDrag(false);
+        endDrag(false);
         return;
     }
-    const auto keys = norva::platform::SessionDesktop().KeysDown();
+    const auto keys = norva::platform::sessionDesktop().keysDown();
     const QPoint now = form->pos();
     const bool moving = now != m_topLeftAfterMove;
     m_topLeftAfterMove = now;
@@ -114,17 +114,17 @@ void TRollImage::PollSystemMove() {
     const int wait = !keys        ? kPollsWhenBlind
                      : movedSoFar ? kPollsAfterRelease
                                   : kPollsForLatePosition;
-    if (m_pollsWithoutButton >= wait) EndDrag(false);
+    if (m_pollsWithoutButton >= wait) endDrag(false);
 }
 
-void TRollImage::EndDrag(bool clickIfStill) {
+void TRollImage::endDrag(bool clickIfStill) {
     m_movePoll.stop();
     const bool wasDragging = m_dragging;
     const bool wasSystem = m_systemMove;
     m_dragging = false;
     m_systemMove = false;
     m_moveForm = false;
-    QWidget *form = FrmControl();
+    QWidget *form = frmControl();
     if (!wasDragging || !form) return;
     m_topLeftAfterMove = form->pos();
     const QPoint delta = m_topLeftAfterMove - m_topLeftBeforeMove;
@@ -134,7 +134,7 @@ void TRollImage::EndDrag(bool clickIfStill) {
         m_needExtraCtrl = true;
         if (clickIfStill) {
             m_needExtraCtrl = false;
-            Click();
+            click();
         }
         return;
     }
@@ -142,7 +142,7 @@ void TRollImage::EndDrag(bool clickIfStill) {
     // Only this drag's own distance: earlier drags were counted when they ended.
     m_originalLeft += delta.x();
     m_originalTop += delta.y();
-    m_monitorToStay = MonitorIndexOf(form);
-    if (wasSystem) emit OnRollMove(this, m_topLeftAfterMove);
-    emit OnAfterRollMove(this, m_topLeftAfterMove);
+    m_monitorToStay = monitorIndexOf(form);
+    if (wasSystem) emit onRollMove(this, m_topLeftAfterMove);
+    emit onAfterRollMove(this, m_topLeftAfterMove);
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-TSentido Opposite(TSentido sentido) {
+TSentido opposite(TSentido sentido) {
     switch (sentido) {
     case sLeftToRight:
         return sRightToLeft;
@@ -26,17 +26,17 @@ TSentido Opposite(TSentido sentido) {
     return sentido;
 }
 
-bool LayoutHolds(const QLayout *layout, const QWidget *widget) {
+bool layoutHolds(const QLayout *layout, const QWidget *widget) {
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem *item = layout->itemAt(i);
         if (item->widget() == widget) return true;
-        if (const QLayout *sub = item->layout(); sub && LayoutHolds(sub, widget)) return true;
+        if (const QLayout *sub = item->layout(); sub && layoutHolds(sub, widget)) return true;
     }
     return false;
 }
 
 // The room the free part of the window's screen leaves for its client area.
-QSize FreeRoom(const QWidget *form) {
+QSize freeRoom(const QWidget *form) {
     const QScreen *screen = form->screen();
     if (!screen) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
     return screen->availableGeometry().size() - (form->frameGeometry().size() - form->size());
@@ -44,16 +44,16 @@ QSize FreeRoom(const QWidget *form) {
 
 // Sizes below the window's minimum are allowed on purpose: a rolled window clips its content.
 // An unrolled window never grows past its screen (a small screen keeps the window whole).
-void SetFormWidth(QWidget *form, int width) {
-    width = std::min(width, FreeRoom(form).width());
+void setFormWidth(QWidget *form, int width) {
+    width = std::min(width, freeRoom(form).width());
     if (width <= 0) return;
     if (form->minimumWidth() > width) form->setMinimumWidth(width);
     if (form->maximumWidth() < width) form->setMaximumWidth(width);
     form->resize(width, form->height());
 }
 
-void SetFormHeight(QWidget *form, int height) {
-    height = std::min(height, FreeRoom(form).height());
+void setFormHeight(QWidget *form, int height) {
+    height = std::min(height, freeRoom(form).height());
     if (height <= 0) return;
     if (form->minimumHeight() > height) form->setMinimumHeight(height);
     if (form->maximumHeight() < height) form->setMaximumHeight(height);
@@ -64,12 +64,12 @@ void SetFormHeight(QWidget *form, int height) {
 
 // ---- Placement of the strip itself ----
 
-bool TRollImage::InParentLayout() const {
+bool TRollImage::inParentLayout() const {
     const QWidget *parent = parentWidget();
-    return parent && parent->layout() && LayoutHolds(parent->layout(), this);
+    return parent && parent->layout() && layoutHolds(parent->layout(), this);
 }
 
-void TRollImage::WatchParent() {
+void TRollImage::watchParent() {
     QWidget *parent = parentWidget();
     if (m_watchedParent == parent) return;
     if (m_watchedParent) m_watchedParent->removeEventFilter(this);
@@ -77,9 +77,9 @@ void TRollImage::WatchParent() {
     if (parent) parent->installEventFilter(this);
 }
 
-void TRollImage::Dock() {
+void TRollImage::dock() {
     QWidget *parent = parentWidget();
-    if (!parent || isWindow() || InParentLayout()) return;
+    if (!parent || isWindow() || inParentLayout()) return;
     const int t = m_thickness;
     const int w = parent->width();
     const int h = parent->height();
@@ -101,8 +101,8 @@ void TRollImage::Dock() {
     raise();
 }
 
-void TRollImage::ApplySizePolicy() {
-    if (Vertical())
+void TRollImage::applySizePolicy() {
+    if (vertical())
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     else
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -111,22 +111,22 @@ void TRollImage::ApplySizePolicy() {
 
 QSize TRollImage::sizeHint() const {
     const int length = 4 * kButtonStep;
-    return Vertical() ? QSize(m_thickness, length) : QSize(length, m_thickness);
+    return vertical() ? QSize(m_thickness, length) : QSize(length, m_thickness);
 }
 
 QSize TRollImage::minimumSizeHint() const {
-    return Vertical() ? QSize(m_thickness, kButtonStep) : QSize(kButtonStep, m_thickness);
+    return vertical() ? QSize(m_thickness, kButtonStep) : QSize(kButtonStep, m_thickness);
 }
 
 void TRollImage::setRollThickness(int value) {
     m_thickness = std::max(1, value);
-    ApplySizePolicy();
-    Dock();
-    PlaceButtons();
+    applySizePolicy();
+    dock();
+    placeButtons();
 }
 
-QPoint TRollImage::PosInForm() const {
-    QWidget *form = FrmControl();
+QPoint TRollImage::posInForm() const {
+    QWidget *form = frmControl();
     if (form && form->isAncestorOf(this)) return mapTo(form, QPoint(0, 0));
     return pos();
 }
@@ -134,24 +134,24 @@ QPoint TRollImage::PosInForm() const {
 void TRollImage::setRollSentido(TSentido value) {
     m_sentido = value;
     m_setLimits = slManual;
-    ShowArrow(m_rolledIn ? m_sentido : Opposite(m_sentido));
-    ApplySizePolicy();
-    Dock();
-    PlaceButtons();
+    showArrow(m_rolledIn ? m_sentido : opposite(m_sentido));
+    applySizePolicy();
+    dock();
+    placeButtons();
 }
 
 // ---- Limits ----
 
 void TRollImage::setFrmSetLimits(TSetLimits value) {
     m_setLimits = value;
-    if (m_setLimits == slAuto) ComputeLimits();
+    if (m_setLimits == slAuto) computeLimits();
 }
 
 // Our window sizes are client sizes, so the frame terms of the sums drop out.
-void TRollImage::ComputeLimits() {
-    QWidget *form = FrmControl();
+void TRollImage::computeLimits() {
+    QWidget *form = frmControl();
     if (!form) return;
-    const QPoint p = PosInForm();
+    const QPoint p = posInForm();
     switch (m_sentido) {
     case sLeftToRight:
         m_widthMax = form->width();
@@ -174,92 +174,92 @@ void TRollImage::ComputeLimits() {
 
 // ---- The roll on each edge ----
 
-void TRollImage::RollForm(TRollDirection sentido) {
+void TRollImage::rollForm(TRollDirection sentido) {
     if (!m_rollPermitted) return;
-    QWidget *form = FrmControl();
+    QWidget *form = frmControl();
     if (!form) return;
     // A drag still under way ends here, so that its distance is counted before the roll.
-    if (m_dragging) EndDrag(false);
+    if (m_dragging) endDrag(false);
     // Rolled in from code: the place to come back to is where the window stands now.
-    if (sentido == RollIn && !m_rolledIn) RecordOriginal();
+    if (sentido == RollIn && !m_rolledIn) recordOriginal();
 
     const bool in = sentido == RollIn;
     switch (m_sentido) {
     case sLeftToRight:
-        SetFormWidth(form, in ? m_widthMin : m_widthMax);
+        setFormWidth(form, in ? m_widthMin : m_widthMax);
         form->move(m_originalLeft, form->y());
         m_rolledIn = in;
-        ShowArrow(in ? sLeftToRight : sRightToLeft);
+        showArrow(in ? sLeftToRight : sRightToLeft);
         break;
     case sRightToLeft:
         if (in) {
-            SetFormWidth(form, m_widthMin);
-            Dock();
-            if (InParentLayout() && form->layout()) form->layout()->activate();
-            int stripLeft = PosInForm().x();
+            setFormWidth(form, m_widthMin);
+            dock();
+            if (inParentLayout() && form->layout()) form->layout()->activate();
+            int stripLeft = posInForm().x();
             if (stripLeft == 0) stripLeft = m_selfOriginalLeft;
             form->move(m_originalLeft + stripLeft, form->y());
         } else {
-            SetFormWidth(form, m_widthMax);
+            setFormWidth(form, m_widthMax);
             form->move(m_originalLeft, form->y());
         }
         m_rolledIn = in;
-        ShowArrow(in ? sRightToLeft : sLeftToRight);
+        showArrow(in ? sRightToLeft : sLeftToRight);
         break;
     case sUpToDown:
-        SetFormHeight(form, in ? m_heightMin : m_heightMax);
+        setFormHeight(form, in ? m_heightMin : m_heightMax);
         form->move(form->x(), m_originalTop);
         m_rolledIn = in;
-        ShowArrow(in ? sUpToDown : sDownToUp);
+        showArrow(in ? sUpToDown : sDownToUp);
         break;
     case sDownToUp:
         if (in) {
-            SetFormHeight(form, m_heightMin);
-            Dock();
-            if (InParentLayout() && form->layout()) form->layout()->activate();
-            int stripTop = PosInForm().y();
+            setFormHeight(form, m_heightMin);
+            dock();
+            if (inParentLayout() && form->layout()) form->layout()->activate();
+            int stripTop = posInForm().y();
             if (stripTop == 0) stripTop = m_selfOriginalTop;
             form->move(form->x(), m_originalTop + stripTop);
         } else {
-            SetFormHeight(form, m_heightMax);
+            setFormHeight(form, m_heightMax);
             form->move(form->x(), m_originalTop);
         }
         m_rolledIn = in;
-        ShowArrow(in ? sDownToUp : sUpToDown);
+        showArrow(in ? sDownToUp : sUpToDown);
         break;
     }
     m_rollState = !m_rolledIn;
     if (in) {
-        if (Vertical())
+        if (vertical())
             m_rolledLeft = form->x();
         else
             m_rolledTop = form->y();
     }
-    Dock();
-    PlaceButtons();
-    emit OnRollChange(this, sentido);
+    dock();
+    placeButtons();
+    emit onRollChange(this, sentido);
     emit onAfterRoll();
 }
 
-void TRollImage::DoChanges() {
-    QWidget *form = FrmControl();
+void TRollImage::doChanges() {
+    QWidget *form = frmControl();
     if (form) {
         const bool expandedSize = m_rollMode == mColapse && !m_rolledIn;
         const bool collapsedSize = m_rollMode == mExpand && m_rolledIn;
         if (expandedSize || collapsedSize) {
-            if (Vertical())
-                SetFormWidth(form, expandedSize ? m_widthMax : m_widthMin);
+            if (vertical())
+                setFormWidth(form, expandedSize ? m_widthMax : m_widthMin);
             else
-                SetFormHeight(form, expandedSize ? m_heightMax : m_heightMin);
-            Dock();
+                setFormHeight(form, expandedSize ? m_heightMax : m_heightMin);
+            dock();
         }
     }
-    emit OnRollChange(this, CurrentDirection());
+    emit onRollChange(this, currentDirection());
 }
 
 // ---- Monitors ----
 
-int MonitorIndexOf(const QWidget *window) {
+int monitorIndexOf(const QWidget *window) {
     const QList<QScreen *> screens = QGuiApplication::screens();
     const int primary = std::max(0, int(screens.indexOf(QGuiApplication::primaryScreen())));
     if (!window) return primary;
@@ -267,12 +267,12 @@ int MonitorIndexOf(const QWidget *window) {
     return index >= 0 ? index : primary;
 }
 
-int AttachedMonitorOr(int stored, int count, int primary) {
+int attachedMonitorOr(int stored, int count, int primary) {
     return stored >= 0 && stored < count ? stored : primary;
 }
 
-int AttachedMonitorIndex(int stored) {
+int attachedMonitorIndex(int stored) {
     const QList<QScreen *> screens = QGuiApplication::screens();
     const int primary = std::max(0, int(screens.indexOf(QGuiApplication::primaryScreen())));
-    return AttachedMonitorOr(stored, int(screens.size()), primary);
+    return attachedMonitorOr(stored, int(screens.size()), primary);
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-QColor Mix(const QColor &a, const QColor &b, qreal t) {
+QColor mix(const QColor &a, const QColor &b, qreal t) {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
                             a.greenF() + (b.greenF() - a.greenF()) * t,
                             a.blueF() + (b.blueF() - a.blueF()) * t);
@@ -21,44 +21,44 @@ QColor Mix(const QColor &a, const QColor &b, qreal t) {
 
 // ---- Pictures ----
 
-void TRollImage::LoadBuiltinPictures() {
+void TRollImage::loadBuiltinPictures() {
     const QColor ink = palette().color(QPalette::WindowText);
     const qreal ratio = devicePixelRatioF();
-    if (!m_leftToRightSet) m_leftToRightPicture = RollPicture(QStringLiteral("IMGTORIGHT"), ink, ratio);
-    if (!m_rightToLeftSet) m_rightToLeftPicture = RollPicture(QStringLiteral("IMGTOLEFT"), ink, ratio);
-    if (!m_upToDownSet) m_upToDownPicture = RollPicture(QStringLiteral("IMGTODOWN"), ink, ratio);
-    if (!m_downToUpSet) m_downToUpPicture = RollPicture(QStringLiteral("IMGTOUP"), ink, ratio);
+    if (!m_leftToRightSet) m_leftToRightPicture = rollPicture(QStringLiteral("IMGTORIGHT"), ink, ratio);
+    if (!m_rightToLeftSet) m_rightToLeftPicture = rollPicture(QStringLiteral("IMGTOLEFT"), ink, ratio);
+    if (!m_upToDownSet) m_upToDownPicture = rollPicture(QStringLiteral("IMGTODOWN"), ink, ratio);
+    if (!m_downToUpSet) m_downToUpPicture = rollPicture(QStringLiteral("IMGTOUP"), ink, ratio);
 }
 
 void TRollImage::setpictLeftToRight(const QPixmap &picture) {
     m_leftToRightSet = !picture.isNull();
     m_leftToRightPicture = picture;
-    LoadBuiltinPictures();
+    loadBuiltinPictures();
     update();
 }
 
 void TRollImage::setpictRightToLeft(const QPixmap &picture) {
     m_rightToLeftSet = !picture.isNull();
     m_rightToLeftPicture = picture;
-    LoadBuiltinPictures();
+    loadBuiltinPictures();
     update();
 }
 
 void TRollImage::setpictUpToDown(const QPixmap &picture) {
     m_upToDownSet = !picture.isNull();
     m_upToDownPicture = picture;
-    LoadBuiltinPictures();
+    loadBuiltinPictures();
     update();
 }
 
 void TRollImage::setpictDownToUp(const QPixmap &picture) {
     m_downToUpSet = !picture.isNull();
     m_downToUpPicture = picture;
-    LoadBuiltinPictures();
+    loadBuiltinPictures();
     update();
 }
 
-QPixmap TRollImage::ArrowPicture(TSentido arrow) const {
+QPixmap TRollImage::arrowPicture(TSentido arrow) const {
     switch (arrow) {
     case sLeftToRight:
         return m_leftToRightPicture;
@@ -72,7 +72,7 @@ QPixmap TRollImage::ArrowPicture(TSentido arrow) const {
     return {};
 }
 
-void TRollImage::ShowArrow(TSentido arrow) {
+void TRollImage::showArrow(TSentido arrow) {
     m_arrow = arrow;
     update();
 }
@@ -84,12 +84,12 @@ void TRollImage::paintEvent(QPaintEvent *) {
     const QPalette &pal = palette();
     const QColor window = pal.color(QPalette::Window);
     const QColor ink = pal.color(QPalette::WindowText);
-    QColor ground = Mix(window, ink, 0.10);
-    if (m_hover) ground = Mix(ground, pal.color(QPalette::Highlight), 0.30);
+    QColor ground = mix(window, ink, 0.10);
+    if (m_hover) ground = mix(ground, pal.color(QPalette::Highlight), 0.30);
     p.fillRect(rect(), ground);
 
     // A hairline on the side that faces the window's content.
-    p.setPen(Mix(window, ink, 0.35));
+    p.setPen(mix(window, ink, 0.35));
     switch (m_sentido) {
     case sLeftToRight:
         p.drawLine(width() - 1, 0, width() - 1, height() - 1);
@@ -112,14 +112,14 @@ void TRollImage::paintEvent(QPaintEvent *) {
         if (order[i]) lastButton = i;
     const int taken = (lastButton + 1) * kButtonStep;
     QRect free = rect();
-    if (Vertical())
+    if (vertical())
         free.setTop(taken);
     else
         free.setRight(width() - 1 - taken);
     if (free.isEmpty()) return;
 
     // Arrow in the middle, a two-row dotted grip on each side of it; whole pixels keep both sharp.
-    const QPixmap arrow = ArrowPicture(m_arrow);
+    const QPixmap arrow = arrowPicture(m_arrow);
     const QSize arrowSize = arrow.isNull() ? QSize(kRollArrowSize, kRollArrowSize)
                                            : arrow.deviceIndependentSize().toSize();
     const QPoint arrowAt(free.left() + (free.width() - arrowSize.width()) / 2,
@@ -127,18 +127,18 @@ void TRollImage::paintEvent(QPaintEvent *) {
     if (!arrow.isNull()) p.drawPixmap(arrowAt, arrow);
     const QPoint centre = arrowAt + QPoint(arrowSize.width() / 2, arrowSize.height() / 2);
     // Crisp 2 x 2 dots, two rows, each side of the arrow.
-    const QColor dotColour = Mix(ground, ink, 0.50);
+    const QColor dotColour = mix(ground, ink, 0.50);
     constexpr int kDotStep = 4;
     constexpr int kDots = 6;
     constexpr int kGap = 9; // from the centre to the first dot
-    const int across = (Vertical() ? width() : height()) / 2;
-    const int length = Vertical() ? free.height() : free.width();
+    const int across = (vertical() ? width() : height()) / 2;
+    const int length = vertical() ? free.height() : free.width();
     const int dots = std::clamp((length / 2 - kGap) / kDotStep, 0, kDots);
     for (int side : {-1, 1}) {
         for (int i = 0; i < dots; ++i) {
             const int along = side * (kGap + i * kDotStep) - (side < 0 ? 2 : 0);
             for (int row : {-3, 0}) {
-                const QRect dot = Vertical() ? QRect(across + row, centre.y() + along, 2, 2)
+                const QRect dot = vertical() ? QRect(across + row, centre.y() + along, 2, 2)
                                              : QRect(centre.x() + along, across + row, 2, 2);
                 p.fillRect(dot, dotColour);
             }

@@ -11,15 +11,15 @@ namespace {
 constexpr int kMenuTag = 777;
 } // namespace
 
-void TRollImage::BuildGeneratedMenu() {
+void TRollImage::buildGeneratedMenu() {
     m_menu = new QMenu(this);
     QAction *minimize = m_menu->addAction(QStringLiteral("Minimizar"));
     minimize->setData(kMenuTag);
-    connect(minimize, &QAction::triggered, this, [] { MinimizeApplication(); });
+    connect(minimize, &QAction::triggered, this, [] { minimizeApplication(); });
     QAction *close = m_menu->addAction(QStringLiteral("Fechar"));
     close->setData(kMenuTag);
     connect(close, &QAction::triggered, this, [this] {
-        if (QWidget *form = FrmControl()) form->close();
+        if (QWidget *form = frmControl()) form->close();
     });
 }
 
@@ -28,7 +28,7 @@ void TRollImage::setPopupMenu(QMenu *menu) {
     if (m_popup != m_menu) m_popup = menu;
 }
 
-QMenu *TRollImage::PopupMenu() const {
+QMenu *TRollImage::popupMenu() const {
     return m_popup;
 }
 

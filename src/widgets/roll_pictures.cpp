@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kButtonSize = 12;
 
-QPixmap Blank(int size, qreal ratio) {
+QPixmap blank(int size, qreal ratio) {
     QPixmap pix(int(std::ceil(size * ratio)), int(std::ceil(size * ratio)));
     pix.setDevicePixelRatio(ratio);
     pix.fill(Qt::transparent);
@@ -18,8 +18,8 @@ QPixmap Blank(int size, qreal ratio) {
 }
 
 // A solid triangle pointing the way the window will go.
-QPixmap Arrow(int degrees, const QColor &color, qreal ratio) {
-    QPixmap pix = Blank(kRollArrowSize, ratio);
+QPixmap arrow(int degrees, const QColor &color, qreal ratio) {
+    QPixmap pix = blank(kRollArrowSize, ratio);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(kRollArrowSize / 2.0, kRollArrowSize / 2.0);
@@ -32,7 +32,7 @@ QPixmap Arrow(int degrees, const QColor &color, qreal ratio) {
     return pix;
 }
 
-void Padlock(QPainter &p, const QColor &color, bool open) {
+void padlock(QPainter &p, const QColor &color, bool open) {
     QPen pen(color, 1.4);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
@@ -50,7 +50,7 @@ void Padlock(QPainter &p, const QColor &color, bool open) {
     p.drawRoundedRect(QRectF(2.5, 6.5, 7.0, 5.0), 1.0, 1.0);
 }
 
-void Windows(QPainter &p, const QColor &color, bool onTop) {
+void windows(QPainter &p, const QColor &color, bool onTop) {
     p.setPen(QPen(color, 1.0));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(1.5, 4.5, 6.0, 6.0));
@@ -61,14 +61,14 @@ void Windows(QPainter &p, const QColor &color, bool onTop) {
 
 } // namespace
 
-QPixmap RollPicture(const QString &name, const QColor &color, qreal pixelRatio) {
+QPixmap rollPicture(const QString &name, const QColor &color, qreal pixelRatio) {
     const qreal ratio = pixelRatio > 0 ? pixelRatio : 1.0;
-    if (name == QLatin1String("IMGTORIGHT")) return Arrow(0, color, ratio);
-    if (name == QLatin1String("IMGTODOWN")) return Arrow(90, color, ratio);
-    if (name == QLatin1String("IMGTOLEFT")) return Arrow(180, color, ratio);
-    if (name == QLatin1String("IMGTOUP")) return Arrow(270, color, ratio);
+    if (name == QLatin1String("IMGTORIGHT")) return arrow(0, color, ratio);
+    if (name == QLatin1String("IMGTODOWN")) return arrow(90, color, ratio);
+    if (name == QLatin1String("IMGTOLEFT")) return arrow(180, color, ratio);
+    if (name == QLatin1String("IMGTOUP")) return arrow(270, color, ratio);
 
-    QPixmap pix = Blank(kButtonSize, ratio);
+    QPixmap pix = blank(kButtonSize, ratio);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
     if (name == QLatin1String("IMGCLOSE")) {
@@ -79,13 +79,13 @@ QPixmap RollPicture(const QString &name, const QColor &color, qreal pixelRatio) 
         p.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(QPointF(2.5, 9.0), QPointF(9.5, 9.0));
     } else if (name == QLatin1String("IMGFIX")) {
-        Padlock(p, color, false);
+        padlock(p, color, false);
     } else if (name == QLatin1String("IMGUNFIX")) {
-        Padlock(p, color, true);
+        padlock(p, color, true);
     } else if (name == QLatin1String("IMGSTAYONTOPYES")) {
-        Windows(p, color, true);
+        windows(p, color, true);
     } else if (name == QLatin1String("IMGSTAYONTOPNO")) {
-        Windows(p, color, false);
+        windows(p, color, false);
     } else {
         return {};
     }

@@ -29,21 +29,21 @@ const QString kTimeFormat = QStringLiteral("HH:mm:ss");
 const QString kNoTime = QStringLiteral("--:--:--");
 constexpr int kIconSize = 48;
 
-QLabel *PlainLabel(const QString &text, QWidget *parent) {
+QLabel *plainLabel(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
 // A label whose long text (paths, file names) must not widen the window.
-QLabel *StretchLabel(const QString &text, QWidget *parent) {
-    QLabel *label = PlainLabel(text, parent);
+QLabel *stretchLabel(const QString &text, QWidget *parent) {
+    QLabel *label = plainLabel(text, parent);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setMinimumWidth(40);
     return label;
 }
 
-QString ElapsedText(qint64 ms) {
+QString elapsedText(qint64 ms) {
     const qint64 seconds = ms / 1000;
     return QStringLiteral("%1:%2:%3")
         .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
@@ -52,7 +52,7 @@ QString ElapsedText(qint64 ms) {
 }
 } // namespace
 
-QString SplashCounterText(int value) {
+QString splashCounterText(int value) {
     return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0'));
 }
 
@@ -82,18 +82,18 @@ TformSplash::TformSplash(QWidget *parent)
     head->addWidget(m_icon, 0, Qt::AlignTop);
     auto *headText = new QVBoxLayout;
     headText->setSpacing(2);
-    m_welcomeLabel = PlainLabel(QStringLiteral("Norva Tools"), frame);
+    m_welcomeLabel = plainLabel(QStringLiteral("Norva Tools"), frame);
     m_welcomeLabel->setWordWrap(true);
     m_welcomeLabel->setStyleSheet(QStringLiteral("color:#0b4f4f;font-size:15px;font-weight:bold;"));
     headText->addWidget(m_welcomeLabel);
-    m_versionLabel = PlainLabel(QString(), frame);
+    m_versionLabel = plainLabel(QString(), frame);
     m_versionLabel->setStyleSheet(QStringLiteral("color:#505050;"));
     headText->addWidget(m_versionLabel);
     headText->addStretch(1);
     head->addLayout(headText, 1);
     layout->addLayout(head);
 
-    m_workInfoLabel = StretchLabel(QString(), frame);
+    m_workInfoLabel = stretchLabel(QString(), frame);
     m_workInfoLabel->setStyleSheet(QStringLiteral("font-weight:bold;"));
     layout->addWidget(m_workInfoLabel);
     m_progress = new QProgressBar(frame);
@@ -110,10 +110,10 @@ TformSplash::TformSplash(QWidget *parent)
     auto *grid = new QGridLayout(m_itemsGroup);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    m_itemLabel = StretchLabel(kUnknown, m_itemsGroup);
-    m_indexLabel = PlainLabel(SplashCounterText(0), m_itemsGroup);
-    m_countLabel = PlainLabel(SplashCounterText(0), m_itemsGroup);
-    m_statusLabel = StretchLabel(kUnknown, m_itemsGroup);
+    m_itemLabel = stretchLabel(kUnknown, m_itemsGroup);
+    m_indexLabel = plainLabel(splashCounterText(0), m_itemsGroup);
+    m_countLabel = plainLabel(splashCounterText(0), m_itemsGroup);
+    m_statusLabel = stretchLabel(kUnknown, m_itemsGroup);
     grid->addWidget(new QLabel(QStringLiteral("Item:"), m_itemsGroup), 0, 0);
     grid->addWidget(m_itemLabel, 0, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Índice:"), m_itemsGroup), 1, 0);
@@ -126,9 +126,9 @@ TformSplash::TformSplash(QWidget *parent)
     layout->addWidget(m_itemsGroup);
 
     auto *times = new QHBoxLayout;
-    m_startTimeLabel = PlainLabel(QStringLiteral("Início: ") + kNoTime, frame);
-    m_endTimeLabel = PlainLabel(QStringLiteral("Término: ") + kNoTime, frame);
-    m_intervalLabel = PlainLabel(QStringLiteral("Decorrido: ") + ElapsedText(0), frame);
+    m_startTimeLabel = plainLabel(QStringLiteral("Início: ") + kNoTime, frame);
+    m_endTimeLabel = plainLabel(QStringLiteral("Término: ") + kNoTime, frame);
+    m_intervalLabel = plainLabel(QStringLiteral("Decorrido: ") + elapsedText(0), frame);
     times->addWidget(m_startTimeLabel);
     times->addStretch(1);
     times->addWidget(m_endTimeLabel);
@@ -145,33 +145,33 @@ TformSplash::TformSplash(QWidget *parent)
     buttons->addWidget(m_pausePlayButton);
     buttons->addWidget(m_stopButton);
     layout->addLayout(buttons);
-    connect(m_pausePlayButton, &QPushButton::clicked, this, &TformSplash::PausePlay);
-    connect(m_stopButton, &QPushButton::clicked, this, &TformSplash::Stop);
+    connect(m_pausePlayButton, &QPushButton::clicked, this, &TformSplash::pausePlay);
+    connect(m_stopButton, &QPushButton::clicked, this, &TformSplash::stop);
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setInterval(1000);
-    connect(m_clockTimer, &QTimer::timeout, this, &TformSplash::UpdateInterval);
+    connect(m_clockTimer, &QTimer::timeout, this, &TformSplash::updateInterval);
 }
 
-void TformSplash::SetIcon(const QIcon &icon) {
+void TformSplash::setIcon(const QIcon &icon) {
     m_icon->setPixmap(icon.pixmap(kIconSize, kIconSize));
     m_icon->setVisible(!icon.isNull());
     setWindowIcon(icon);
 }
 
-void TformSplash::SetWelcomeText(const QString &text) {
+void TformSplash::setWelcomeText(const QString &text) {
     m_welcomeLabel->setText(text);
 }
 
-void TformSplash::SetVersionText(const QString &version) {
+void TformSplash::setVersionText(const QString &version) {
     m_versionLabel->setText(QStringLiteral("Versão: ") + version);
 }
 
-void TformSplash::ChangeWorkInfo(const QString &text) {
+void TformSplash::changeWorkInfo(const QString &text) {
     m_workInfoLabel->setText(text);
 }
 
-void TformSplash::AddInfo(const QString &line) {
+void TformSplash::addInfo(const QString &line) {
     // A cursor of our own, so the view only moves when the rule below says so.
     QTextCursor cursor(m_infoMemo->document());
     cursor.movePosition(QTextCursor::End);
@@ -183,7 +183,7 @@ void TformSplash::AddInfo(const QString &line) {
     }
 }
 
-void TformSplash::SetProgress(int value) {
+void TformSplash::setProgress(int value) {
     // The bar repaints itself at once on every value; before the window is on screen that
     // paint is wasted work, and the first exposure paints the latest value anyway.
     const QWindow *window = windowHandle();
@@ -193,38 +193,38 @@ void TformSplash::SetProgress(int value) {
     m_progress->setUpdatesEnabled(true);
 }
 
-void TformSplash::SetStartTime(const QDateTime &time) {
+void TformSplash::setStartTime(const QDateTime &time) {
     m_startTime = time;
     m_startTimeLabel->setText(QStringLiteral("Início: ") + time.toString(kTimeFormat));
 }
 
-void TformSplash::SetEndTime(const QDateTime &time) {
+void TformSplash::setEndTime(const QDateTime &time) {
     m_endTime = time;
     m_endTimeLabel->setText(QStringLiteral("Término: ") + time.toString(kTimeFormat));
 }
 
-void TformSplash::StartClock() {
+void TformSplash::startClock() {
     m_clock.start();
-    UpdateInterval();
+    updateInterval();
     m_clockTimer->start();
 }
 
-void TformSplash::StopClock() {
-    if (m_clockTimer->isActive()) UpdateInterval();
+void TformSplash::stopClock() {
+    if (m_clockTimer->isActive()) updateInterval();
     m_clockTimer->stop();
 }
 
-bool TformSplash::ClockRunning() const {
+bool TformSplash::clockRunning() const {
     return m_clockTimer->isActive();
 }
 
-void TformSplash::HideTimeLabels() {
+void TformSplash::hideTimeLabels() {
     m_startTimeLabel->hide();
     m_endTimeLabel->hide();
     m_intervalLabel->hide();
 }
 
-void TformSplash::ShowButtons() {
+void TformSplash::showButtons() {
     m_pausePlayButton->show();
     m_stopButton->show();
 }
@@ -240,23 +240,23 @@ void TformSplash::showEvent(QShowEvent *event) {
     }
 }
 
-void TformSplash::PausePlay() {
+void TformSplash::pausePlay() {
     m_paused = !m_paused;
-    ChangeWorkInfo(m_paused ? QStringLiteral("Pausado...") : QStringLiteral("Trabalhando..."));
+    changeWorkInfo(m_paused ? QStringLiteral("Pausado...") : QStringLiteral("Trabalhando..."));
     m_pausePlayButton->setText(m_paused ? QStringLiteral("Continuar") : QStringLiteral("Pausar"));
 }
 
-void TformSplash::Stop() {
-    ChangeWorkInfo(QStringLiteral("Parado."));
+void TformSplash::stop() {
+    changeWorkInfo(QStringLiteral("Parado."));
     m_statusLabel->setText(QStringLiteral("Parado."));
-    RequestStop();
+    requestStop();
     close();
     emit stopped();
 }
 
-void TformSplash::UpdateInterval() {
+void TformSplash::updateInterval() {
     m_intervalLabel->setText(QStringLiteral("Decorrido: ") +
-                         ElapsedText(m_clock.isValid() ? m_clock.elapsed() : 0));
+                         elapsedText(m_clock.isValid() ? m_clock.elapsed() : 0));
 }
 
 TfrmSplashSearchFile::TfrmSplashSearchFile(QWidget *parent) : TformSplash(parent) {
@@ -269,10 +269,10 @@ TfrmSplashSearchFile::TfrmSplashSearchFile(QWidget *parent) : TformSplash(parent
     m_welcomeLabel->hide();
     m_versionLabel->hide();
     m_itemsGroup->show();
-    SetClock({});
+    setClock({});
 }
 
-void TfrmSplashSearchFile::SetClock(TMsClock clock) {
+void TfrmSplashSearchFile::setClock(TMsClock clock) {
     if (clock) {
         m_now = std::move(clock);
         return;
@@ -284,31 +284,31 @@ void TfrmSplashSearchFile::SetClock(TMsClock clock) {
 
 void TfrmSplashSearchFile::begin(const QString &text) {
     m_statusLabel->setText(text);
-    Flush(false);
+    flush(false);
 }
 
 void TfrmSplashSearchFile::item(int index, int count, const QString &text) {
-    m_indexLabel->setText(SplashCounterText(index));
-    m_countLabel->setText(SplashCounterText(count));
+    m_indexLabel->setText(splashCounterText(index));
+    m_countLabel->setText(splashCounterText(count));
     m_itemLabel->setText(text);
     if (count > 0) {
         m_progress->setRange(0, count);
         m_progress->setValue(std::clamp(index, 0, count));
     }
-    Flush(false);
+    flush(false);
 }
 
 void TfrmSplashSearchFile::found(int index, const QString &text) {
-    AddInfo(SplashCounterText(index) + QStringLiteral(" - ") + text);
-    Flush(false);
+    addInfo(splashCounterText(index) + QStringLiteral(" - ") + text);
+    flush(false);
 }
 
 void TfrmSplashSearchFile::end(const QString &text) {
     m_statusLabel->setText(text);
-    Flush(true);
+    flush(true);
 }
 
-void TfrmSplashSearchFile::Flush(bool force) {
+void TfrmSplashSearchFile::flush(bool force) {
     // A notice that comes while we process messages only updates the texts; a final one is
     // painted when the outer flush returns.
     if (m_inFlush) {

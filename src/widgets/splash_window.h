@@ -26,26 +26,26 @@ public:
 
     explicit TformSplash(QWidget *parent = nullptr);
 
-    void SetIcon(const QIcon &icon);
-    void SetWelcomeText(const QString &text);
+    void setIcon(const QIcon &icon);
+    void setWelcomeText(const QString &text);
     // Shows "Versão: " + version.
-    void SetVersionText(const QString &version);
-    void ChangeWorkInfo(const QString &text);
-    void AddInfo(const QString &line);
-    void SetProgress(int value);
+    void setVersionText(const QString &version);
+    void changeWorkInfo(const QString &text);
+    void addInfo(const QString &line);
+    void setProgress(int value);
 
-    void SetStartTime(const QDateTime &time);
-    void SetEndTime(const QDateTime &time);
-    QDateTime StartTime() const { return m_startTime; }
-    QDateTime EndTime() const { return m_endTime; }
-    // The interval label shows the time since StartClock, once a second, until StopClock.
-    void StartClock();
-    void StopClock();
-    bool ClockRunning() const;
-    void HideTimeLabels();
+    void setStartTime(const QDateTime &time);
+    void setEndTime(const QDateTime &time);
+    QDateTime startTime() const { return m_startTime; }
+    QDateTime endTime() const { return m_endTime; }
+    // The interval label shows the time since startClock, once a second, until stopClock.
+    void startClock();
+    void stopClock();
+    bool clockRunning() const;
+    void hideTimeLabels();
 
-    void ShowButtons();
-    bool Paused() const { return m_paused; }
+    void showButtons();
+    bool paused() const { return m_paused; }
 
     QLabel *m_icon = nullptr;
     QLabel *m_welcomeLabel = nullptr;
@@ -73,9 +73,9 @@ protected:
     QFrame *m_frame = nullptr;
 
 private:
-    void PausePlay();
-    void Stop();
-    void UpdateInterval();
+    void pausePlay();
+    void stop();
+    void updateInterval();
 
     QTimer *m_clockTimer = nullptr;
     QElapsedTimer m_clock;
@@ -98,9 +98,9 @@ public:
     explicit TfrmSplashSearchFile(QWidget *parent = nullptr);
 
     // Milliseconds of a steady clock; tests pass their own.
-    void SetClock(TMsClock clock);
+    void setClock(TMsClock clock);
     // How many times a notice repainted the window and processed pending messages.
-    int RepaintCount() const { return m_repaints; }
+    int repaintCount() const { return m_repaints; }
 
 public slots:
     void begin(const QString &text);
@@ -109,7 +109,7 @@ public slots:
     void end(const QString &text);
 
 private:
-    void Flush(bool force);
+    void flush(bool force);
 
     TMsClock m_now;
     qint64 m_lastFlush = 0;
@@ -120,4 +120,4 @@ private:
 };
 
 // "000"-style counter text of the item labels.
-QString SplashCounterText(int value);
+QString splashCounterText(int value);

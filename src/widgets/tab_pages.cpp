@@ -6,22 +6,22 @@
 
 #include <algorithm>
 
-void SetTabsVisible(QTabWidget *pages, const QStringList &captions, bool visible) {
+void setTabsVisible(QTabWidget *pages, const QStringList &captions, bool visible) {
     if (!pages)
         return;
     for (int i = 0; i < pages->count(); ++i) {
         const QString caption = pages->tabText(i);
         if (std::any_of(captions.begin(), captions.end(),
-                        [&](const QString &c) { return SameName(c, caption); }))
+                        [&](const QString &c) { return sameName(c, caption); }))
             pages->setTabVisible(i, visible);
     }
 }
 
-bool ActivatePageByCaption(QTabWidget *pages, const QString &caption) {
+bool activatePageByCaption(QTabWidget *pages, const QString &caption) {
     if (!pages)
         return false;
     for (int i = 0; i < pages->count(); ++i) {
-        if (SameName(pages->tabText(i), caption)) {
+        if (sameName(pages->tabText(i), caption)) {
             pages->setCurrentIndex(i);
             return true;
         }

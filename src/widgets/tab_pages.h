@@ -5,7 +5,7 @@
 class QTabWidget;
 
 // Shows or hides every tab of pages whose caption equals one of captions (ASCII case ignored).
-void SetTabsVisible(QTabWidget *pages, const QStringList &captions, bool visible);
+void setTabsVisible(QTabWidget *pages, const QStringList &captions, bool visible);
 
 // Selects the first tab of pages with caption caption (ASCII case ignored); false when none.
-bool ActivatePageByCaption(QTabWidget *pages, const QString &caption);
+bool activatePageByCaption(QTabWidget *pages, const QString &caption);

@@ -16,15 +16,15 @@ class ProgramTest : public norva::test::RealProgramTest {
 protected:
     void SetUp() override {
         RealProgramTest::SetUp();
-        session = norva::test::NewProgramSession(QStringLiteral("program-home"));
-        settings = session.Settings();
+        session = norva::test::newProgramSession(QStringLiteral("program-home"));
+        settings = session.settings();
     }
 
-    QProcess &Launch() { return RealProgramTest::Launch(SessionEnvironment(session)); }
+    QProcess &Launch() { return RealProgramTest::launch(sessionEnvironment(session)); }
 
-    int WindowsOfPid(qint64 pid) {
+    int windowsOfPid(qint64 pid) {
         int count = 0;
-        for (const auto &w : desktop->TopLevelWindows())
+        for (const auto &w : desktop->topLevelWindows())
             count += w.pid == pid && w.type == "normal";
         return count;
     }
@@ -37,44 +37,44 @@ TEST_F(ProgramTest, SigtermEndsTheProgramThroughTheOrderlyShutdown) {
     QProcess &program = Launch();
     ASSERT_TRUE(program.waitForStarted(10000));
     const qint64 pid = program.processId();
-    ASSERT_NE(WaitWindow(pid, kProgramTitle), kNoWindow) << "no main window titled \"Norva Tools\"";
-    EXPECT_EQ(TIniFile(settings + "Crash.ini").ReadString("Crash", "Crashed", ""), "1");
+    ASSERT_NE(waitWindow(pid, kProgramTitle), kNoWindow) << "no main window titled \"Norva Tools\"";
+    EXPECT_EQ(TIniFile(settings + "Crash.ini").readString("Crash", "Crashed", ""), "1");
 
     program.terminate();
-    ASSERT_TRUE(EndsWithin(program, 15000)) << "the program did not end after SIGTERM";
+    ASSERT_TRUE(endsWithin(program, 15000)) << "the program did not end after SIGTERM";
     // The same files as after "Fechar".
-    norva::test::ExpectOrderlyEnd(program, settings);
+    norva::test::expectOrderlyEnd(program, settings);
     EXPECT_TRUE(QFile::exists(settings + "AppPrinc.iniEx"));
-    EXPECT_EQ(WindowOf(pid, kProgramTitle), kNoWindow);
+    EXPECT_EQ(windowOf(pid, kProgramTitle), kNoWindow);
 }
 
 TEST_F(ProgramTest, SecondStartEndsAndBringsTheFirstToTheFront) {
     QProcess &first = Launch();
     ASSERT_TRUE(first.waitForStarted(10000));
     const qint64 pid = first.processId();
-    const TWindowHandle window = WaitWindow(pid, kProgramTitle);
+    const TWindowHandle window = waitWindow(pid, kProgramTitle);
     ASSERT_NE(window, kNoWindow);
-    ASSERT_TRUE(desktop->MinimizeWindow(window));
+    ASSERT_TRUE(desktop->minimizeWindow(window));
 
     QProcess &second = Launch();
     ASSERT_TRUE(second.waitForStarted(10000));
-    ASSERT_TRUE(EndsWithin(second, 15000)) << "the second start did not end";
+    ASSERT_TRUE(endsWithin(second, 15000)) << "the second start did not end";
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
 
     // The running one is back, in front, on the player's navigation page.
     const QString playerPage = kProgramTitle + QStringLiteral(" - Rudev Iduvir Eror");
-    ASSERT_NE(WaitWindow(pid, playerPage, 10000), kNoWindow);
-    EXPECT_TRUE(norva::test::WaitFor([&] {
-        for (const auto &w : desktop->TopLevelWindows())
+    ASSERT_NE(waitWindow(pid, playerPage, 10000), kNoWindow);
+    EXPECT_TRUE(norva::test::waitFor([&] {
+        for (const auto &w : desktop->topLevelWindows())
             if (w.handle == window)
                 return !w.minimized;
         return false;
     }));
-    EXPECT_EQ(WindowsOfPid(pid), 1);
+    EXPECT_EQ(windowsOfPid(pid), 1);
 
     first.terminate();
-    EXPECT_TRUE(EndsWithin(first, 15000));
+    EXPECT_TRUE(endsWithin(first, 15000));
 }
 
 } // namespace

@@ -23,20 +23,20 @@ public:
 };
 
 TEST(NorvaApplicationTest, ExceptionFromAnEventHandlerIsReportedNotPropagated) {
-    const QString log = norva::test::NewTestDir(QStringLiteral("app")) + "/Log.log";
-    SetLogFile(log);
-    SetTrace(QStringLiteral("ufrmPrincNew"), QStringLiteral("FormShow"), QStringLiteral("grade"));
+    const QString log = norva::test::newTestDir(QStringLiteral("app")) + "/Log.log";
+    setLogFile(log);
+    setTrace(QStringLiteral("ufrmPrincNew"), QStringLiteral("FormShow"), QStringLiteral("grade"));
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
 
     TThrowingObject receiver;
     QEvent handled(QEvent::Type(QEvent::User + 1));
-    EXPECT_TRUE(TNorvaApplication::DeliverReporting(app, &receiver, &handled));
+    EXPECT_TRUE(TNorvaApplication::deliverReporting(app, &receiver, &handled));
     EXPECT_FALSE(QFile::exists(log));
 
     QEvent throwing(QEvent::User);
     bool result = true;
-    EXPECT_NO_THROW(result = TNorvaApplication::DeliverReporting(app, &receiver, &throwing));
+    EXPECT_NO_THROW(result = TNorvaApplication::deliverReporting(app, &receiver, &throwing));
     EXPECT_FALSE(result);
 
     QFile file(log);
@@ -45,7 +45,7 @@ TEST(NorvaApplicationTest, ExceptionFromAnEventHandlerIsReportedNotPropagated) {
     EXPECT_EQ(text.count(QStringLiteral(
                   "\r\nufrmPrincNew:FormShow:grade:Erro de Conversão de tipos.\r\n")),
               2);
-    SetLogFile(QString());
+    setLogFile(QString());
 }
 
 } // namespace

@@ -23,7 +23,7 @@ const QString kNoSession = QStringLiteral("Norva Tools precisa de uma sessão gr
 class ProgramEntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        home = norva::test::NewTestDir(QStringLiteral("entry-home"));
+        home = norva::test::newTestDir(QStringLiteral("entry-home"));
         run = home + QStringLiteral("/run");
         QDir().mkpath(run);
         ::chmod(QFile::encodeName(run).constData(), 0700);
@@ -45,7 +45,7 @@ protected:
         }
     }
 
-    QProcess &Launch() {
+    QProcess &launch() {
         program = std::make_unique<QProcess>();
         program->setProcessEnvironment(env);
         program->setProgram(QStringLiteral(NORVA_TOOLS_EXE));
@@ -55,13 +55,13 @@ protected:
     }
 
     // Everything the program wrote on stderr so far.
-    QString Stderr() {
+    QString stderrText() {
         errors += program->readAllStandardError();
         return QString::fromUtf8(errors);
     }
 
-    bool SaysOnStderr(const QString &text, int timeoutMs = 30000) {
-        return norva::test::WaitFor([&] { return Stderr().contains(text); }, timeoutMs);
+    bool saysOnStderr(const QString &text, int timeoutMs = 30000) {
+        return norva::test::waitFor([&] { return stderrText().contains(text); }, timeoutMs);
     }
 
     QString home;
@@ -86,23 +86,23 @@ TEST_F(ProgramEntryTest, WithoutADisplayItEndsWithCode1AndSaysWhy) {
         if (c.display) env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
         if (c.platform)
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
-        QProcess &p = Launch();
+        QProcess &p = launch();
         ASSERT_TRUE(p.waitForFinished(20000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 1);
-        EXPECT_EQ(Stderr(), kNoSession);
+        EXPECT_EQ(stderrText(), kNoSession);
         errors.clear();
     }
 }
 
 TEST_F(ProgramEntryTest, APlatformTheUserChoseIsLeftToQt) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess &p = Launch();
+    QProcess &p = launch();
     // Past the display check and the single-instance lock: its socket is there.
-    EXPECT_TRUE(norva::test::WaitFor(
+    EXPECT_TRUE(norva::test::waitFor(
         [&] { return QFile::exists(run + QStringLiteral("/norva-tools.socket")); }, 30000));
     EXPECT_EQ(p.state(), QProcess::Running);
-    EXPECT_FALSE(Stderr().contains(QStringLiteral("sessão gráfica")));
+    EXPECT_FALSE(stderrText().contains(QStringLiteral("sessão gráfica")));
 }
 
 // Only a lock held by a running instance ends a start quietly; a runtime folder that cannot
@@ -114,11 +114,11 @@ TEST_F(ProgramEntryTest, ARuntimeFolderThatCannotBeWrittenIsAnErrorNotAnotherIns
     f.close();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), file);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess &p = Launch();
+    QProcess &p = launch();
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 1);
-    const QString said = Stderr();
+    const QString said = stderrText();
     EXPECT_TRUE(said.contains(QStringLiteral("O Norva Tools não pode iniciar")))
         << said.toStdString();
     EXPECT_TRUE(said.contains(file)) << said.toStdString();
@@ -130,11 +130,11 @@ TEST_F(ProgramEntryTest, ASettingsFolderThatCannotBeWrittenIsSaidAtStartUp) {
     ASSERT_TRUE(documents.open(QIODevice::WriteOnly));
     documents.close();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess &p = Launch();
+    QProcess &p = launch();
     const QString settings = home + QStringLiteral("/Documents/Norva/Apps/Norva Tools");
-    EXPECT_TRUE(SaysOnStderr(QStringLiteral("Não é possível gravar em ") + settings))
-        << Stderr().toStdString();
-    EXPECT_TRUE(Stderr().contains(QStringLiteral("As configurações não serão salvas.")));
+    EXPECT_TRUE(saysOnStderr(QStringLiteral("Não é possível gravar em ") + settings))
+        << stderrText().toStdString();
+    EXPECT_TRUE(stderrText().contains(QStringLiteral("As configurações não serão salvas.")));
     EXPECT_EQ(p.state(), QProcess::Running);
 }
 

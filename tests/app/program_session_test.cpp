@@ -24,14 +24,14 @@ protected:
     void SetUp() override {
         RealProgramTest::SetUp();
         sharedTemp =
-            norva::test::PrivateFolder(norva::test::NewTestDir(QStringLiteral("shared-tmp")));
+            norva::test::privateFolder(norva::test::newTestDir(QStringLiteral("shared-tmp")));
     }
 
     QProcess &Launch(const TProgramSession &session) {
-        QProcessEnvironment env = SessionEnvironment(session);
+        QProcessEnvironment env = sessionEnvironment(session);
         env.insert(QStringLiteral("TMPDIR"), sharedTemp);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        return RealProgramTest::Launch(env, true);
+        return RealProgramTest::launch(env, true);
     }
 
     QString sharedTemp;
@@ -40,12 +40,12 @@ protected:
 // Two sessions of one user run one instance each; a later start in the first session reaches
 // the first session's instance, whose socket the second did not take.
 TEST_F(ProgramSessionTest, EachSessionKeepsItsOwnInstance) {
-    const TProgramSession one = norva::test::NewProgramSession(QStringLiteral("session-one"));
-    const TProgramSession two = norva::test::NewProgramSession(QStringLiteral("session-two"));
+    const TProgramSession one = norva::test::newProgramSession(QStringLiteral("session-one"));
+    const TProgramSession two = norva::test::newProgramSession(QStringLiteral("session-two"));
     QProcess &first = Launch(one);
-    ASSERT_NE(WaitWindow(first.processId(), kProgramTitle), kNoWindow);
+    ASSERT_NE(waitWindow(first.processId(), kProgramTitle), kNoWindow);
     QProcess &second = Launch(two);
-    ASSERT_NE(WaitWindow(second.processId(), kProgramTitle), kNoWindow);
+    ASSERT_NE(waitWindow(second.processId(), kProgramTitle), kNoWindow);
     EXPECT_EQ(first.state(), QProcess::Running);
 
     // Each socket lives in its session's folder, that user's alone; none in the shared folder.
@@ -60,29 +60,29 @@ TEST_F(ProgramSessionTest, EachSessionKeepsItsOwnInstance) {
                     .isEmpty());
 
     QProcess &again = Launch(one);
-    ASSERT_TRUE(EndsWithin(again, 15000)) << "the later start in the first session did not end";
+    ASSERT_TRUE(endsWithin(again, 15000)) << "the later start in the first session did not end";
     EXPECT_EQ(again.exitCode(), 0);
     const QString playerPage = kProgramTitle + QStringLiteral(" - Rudev Iduvir Eror");
-    EXPECT_NE(WaitWindow(first.processId(), playerPage, 10000), kNoWindow);
-    EXPECT_NE(WindowOf(second.processId(), kProgramTitle), kNoWindow) << "the second session's was raised";
+    EXPECT_NE(waitWindow(first.processId(), playerPage, 10000), kNoWindow);
+    EXPECT_NE(windowOf(second.processId(), kProgramTitle), kNoWindow) << "the second session's was raised";
     EXPECT_EQ(second.state(), QProcess::Running);
 }
 
 // A runtime folder that cannot hold the lock: a message box says so, stderr too, and the exit
 // code is not a success.
 TEST_F(ProgramSessionTest, ARuntimeFolderThatCannotBeWrittenIsSaidInAMessageBox) {
-    TProgramSession session = norva::test::NewProgramSession(QStringLiteral("session-broken"));
+    TProgramSession session = norva::test::newProgramSession(QStringLiteral("session-broken"));
     session.run = session.home + QStringLiteral("/runtime-file");
     QFile file(session.run);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     QProcess &program = Launch(session);
 
-    const TWindowHandle box = WaitWindow(program.processId(), kProgramTitle);
+    const TWindowHandle box = waitWindow(program.processId(), kProgramTitle);
     ASSERT_NE(box, kNoWindow) << "no message box";
     EXPECT_EQ(program.state(), QProcess::Running) << "it must wait for the user";
-    ASSERT_TRUE(desktop->CloseWindow(box));
-    ASSERT_TRUE(EndsWithin(program, 10000));
+    ASSERT_TRUE(desktop->closeWindow(box));
+    ASSERT_TRUE(endsWithin(program, 10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1);
     const QString said = QString::fromUtf8(program.readAllStandardError());

@@ -28,21 +28,21 @@ inline const QString kProgramTitle = QStringLiteral("Norva Tools");
 struct TProgramSession {
     QString home;
     QString run;
-    QString Settings() const { return home + QStringLiteral("/Documents/Norva/Apps/Norva Tools/"); }
+    QString settings() const { return home + QStringLiteral("/Documents/Norva/Apps/Norva Tools/"); }
 };
 
-inline QString PrivateFolder(const QString &path) {
+inline QString privateFolder(const QString &path) {
     QDir().mkpath(path);
     ::chmod(QFile::encodeName(path).constData(), 0700);
     return path;
 }
 
-inline TProgramSession NewProgramSession(const QString &name) {
-    const QString home = NewTestDir(name);
-    return {home, PrivateFolder(home + QStringLiteral("/run"))};
+inline TProgramSession newProgramSession(const QString &name) {
+    const QString home = newTestDir(name);
+    return {home, privateFolder(home + QStringLiteral("/run"))};
 }
 
-inline QProcessEnvironment SessionEnvironment(const TProgramSession &session) {
+inline QProcessEnvironment sessionEnvironment(const TProgramSession &session) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), session.home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), session.home + QStringLiteral("/.config"));
@@ -52,10 +52,10 @@ inline QProcessEnvironment SessionEnvironment(const TProgramSession &session) {
 }
 
 // What an orderly shutdown leaves: exit code 0, the crash mark cleared, the whole journal.
-inline void ExpectOrderlyEnd(const QProcess &program, const QString &settings) {
+inline void expectOrderlyEnd(const QProcess &program, const QString &settings) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_EQ(TIniFile(settings + "Crash.ini").ReadString("Crash", "Crashed", ""), "0");
+    EXPECT_EQ(TIniFile(settings + "Crash.ini").readString("Crash", "Crashed", ""), "0");
     QFile journal(settings + "Despejo.txt");
     ASSERT_TRUE(journal.open(QIODevice::ReadOnly)) << "no Despejo.txt";
     const QByteArray text = journal.readAll();
@@ -67,8 +67,8 @@ class RealProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"));
-        desktop = platform::OpenDesktopWindows();
-        ASSERT_TRUE(desktop && desktop->HasDisplay());
+        desktop = platform::openDesktopWindows();
+        ASSERT_TRUE(desktop && desktop->hasDisplay());
     }
 
     void TearDown() override {
@@ -81,7 +81,7 @@ protected:
     }
 
     // Started, or the test has failed. Its output goes to the test's own unless capture.
-    QProcess &Launch(const QProcessEnvironment &env, bool capture = false) {
+    QProcess &launch(const QProcessEnvironment &env, bool capture = false) {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
         process->setProgram(QStringLiteral(NORVA_TOOLS_EXE));
@@ -94,26 +94,26 @@ protected:
     }
 
     // The top-level window of pid whose title is title, once it is there.
-    platform::TWindowHandle WaitWindow(qint64 pid, const QString &title,
+    platform::TWindowHandle waitWindow(qint64 pid, const QString &title,
                                        int timeoutMs = 20000) {
         platform::TWindowHandle found = platform::kNoWindow;
-        WaitFor(
+        waitFor(
             [&] {
-                found = WindowOf(pid, title);
+                found = windowOf(pid, title);
                 return found != platform::kNoWindow;
             },
             timeoutMs);
         return found;
     }
 
-    platform::TWindowHandle WindowOf(qint64 pid, const QString &title) {
-        for (const auto &w : desktop->TopLevelWindows())
+    platform::TWindowHandle windowOf(qint64 pid, const QString &title) {
+        for (const auto &w : desktop->topLevelWindows())
             if (w.pid == pid && QString::fromStdString(w.title) == title)
                 return w.handle;
         return platform::kNoWindow;
     }
 
-    static bool EndsWithin(QProcess &process, int ms) {
+    static bool endsWithin(QProcess &process, int ms) {
         return process.state() == QProcess::NotRunning || process.waitForFinished(ms);
     }
 

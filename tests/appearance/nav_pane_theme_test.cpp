@@ -41,7 +41,7 @@ TEST(NavPaneTheme, SkinWordsGiveTheThemeAndTheLaterGroupWins) {
     };
     for (const TSkinCase &c : cases) {
         SCOPED_TRACE(c.skin);
-        const auto found = NavPaneOfSkin(QString::fromLatin1(c.skin));
+        const auto found = navPaneOfSkin(QString::fromLatin1(c.skin));
         ASSERT_EQ(found.has_value(), c.theme.has_value());
         if (found) {
             EXPECT_EQ(found->theme, *c.theme);
@@ -67,24 +67,24 @@ TEST(NavPaneTheme, StoredTextsReadAsTheItemTheyMeant) {
         {"", std::nullopt},
     };
     for (const auto &[text, theme] : cases)
-        EXPECT_EQ(NavPaneThemeOfStored(QString::fromLatin1(text)), theme) << text;
+        EXPECT_EQ(navPaneThemeOfStored(QString::fromLatin1(text)), theme) << text;
 }
 
 TEST(NavPaneTheme, OnlyTheFiveNamesAreThemes) {
-    EXPECT_EQ(NavPaneStyleNames(),
+    EXPECT_EQ(navPaneStyleNames(),
               QStringList({"Standard", "XPBlue", "XPSilver", "XPOlive", "Custom"}));
     QStringList sheets;
-    for (const QString &name : NavPaneStyleNames()) {
-        ASSERT_TRUE(NavPaneThemeOfName(name).has_value()) << name.toStdString();
-        EXPECT_EQ(NavPaneThemeName(*NavPaneThemeOfName(name)), name);
-        const QString sheet = NavPaneStyleSheet(name);
+    for (const QString &name : navPaneStyleNames()) {
+        ASSERT_TRUE(navPaneThemeOfName(name).has_value()) << name.toStdString();
+        EXPECT_EQ(navPaneThemeName(*navPaneThemeOfName(name)), name);
+        const QString sheet = navPaneStyleSheet(name);
         EXPECT_TRUE(sheet.contains(QLatin1String("QToolBox::tab"))) << name.toStdString();
         EXPECT_FALSE(sheets.contains(sheet)) << name.toStdString();
         sheets << sheet;
     }
     for (const char *other : {"Silver", "Blue", "xpblue", "XPBlue ", ""}) {
-        EXPECT_FALSE(NavPaneThemeOfName(QString::fromLatin1(other)).has_value()) << other;
-        EXPECT_TRUE(NavPaneStyleSheet(QString::fromLatin1(other)).isEmpty()) << other;
+        EXPECT_FALSE(navPaneThemeOfName(QString::fromLatin1(other)).has_value()) << other;
+        EXPECT_TRUE(navPaneStyleSheet(QString::fromLatin1(other)).isEmpty()) << other;
     }
 }
 

@@ -15,26 +15,26 @@ const QSet<QString> kDarkSkins = {"Black",          "DarkSide",        "Darkroom
 TEST(SkinPalette, DarkNamesLookDarkTheRestLightAndAllRead) {
     QSet<QRgb> accents;
     for (int i = 0; i < kSkinCount; ++i) {
-        const QString skin = SkinName(i);
+        const QString skin = skinName(i);
         SCOPED_TRACE(skin.toStdString());
-        ASSERT_TRUE(IsKnownSkin(skin));
-        const QPalette pal = SkinPalette(skin);
+        ASSERT_TRUE(isKnownSkin(skin));
+        const QPalette pal = skinPalette(skin);
         const double lightness = pal.color(QPalette::Window).lightnessF();
         if (kDarkSkins.contains(skin))
             EXPECT_LT(lightness, 0.3);
         else
             EXPECT_GT(lightness, 0.75);
-        EXPECT_GE(ContrastRatio(pal.color(QPalette::WindowText), pal.color(QPalette::Window)), 7.0);
-        EXPECT_GE(ContrastRatio(pal.color(QPalette::Text), pal.color(QPalette::Base)), 7.0);
-        EXPECT_GE(ContrastRatio(pal.color(QPalette::ButtonText), pal.color(QPalette::Button)), 7.0);
-        EXPECT_GE(ContrastRatio(pal.color(QPalette::HighlightedText), pal.color(QPalette::Highlight)),
+        EXPECT_GE(contrastRatio(pal.color(QPalette::WindowText), pal.color(QPalette::Window)), 7.0);
+        EXPECT_GE(contrastRatio(pal.color(QPalette::Text), pal.color(QPalette::Base)), 7.0);
+        EXPECT_GE(contrastRatio(pal.color(QPalette::ButtonText), pal.color(QPalette::Button)), 7.0);
+        EXPECT_GE(contrastRatio(pal.color(QPalette::HighlightedText), pal.color(QPalette::Highlight)),
                   4.5);
-        EXPECT_GE(ContrastRatio(pal.color(QPalette::Link), pal.color(QPalette::Base)), 4.5);
+        EXPECT_GE(contrastRatio(pal.color(QPalette::Link), pal.color(QPalette::Base)), 4.5);
         // Disabled text is fainter than enabled text but still there.
-        const double disabled = ContrastRatio(pal.color(QPalette::Disabled, QPalette::WindowText),
+        const double disabled = contrastRatio(pal.color(QPalette::Disabled, QPalette::WindowText),
                                               pal.color(QPalette::Disabled, QPalette::Window));
         EXPECT_GT(disabled, 1.8);
-        EXPECT_LT(disabled, ContrastRatio(pal.color(QPalette::WindowText),
+        EXPECT_LT(disabled, contrastRatio(pal.color(QPalette::WindowText),
                                           pal.color(QPalette::Window)));
         accents.insert(pal.color(QPalette::Highlight).rgb());
     }
@@ -53,17 +53,17 @@ TEST(SkinPalette, AccentsFitTheNames) {
         {"Xmas2008Blue", 350, 359},
     };
     for (const TAccent &c : cases) {
-        const int hue = SkinPalette(QString::fromLatin1(c.skin)).color(QPalette::Highlight).hue();
+        const int hue = skinPalette(QString::fromLatin1(c.skin)).color(QPalette::Highlight).hue();
         EXPECT_GE(hue, c.hueFrom) << c.skin;
         EXPECT_LE(hue, c.hueTo) << c.skin;
     }
 }
 
 TEST(SkinPalette, AnUnknownNameGetsTheDefaultSkin) {
-    EXPECT_FALSE(IsKnownSkin(u"NoSuchSkin"));
-    EXPECT_FALSE(IsKnownSkin(u"liquidsky"));
-    EXPECT_EQ(SkinPalette(QStringLiteral("NoSuchSkin")), SkinPalette(QStringLiteral("LiquidSky")));
-    EXPECT_NE(SkinPalette(QStringLiteral("Black")), SkinPalette(QStringLiteral("LiquidSky")));
+    EXPECT_FALSE(isKnownSkin(u"NoSuchSkin"));
+    EXPECT_FALSE(isKnownSkin(u"liquidsky"));
+    EXPECT_EQ(skinPalette(QStringLiteral("NoSuchSkin")), skinPalette(QStringLiteral("LiquidSky")));
+    EXPECT_NE(skinPalette(QStringLiteral("Black")), skinPalette(QStringLiteral("LiquidSky")));
 }
 
 } // namespace

@@ -32,16 +32,16 @@
 
 namespace {
 
-QString StyleFile(const QString &dir) { return dir + QStringLiteral("/Estilos.iniEx"); }
+QString styleFile(const QString &dir) { return dir + QStringLiteral("/Estilos.iniEx"); }
 
-QColor WindowColour(const QWidget &widget) { return widget.palette().color(QPalette::Window); }
+QColor windowColour(const QWidget &widget) { return widget.palette().color(QPalette::Window); }
 
-QColor SkinWindow(const char *skin) {
-    return SkinPalette(QString::fromLatin1(skin)).color(QPalette::Window);
+QColor skinWindow(const char *skin) {
+    return skinPalette(QString::fromLatin1(skin)).color(QPalette::Window);
 }
 
 // A window like the program's: a navigation pane named "m_mainPane", lists, fields and buttons.
-std::unique_ptr<QWidget> SampleWindow() {
+std::unique_ptr<QWidget> sampleWindow() {
     auto window = std::make_unique<QWidget>();
     window->resize(560, 360);
     auto *layout = new QHBoxLayout(window.get());
@@ -75,9 +75,9 @@ std::unique_ptr<QWidget> SampleWindow() {
     return window;
 }
 
-QImage Shot(QWidget &widget) { return widget.grab().toImage(); }
+QImage shotOf(QWidget &widget) { return widget.grab().toImage(); }
 
-double MeanLightness(const QImage &image) {
+double meanLightness(const QImage &image) {
     double sum = 0;
     int count = 0;
     for (int y = 0; y < image.height(); y += 4)
@@ -89,15 +89,15 @@ double MeanLightness(const QImage &image) {
 class StyleWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = norva::test::NewTestDir(QStringLiteral("style-window"));
+        m_dir = norva::test::newTestDir(QStringLiteral("style-window"));
     }
-    std::unique_ptr<TfrmStyle> NewStyleWindow() { return std::make_unique<TfrmStyle>(m_dir); }
+    std::unique_ptr<TfrmStyle> newStyleWindow() { return std::make_unique<TfrmStyle>(m_dir); }
     QString m_dir;
 };
 
 TEST_F(StyleWindow, FirstStartWithoutTheFileUsesTheDefaultsAndDoesNotWriteIt) {
-    auto frm = NewStyleWindow();
-    EXPECT_EQ(frm->m_topBasicFrame->FrameTopTitle(), "Definição de Estilos");
+    auto frm = newStyleWindow();
+    EXPECT_EQ(frm->m_topBasicFrame->frameTopTitle(), "Definição de Estilos");
     EXPECT_TRUE(frm->m_nativeCheck->isChecked());
     EXPECT_EQ(frm->m_nativeCheck->text(), "Look and fil Native");
     EXPECT_EQ(frm->m_skinCombo->currentText(), "LiquidSky");
@@ -110,48 +110,48 @@ TEST_F(StyleWindow, FirstStartWithoutTheFileUsesTheDefaultsAndDoesNotWriteIt) {
     EXPECT_EQ(frm->m_officeCombo->currentText(), "Standard");
     EXPECT_EQ(frm->m_officeCombo->toolTip(), "Office style");
     EXPECT_EQ(frm->m_aplicarButton->text(), "Aplicar");
-    EXPECT_EQ(CurrentSkinName(), "LiquidSky");
-    EXPECT_EQ(CurrentNavPaneStyleName(), "Standard");
-    EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::Standard);
-    EXPECT_EQ(QApplication::palette().color(QPalette::Window), SkinWindow("LiquidSky"));
-    TSkinStyle *style = ApplicationSkinStyle();
+    EXPECT_EQ(currentSkinName(), "LiquidSky");
+    EXPECT_EQ(currentNavPaneStyleName(), "Standard");
+    EXPECT_EQ(frm->navPaneTheme(), TNavPaneTheme::Standard);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), skinWindow("LiquidSky"));
+    TSkinStyle *style = applicationSkinStyle();
     EXPECT_EQ(QApplication::style(), style);
     EXPECT_EQ(style->scrollMode(), TScrollMode::Classic);
     EXPECT_EQ(style->lookKind(), TLookKind::Standard);
     EXPECT_TRUE(style->nativeEdits());
-    EXPECT_FALSE(QFile::exists(StyleFile(m_dir)));
+    EXPECT_FALSE(QFile::exists(styleFile(m_dir)));
 }
 
 TEST_F(StyleWindow, AplicarAndClosingSaveTheFiveKeysThatTheNextStartReads) {
     {
-        auto frm = NewStyleWindow();
+        auto frm = newStyleWindow();
         frm->m_skinCombo->setCurrentText(QStringLiteral("Office2007Blue"));
         frm->m_nativeCheck->setChecked(false);
         frm->m_scrollCombo->setCurrentText(QStringLiteral("Touch"));
         frm->m_officeCombo->setCurrentText(QStringLiteral("UltraFlat"));
         frm->m_aplicarButton->click();
-        ASSERT_TRUE(QFile::exists(StyleFile(m_dir)));
+        ASSERT_TRUE(QFile::exists(styleFile(m_dir)));
         TIniManager doc(m_dir, kStyleFileName, kStyleFileExt);
-        EXPECT_EQ(ReadStyleSettings(doc),
+        EXPECT_EQ(readStyleSettings(doc),
                   (TStyleSettings{false, QStringLiteral("Office2007Blue"), QStringLiteral("XPBlue"),
                                   QStringLiteral("Touch"), QStringLiteral("UltraFlat")}));
         // Closing saves as well.
         frm->m_skinCombo->setCurrentText(QStringLiteral("Pumpkin"));
         frm->close();
     }
-    SetCurrentSkinName(QStringLiteral("LiquidSky"));
-    auto frm = NewStyleWindow();
+    setCurrentSkinName(QStringLiteral("LiquidSky"));
+    auto frm = newStyleWindow();
     EXPECT_FALSE(frm->m_nativeCheck->isChecked());
     EXPECT_EQ(frm->m_skinCombo->currentText(), "Pumpkin");
-    EXPECT_EQ(CurrentSkinName(), "Pumpkin");
+    EXPECT_EQ(currentSkinName(), "Pumpkin");
     EXPECT_EQ(frm->m_navPaneCombo->currentText(), "XPSilver");
-    EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::XPSilver);
+    EXPECT_EQ(frm->navPaneTheme(), TNavPaneTheme::XPSilver);
     EXPECT_EQ(frm->m_scrollCombo->currentText(), "Touch");
     EXPECT_EQ(frm->m_officeCombo->currentText(), "UltraFlat");
-    EXPECT_EQ(QApplication::palette().color(QPalette::Window), SkinWindow("Pumpkin"));
-    EXPECT_EQ(ApplicationSkinStyle()->scrollMode(), TScrollMode::Touch);
-    EXPECT_EQ(ApplicationSkinStyle()->lookKind(), TLookKind::UltraFlat);
-    EXPECT_FALSE(ApplicationSkinStyle()->nativeEdits());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), skinWindow("Pumpkin"));
+    EXPECT_EQ(applicationSkinStyle()->scrollMode(), TScrollMode::Touch);
+    EXPECT_EQ(applicationSkinStyle()->lookKind(), TLookKind::UltraFlat);
+    EXPECT_FALSE(applicationSkinStyle()->nativeEdits());
 }
 
 TEST_F(StyleWindow, AThemePickedFromTheDropDownComesBackAtTheNextStart) {
@@ -159,23 +159,23 @@ TEST_F(StyleWindow, AThemePickedFromTheDropDownComesBackAtTheNextStart) {
         TIniManager doc(m_dir, kStyleFileName, kStyleFileExt);
         TStyleSettings s;
         s.EstiloJV = QStringLiteral("XPOlive");
-        ASSERT_TRUE(SaveStyleSettings(doc, s));
+        ASSERT_TRUE(saveStyleSettings(doc, s));
     }
-    auto frm = NewStyleWindow();
+    auto frm = newStyleWindow();
     EXPECT_EQ(frm->m_navPaneCombo->currentText(), "XPOlive");
-    EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::XPOlive);
+    EXPECT_EQ(frm->navPaneTheme(), TNavPaneTheme::XPOlive);
 }
 
 // The theme a skin chose is kept even when the next skin has no word for one.
 TEST_F(StyleWindow, TheThemeRoundTripsAndOldFilesReadAsTheItemTheyMeant) {
-    auto window = SampleWindow();
+    auto window = sampleWindow();
     auto *pane = window->findChild<QToolBox *>(QStringLiteral("nvpnlMain"));
     {
-        auto frm = NewStyleWindow();
+        auto frm = newStyleWindow();
         frm->m_skinCombo->setCurrentText(QStringLiteral("Office2007Blue"));
         frm->m_skinCombo->setCurrentText(QStringLiteral("Black"));
-        ASSERT_EQ(frm->NavPaneTheme(), TNavPaneTheme::XPBlue);
-        ASSERT_TRUE(frm->SalvarEstilos());
+        ASSERT_EQ(frm->navPaneTheme(), TNavPaneTheme::XPBlue);
+        ASSERT_TRUE(frm->salvarEstilos());
     }
     struct TCase {
         const char *stored; // nullptr: what the window above saved
@@ -196,64 +196,64 @@ TEST_F(StyleWindow, TheThemeRoundTripsAndOldFilesReadAsTheItemTheyMeant) {
             TStyleSettings s;
             s.Estilo = QStringLiteral("Black");
             s.EstiloJV = QString::fromLatin1(c.stored);
-            ASSERT_TRUE(SaveStyleSettings(doc, s));
+            ASSERT_TRUE(saveStyleSettings(doc, s));
         }
-        SetCurrentNavPaneStyleName(QStringLiteral("Standard"));
-        auto frm = NewStyleWindow();
+        setCurrentNavPaneStyleName(QStringLiteral("Standard"));
+        auto frm = newStyleWindow();
         EXPECT_EQ(frm->m_skinCombo->currentText(), "Black");
         EXPECT_EQ(frm->m_navPaneCombo->currentText(), QLatin1String(c.item));
         EXPECT_EQ(frm->m_navPaneCombo->findText(frm->m_navPaneCombo->currentText()),
                   frm->m_navPaneCombo->currentIndex()); // an item of the list
-        EXPECT_EQ(frm->NavPaneTheme(), c.theme);
-        EXPECT_EQ(CurrentNavPaneStyleName(), QLatin1String(c.item));
+        EXPECT_EQ(frm->navPaneTheme(), c.theme);
+        EXPECT_EQ(currentNavPaneStyleName(), QLatin1String(c.item));
         window->show();
-        EXPECT_EQ(pane->styleSheet(), NavPaneStyleSheet(c.theme));
+        EXPECT_EQ(pane->styleSheet(), navPaneStyleSheet(c.theme));
         window->hide();
         // Saved again, it stays the item.
-        ASSERT_TRUE(frm->SalvarEstilos());
+        ASSERT_TRUE(frm->salvarEstilos());
         TIniManager doc(m_dir, kStyleFileName, kStyleFileExt);
-        EXPECT_EQ(ReadStyleSettings(doc).EstiloJV, QLatin1String(c.item));
+        EXPECT_EQ(readStyleSettings(doc).EstiloJV, QLatin1String(c.item));
     }
 }
 
 TEST_F(StyleWindow, StoredNamesOutsideTheListsFallBack) {
     {
         TIniManager doc(m_dir, kStyleFileName, kStyleFileExt);
-        ASSERT_TRUE(SaveStyleSettings(doc, TStyleSettings{true, QStringLiteral("NoSuchSkin"),
+        ASSERT_TRUE(saveStyleSettings(doc, TStyleSettings{true, QStringLiteral("NoSuchSkin"),
                                                           QStringLiteral("Standard"),
                                                           QStringLiteral("Wide"),
                                                           QStringLiteral("Office2003")}));
     }
-    auto frm = NewStyleWindow();
+    auto frm = newStyleWindow();
     EXPECT_EQ(frm->m_skinCombo->currentText(), "LiquidSky");
-    EXPECT_EQ(CurrentSkinName(), "LiquidSky");
+    EXPECT_EQ(currentSkinName(), "LiquidSky");
     EXPECT_EQ(frm->m_scrollCombo->currentText(), "Classic");
     EXPECT_EQ(frm->m_officeCombo->currentText(), "Standard");
 }
 
 TEST_F(StyleWindow, ChoosingASkinRestylesEveryOpenWindowAtOnce) {
-    auto frm = NewStyleWindow();
+    auto frm = newStyleWindow();
     QWidget first;
     auto *button = new QPushButton(QStringLiteral("Fechar"), &first);
     QWidget second;
     auto *list = new QListWidget(&second);
     first.show();
     second.show();
-    ASSERT_EQ(WindowColour(first), SkinWindow("LiquidSky"));
+    ASSERT_EQ(windowColour(first), skinWindow("LiquidSky"));
 
     frm->m_skinCombo->setCurrentText(QStringLiteral("Black"));
-    EXPECT_EQ(CurrentSkinName(), "Black");
-    const QPalette black = SkinPalette(QStringLiteral("Black"));
-    EXPECT_EQ(WindowColour(first), black.color(QPalette::Window));
-    EXPECT_EQ(WindowColour(second), black.color(QPalette::Window));
+    EXPECT_EQ(currentSkinName(), "Black");
+    const QPalette black = skinPalette(QStringLiteral("Black"));
+    EXPECT_EQ(windowColour(first), black.color(QPalette::Window));
+    EXPECT_EQ(windowColour(second), black.color(QPalette::Window));
     EXPECT_EQ(button->palette().color(QPalette::Button), black.color(QPalette::Button));
     EXPECT_EQ(list->palette().color(QPalette::Base), black.color(QPalette::Base));
-    EXPECT_LT(WindowColour(second).lightnessF(), 0.3);
+    EXPECT_LT(windowColour(second).lightnessF(), 0.3);
 }
 
 // The colour most pixels of a rendered label have besides its background.
-QRgb TextColour(QLabel &label) {
-    const QImage image = Shot(label);
+QRgb textColour(QLabel &label) {
+    const QImage image = shotOf(label);
     const QRgb back = image.pixel(0, 0);
     QHash<QRgb, int> counts;
     for (int y = 0; y < image.height(); ++y)
@@ -271,22 +271,22 @@ QRgb TextColour(QLabel &label) {
 }
 
 TEST_F(StyleWindow, LinksMadeUnderTheOldSkinTakeTheNewLinkColour) {
-    auto frm = NewStyleWindow();
+    auto frm = newStyleWindow();
     QLabel label(QStringLiteral("<a href=\"ajuda\">Ajuda do programa</a>"));
     label.resize(220, 40);
     label.show();
-    EXPECT_EQ(TextColour(label), SkinPalette(QStringLiteral("LiquidSky")).color(QPalette::Link).rgb());
+    EXPECT_EQ(textColour(label), skinPalette(QStringLiteral("LiquidSky")).color(QPalette::Link).rgb());
     frm->m_skinCombo->setCurrentText(QStringLiteral("Black"));
-    EXPECT_EQ(TextColour(label), SkinPalette(QStringLiteral("Black")).color(QPalette::Link).rgb());
+    EXPECT_EQ(textColour(label), skinPalette(QStringLiteral("Black")).color(QPalette::Link).rgb());
     EXPECT_EQ(label.text(), "<a href=\"ajuda\">Ajuda do programa</a>");
 }
 
 TEST_F(StyleWindow, TheSkinNameSetsThePaneThemeAndANameWithoutWordsKeepsIt) {
-    auto frm = NewStyleWindow();
-    auto window = SampleWindow();
+    auto frm = newStyleWindow();
+    auto window = sampleWindow();
     window->show();
     auto *pane = window->findChild<QToolBox *>(QStringLiteral("nvpnlMain"));
-    EXPECT_EQ(pane->styleSheet(), NavPaneStyleSheet(QStringLiteral("Standard")));
+    EXPECT_EQ(pane->styleSheet(), navPaneStyleSheet(QStringLiteral("Standard")));
 
     struct TStep {
         const char *skin;
@@ -303,67 +303,67 @@ TEST_F(StyleWindow, TheSkinNameSetsThePaneThemeAndANameWithoutWordsKeepsIt) {
     for (const TStep &step : steps) {
         SCOPED_TRACE(step.skin);
         frm->m_skinCombo->setCurrentText(QString::fromLatin1(step.skin));
-        EXPECT_EQ(frm->NavPaneTheme(), step.theme);
+        EXPECT_EQ(frm->navPaneTheme(), step.theme);
         EXPECT_EQ(frm->m_navPaneCombo->currentText(), QLatin1String(step.listText));
-        EXPECT_EQ(CurrentNavPaneStyleName(), QLatin1String(step.listText));
-        EXPECT_EQ(pane->styleSheet(), NavPaneStyleSheet(step.theme));
+        EXPECT_EQ(currentNavPaneStyleName(), QLatin1String(step.listText));
+        EXPECT_EQ(pane->styleSheet(), navPaneStyleSheet(step.theme));
     }
 }
 
 TEST_F(StyleWindow, SetNavPaneStyleTakesOnlyTheFiveNames) {
-    auto frm = NewStyleWindow();
-    auto window = SampleWindow();
+    auto frm = newStyleWindow();
+    auto window = sampleWindow();
     auto *pane = window->findChild<QToolBox *>(QStringLiteral("nvpnlMain"));
     frm->setNavPaneStyle(QStringLiteral("XPSilver"));
-    EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::XPSilver);
-    EXPECT_EQ(pane->styleSheet(), NavPaneStyleSheet(QStringLiteral("XPSilver")));
+    EXPECT_EQ(frm->navPaneTheme(), TNavPaneTheme::XPSilver);
+    EXPECT_EQ(pane->styleSheet(), navPaneStyleSheet(QStringLiteral("XPSilver")));
     for (const char *other : {"Silver", "xpolive", ""}) {
         frm->setNavPaneStyle(QString::fromLatin1(other));
-        EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::XPSilver) << other;
-        EXPECT_EQ(pane->styleSheet(), NavPaneStyleSheet(QStringLiteral("XPSilver"))) << other;
+        EXPECT_EQ(frm->navPaneTheme(), TNavPaneTheme::XPSilver) << other;
+        EXPECT_EQ(pane->styleSheet(), navPaneStyleSheet(QStringLiteral("XPSilver"))) << other;
     }
 }
 
 TEST_F(StyleWindow, OnlyAChoiceInTheOpenDropDownChangesThePaneTheme) {
-    auto frm = NewStyleWindow();
+    auto frm = newStyleWindow();
     frm->show();
-    auto window = SampleWindow();
+    auto window = sampleWindow();
     window->show();
     auto *pane = window->findChild<QToolBox *>(QStringLiteral("nvpnlMain"));
 
     // A change by program leaves the theme and the current name.
     frm->m_navPaneCombo->setCurrentText(QStringLiteral("XPOlive"));
-    EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::Standard);
-    EXPECT_EQ(CurrentNavPaneStyleName(), "Standard");
-    EXPECT_EQ(pane->styleSheet(), NavPaneStyleSheet(QStringLiteral("Standard")));
+    EXPECT_EQ(frm->navPaneTheme(), TNavPaneTheme::Standard);
+    EXPECT_EQ(currentNavPaneStyleName(), "Standard");
+    EXPECT_EQ(pane->styleSheet(), navPaneStyleSheet(QStringLiteral("Standard")));
 
     // A click on an item of the open list.
     frm->m_navPaneCombo->showPopup();
     QAbstractItemView *view = frm->m_navPaneCombo->view();
-    ASSERT_TRUE(norva::test::WaitFor([&] { return view->isVisible(); }));
+    ASSERT_TRUE(norva::test::waitFor([&] { return view->isVisible(); }));
     const QModelIndex custom = view->model()->index(4, 0);
     const QPoint at = view->visualRect(custom).center();
     QTest::mouseMove(view->viewport(), at);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    ASSERT_TRUE(norva::test::WaitFor([&] { return !view->isVisible(); }));
+    ASSERT_TRUE(norva::test::waitFor([&] { return !view->isVisible(); }));
     EXPECT_EQ(frm->m_navPaneCombo->currentText(), "Custom");
-    EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::Custom);
-    EXPECT_EQ(CurrentNavPaneStyleName(), "Custom");
-    EXPECT_EQ(pane->styleSheet(), NavPaneStyleSheet(QStringLiteral("Custom")));
+    EXPECT_EQ(frm->navPaneTheme(), TNavPaneTheme::Custom);
+    EXPECT_EQ(currentNavPaneStyleName(), "Custom");
+    EXPECT_EQ(pane->styleSheet(), navPaneStyleSheet(QStringLiteral("Custom")));
 
     // Closed again: program changes are ignored once more.
     QCoreApplication::processEvents();
     frm->m_navPaneCombo->setCurrentText(QStringLiteral("XPBlue"));
-    EXPECT_EQ(frm->NavPaneTheme(), TNavPaneTheme::Custom);
-    EXPECT_EQ(CurrentNavPaneStyleName(), "Custom");
+    EXPECT_EQ(frm->navPaneTheme(), TNavPaneTheme::Custom);
+    EXPECT_EQ(currentNavPaneStyleName(), "Custom");
 }
 
 TEST_F(StyleWindow, AplicarStiloGivesTheEditStyleAndThePaneThemeToOneWindow) {
-    auto frm = NewStyleWindow();
+    auto frm = newStyleWindow();
     frm->setNavPaneStyle(QStringLiteral("XPOlive"));
     frm->aplicarStilo(nullptr);
 
-    auto window = SampleWindow(); // never shown: only the explicit call reaches it
+    auto window = sampleWindow(); // never shown: only the explicit call reaches it
     auto *pane = window->findChild<QToolBox *>(QStringLiteral("nvpnlMain"));
     pane->setStyleSheet(QString());
     auto *list = window->findChild<QListWidget *>();
@@ -372,7 +372,7 @@ TEST_F(StyleWindow, AplicarStiloGivesTheEditStyleAndThePaneThemeToOneWindow) {
     EXPECT_FALSE(list->property(kEditStyleProperty).toBool());
 
     frm->aplicarStilo(window.get());
-    EXPECT_EQ(pane->styleSheet(), NavPaneStyleSheet(QStringLiteral("XPOlive")));
+    EXPECT_EQ(pane->styleSheet(), navPaneStyleSheet(QStringLiteral("XPOlive")));
     EXPECT_TRUE(list->property(kEditStyleProperty).toBool());
     EXPECT_TRUE(group->property(kEditStyleProperty).toBool());
     EXPECT_FALSE(edit->property(kEditStyleProperty).toBool());
@@ -385,7 +385,7 @@ TEST_F(StyleWindow, AplicarStiloGivesTheEditStyleAndThePaneThemeToOneWindow) {
 }
 
 TEST_F(StyleWindow, TheScrollBarListSetsTheModeOfEveryScrollBarAndKeepsTheSkin) {
-    auto frm = NewStyleWindow();
+    auto frm = newStyleWindow();
     frm->m_skinCombo->setCurrentText(QStringLiteral("Caramel"));
     QScrollArea area;
     auto *content = new QWidget;
@@ -413,13 +413,13 @@ TEST_F(StyleWindow, TheScrollBarListSetsTheModeOfEveryScrollBarAndKeepsTheSkin) 
         EXPECT_EQ(style->pixelMetric(QStyle::PM_ScrollBarExtent), mode.extent);
         EXPECT_EQ(style->styleHint(QStyle::SH_ScrollBar_Transient) != 0, mode.transient);
         EXPECT_EQ(area.verticalScrollBar()->sizeHint().width(), mode.extent);
-        EXPECT_EQ(QApplication::palette().color(QPalette::Window), SkinWindow("Caramel"));
-        EXPECT_EQ(WindowColour(area), SkinWindow("Caramel"));
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), skinWindow("Caramel"));
+        EXPECT_EQ(windowColour(area), skinWindow("Caramel"));
     }
 }
 
 TEST_F(StyleWindow, EachKindDrawsButtonsItsOwnWayAndNativeKeepsEditFrames) {
-    auto frm = NewStyleWindow();
+    auto frm = newStyleWindow();
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     auto *button = new QPushButton(QStringLiteral("Aplicar"), &window);
@@ -430,40 +430,40 @@ TEST_F(StyleWindow, EachKindDrawsButtonsItsOwnWayAndNativeKeepsEditFrames) {
     window.show(); // marks the list with the edit style
 
     QList<QImage> buttons;
-    for (const QString &kind : LookKindNames()) {
+    for (const QString &kind : lookKindNames()) {
         frm->m_officeCombo->setCurrentText(kind);
-        const QImage shot = Shot(*button);
+        const QImage shot = shotOf(*button);
         EXPECT_FALSE(buttons.contains(shot)) << kind.toStdString();
         buttons << shot;
     }
 
     frm->m_officeCombo->setCurrentText(QStringLiteral("Flat"));
     frm->m_nativeCheck->setChecked(true);
-    const QImage native = Shot(*list);
+    const QImage native = shotOf(*list);
     frm->m_nativeCheck->setChecked(false);
-    const QImage flat = Shot(*list);
+    const QImage flat = shotOf(*list);
     EXPECT_NE(native, flat);
     // Nothing outside the edit controls depends on the box.
     frm->m_nativeCheck->setChecked(true);
-    const QImage buttonNative = Shot(*button);
+    const QImage buttonNative = shotOf(*button);
     frm->m_nativeCheck->setChecked(false);
-    EXPECT_EQ(Shot(*button), buttonNative);
+    EXPECT_EQ(shotOf(*button), buttonNative);
 }
 
 TEST_F(StyleWindow, ARepresentativeWindowRendersDifferentlyInThreeSkins) {
-    auto frm = NewStyleWindow();
-    auto window = SampleWindow();
+    auto frm = newStyleWindow();
+    auto window = sampleWindow();
     window->show();
     QMap<QString, QImage> shots;
     for (const char *skin : {"LiquidSky", "Black", "Office2007Blue"}) {
         frm->m_skinCombo->setCurrentText(QString::fromLatin1(skin));
-        shots.insert(QString::fromLatin1(skin), Shot(*window));
+        shots.insert(QString::fromLatin1(skin), shotOf(*window));
     }
     EXPECT_NE(shots["LiquidSky"], shots["Black"]);
     EXPECT_NE(shots["LiquidSky"], shots["Office2007Blue"]);
     EXPECT_NE(shots["Black"], shots["Office2007Blue"]);
-    EXPECT_LT(MeanLightness(shots["Black"]) + 0.3, MeanLightness(shots["LiquidSky"]));
-    EXPECT_GT(MeanLightness(shots["Office2007Blue"]), 0.6);
+    EXPECT_LT(meanLightness(shots["Black"]) + 0.3, meanLightness(shots["LiquidSky"]));
+    EXPECT_GT(meanLightness(shots["Office2007Blue"]), 0.6);
 }
 
 } // namespace

@@ -37,17 +37,17 @@ ToolRun run(const QStringList &args, std::function<void()> inChild = {}) {
 }
 
 TEST(NorvaSettings, RenderGetSetCheck) {
-    const QString golden = TestDataDir() + "/AppPrinc.iniEx";
+    const QString golden = testDataDir() + "/AppPrinc.iniEx";
     const ToolRun rendered = run({"render", golden});
     EXPECT_EQ(rendered.code, 0);
-    EXPECT_EQ(rendered.out, ReadFile(golden));
+    EXPECT_EQ(rendered.out, readFile(golden));
 
     EXPECT_EQ(run({"get", golden, "progset", "SETTINGS", "intervalo"}).out, "25\n");
     EXPECT_EQ(run({"get", golden, "ProgSet", "Settings", "Nada"}).code, 1);
     EXPECT_EQ(run({"get", golden, "Nada", "Settings", "Ativo"}).code, 1);
     EXPECT_EQ(run({"check", golden}).code, 0);
 
-    const QString file = NewTestDir("cli") + "/Novo.iniEx";
+    const QString file = newTestDir("cli") + "/Novo.iniEx";
     EXPECT_EQ(run({"set", file, "Sec", "None", "Nome", "String", "Título \"x\""}).code, 0);
     EXPECT_EQ(run({"set", file, "Sec", "H", "Taxa", "Float", "2.5"}).code, 0);
     EXPECT_EQ(run({"set", file, "Sec", "H", "Taxa", "Integer", "abc"}).code, 2);
@@ -60,7 +60,7 @@ TEST(NorvaSettings, RenderGetSetCheck) {
 }
 
 // A document of a few hundred bytes (below any write buffer) with the value "antes".
-QByteArray SmallDocument() {
+QByteArray smallDocument() {
     return "\r\n<Manager Norva Tools Desc=\"d\">\r\n<Section Nome=\"S\">\r\n"
            "    <Key Nome=\"k\" Tipo=\"String\">\r\n      antes\r\n    </key>\r\n"
            "</Section>\r\n</Manager>\r\n";
@@ -69,35 +69,35 @@ QByteArray SmallDocument() {
 TEST(NorvaSettings, SetOnAFullDiskFailsAndKeepsTheFile) {
     const QString value(3000, u'v'); // the new document outgrows what is free
     TSmallDisk disk(200);
-    if (disk.Mounted()) {
-        const QString file = disk.Path() + "/Doc.iniEx";
-        ASSERT_TRUE(WriteFile(file, SmallDocument()));
-        ASSERT_TRUE(disk.Fill());
+    if (disk.mounted()) {
+        const QString file = disk.path() + "/Doc.iniEx";
+        ASSERT_TRUE(writeFile(file, smallDocument()));
+        ASSERT_TRUE(disk.fill());
         EXPECT_EQ(run({"set", file, "S", "None", "k", "String", value}).code, 1);
-        EXPECT_EQ(ReadFile(file), SmallDocument());
-        EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden),
+        EXPECT_EQ(readFile(file), smallDocument());
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList({"Doc.iniEx", "enchimento"}));
     } else {
-        RecordProperty("tmpfs", ("not mounted: " + disk.Why()).toStdString());
+        RecordProperty("tmpfs", ("not mounted: " + disk.why()).toStdString());
     }
     // The same through a file size limit, where no file system can be mounted.
-    const QString folder = NewTestDir("limite");
+    const QString folder = newTestDir("limite");
     const QString file = folder + "/Doc.iniEx";
-    ASSERT_TRUE(WriteFile(file, SmallDocument()));
+    ASSERT_TRUE(writeFile(file, smallDocument()));
     const ToolRun limited = run({"set", file, "S", "None", "k", "String", value}, [] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{2048, RLIM_INFINITY};
         setrlimit(RLIMIT_FSIZE, &limit);
     });
     EXPECT_EQ(limited.code, 1);
-    EXPECT_EQ(ReadFile(file), SmallDocument());
+    EXPECT_EQ(readFile(file), smallDocument());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"Doc.iniEx"}));
 }
 
 TEST(NorvaSettings, DocumentsThatCannotBeReadAreLeftUnchanged) {
-    const QString folder = NewTestDir("ruins");
+    const QString folder = newTestDir("ruins");
     const QString damaged = folder + "/Lixo.iniEx";
-    ASSERT_TRUE(WriteFile(damaged, QByteArray("\x01\x02 nada aqui\xff", 14)));
+    ASSERT_TRUE(writeFile(damaged, QByteArray("\x01\x02 nada aqui\xff", 14)));
     const QString unreadable = folder + "/Pasta.iniEx";
     ASSERT_TRUE(QDir().mkpath(unreadable));
     for (const QString &file : {damaged, unreadable}) {
@@ -106,7 +106,7 @@ TEST(NorvaSettings, DocumentsThatCannotBeReadAreLeftUnchanged) {
         EXPECT_EQ(run({"check", file}).code, 1);
         EXPECT_EQ(run({"render", file}).code, 1);
     }
-    EXPECT_EQ(ReadFile(damaged), QByteArray("\x01\x02 nada aqui\xff", 14));
+    EXPECT_EQ(readFile(damaged), QByteArray("\x01\x02 nada aqui\xff", 14));
     EXPECT_TRUE(QFileInfo(unreadable).isDir());
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList({"Lixo.iniEx", "Pasta.iniEx"}))
@@ -114,7 +114,7 @@ TEST(NorvaSettings, DocumentsThatCannotBeReadAreLeftUnchanged) {
 }
 
 TEST(NorvaSettings, CheckListsSkippedKeys) {
-    const QString file = NewTestDir("check") + "/Ruim.iniEx";
+    const QString file = newTestDir("check") + "/Ruim.iniEx";
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\r\n<Manager Norva Tools Desc=\"d\">\r\n<Section Nome=\"S\">\r\n"

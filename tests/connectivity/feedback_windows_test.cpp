@@ -19,15 +19,15 @@
 #include <gtest/gtest.h>
 
 TEST(SmtpConfigWindow, LoadsAcceptsAndSavesTheFields) {
-    const QString folder = norva::test::NewTestDir(QStringLiteral("cfg-window"));
-    TSmtpSettings stored = LocalSettings(2525);
-    ASSERT_TRUE(stored.Save(folder));
+    const QString folder = norva::test::newTestDir(QStringLiteral("cfg-window"));
+    TSmtpSettings stored = localSettings(2525);
+    ASSERT_TRUE(stored.save(folder));
 
     TfrmSMTPConfig form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Configuração SMTP do projeto"));
-    EXPECT_EQ(form.m_topBasicFrame->FrameTopTitle(),
+    EXPECT_EQ(form.m_topBasicFrame->frameTopTitle(),
               QStringLiteral("Norva Labs - Configuração de feedback"));
-    form.Inicializar(folder);
+    form.inicializar(folder);
     EXPECT_EQ(form.settings(), stored);
     EXPECT_EQ(form.m_servidorEdit->text(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(form.m_portaSpin->value(), 2525);
@@ -45,23 +45,23 @@ TEST(SmtpConfigWindow, LoadsAcceptsAndSavesTheFields) {
     expected.m_porta = 587;
     expected.m_seguranca = ssStartTls;
     expected.m_usuario = QStringLiteral("usuario");
-    EXPECT_EQ(TSmtpSettings::Load(folder), expected);
+    EXPECT_EQ(TSmtpSettings::load(folder), expected);
 
     form.m_destinatarioEdit->setText(QStringLiteral("labs@norva.test\r\nBcc: x@y.z"));
-    EXPECT_FALSE(form.Aceitar());
-    EXPECT_EQ(TSmtpSettings::Load(folder), expected);
+    EXPECT_FALSE(form.aceitar());
+    EXPECT_EQ(TSmtpSettings::load(folder), expected);
 }
 
 class SuggestionsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_folder = norva::test::NewTestDir(QStringLiteral("sug-%1").arg(++m_count));
+        m_folder = norva::test::newTestDir(QStringLiteral("sug-%1").arg(++m_count));
         m_form.client()->setTimeout(2000);
     }
-    bool SendAndWait() {
+    bool sendAndWait() {
         QSignalSpy spy(&m_form, &TfrmSugestoes::sendFinished);
         m_form.m_enviarButton->click();
-        return norva::test::WaitFor([&] { return spy.count() == 1; }, 15000);
+        return norva::test::waitFor([&] { return spy.count() == 1; }, 15000);
     }
     static inline int m_count = 0;
     QString m_folder;
@@ -71,21 +71,21 @@ protected:
 TEST_F(SuggestionsWindowTest, SendsStoresAndListsTheMessage) {
     TSmtpTestServer server;
     ASSERT_TRUE(server.start());
-    ASSERT_TRUE(LocalSettings(server.port()).Save(m_folder));
+    ASSERT_TRUE(localSettings(server.port()).save(m_folder));
     EXPECT_EQ(m_form.windowTitle(), QStringLiteral("Norva Labs - Criticas, sugestões, etc."));
-    EXPECT_EQ(m_form.m_topBasicFrame->FrameTopTitle(),
+    EXPECT_EQ(m_form.m_topBasicFrame->frameTopTitle(),
               QStringLiteral("Norva Labs - Sugestões e afins..."));
-    m_form.Inicializar(m_folder);
+    m_form.inicializar(m_folder);
     m_form.setPasswordPrompt([](const QString &) -> std::optional<QString> {
         ADD_FAILURE() << "no password without a user";
         return std::nullopt;
     });
     m_form.m_assuntoEdit->setText(QStringLiteral("Ideia"));
     m_form.m_mensagemMemo->setPlainText(QStringLiteral("Texto da ideia"));
-    ASSERT_TRUE(SendAndWait());
+    ASSERT_TRUE(sendAndWait());
 
     EXPECT_EQ(server.count(), 1);
-    const QList<TSentMessage> stored = TMessageStore(m_folder).Messages();
+    const QList<TSentMessage> stored = TMessageStore(m_folder).messages();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].m_estado, kEstadoEnviada);
     EXPECT_EQ(stored[0].m_texto, QStringLiteral("Texto da ideia"));
@@ -98,14 +98,14 @@ TEST_F(SuggestionsWindowTest, SendsStoresAndListsTheMessage) {
 TEST_F(SuggestionsWindowTest, FailedSendingKeepsTheTextAndStoresTheError) {
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    ASSERT_TRUE(LocalSettings(silent.serverPort()).Save(m_folder));
+    ASSERT_TRUE(localSettings(silent.serverPort()).save(m_folder));
     m_form.client()->setTimeout(300);
-    m_form.Inicializar(m_folder);
+    m_form.inicializar(m_folder);
     m_form.m_assuntoEdit->setText(QStringLiteral("Falha"));
     m_form.m_mensagemMemo->setPlainText(QStringLiteral("Não vai"));
-    ASSERT_TRUE(SendAndWait());
+    ASSERT_TRUE(sendAndWait());
 
-    const QList<TSentMessage> stored = TMessageStore(m_folder).Messages();
+    const QList<TSentMessage> stored = TMessageStore(m_folder).messages();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].m_estado, kEstadoNaoEnviada);
     EXPECT_EQ(stored[0].m_erro, QStringLiteral("Tempo esgotado aguardando o servidor SMTP."));
@@ -116,27 +116,27 @@ TEST_F(SuggestionsWindowTest, FailedSendingKeepsTheTextAndStoresTheError) {
 TEST(SuggestionsWindow, ClosingWhileSendingIsSafe) {
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    const QString folder = norva::test::NewTestDir(QStringLiteral("sug-close"));
-    ASSERT_TRUE(LocalSettings(silent.serverPort()).Save(folder));
+    const QString folder = norva::test::newTestDir(QStringLiteral("sug-close"));
+    ASSERT_TRUE(localSettings(silent.serverPort()).save(folder));
     auto *form = new TfrmSugestoes;
-    form->Inicializar(folder);
+    form->inicializar(folder);
     form->m_assuntoEdit->setText(QStringLiteral("A"));
     form->m_mensagemMemo->setPlainText(QStringLiteral("B"));
     form->m_enviarButton->click();
-    ASSERT_TRUE(norva::test::WaitFor([&] { return silent.hasPendingConnections(); }));
+    ASSERT_TRUE(norva::test::waitFor([&] { return silent.hasPendingConnections(); }));
     ASSERT_TRUE(form->isSending());
     delete form;
     // The message stays stored as not sent.
-    const QList<TSentMessage> stored = TMessageStore(folder).Messages();
+    const QList<TSentMessage> stored = TMessageStore(folder).messages();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].m_estado, kEstadoNaoEnviada);
 }
 
 TEST_F(SuggestionsWindowTest, AsksThePasswordOnlyWithAUserAndStopsWhenCancelled) {
-    TSmtpSettings s = LocalSettings(25);
+    TSmtpSettings s = localSettings(25);
     s.m_usuario = QStringLiteral("maria");
-    ASSERT_TRUE(s.Save(m_folder));
-    m_form.Inicializar(m_folder);
+    ASSERT_TRUE(s.save(m_folder));
+    m_form.inicializar(m_folder);
     QString askedFor;
     m_form.setPasswordPrompt([&](const QString &user) -> std::optional<QString> {
         askedFor = user;
@@ -147,19 +147,19 @@ TEST_F(SuggestionsWindowTest, AsksThePasswordOnlyWithAUserAndStopsWhenCancelled)
     m_form.m_enviarButton->click();
     EXPECT_EQ(askedFor, QStringLiteral("maria"));
     EXPECT_FALSE(m_form.isSending());
-    EXPECT_TRUE(TMessageStore(m_folder).Messages().isEmpty());
+    EXPECT_TRUE(TMessageStore(m_folder).messages().isEmpty());
 }
 
 TEST_F(SuggestionsWindowTest, TextBoxesReportFocus) {
-    m_form.Inicializar(m_folder);
+    m_form.inicializar(m_folder);
     QSignalSpy entered(&m_form, &TfrmSugestoes::focusEntered);
     QSignalSpy left(&m_form, &TfrmSugestoes::focusLeft);
     m_form.show();
     QApplication::setActiveWindow(&m_form);
     m_form.m_assuntoEdit->setFocus();
-    ASSERT_TRUE(norva::test::WaitFor([&] { return entered.count() == 1; }));
+    ASSERT_TRUE(norva::test::waitFor([&] { return entered.count() == 1; }));
     m_form.m_enviarButton->setFocus();
-    ASSERT_TRUE(norva::test::WaitFor([&] { return left.count() == 1; }));
+    ASSERT_TRUE(norva::test::waitFor([&] { return left.count() == 1; }));
     m_form.m_mensagemMemo->setFocus();
-    EXPECT_TRUE(norva::test::WaitFor([&] { return entered.count() == 2; }));
+    EXPECT_TRUE(norva::test::waitFor([&] { return entered.count() == 2; }));
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-TSentMessage Message(const QString &assunto, const QString &texto) {
+TSentMessage message(const QString &assunto, const QString &texto) {
     TSentMessage m;
     m.m_dataHora = QDateTime(QDate(2024, 5, 17), QTime(14, 30, 5));
     m.m_assunto = assunto;
@@ -18,26 +18,26 @@ TSentMessage Message(const QString &assunto, const QString &texto) {
 } // namespace
 
 TEST(MessageStore, KeepsMessagesAndTheirStateAcrossReopening) {
-    const QString folder = norva::test::NewTestDir(QStringLiteral("store-reopen"));
+    const QString folder = norva::test::newTestDir(QStringLiteral("store-reopen"));
     const QString texto = QStringLiteral("Linha 1\n  recuada \"aspas\" & <Key Nome=\"x\">\n\n"
                                          "</key> fim ação");
     QString first;
     QString second;
     {
         TMessageStore store(folder);
-        first = store.Add(Message(QStringLiteral("Primeira <Header"), texto));
-        second = store.Add(Message(QStringLiteral("Segunda"), QStringLiteral("curta")));
+        first = store.add(message(QStringLiteral("Primeira <Header"), texto));
+        second = store.add(message(QStringLiteral("Segunda"), QStringLiteral("curta")));
         ASSERT_FALSE(first.isEmpty());
         ASSERT_NE(first, second);
-        EXPECT_TRUE(store.SetState(second, kEstadoEnviada, QString()));
-        EXPECT_TRUE(store.SetState(first, kEstadoNaoEnviada, QStringLiteral("Tempo esgotado.")));
-        EXPECT_FALSE(store.SetState(QStringLiteral("Mensagem 9999"), kEstadoEnviada, QString()));
+        EXPECT_TRUE(store.setState(second, kEstadoEnviada, QString()));
+        EXPECT_TRUE(store.setState(first, kEstadoNaoEnviada, QStringLiteral("Tempo esgotado.")));
+        EXPECT_FALSE(store.setState(QStringLiteral("Mensagem 9999"), kEstadoEnviada, QString()));
     }
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Sugestoes.Mess")));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Sugestoes.ArqMess")));
 
     TMessageStore store(folder);
-    const QList<TSentMessage> all = store.Messages();
+    const QList<TSentMessage> all = store.messages();
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(all[0].m_header, first);
     EXPECT_EQ(all[0].m_assunto, QStringLiteral("Primeira <Header"));
@@ -49,13 +49,13 @@ TEST(MessageStore, KeepsMessagesAndTheirStateAcrossReopening) {
     EXPECT_TRUE(all[1].m_erro.isEmpty());
 
     // New messages after reopening never take an existing header.
-    const QString third = store.Add(Message(QStringLiteral("Terceira"), QStringLiteral("t")));
+    const QString third = store.add(message(QStringLiteral("Terceira"), QStringLiteral("t")));
     EXPECT_NE(third, first);
     EXPECT_NE(third, second);
-    EXPECT_EQ(TMessageStore(folder).Messages().size(), 3);
+    EXPECT_EQ(TMessageStore(folder).messages().size(), 3);
 }
 
 TEST(MessageStore, EmptyFolderHasNoMessages) {
-    TMessageStore store(norva::test::NewTestDir(QStringLiteral("store-empty")));
-    EXPECT_TRUE(store.Messages().isEmpty());
+    TMessageStore store(norva::test::newTestDir(QStringLiteral("store-empty")));
+    EXPECT_TRUE(store.messages().isEmpty());
 }

@@ -17,7 +17,7 @@ struct TOutcome {
     QString error;
 };
 
-TOutcome Send(TSmtpClient &client, const TSmtpSettings &settings, const QString &assunto,
+TOutcome send(TSmtpClient &client, const TSmtpSettings &settings, const QString &assunto,
               const QString &texto, const QString &password = {}) {
     TOutcome out;
     QObject guard;
@@ -27,7 +27,7 @@ TOutcome Send(TSmtpClient &client, const TSmtpSettings &settings, const QString 
         out.error = err;
     });
     EXPECT_TRUE(client.send(settings, password, assunto, texto));
-    norva::test::WaitFor([&] { return out.done; }, 15000);
+    norva::test::waitFor([&] { return out.done; }, 15000);
     return out;
 }
 
@@ -47,7 +47,7 @@ TEST_F(SmtpClientTest, DeliversHeadersSubjectAndBodyIntact) {
         "Olá,\n.\n.linha com ponto\n..dois pontos\nação = ok\n\n"
         "uma linha bem longa que passa de setenta e seis caracteres para testar a quebra suave "
         "do quoted-printable, com acentuação: çãõé\nfim com espaço ");
-    const TOutcome out = Send(m_client, LocalSettings(m_server.port()), assunto, texto);
+    const TOutcome out = send(m_client, localSettings(m_server.port()), assunto, texto);
     ASSERT_TRUE(out.done);
     ASSERT_TRUE(out.ok) << out.error.toStdString();
     EXPECT_FALSE(m_client.isBusy());
@@ -75,9 +75,9 @@ TEST_F(SmtpClientTest, DeliversHeadersSubjectAndBodyIntact) {
 }
 
 TEST_F(SmtpClientTest, RefusesCredentialsOverAPlainConnection) {
-    TSmtpSettings s = LocalSettings(m_server.port());
+    TSmtpSettings s = localSettings(m_server.port());
     s.m_usuario = QStringLiteral("usuario");
-    const TOutcome out = Send(m_client, s, QStringLiteral("Assunto"), QStringLiteral("Texto"),
+    const TOutcome out = send(m_client, s, QStringLiteral("Assunto"), QStringLiteral("Texto"),
                               QStringLiteral("segredo"));
     ASSERT_TRUE(out.done);
     EXPECT_FALSE(out.ok);
@@ -86,9 +86,9 @@ TEST_F(SmtpClientTest, RefusesCredentialsOverAPlainConnection) {
 }
 
 TEST_F(SmtpClientTest, StartTlsThatTheServerDoesNotOfferFails) {
-    TSmtpSettings s = LocalSettings(m_server.port());
+    TSmtpSettings s = localSettings(m_server.port());
     s.m_seguranca = ssStartTls;
-    const TOutcome out = Send(m_client, s, QStringLiteral("Assunto"), QStringLiteral("Texto"));
+    const TOutcome out = send(m_client, s, QStringLiteral("Assunto"), QStringLiteral("Texto"));
     ASSERT_TRUE(out.done);
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.error, QStringLiteral("O servidor SMTP não oferece STARTTLS."));
@@ -113,10 +113,10 @@ TEST_F(SmtpClientTest, RejectsHeaderInjection) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.assunto);
-        TSmtpSettings s = LocalSettings(m_server.port());
+        TSmtpSettings s = localSettings(m_server.port());
         s.m_remetente = QString::fromUtf8(c.remetente);
         s.m_destinatario = QString::fromUtf8(c.destinatario);
-        const TOutcome out = Send(m_client, s, QString::fromUtf8(c.assunto), QStringLiteral("x"));
+        const TOutcome out = send(m_client, s, QString::fromUtf8(c.assunto), QStringLiteral("x"));
         ASSERT_TRUE(out.done);
         EXPECT_FALSE(out.ok);
         EXPECT_TRUE(out.error.contains(QString::fromUtf8(c.expected))) << out.error.toStdString();
@@ -135,7 +135,7 @@ TEST(SmtpClient, SilentServerEndsInATimeout) {
     TSmtpClient client;
     client.setTimeout(300);
     const TOutcome out =
-        Send(client, LocalSettings(silent.serverPort()), QStringLiteral("A"), QStringLiteral("B"));
+        send(client, localSettings(silent.serverPort()), QStringLiteral("A"), QStringLiteral("B"));
     ASSERT_TRUE(out.done);
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.error, QStringLiteral("Tempo esgotado aguardando o servidor SMTP."));
@@ -151,7 +151,7 @@ TEST(SmtpClient, ClosedPortIsACommunicationError) {
     }
     TSmtpClient client;
     const TOutcome out =
-        Send(client, LocalSettings(port), QStringLiteral("A"), QStringLiteral("B"));
+        send(client, localSettings(port), QStringLiteral("A"), QStringLiteral("B"));
     ASSERT_TRUE(out.done);
     EXPECT_FALSE(out.ok);
     EXPECT_TRUE(out.error.startsWith(QStringLiteral("Erro de comunicação com o servidor SMTP")))
@@ -164,9 +164,9 @@ TEST(SmtpClient, OneSendingAtATime) {
     TSmtpClient client;
     client.setTimeout(200);
     QSignalSpy spy(&client, &TSmtpClient::finished);
-    const TSmtpSettings s = LocalSettings(silent.serverPort());
+    const TSmtpSettings s = localSettings(silent.serverPort());
     EXPECT_TRUE(client.send(s, {}, QStringLiteral("A"), QStringLiteral("B")));
     EXPECT_FALSE(client.send(s, {}, QStringLiteral("A"), QStringLiteral("B")));
-    ASSERT_TRUE(norva::test::WaitFor([&] { return spy.count() == 1; }));
+    ASSERT_TRUE(norva::test::waitFor([&] { return spy.count() == 1; }));
     EXPECT_FALSE(client.isBusy());
 }

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 TEST(SmtpSettings, RoundTripsEveryFieldAndNeverStoresAPassword) {
-    const QString folder = norva::test::NewTestDir(QStringLiteral("smtp-roundtrip"));
+    const QString folder = norva::test::newTestDir(QStringLiteral("smtp-roundtrip"));
     TSmtpSettings s;
     s.m_servidor = QStringLiteral("smtp.exemplo.com.br");
     s.m_porta = 2525;
@@ -15,10 +15,10 @@ TEST(SmtpSettings, RoundTripsEveryFieldAndNeverStoresAPassword) {
     s.m_usuario = QStringLiteral("joão");
     s.m_remetente = QStringLiteral("eu@exemplo.com.br");
     s.m_destinatario = QStringLiteral("labs@exemplo.com.br");
-    ASSERT_TRUE(s.Save(folder));
-    EXPECT_EQ(TSmtpSettings::Load(folder), s);
+    ASSERT_TRUE(s.save(folder));
+    EXPECT_EQ(TSmtpSettings::load(folder), s);
 
-    QFile f(SmtpSettingsFile(folder));
+    QFile f(smtpSettingsFile(folder));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("Seguranca=SSL/TLS")));
@@ -41,13 +41,13 @@ TEST(SmtpSettings, MissingOrBadValuesFallBackToDefaults) {
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file ? c.file : "(no file)");
-        const QString folder = norva::test::NewTestDir(QStringLiteral("smtp-defaults-%1").arg(n++));
+        const QString folder = norva::test::newTestDir(QStringLiteral("smtp-defaults-%1").arg(n++));
         if (c.file) {
-            ASSERT_TRUE(norva::test::WriteFile(SmtpSettingsFile(folder), c.file));
+            ASSERT_TRUE(norva::test::writeFile(smtpSettingsFile(folder), c.file));
         }
-        const TSmtpSettings s = TSmtpSettings::Load(folder);
+        const TSmtpSettings s = TSmtpSettings::load(folder);
         EXPECT_EQ(s.m_porta, c.porta);
         EXPECT_EQ(s.m_seguranca, c.seguranca);
-        EXPECT_FALSE(s.IsComplete());
+        EXPECT_FALSE(s.isComplete());
     }
 }

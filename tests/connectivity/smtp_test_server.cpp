@@ -9,7 +9,7 @@
 #include <QUuid>
 
 TSmtpTestServer::TSmtpTestServer()
-    : m_folder(norva::test::NewTestDir(QStringLiteral("smtp-") +
+    : m_folder(norva::test::newTestDir(QStringLiteral("smtp-") +
                                       QUuid::createUuid().toString(QUuid::Id128))) {}
 
 TSmtpTestServer::~TSmtpTestServer() {
@@ -25,7 +25,7 @@ bool TSmtpTestServer::start() {
                    {QStringLiteral("-W"), QStringLiteral("ignore::DeprecationWarning"),
                     QStringLiteral(NORVA_SMTP_TEST_SERVER), m_folder});
     if (!m_process.waitForStarted(10000)) return false;
-    norva::test::WaitFor([this] { return m_process.canReadLine(); }, 10000);
+    norva::test::waitFor([this] { return m_process.canReadLine(); }, 10000);
     if (!m_process.canReadLine()) return false;
     m_port = static_cast<quint16>(m_process.readLine().trimmed().toUInt());
     return m_port != 0;

@@ -29,7 +29,7 @@ private:
 };
 
 // Settings that reach the test server on port without encryption or a user.
-inline TSmtpSettings LocalSettings(quint16 port) {
+inline TSmtpSettings localSettings(quint16 port) {
     TSmtpSettings s;
     s.m_servidor = QStringLiteral("127.0.0.1");
     s.m_porta = port;

@@ -29,21 +29,21 @@ TEST(CrashMarker, OnlyAnUnclearedCrashedKeyIsACrash) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString folder = NewTestDir(QStringLiteral("crash"));
+        const QString folder = newTestDir(QStringLiteral("crash"));
         TCrashMarker marker(folder);
         if (c.exists) {
-            QFile f(marker.FileName());
+            QFile f(marker.fileName());
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.bytes);
         }
-        const TCrashMarker::TStartState state = marker.MarkStart();
+        const TCrashMarker::TStartState state = marker.markStart();
         EXPECT_EQ(state.existed, c.exists);
         EXPECT_EQ(state.crashed, c.crashed);
         EXPECT_TRUE(state.written);
         // This run is marked running either way.
-        const TIniFile ini(marker.FileName());
-        EXPECT_EQ(ini.ReadString("Crash", "Crashed", ""), QStringLiteral("1"));
-        EXPECT_EQ(ini.ReadString("Crash", "First", ""), QString::fromLatin1(c.exists ? "0" : "1"));
+        const TIniFile ini(marker.fileName());
+        EXPECT_EQ(ini.readString("Crash", "Crashed", ""), QStringLiteral("1"));
+        EXPECT_EQ(ini.readString("Crash", "First", ""), QString::fromLatin1(c.exists ? "0" : "1"));
     }
 }
 

@@ -22,7 +22,7 @@ struct TStrange : std::exception {
 
 namespace {
 
-QStringList LogLines(const QString &fileArg) {
+QStringList logLines(const QString &fileArg) {
     QFile file(fileArg);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
@@ -66,7 +66,7 @@ TEST(ExceptionCategoryTest, TableRows) {
     for (const CategoryCase &c : cases) {
         SCOPED_TRACE(c.text);
         const TExceptionCategory got =
-            ExceptionCategory(c.kind, QString::fromUtf8(c.className), QString::fromUtf8(c.message));
+            exceptionCategory(c.kind, QString::fromUtf8(c.className), QString::fromUtf8(c.message));
         EXPECT_EQ(got.text, QString::fromUtf8(c.text));
         EXPECT_EQ(got.reports, c.reports);
         EXPECT_EQ(got.callbackLast, c.callbackLast);
@@ -124,7 +124,7 @@ TEST(ExceptionInfoTest, StandardErrorsMapOntoKinds) {
     };
     for (const InfoCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const TErrorInfo info = ErrorInfoOf(c.error);
+        const TErrorInfo info = errorInfoOf(c.error);
         EXPECT_EQ(info.kind, c.kind);
         if (c.className) {
             EXPECT_EQ(info.className, QString::fromUtf8(c.className));
@@ -140,26 +140,26 @@ TEST(ExceptionInfoTest, StandardErrorsMapOntoKinds) {
 class ExceptionReporterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearPendingLog();
-        m_file = norva::test::NewTestDir(QStringLiteral("exc")) + QStringLiteral("/Log.log");
-        SetLogFile(m_file);
+        clearPendingLog();
+        m_file = norva::test::newTestDir(QStringLiteral("exc")) + QStringLiteral("/Log.log");
+        setLogFile(m_file);
         const QDateTime now(QDate(2025, 7, 4), QTime(10, 0, 0));
-        SetLogClock([now] { return now; });
-        SetTrace(QStringLiteral("uManager"), QStringLiteral("Save"),
+        setLogClock([now] { return now; });
+        setTrace(QStringLiteral("uManager"), QStringLiteral("Save"),
                  QStringLiteral("Manager save"));
         TMyException::instance().onExceptionHook = [this](const QString &text) {
             m_callbacks.append(text);
-            m_entriesAtCallback = EntryCount();
+            m_entriesAtCallback = entryCount();
         };
     }
     void TearDown() override {
         TMyException::instance().onExceptionHook = nullptr;
-        SetLogFile(QString());
-        SetLogClock(nullptr);
-        ClearPendingLog();
+        setLogFile(QString());
+        setLogClock(nullptr);
+        clearPendingLog();
     }
-    int EntryCount() const {
-        return int(LogLines(m_file).count(QStringLiteral("10:00:00-Exception=Ocorreu uma exceção")));
+    int entryCount() const {
+        return int(logLines(m_file).count(QStringLiteral("10:00:00-Exception=Ocorreu uma exceção")));
     }
 
     QString m_file;
@@ -192,72 +192,72 @@ TEST_F(ExceptionReporterTest, ReportsTwiceAroundTheCallback) {
     };
     for (const ReportCase &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(ClearLogFile(m_file));
+        ASSERT_TRUE(clearLogFile(m_file));
         m_callbacks.clear();
-        TMyException::instance().AppException(c.error);
+        TMyException::instance().appException(c.error);
 
         const QString text = QString::fromUtf8(c.text);
         const QString entry = QStringLiteral("10:00:00-Exception=Ocorreu uma exceção");
-        EXPECT_EQ(LogLines(m_file),
+        EXPECT_EQ(logLines(m_file),
                   (QStringList{QStringLiteral("[LogNorva]"), QStringLiteral("[4/7/2025]"), entry,
                                text, entry, text, QString(), QString(), QString()}));
         EXPECT_EQ(m_callbacks, QStringList{text});
         EXPECT_EQ(m_entriesAtCallback, c.entriesAtCallback);
         EXPECT_EQ(TMyException::instance().iLogString(), text);
-        EXPECT_TRUE(PendingLogLines().isEmpty());
+        EXPECT_TRUE(pendingLogLines().isEmpty());
     }
 }
 
 TEST_F(ExceptionReporterTest, AccessViolationOnlyCallsBack) {
-    TMyException::instance().SetiLogString(QStringLiteral("anterior"));
+    TMyException::instance().setiLogString(QStringLiteral("anterior"));
     QFile file(m_file);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
     file.close();
 
     for (TErrorKind kind : {TErrorKind::AccessViolation, TErrorKind::Thread})
-        TMyException::instance().AppException(std::make_exception_ptr(ENorvaError(kind, {})));
+        TMyException::instance().appException(std::make_exception_ptr(ENorvaError(kind, {})));
 
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
     EXPECT_EQ(m_callbacks, (QStringList{QStringLiteral("anterior"), QStringLiteral("anterior")}));
-    EXPECT_TRUE(PendingLogLines().isEmpty());
+    EXPECT_TRUE(pendingLogLines().isEmpty());
 }
 
 TEST_F(ExceptionReporterTest, ThrowingCallbackDoesNotEscapeTheHandler) {
     TMyException::instance().onExceptionHook = [](const QString &) {
         throw std::runtime_error("no callback");
     };
-    EXPECT_NO_THROW(TMyException::instance().AppException(
+    EXPECT_NO_THROW(TMyException::instance().appException(
         std::make_exception_ptr(EConvertError(QStringLiteral("x")))));
-    EXPECT_EQ(EntryCount(), 2);
+    EXPECT_EQ(entryCount(), 2);
 }
 
 TEST_F(ExceptionReporterTest, WithoutLogFileReportsWaitAndThenFlushInOrder) {
-    SetLogFile(QString());
-    TMyException::instance().SetiLogString(QStringLiteral("um"));
-    TMyException::instance().SetiLogString(QStringLiteral("dois"));
+    setLogFile(QString());
+    TMyException::instance().setiLogString(QStringLiteral("um"));
+    TMyException::instance().setiLogString(QStringLiteral("dois"));
     EXPECT_FALSE(QFile::exists(m_file));
-    EXPECT_EQ(PendingLogLines(), (QStringList{QStringLiteral("um"), QStringLiteral("dois")}));
+    EXPECT_EQ(pendingLogLines(), (QStringList{QStringLiteral("um"), QStringLiteral("dois")}));
 
-    SetLogFile(m_file);
-    ReportError(QStringLiteral("disco cheio"));
+    setLogFile(m_file);
+    reportError(QStringLiteral("disco cheio"));
     const QString reported = QStringLiteral("uManager - Save - Manager save : disco cheio");
     EXPECT_EQ(TMyException::instance().iLogString(), reported);
-    EXPECT_EQ(LogLines(m_file).mid(2, 4),
+    EXPECT_EQ(logLines(m_file).mid(2, 4),
               (QStringList{QStringLiteral("10:00:00-Exception=Ocorreu uma exceção"),
                            QStringLiteral("um"), QStringLiteral("dois"), reported}));
 }
 
 TEST_F(ExceptionReporterTest, RegisterExceptionNamesTheStepAndTheCaughtError) {
-    SetTraceStep(QStringLiteral("IniWrite failure"));
-    TMyException::instance().RegisterException();
+    setTraceStep(QStringLiteral("IniWrite failure"));
+    TMyException::instance().registerException();
     EXPECT_EQ(TMyException::instance().iLogString(),
               QStringLiteral("uManager - Save - IniWrite failure"));
     try {
         throw std::runtime_error("somente leitura");
     } catch (...) {
-        TMyException::instance().RegisterException();
+        TMyException::instance().registerException();
     }
     EXPECT_EQ(TMyException::instance().iLogString(),
               QStringLiteral("uManager - Save - IniWrite failure : somente leitura"));
@@ -265,9 +265,9 @@ TEST_F(ExceptionReporterTest, RegisterExceptionNamesTheStepAndTheCaughtError) {
 
 TEST_F(ExceptionReporterTest, TraceContextBelongsToItsThread) {
     std::thread([] {
-        SetTrace(QStringLiteral("w"), QStringLiteral("w"), QStringLiteral("w"));
+        setTrace(QStringLiteral("w"), QStringLiteral("w"), QStringLiteral("w"));
     }).join();
-    EXPECT_EQ(TraceText(QStringLiteral("m")), QStringLiteral("uManager - Save - Manager save : m"));
+    EXPECT_EQ(traceText(QStringLiteral("m")), QStringLiteral("uManager - Save - Manager save : m"));
 }
 
 using ExceptionTerminateDeathTest = ExceptionReporterTest;
@@ -276,15 +276,15 @@ TEST_F(ExceptionTerminateDeathTest, UncaughtErrorIsLoggedBeforeAbort) {
     // A forked child (the default style) shares this test's log file.
     EXPECT_DEATH(
         {
-            InstallTerminateHandler();
+            installTerminateHandler();
             std::thread([] {
-                SetTrace(QStringLiteral("uWorker"), QStringLiteral("Run"), QStringLiteral("loop"));
+                setTrace(QStringLiteral("uWorker"), QStringLiteral("Run"), QStringLiteral("loop"));
                 throw std::out_of_range("índice");
             }).join();
         },
         "");
-    EXPECT_EQ(EntryCount(), 2);
-    EXPECT_TRUE(LogLines(m_file).contains(QStringLiteral(
+    EXPECT_EQ(entryCount(), 2);
+    EXPECT_TRUE(logLines(m_file).contains(QStringLiteral(
         "uWorker:Run:loop:Valor excede o limite do tipo inteiro ao qual foi atribuída")));
 }
 

@@ -42,13 +42,13 @@ TEST(FileClasses, ClassifiesByLastExtensionIgnoringLetterCase) {
     for (const TClassCase &c : kCases) {
         const QString path = QString::fromUtf8(c.path);
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(IsAudioFile(path), c.audio);
-        EXPECT_EQ(IsVideoFile(path), c.video);
-        EXPECT_EQ(IsPictureFile(path), c.picture);
-        EXPECT_EQ(IsSimpleTextFile(path), c.simpleText);
-        EXPECT_EQ(IsTextFile(path), c.text);
-        EXPECT_EQ(IsArchiveFile(path), c.archive);
-        EXPECT_EQ(IsExeFile(path), c.exe);
+        EXPECT_EQ(isAudioFile(path), c.audio);
+        EXPECT_EQ(isVideoFile(path), c.video);
+        EXPECT_EQ(isPictureFile(path), c.picture);
+        EXPECT_EQ(isSimpleTextFile(path), c.simpleText);
+        EXPECT_EQ(isTextFile(path), c.text);
+        EXPECT_EQ(isArchiveFile(path), c.archive);
+        EXPECT_EQ(isExeFile(path), c.exe);
     }
 }
 
@@ -58,10 +58,10 @@ TEST(FileClasses, ListsKeepTheirOrderAndSize) {
         int count;
         const char *first, *last;
     } lists[] = {
-        {AudioExtList(), 52, ".mp3", ".xspf"},   {VideoExtList(), 32, ".avi", ".vob"},
-        {PictureExtList(), 9, ".jpg", ".tif"},   {SimpleTextExtList(), 2, ".txt", ".rtf"},
-        {TextExtList(), 34, ".txt", ".RUA"},     {ArchiveExtList(), 14, ".zip", ".bz2"},
-        {ExeExtList(), 1, ".exe", ".exe"},
+        {audioExtList(), 52, ".mp3", ".xspf"},   {videoExtList(), 32, ".avi", ".vob"},
+        {pictureExtList(), 9, ".jpg", ".tif"},   {simpleTextExtList(), 2, ".txt", ".rtf"},
+        {textExtList(), 34, ".txt", ".RUA"},     {archiveExtList(), 14, ".zip", ".bz2"},
+        {exeExtList(), 1, ".exe", ".exe"},
     };
     for (const auto &l : lists) {
         const QStringList items = l.list.split(QLatin1Char(';'));
@@ -69,34 +69,34 @@ TEST(FileClasses, ListsKeepTheirOrderAndSize) {
         EXPECT_EQ(items.first(), QLatin1String(l.first));
         EXPECT_EQ(items.last(), QLatin1String(l.last));
     }
-    EXPECT_EQ(AudioExtList().split(QLatin1Char(';')).indexOf(QLatin1String(".wav")), 1);
+    EXPECT_EQ(audioExtList().split(QLatin1Char(';')).indexOf(QLatin1String(".wav")), 1);
     // ".flv" stands twice in the video list, as the program has it.
-    EXPECT_EQ(VideoExtList().count(QLatin1String(".flv;")), 2);
+    EXPECT_EQ(videoExtList().count(QLatin1String(".flv;")), 2);
 }
 
 TEST(FileClasses, EveryListedExtensionIsInItsClass) {
-    for (const QString &ext : AudioExtList().split(QLatin1Char(';')))
-        EXPECT_TRUE(IsAudioFile(QStringLiteral("x") + ext.toUpper())) << ext.toStdString();
-    for (const QString &ext : VideoExtList().split(QLatin1Char(';')))
-        EXPECT_TRUE(IsVideoFile(QStringLiteral("x") + ext)) << ext.toStdString();
-    for (const QString &ext : TextExtList().split(QLatin1Char(';')))
-        EXPECT_TRUE(IsTextFile(QStringLiteral("x") + ext.toLower())) << ext.toStdString();
-    for (const QString &ext : ArchiveExtList().split(QLatin1Char(';')))
-        EXPECT_TRUE(IsArchiveFile(QStringLiteral("x") + ext)) << ext.toStdString();
+    for (const QString &ext : audioExtList().split(QLatin1Char(';')))
+        EXPECT_TRUE(isAudioFile(QStringLiteral("x") + ext.toUpper())) << ext.toStdString();
+    for (const QString &ext : videoExtList().split(QLatin1Char(';')))
+        EXPECT_TRUE(isVideoFile(QStringLiteral("x") + ext)) << ext.toStdString();
+    for (const QString &ext : textExtList().split(QLatin1Char(';')))
+        EXPECT_TRUE(isTextFile(QStringLiteral("x") + ext.toLower())) << ext.toStdString();
+    for (const QString &ext : archiveExtList().split(QLatin1Char(';')))
+        EXPECT_TRUE(isArchiveFile(QStringLiteral("x") + ext)) << ext.toStdString();
 }
 
 TEST(FileClasses, CallerListAndMasks) {
     const QString list = QStringLiteral(".abc; .Def;.g");
-    EXPECT_TRUE(IsExtInList(QStringLiteral("a.ABC"), list));
-    EXPECT_TRUE(IsExtInList(QStringLiteral("/x/a.def"), list));
-    EXPECT_FALSE(IsExtInList(QStringLiteral("a.ab"), list));
-    EXPECT_FALSE(IsExtInList(QStringLiteral("abc"), list));
-    EXPECT_FALSE(IsExtInList(QStringLiteral("a.g"), QString()));
+    EXPECT_TRUE(isExtInList(QStringLiteral("a.ABC"), list));
+    EXPECT_TRUE(isExtInList(QStringLiteral("/x/a.def"), list));
+    EXPECT_FALSE(isExtInList(QStringLiteral("a.ab"), list));
+    EXPECT_FALSE(isExtInList(QStringLiteral("abc"), list));
+    EXPECT_FALSE(isExtInList(QStringLiteral("a.g"), QString()));
 
-    EXPECT_EQ(FileExtension(QStringLiteral("/a.b/c.tar.GZ")), QStringLiteral(".GZ"));
-    EXPECT_EQ(FileExtension(QStringLiteral("C:\\a.b\\c")), QString());
-    EXPECT_EQ(ExtListMasks(QStringLiteral(".mp3;.wav")), QStringLiteral("*.mp3;*.wav"));
-    EXPECT_EQ(ExtListMasks(AudioExtList()).split(QLatin1Char(';')).size(), 52);
+    EXPECT_EQ(fileExtension(QStringLiteral("/a.b/c.tar.GZ")), QStringLiteral(".GZ"));
+    EXPECT_EQ(fileExtension(QStringLiteral("C:\\a.b\\c")), QString());
+    EXPECT_EQ(extListMasks(QStringLiteral(".mp3;.wav")), QStringLiteral("*.mp3;*.wav"));
+    EXPECT_EQ(extListMasks(audioExtList()).split(QLatin1Char(';')).size(), 52);
 }
 
 } // namespace

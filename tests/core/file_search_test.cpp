@@ -15,24 +15,24 @@
 
 namespace {
 
-void MakeFile(const QString &root, const QString &relative) {
+void makeFile(const QString &root, const QString &relative) {
     const QString path = root + QLatin1Char('/') + relative;
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
 }
 
-void MakeTree(const QString &root, const QStringList &files) {
+void makeTree(const QString &root, const QStringList &files) {
     for (const QString &f : files)
-        MakeFile(root, f);
+        makeFile(root, f);
 }
 
-QStringList Sorted(QStringList list) {
+QStringList sorted(QStringList list) {
     list.sort();
     return list;
 }
 
-QStringList Under(const QString &root, const QStringList &relative) {
+QStringList under(const QString &root, const QStringList &relative) {
     QStringList out;
     for (const QString &r : relative)
         out << root + QLatin1Char('/') + r;
@@ -44,7 +44,7 @@ struct TRecorder {
     QStringList log;
     std::function<void()> onFind;
 
-    void Bind(TFileSearch &search) {
+    void bind(TFileSearch &search) {
         search.doOnSearchbegin([this](const QString &m) { log << "begin " + m; });
         search.doOnSearchEnd([this](const QString &m) { log << "end " + m; });
         search.doOnSearchDo([this](int i, int n, const QString &p) {
@@ -56,7 +56,7 @@ struct TRecorder {
                 onFind();
         });
     }
-    int Count(const QString &prefix) const {
+    int count(const QString &prefix) const {
         return int(std::count_if(log.begin(), log.end(),
                                  [&](const QString &l) { return l.startsWith(prefix); }));
     }
@@ -65,10 +65,10 @@ struct TRecorder {
 class FileSearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearStop();
-        m_root = norva::test::NewTestDir(QStringLiteral("search"));
+        clearStop();
+        m_root = norva::test::newTestDir(QStringLiteral("search"));
     }
-    void TearDown() override { ClearStop(); }
+    void TearDown() override { clearStop(); }
     QString m_root;
 };
 
@@ -82,13 +82,13 @@ TEST_F(FileSearchTest, StartsEmptyWithTheDefaults) {
 }
 
 TEST_F(FileSearchTest, OneFolderListsOnlyNamesEndingWithTheMask) {
-    MakeTree(m_root, {"a.mp3", "b.MP3", "c.wav", "d.mp3x", "mp3", "sub/e.mp3"});
+    makeTree(m_root, {"a.mp3", "b.MP3", "c.wav", "d.mp3x", "mp3", "sub/e.mp3"});
     TFileSearch search;
     TRecorder rec;
-    rec.Bind(search);
-    search.MyFileGetList(m_root, QStringLiteral("*.mp3"), false);
+    rec.bind(search);
+    search.myFileGetList(m_root, QStringLiteral("*.mp3"), false);
 
-    EXPECT_EQ(Sorted(search.fileFileList()), Under(m_root, {"a.mp3", "b.MP3"}));
+    EXPECT_EQ(sorted(search.fileFileList()), under(m_root, {"a.mp3", "b.MP3"}));
     EXPECT_EQ(search.searchType(), 1);
     ASSERT_EQ(rec.log.size(), 6);
     EXPECT_EQ(rec.log.first(), QStringLiteral("begin Iniciando"));
@@ -102,11 +102,11 @@ TEST_F(FileSearchTest, OneFolderListsOnlyNamesEndingWithTheMask) {
 }
 
 TEST_F(FileSearchTest, SubFoldersAreSearchedDepthFirstBeforeTheFolderOwnFiles) {
-    MakeTree(m_root, {"x.mp3", "sub/y.mp3", "sub/deep/z.mp3"});
+    makeTree(m_root, {"x.mp3", "sub/y.mp3", "sub/deep/z.mp3"});
     TFileSearch search;
     TRecorder rec;
-    rec.Bind(search);
-    search.MyFileGetList(m_root, QStringLiteral("*.mp3"), true);
+    rec.bind(search);
+    search.myFileGetList(m_root, QStringLiteral("*.mp3"), true);
 
     const QString z = m_root + "/sub/deep/z.mp3", y = m_root + "/sub/y.mp3", x = m_root + "/x.mp3";
     EXPECT_EQ(search.fileFileList(), (QStringList{z, y, x}));
@@ -116,45 +116,45 @@ TEST_F(FileSearchTest, SubFoldersAreSearchedDepthFirstBeforeTheFolderOwnFiles) {
                                     "do 1 1 " + x, "find 2 " + x, "end Finalizado"}));
 
     TFileSearch flat;
-    flat.MyFileGetList(m_root, QStringLiteral("*.mp3"), false);
+    flat.myFileGetList(m_root, QStringLiteral("*.mp3"), false);
     EXPECT_EQ(flat.fileFileList(), QStringList{x});
 }
 
 TEST_F(FileSearchTest, AllMaskListsEveryValidNameAndSearchesEachFolderOnce) {
-    MakeTree(m_root, {"README", "a.txt", "a:b", "a:b.txt", "s1/b.jpg", "s1/s2/c", "s3/d.mp3"});
+    makeTree(m_root, {"README", "a.txt", "a:b", "a:b.txt", "s1/b.jpg", "s1/s2/c", "s3/d.mp3"});
     TFileSearch search;
     TRecorder rec;
-    rec.Bind(search);
-    search.MyFileGetList(m_root + "/", QStringLiteral("*.*"), true);
+    rec.bind(search);
+    search.myFileGetList(m_root + "/", QStringLiteral("*.*"), true);
 
-    EXPECT_EQ(Sorted(search.fileFileList()),
-              Under(m_root, {"README", "a.txt", "a:b.txt", "s1/b.jpg", "s1/s2/c", "s3/d.mp3"}));
-    EXPECT_EQ(rec.Count("begin "), 4);
-    EXPECT_EQ(rec.Count("end "), 4);
+    EXPECT_EQ(sorted(search.fileFileList()),
+              under(m_root, {"README", "a.txt", "a:b.txt", "s1/b.jpg", "s1/s2/c", "s3/d.mp3"}));
+    EXPECT_EQ(rec.count("begin "), 4);
+    EXPECT_EQ(rec.count("end "), 4);
     // Folders and the refused "a:b" are examined entries too.
-    EXPECT_EQ(rec.Count("do "), 10);
-    EXPECT_EQ(rec.Count("find "), 6);
+    EXPECT_EQ(rec.count("do "), 10);
+    EXPECT_EQ(rec.count("find "), 6);
 }
 
 // A sub-folder whose own name fits the mask is searched once, and never listed as a file.
 TEST_F(FileSearchTest, FolderNamedLikeTheMaskIsSearchedOnce) {
-    MakeTree(m_root, {"album.mp3/t.mp3", "u.mp3"});
+    makeTree(m_root, {"album.mp3/t.mp3", "u.mp3"});
     TFileSearch search;
     TRecorder rec;
-    rec.Bind(search);
-    search.MyFileGetList(m_root, QStringLiteral("*.mp3"), true);
+    rec.bind(search);
+    search.myFileGetList(m_root, QStringLiteral("*.mp3"), true);
 
-    EXPECT_EQ(search.fileFileList(), Under(m_root, {"album.mp3/t.mp3", "u.mp3"}));
-    EXPECT_EQ(rec.Count("begin "), 2);
-    EXPECT_EQ(rec.Count("find "), 2);
-    EXPECT_EQ(rec.Count("do "), 3);
+    EXPECT_EQ(search.fileFileList(), under(m_root, {"album.mp3/t.mp3", "u.mp3"}));
+    EXPECT_EQ(rec.count("begin "), 2);
+    EXPECT_EQ(rec.count("find "), 2);
+    EXPECT_EQ(rec.count("do "), 3);
     EXPECT_EQ(std::count_if(rec.log.begin(), rec.log.end(),
                             [&](const QString &l) { return l.endsWith(m_root + "/album.mp3"); }),
               1);
 }
 
 TEST_F(FileSearchTest, FindIsAnnouncedOnlyForTheChosenClass) {
-    MakeTree(m_root, {"a.mp3", "b.jpg", "c.mkv", "d.M4P", "e.txt"});
+    makeTree(m_root, {"a.mp3", "b.jpg", "c.mkv", "d.M4P", "e.txt"});
     struct {
         TSearchFTypeX type;
         QStringList announced;
@@ -170,43 +170,43 @@ TEST_F(FileSearchTest, FindIsAnnouncedOnlyForTheChosenClass) {
             EXPECT_EQ(search.fileFileList().value(i), p);
             announced << p;
         });
-        search.MyFileGetList(m_root, QStringLiteral("*.*"), false);
+        search.myFileGetList(m_root, QStringLiteral("*.*"), false);
         EXPECT_EQ(search.fileFileList().size(), 5);
-        EXPECT_EQ(Sorted(announced), Under(m_root, c.announced)) << int(c.type);
+        EXPECT_EQ(sorted(announced), under(m_root, c.announced)) << int(c.type);
     }
 }
 
 // A listed "a.txt" must not hide "a.tx": the duplicate check compares whole paths.
 TEST_F(FileSearchTest, DuplicateCheckComparesWholePaths) {
-    MakeTree(m_root, {"a.txt", "a.tx", "sub/a.txt"});
+    makeTree(m_root, {"a.txt", "a.tx", "sub/a.txt"});
     TFileSearch search;
     TRecorder rec;
-    rec.Bind(search);
-    search.MyFileGetListOMask(m_root, QStringLiteral("*.txt;*.tx"), true);
-    EXPECT_EQ(search.fileFileList(), Under(m_root, {"sub/a.txt", "a.txt", "a.tx"}));
+    rec.bind(search);
+    search.myFileGetListOMask(m_root, QStringLiteral("*.txt;*.tx"), true);
+    EXPECT_EQ(search.fileFileList(), under(m_root, {"sub/a.txt", "a.txt", "a.tx"}));
 
     // The same search again lists nothing twice and announces nothing new.
-    const int finds = rec.Count("find ");
-    search.MyFileGetList(m_root, QStringLiteral("*.TXT"), true);
+    const int finds = rec.count("find ");
+    search.myFileGetList(m_root, QStringLiteral("*.TXT"), true);
     EXPECT_EQ(search.fileFileList().size(), 3);
-    EXPECT_EQ(rec.Count("find "), finds);
+    EXPECT_EQ(rec.count("find "), finds);
 }
 
 TEST_F(FileSearchTest, MasksAreAnsweredInTheGivenOrder) {
-    MakeTree(m_root, {"1.wav", "2.mp3", "s/3.wav", "s/4.mp3", "s/t/5.MP3", "6.WAV"});
+    makeTree(m_root, {"1.wav", "2.mp3", "s/3.wav", "s/4.mp3", "s/t/5.MP3", "6.WAV"});
     TFileSearch search;
-    search.MyFileGetListOMask(m_root, QStringLiteral(" *.mp3 ; *.wav"), true);
+    search.myFileGetListOMask(m_root, QStringLiteral(" *.mp3 ; *.wav"), true);
     const QStringList list = search.fileFileList();
     ASSERT_EQ(list.size(), 6);
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(IsExtInList(list[i], QStringLiteral(".mp3"))) << list[i].toStdString();
+        EXPECT_TRUE(isExtInList(list[i], QStringLiteral(".mp3"))) << list[i].toStdString();
     for (int i = 3; i < 6; ++i)
-        EXPECT_TRUE(IsExtInList(list[i], QStringLiteral(".wav"))) << list[i].toStdString();
+        EXPECT_TRUE(isExtInList(list[i], QStringLiteral(".wav"))) << list[i].toStdString();
 }
 
 // Reading the folders once for many masks must announce exactly what one search per mask does.
 TEST_F(FileSearchTest, ManyMasksFireTheSameEventsAsOneSearchPerMask) {
-    MakeTree(m_root, {"a.mp3", "b.wav", "c.MP3", "d.ogg", "e.txt", "x:y", "z.mp3.wav",
+    makeTree(m_root, {"a.mp3", "b.wav", "c.MP3", "d.ogg", "e.txt", "x:y", "z.mp3.wav",
                      "s1/f.mp3", "s1/g.flac", "s1/s2/h.wav", "s1/s2/i.mp3", "album.mp3/j.wav",
                      "s3/k.tar.gz", "s3/l.ogg"});
     const QStringList masks = {"*.mp3", "*.wav", "*.*", "*.MP3", "s*", "*.tar.gz", "", "k*.g?"};
@@ -214,16 +214,16 @@ TEST_F(FileSearchTest, ManyMasksFireTheSameEventsAsOneSearchPerMask) {
         TFileSearch one;
         one.searchTypeX(type);
         TRecorder oneRec;
-        oneRec.Bind(one);
-        one.MyFileGetListOMask(m_root, masks.join(QLatin1Char(';')), true);
+        oneRec.bind(one);
+        one.myFileGetListOMask(m_root, masks.join(QLatin1Char(';')), true);
 
         TFileSearch each;
         each.searchTypeX(type);
         TRecorder eachRec;
-        eachRec.Bind(each);
+        eachRec.bind(each);
         eachRec.log << "begin Iniciando";
         for (const QString &m : masks)
-            each.MyFileGetList(m_root, m, true);
+            each.myFileGetList(m_root, m, true);
         eachRec.log << "end Finalizado";
 
         EXPECT_EQ(oneRec.log, eachRec.log);
@@ -237,45 +237,45 @@ TEST_F(FileSearchTest, StopEndsTheWholeSearchAndTheNextStartsClear) {
     for (int i = 0; i < 5; ++i)
         files << QStringLiteral("p%1/q/r%1.mp3").arg(i) << QStringLiteral("p%1/s%1.mp3").arg(i);
     files << "top.mp3" << "top.wav";
-    MakeTree(m_root, files);
+    makeTree(m_root, files);
 
     TFileSearch search;
     TRecorder rec;
-    rec.Bind(search);
-    rec.onFind = [] { RequestStop(); }; // as the progress window's "Stop" does
-    search.MyFileGetListOMask(m_root, QStringLiteral("*.mp3;*.wav"), true);
+    rec.bind(search);
+    rec.onFind = [] { requestStop(); }; // as the progress window's "Stop" does
+    search.myFileGetListOMask(m_root, QStringLiteral("*.mp3;*.wav"), true);
     EXPECT_EQ(search.fileFileList().size(), 1);
-    EXPECT_EQ(rec.Count("find "), 1);
+    EXPECT_EQ(rec.count("find "), 1);
     // The folders already entered end at once; no later folder or mask is begun.
-    EXPECT_EQ(rec.Count("begin "), rec.Count("end "));
-    EXPECT_LE(rec.Count("begin "), 1 + 3);
-    EXPECT_FALSE(StopRequested());
+    EXPECT_EQ(rec.count("begin "), rec.count("end "));
+    EXPECT_LE(rec.count("begin "), 1 + 3);
+    EXPECT_FALSE(stopRequested());
 
     rec.onFind = nullptr;
-    search.MyFileGetListOMask(m_root, QStringLiteral("*.mp3;*.wav"), true);
+    search.myFileGetListOMask(m_root, QStringLiteral("*.mp3;*.wav"), true);
     EXPECT_EQ(search.fileFileList().size(), 12);
 
     // The single-mask search clears the flag too, once, when the outermost call returns.
     TFileSearch single;
     TRecorder singleRec;
-    singleRec.Bind(single);
-    singleRec.onFind = [] { RequestStop(); };
-    single.MyFileGetList(m_root, QStringLiteral("*.mp3"), true);
+    singleRec.bind(single);
+    singleRec.onFind = [] { requestStop(); };
+    single.myFileGetList(m_root, QStringLiteral("*.mp3"), true);
     EXPECT_EQ(single.fileFileList().size(), 1);
-    EXPECT_FALSE(StopRequested());
+    EXPECT_FALSE(stopRequested());
 }
 
 TEST_F(FileSearchTest, StopSetBeforeTheSearchIsHonouredThenCleared) {
-    MakeTree(m_root, {"a.mp3"});
-    RequestStop();
+    makeTree(m_root, {"a.mp3"});
+    requestStop();
     TFileSearch search;
-    search.MyFileGetList(m_root, QStringLiteral("*.mp3"), true);
+    search.myFileGetList(m_root, QStringLiteral("*.mp3"), true);
     EXPECT_TRUE(search.fileFileList().isEmpty());
-    EXPECT_FALSE(StopRequested());
+    EXPECT_FALSE(stopRequested());
 }
 
 TEST_F(FileSearchTest, LinksToFoldersAreNotFollowed) {
-    MakeTree(m_root, {"music/a.mp3", "music/inner/b.mp3", "other/c.mp3"});
+    makeTree(m_root, {"music/a.mp3", "music/inner/b.mp3", "other/c.mp3"});
     // A loop back to the root, a link to a folder named like the mask, and a link to a file.
     ASSERT_TRUE(QFile::link(m_root, m_root + "/music/inner/loop"));
     ASSERT_TRUE(QFile::link(m_root + "/other", m_root + "/music/linked.mp3"));
@@ -285,49 +285,49 @@ TEST_F(FileSearchTest, LinksToFoldersAreNotFollowed) {
     for (const char *mask : {"*.mp3", "*.*"}) {
         TFileSearch search;
         TRecorder rec;
-        rec.Bind(search);
-        search.MyFileGetList(m_root + "/music", QString::fromLatin1(mask), true);
-        EXPECT_EQ(Sorted(search.fileFileList()),
-                  Under(m_root, {"music/a.mp3", "music/alias.mp3", "music/broken.mp3",
+        rec.bind(search);
+        search.myFileGetList(m_root + "/music", QString::fromLatin1(mask), true);
+        EXPECT_EQ(sorted(search.fileFileList()),
+                  under(m_root, {"music/a.mp3", "music/alias.mp3", "music/broken.mp3",
                                 "music/inner/b.mp3"}))
             << mask;
-        EXPECT_EQ(rec.Count("begin "), 2) << mask;
+        EXPECT_EQ(rec.count("begin "), 2) << mask;
     }
     // The folder the user chose may itself be a link.
     TFileSearch viaLink;
-    viaLink.MyFileGetList(m_root + "/music/linked.mp3", QStringLiteral("*.mp3"), true);
+    viaLink.myFileGetList(m_root + "/music/linked.mp3", QStringLiteral("*.mp3"), true);
     EXPECT_EQ(viaLink.fileFileList(), QStringList{m_root + "/music/linked.mp3/c.mp3"});
 }
 
 TEST_F(FileSearchTest, FolderWrittenWithBackslashesIsRead) {
-    MakeTree(m_root, {"sub/a.mp3"});
+    makeTree(m_root, {"sub/a.mp3"});
     QString windowsStyle = m_root + "\\sub\\";
     windowsStyle.replace(QLatin1Char('/'), QLatin1Char('\\'));
     TFileSearch search;
-    search.MyFileGetList(windowsStyle, QStringLiteral("*.mp3"), false);
+    search.myFileGetList(windowsStyle, QStringLiteral("*.mp3"), false);
     EXPECT_EQ(search.fileFileList(), QStringList{m_root + "/sub/a.mp3"});
 }
 
 TEST_F(FileSearchTest, UnreadableOrMissingFoldersEndSilently) {
-    MakeTree(m_root, {"ok/a.mp3", "closed/b.mp3", "c.mp3"});
+    makeTree(m_root, {"ok/a.mp3", "closed/b.mp3", "c.mp3"});
     TFileSearch search;
     TRecorder rec;
-    rec.Bind(search);
-    search.MyFileGetList(m_root + "/nao-existe", QStringLiteral("*.mp3"), true);
+    rec.bind(search);
+    search.myFileGetList(m_root + "/nao-existe", QStringLiteral("*.mp3"), true);
     EXPECT_TRUE(search.fileFileList().isEmpty());
     EXPECT_EQ(rec.log, (QStringList{"begin Iniciando", "end Finalizado"}));
 
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind root";
     ASSERT_TRUE(QFile::setPermissions(m_root + "/closed", QFileDevice::Permissions()));
-    search.MyFileGetList(m_root, QStringLiteral("*.mp3"), true);
+    search.myFileGetList(m_root, QStringLiteral("*.mp3"), true);
     QFile::setPermissions(m_root + "/closed", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                  QFileDevice::ExeOwner);
-    EXPECT_EQ(Sorted(search.fileFileList()), Under(m_root, {"c.mp3", "ok/a.mp3"}));
+    EXPECT_EQ(sorted(search.fileFileList()), under(m_root, {"c.mp3", "ok/a.mp3"}));
 }
 
 TEST_F(FileSearchTest, ListFilesByMask) {
-    MakeTree(m_root, {"a.mp3", "b.MP3", "c.mp3x", "d.wav", "sub/e.mp3", "sub/deep/f.mp3",
+    makeTree(m_root, {"a.mp3", "b.MP3", "c.mp3x", "d.wav", "sub/e.mp3", "sub/deep/f.mp3",
                      "pasta.v2/g.mp3", "álbum/h.Mp3"});
     ASSERT_TRUE(QFile::link(m_root, m_root + "/sub/loop"));
     struct {
@@ -343,14 +343,14 @@ TEST_F(FileSearchTest, ListFilesByMask) {
     };
     for (const auto &c : cases) {
         QStringList list{QStringLiteral("já estava")};
-        ListFilesByMask(m_root, list, QString::fromUtf8(c.mask), c.recurse);
+        listFilesByMask(m_root, list, QString::fromUtf8(c.mask), c.recurse);
         EXPECT_EQ(list.takeFirst(), QStringLiteral("já estava"));
-        EXPECT_EQ(Sorted(list), Sorted(Under(m_root, c.expected))) << c.mask;
+        EXPECT_EQ(sorted(list), sorted(under(m_root, c.expected))) << c.mask;
     }
     // Sub-folders come first.
     QStringList list;
-    ListFilesByMask(m_root + "/sub", list, QStringLiteral("*.mp3"), true);
-    EXPECT_EQ(list, Under(m_root, {"sub/deep/f.mp3", "sub/e.mp3"}));
+    listFilesByMask(m_root + "/sub", list, QStringLiteral("*.mp3"), true);
+    EXPECT_EQ(list, under(m_root, {"sub/deep/f.mp3", "sub/e.mp3"}));
 }
 
 } // namespace

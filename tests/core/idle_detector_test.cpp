@@ -9,13 +9,13 @@ const QLocale kBr(QLocale::Portuguese, QLocale::Brazil);
 class IdleDetectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetGlobalIdleState(false);
+        setGlobalIdleState(false);
         m_idle.doOnIdleHook = [this] { m_events << "idle"; };
         m_idle.doOnBackHook = [this] { m_events << "back"; };
         m_idle.doOnTimeLimitHook = [this] { m_events << "limit"; };
         m_idle.doOnTimeToDoHook = [this](const QString &text) { m_events << "todo " + text; };
     }
-    void TearDown() override { SetGlobalIdleState(false); }
+    void TearDown() override { setGlobalIdleState(false); }
 
     // One tick of the caller: the system reads idle seconds, the counter is tempo.
     struct Step {
@@ -33,7 +33,7 @@ protected:
             EXPECT_EQ(m_idle.isIdle(s.tempo, "00:00:05", 10, s.tempo), s.tempo) << "step " << n;
             EXPECT_EQ(m_events, s.events) << "step " << n;
             EXPECT_EQ(m_idle.idle(), s.idleState) << "step " << n;
-            EXPECT_EQ(GlobalIdleState(), s.idleState) << "step " << n;
+            EXPECT_EQ(globalIdleState(), s.idleState) << "step " << n;
         }
     }
 
@@ -76,9 +76,9 @@ TEST_F(IdleDetectorTest, IdleTimeBeyondOneDayStaysWholeSeconds) {
         {0, 102, {"limit", "back"}, false},
     });
     m_seconds = 90061;
-    EXPECT_EQ(m_idle.GetIdleTime(), "25:01:01");
+    EXPECT_EQ(m_idle.getIdleTime(), "25:01:01");
     EXPECT_EQ(m_idle.timeIdle(), "25:01:01");
-    EXPECT_EQ(m_idle.IdleSeconds(), 90061);
+    EXPECT_EQ(m_idle.idleSeconds(), 90061);
 }
 
 TEST_F(IdleDetectorTest, NothingHappensWhileStartingUp) {
@@ -87,7 +87,7 @@ TEST_F(IdleDetectorTest, NothingHappensWhileStartingUp) {
     m_seconds = 500;
     EXPECT_EQ(m_idle.isIdle(0, "00:00:00", 0, 0), -1);
     EXPECT_TRUE(m_events.isEmpty());
-    EXPECT_FALSE(GlobalIdleState());
+    EXPECT_FALSE(globalIdleState());
     starting = false;
     EXPECT_EQ(m_idle.isIdle(0, "00:00:00", 10, 0), 0);
     EXPECT_EQ(m_events, QStringList{"idle"});
@@ -97,7 +97,7 @@ TEST_F(IdleDetectorTest, UnknownIdleTimeNeverMakesTheUserIdle) {
     TIdleObj blind({}, kBr);
     TIdleObj failing([] { return qint64(-1); }, kBr);
     for (TIdleObj *detector : {&blind, &failing}) {
-        EXPECT_EQ(detector->GetIdleTime(), "00:00:00");
+        EXPECT_EQ(detector->getIdleTime(), "00:00:00");
         detector->doOnIdleHook = [this] { m_events << "idle"; };
         for (qint64 tempo = 0; tempo < 5; ++tempo)
             detector->isIdle(tempo, "", 180, 0);
@@ -111,10 +111,10 @@ TEST_F(IdleDetectorTest, StateIsSharedByAllDetectors) {
     TIdleObj second([&] { return other; }, kBr);
     m_seconds = 50;
     m_idle.isIdle(0, "", 10, 0);
-    ASSERT_TRUE(GlobalIdleState());
+    ASSERT_TRUE(globalIdleState());
     // The second detector sees the shared state and, reading zero, ends it for everyone.
     second.isIdle(1, "", 10, 1);
-    EXPECT_FALSE(GlobalIdleState());
+    EXPECT_FALSE(globalIdleState());
     m_events.clear();
     m_seconds = 0;
     m_idle.isIdle(2, "", 10, 2);

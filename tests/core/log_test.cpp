@@ -16,59 +16,59 @@
 
 namespace {
 
-using norva::test::WriteFile;
+using norva::test::writeFile;
 
 // A missing file must not pass for an empty one.
-QByteArray ReadAll(const QString &file) {
-    return norva::test::ReadFile(file, QByteArray("<unreadable>"));
+QByteArray readAll(const QString &file) {
+    return norva::test::readFile(file, QByteArray("<unreadable>"));
 }
 
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearPendingLog();
-        m_file = norva::test::NewTestDir(QStringLiteral("log")) + QStringLiteral("/Log.log");
-        At(2025, 7, 4, 9, 5, 3);
+        clearPendingLog();
+        m_file = norva::test::newTestDir(QStringLiteral("log")) + QStringLiteral("/Log.log");
+        at(2025, 7, 4, 9, 5, 3);
     }
     void TearDown() override {
-        SetLogClock(nullptr);
-        ClearPendingLog();
+        setLogClock(nullptr);
+        clearPendingLog();
     }
-    void At(int y, int mo, int d, int h, int mi, int s) {
+    void at(int y, int mo, int d, int h, int mi, int s) {
         const QDateTime now(QDate(y, mo, d), QTime(h, mi, s));
-        SetLogClock([now] { return now; });
+        setLogClock([now] { return now; });
     }
-    bool Write(const QString &mess, const QString &tag = QStringLiteral("OK")) {
-        return WriteLog(mess, PendingLogLines(), m_file, tag);
+    bool write(const QString &mess, const QString &tag = QStringLiteral("OK")) {
+        return writeLog(mess, pendingLogLines(), m_file, tag);
     }
 
     QString m_file;
 };
 
 TEST_F(LogTest, FirstWriteToMissingFileBuildsTheWholeLayout) {
-    AddLog(QStringLiteral("primeira pendente"));
-    AddLog(QStringLiteral("segunda pendente"));
-    ASSERT_TRUE(Write(QStringLiteral("Log do sistema")));
+    addLog(QStringLiteral("primeira pendente"));
+    addLog(QStringLiteral("segunda pendente"));
+    ASSERT_TRUE(write(QStringLiteral("Log do sistema")));
 
-    EXPECT_EQ(ReadAll(m_file), QByteArray("[LogNorva]\r\n"
+    EXPECT_EQ(readAll(m_file), QByteArray("[LogNorva]\r\n"
                                          "[4/7/2025]\r\n"
                                          "09:05:03-OK=Log do sistema\r\n"
                                          "primeira pendente\r\n"
                                          "segunda pendente\r\n"
                                          "\r\n"
                                          "\r\n"));
-    EXPECT_TRUE(PendingLogLines().isEmpty());
+    EXPECT_TRUE(pendingLogLines().isEmpty());
 }
 
 TEST_F(LogTest, SecondEntryOfTheDayGoesAboveTheFirstUnderTheSameDate) {
-    AddLog(QStringLiteral("a1"));
-    ASSERT_TRUE(Write(QStringLiteral("primeira")));
-    At(2025, 7, 4, 18, 0, 0);
-    AddLog(QStringLiteral("b1"));
-    AddLog(QStringLiteral("b2"));
-    ASSERT_TRUE(Write(QStringLiteral("segunda"), QStringLiteral("Exception")));
+    addLog(QStringLiteral("a1"));
+    ASSERT_TRUE(write(QStringLiteral("primeira")));
+    at(2025, 7, 4, 18, 0, 0);
+    addLog(QStringLiteral("b1"));
+    addLog(QStringLiteral("b2"));
+    ASSERT_TRUE(write(QStringLiteral("segunda"), QStringLiteral("Exception")));
 
-    EXPECT_EQ(ReadAll(m_file), QByteArray("[LogNorva]\r\n"
+    EXPECT_EQ(readAll(m_file), QByteArray("[LogNorva]\r\n"
                                          "[4/7/2025]\r\n"
                                          "18:00:00-Exception=segunda\r\n"
                                          "b1\r\n"
@@ -80,11 +80,11 @@ TEST_F(LogTest, SecondEntryOfTheDayGoesAboveTheFirstUnderTheSameDate) {
 }
 
 TEST_F(LogTest, NewDayGetsItsDateLineRightUnderTheTitle) {
-    ASSERT_TRUE(Write(QStringLiteral("ontem")));
-    At(2025, 12, 25, 0, 0, 1);
-    ASSERT_TRUE(Write(QStringLiteral("hoje")));
+    ASSERT_TRUE(write(QStringLiteral("ontem")));
+    at(2025, 12, 25, 0, 0, 1);
+    ASSERT_TRUE(write(QStringLiteral("hoje")));
 
-    EXPECT_EQ(ReadAll(m_file), QByteArray("[LogNorva]\r\n"
+    EXPECT_EQ(readAll(m_file), QByteArray("[LogNorva]\r\n"
                                          "[25/12/2025]\r\n"
                                          "00:00:01-OK=hoje\r\n"
                                          "[4/7/2025]\r\n"
@@ -101,8 +101,8 @@ TEST_F(LogTest, ForeignFileGetsTheTitleAndKeepsItsTextAndEncoding) {
     file.write("A\xe7\xe3o\r\n");
     file.close();
 
-    ASSERT_TRUE(Write(QStringLiteral("Sessão")));
-    EXPECT_EQ(ReadAll(m_file), QByteArray("[LogNorva]\r\n"
+    ASSERT_TRUE(write(QStringLiteral("Sessão")));
+    EXPECT_EQ(readAll(m_file), QByteArray("[LogNorva]\r\n"
                                          "[4/7/2025]\r\n"
                                          "09:05:03-OK=Sess\xe3o\r\n"
                                          "A\xe7\xe3o\r\n"
@@ -111,53 +111,53 @@ TEST_F(LogTest, ForeignFileGetsTheTitleAndKeepsItsTextAndEncoding) {
 }
 
 TEST_F(LogTest, FailedWriteReturnsFalseAndKeepsThePendingLines) {
-    const QString dir = norva::test::NewTestDir(QStringLiteral("log-bad"));
+    const QString dir = norva::test::newTestDir(QStringLiteral("log-bad"));
     // A folder where the file should be, and a file under a folder that does not exist.
     for (const QString &bad : {dir, dir + QStringLiteral("/missing/Log.log")}) {
         SCOPED_TRACE(bad.toStdString());
-        ClearPendingLog();
-        AddLog(QStringLiteral("não perder"));
-        EXPECT_FALSE(WriteLog(QStringLiteral("x"), PendingLogLines(), bad, QStringLiteral("OK")));
-        EXPECT_EQ(PendingLogLines(), QStringList{QStringLiteral("não perder")});
+        clearPendingLog();
+        addLog(QStringLiteral("não perder"));
+        EXPECT_FALSE(writeLog(QStringLiteral("x"), pendingLogLines(), bad, QStringLiteral("OK")));
+        EXPECT_EQ(pendingLogLines(), QStringList{QStringLiteral("não perder")});
     }
-    ASSERT_TRUE(Write(QStringLiteral("depois")));
-    EXPECT_TRUE(ReadAll(m_file).contains("09:05:03-OK=depois\r\nn\xc3\xa3o perder\r\n"));
-    EXPECT_TRUE(PendingLogLines().isEmpty());
+    ASSERT_TRUE(write(QStringLiteral("depois")));
+    EXPECT_TRUE(readAll(m_file).contains("09:05:03-OK=depois\r\nn\xc3\xa3o perder\r\n"));
+    EXPECT_TRUE(pendingLogLines().isEmpty());
 }
 
 TEST_F(LogTest, PendingLinesAreCappedDroppingTheOldest) {
     for (int i = 0; i < kMaxPendingLogLines + 5; ++i)
-        AddLog(QString::number(i));
-    const QStringList pending = PendingLogLines();
+        addLog(QString::number(i));
+    const QStringList pending = pendingLogLines();
     ASSERT_EQ(pending.size(), kMaxPendingLogLines);
     EXPECT_EQ(pending.first(), QStringLiteral("5"));
     EXPECT_EQ(pending.last(), QString::number(kMaxPendingLogLines + 4));
 }
 
 TEST_F(LogTest, LinesAddedAfterTheSnapshotSurviveTheWrite) {
-    AddLog(QStringLiteral("antiga"));
-    const QStringList snapshot = PendingLogLines();
+    addLog(QStringLiteral("antiga"));
+    const QStringList snapshot = pendingLogLines();
     // The clock runs inside the write, after the pending lines were taken.
     const QDateTime now(QDate(2025, 7, 4), QTime(9, 5, 3));
-    SetLogClock([now] {
-        AddLog(QStringLiteral("nova"));
+    setLogClock([now] {
+        addLog(QStringLiteral("nova"));
         return now;
     });
-    ASSERT_TRUE(WriteLog(QStringLiteral("m"), snapshot, m_file, QStringLiteral("OK")));
-    EXPECT_EQ(PendingLogLines(), QStringList{QStringLiteral("nova")});
+    ASSERT_TRUE(writeLog(QStringLiteral("m"), snapshot, m_file, QStringLiteral("OK")));
+    EXPECT_EQ(pendingLogLines(), QStringList{QStringLiteral("nova")});
 }
 
 TEST_F(LogTest, ClearLogFileEmptiesTheFileAndTheNextWriteStartsOver) {
-    ASSERT_TRUE(Write(QStringLiteral("antes")));
-    ASSERT_TRUE(ClearLogFile(m_file));
-    EXPECT_EQ(ReadAll(m_file), QByteArray());
-    ASSERT_TRUE(Write(QStringLiteral("depois")));
-    EXPECT_EQ(ReadAll(m_file),
+    ASSERT_TRUE(write(QStringLiteral("antes")));
+    ASSERT_TRUE(clearLogFile(m_file));
+    EXPECT_EQ(readAll(m_file), QByteArray());
+    ASSERT_TRUE(write(QStringLiteral("depois")));
+    EXPECT_EQ(readAll(m_file),
               QByteArray("[LogNorva]\r\n[4/7/2025]\r\n09:05:03-OK=depois\r\n\r\n\r\n"));
 }
 
 // Lines under today's date line making a log of exactly bytes bytes (all ASCII).
-QByteArray LogOfSize(qint64 bytes) {
+QByteArray logOfSize(qint64 bytes) {
     QByteArray log = "[LogNorva]\r\n[4/7/2025]\r\n";
     const QByteArray tail = "\r\n";
     for (int i = 0; log.size() + tail.size() < bytes; ++i) {
@@ -169,7 +169,7 @@ QByteArray LogOfSize(qint64 bytes) {
     return log + tail;
 }
 
-qint64 PeakRssKb() {
+qint64 peakRssKb() {
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
@@ -177,52 +177,52 @@ qint64 PeakRssKb() {
 
 TEST_F(LogTest, RotatesToTheSecondFileAtItsBound) {
     const QString rotated = QFileInfo(m_file).dir().filePath(QStringLiteral("Log.1.log"));
-    EXPECT_EQ(RotatedLogFile(m_file), rotated);
+    EXPECT_EQ(rotatedLogFile(m_file), rotated);
     // The entry "09:05:03-OK=x" and its line end take 15 bytes.
-    const QByteArray old = LogOfSize(kMaxLogFileBytes - 15);
+    const QByteArray old = logOfSize(kMaxLogFileBytes - 15);
     ASSERT_EQ(old.size(), kMaxLogFileBytes - 15);
-    ASSERT_TRUE(WriteFile(m_file, old));
+    ASSERT_TRUE(writeFile(m_file, old));
 
-    ASSERT_TRUE(Write(QStringLiteral("x")));
-    const QByteArray full = ReadAll(m_file);
+    ASSERT_TRUE(write(QStringLiteral("x")));
+    const QByteArray full = readAll(m_file);
     EXPECT_EQ(full.size(), kMaxLogFileBytes) << "an entry that reaches the bound stays";
     EXPECT_TRUE(full.startsWith("[LogNorva]\r\n[4/7/2025]\r\n09:05:03-OK=x\r\n08:00:00-OK="));
     EXPECT_FALSE(QFile::exists(rotated));
 
-    AddLog(QStringLiteral("pendente"));
-    ASSERT_TRUE(Write(QStringLiteral("y")));
-    EXPECT_EQ(ReadAll(rotated), full) << "the full log is moved aside whole";
-    EXPECT_EQ(ReadAll(m_file),
+    addLog(QStringLiteral("pendente"));
+    ASSERT_TRUE(write(QStringLiteral("y")));
+    EXPECT_EQ(readAll(rotated), full) << "the full log is moved aside whole";
+    EXPECT_EQ(readAll(m_file),
               QByteArray("[LogNorva]\r\n[4/7/2025]\r\n09:05:03-OK=y\r\npendente\r\n\r\n\r\n"));
-    EXPECT_TRUE(PendingLogLines().isEmpty());
+    EXPECT_TRUE(pendingLogLines().isEmpty());
 
     // The next rotation replaces the older second file.
-    ASSERT_TRUE(WriteFile(m_file, old + old));
-    ASSERT_TRUE(Write(QStringLiteral("z")));
-    EXPECT_NE(ReadAll(rotated), full);
+    ASSERT_TRUE(writeFile(m_file, old + old));
+    ASSERT_TRUE(write(QStringLiteral("z")));
+    EXPECT_NE(readAll(rotated), full);
     EXPECT_LE(QFileInfo(rotated).size(), kMaxLogFileBytes);
 }
 
 TEST_F(LogTest, LogOverTheBoundIsNotReadWholeAndKeepsItsNewestEntries) {
     // A log grown to 64 MB by an older version: real entries at its head (the newest), then a
     // sparse tail that a whole read would bring into memory.
-    const QByteArray head = LogOfSize(kMaxLogFileBytes + (1 << 20));
+    const QByteArray head = logOfSize(kMaxLogFileBytes + (1 << 20));
     {
         QFile file(m_file);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(head), head.size());
         ASSERT_TRUE(file.resize(qint64(64) << 20));
     }
-    const qint64 peakBefore = PeakRssKb();
-    ASSERT_TRUE(Write(QStringLiteral("novo")));
-    EXPECT_LT(PeakRssKb() - peakBefore, 40 * 1024) << "KB more at the peak";
+    const qint64 peakBefore = peakRssKb();
+    ASSERT_TRUE(write(QStringLiteral("novo")));
+    EXPECT_LT(peakRssKb() - peakBefore, 40 * 1024) << "KB more at the peak";
 
-    const QByteArray kept = ReadAll(QFileInfo(m_file).dir().filePath(QStringLiteral("Log.1.log")));
+    const QByteArray kept = readAll(QFileInfo(m_file).dir().filePath(QStringLiteral("Log.1.log")));
     EXPECT_LE(kept.size(), kMaxLogFileBytes);
     EXPECT_GT(kept.size(), kMaxLogFileBytes - 200) << "whole lines up to the bound";
     EXPECT_TRUE(head.startsWith(kept));
     EXPECT_TRUE(kept.endsWith("\r\n"));
-    EXPECT_EQ(ReadAll(m_file),
+    EXPECT_EQ(readAll(m_file),
               QByteArray("[LogNorva]\r\n[4/7/2025]\r\n09:05:03-OK=novo\r\n\r\n\r\n"));
 }
 
@@ -230,12 +230,12 @@ TEST_F(LogTest, LongLinesAreCutWithTheirLength) {
     const QString value(1 << 20, u'v');
     const QString cut =
         value.left(kMaxLogLineLength - 22) + QStringLiteral("… (1048576 caracteres)");
-    AddLog(QStringLiteral("curta"));
-    AddLog(value);
-    EXPECT_EQ(PendingLogLines().last(), cut);
-    ASSERT_TRUE(Write(value));
-    const QString text = QString::fromUtf8(ReadAll(m_file));
-    EXPECT_EQ(SplitLines(text).mid(2, 3),
+    addLog(QStringLiteral("curta"));
+    addLog(value);
+    EXPECT_EQ(pendingLogLines().last(), cut);
+    ASSERT_TRUE(write(value));
+    const QString text = QString::fromUtf8(readAll(m_file));
+    EXPECT_EQ(splitLines(text).mid(2, 3),
               QStringList({QStringLiteral("09:05:03-OK=") + value.left(kMaxLogLineLength - 34) +
                                QStringLiteral("… (1048588 caracteres)"),
                            QStringLiteral("curta"), cut}));
@@ -243,14 +243,14 @@ TEST_F(LogTest, LongLinesAreCutWithTheirLength) {
 }
 
 TEST_F(LogTest, UnwritableLogGoesToStderrOnce) {
-    const QString bad = norva::test::NewTestDir(QStringLiteral("log-dir")); // a folder, not a file
-    AddLog(QStringLiteral("primeira"));
+    const QString bad = norva::test::newTestDir(QStringLiteral("log-dir")); // a folder, not a file
+    addLog(QStringLiteral("primeira"));
     testing::internal::CaptureStderr();
     EXPECT_FALSE(
-        WriteLog(QStringLiteral("m1"), PendingLogLines(), bad, QStringLiteral("Exception")));
-    AddLog(QStringLiteral("segunda"));
+        writeLog(QStringLiteral("m1"), pendingLogLines(), bad, QStringLiteral("Exception")));
+    addLog(QStringLiteral("segunda"));
     EXPECT_FALSE(
-        WriteLog(QStringLiteral("m2"), PendingLogLines(), bad, QStringLiteral("Exception")));
+        writeLog(QStringLiteral("m2"), pendingLogLines(), bad, QStringLiteral("Exception")));
     const QString err = QString::fromUtf8(testing::internal::GetCapturedStderr());
     EXPECT_TRUE(
         err.startsWith(QStringLiteral("Norva Tools: não foi possível gravar o log \"") + bad))
@@ -259,8 +259,8 @@ TEST_F(LogTest, UnwritableLogGoesToStderrOnce) {
     EXPECT_TRUE(err.endsWith("\n09:05:03-Exception=m1\nprimeira\n09:05:03-Exception=m2\nsegunda\n"))
         << err.toStdString();
     // Nothing is lost: the pending lines reach the file once it can be written.
-    ASSERT_TRUE(Write(QStringLiteral("depois")));
-    EXPECT_TRUE(ReadAll(m_file).contains("09:05:03-OK=depois\r\nprimeira\r\nsegunda\r\n"));
+    ASSERT_TRUE(write(QStringLiteral("depois")));
+    EXPECT_TRUE(readAll(m_file).contains("09:05:03-OK=depois\r\nprimeira\r\nsegunda\r\n"));
 }
 
 } // namespace

@@ -42,16 +42,16 @@ const TPieceCase kPieceCases[] = {
 
 TEST(PieceMatch, Table) {
     for (const TPieceCase &c : kPieceCases)
-        EXPECT_EQ(PieceMatch(QString::fromUtf8(c.text), QString::fromUtf8(c.mask)), c.match)
+        EXPECT_EQ(pieceMatch(QString::fromUtf8(c.text), QString::fromUtf8(c.mask)), c.match)
             << c.text << " ~ " << c.mask;
 }
 
 TEST(MaskParts, TokensCarryKindAndOneBasedPositions) {
-    EXPECT_EQ(MaskPartTexts(u"a*bb??c"),
+    EXPECT_EQ(maskPartTexts(u"a*bb??c"),
               (QStringList{"a;char;1;1", "*;all;2;2", "bb;char;3;4", "??;interr;5;6",
                            "c;char;7;7"}));
-    EXPECT_EQ(MaskPartTexts(u"**"), (QStringList{"*;all;1;1", "*;all;2;2"}));
-    EXPECT_TRUE(MaskPartTexts(u"").isEmpty());
+    EXPECT_EQ(maskPartTexts(u"**"), (QStringList{"*;all;1;1", "*;all;2;2"}));
+    EXPECT_TRUE(maskPartTexts(u"").isEmpty());
 }
 
 struct TNameCase {
@@ -82,7 +82,7 @@ const TNameCase kNameCases[] = {
 TEST(MatchName, BareNames) {
     for (const TNameCase &c : kNameCases) {
         TMatchName m(QString::fromUtf8(c.name), QString::fromUtf8(c.mask));
-        EXPECT_TRUE(m.Compare() == c.result) << c.name << " ~ " << c.mask;
+        EXPECT_TRUE(m.compare() == c.result) << c.name << " ~ " << c.mask;
         EXPECT_TRUE(m.fileResult() == c.result);
         EXPECT_EQ(m.match(), c.result.contains(mrMatch));
         EXPECT_EQ(m.fileRes(), frNoIsFile) << "a bare name is never looked up";
@@ -92,15 +92,15 @@ TEST(MatchName, BareNames) {
 TEST(MatchName, CaseSensitiveKeepsLetterCase) {
     TMatchName m(QStringLiteral("SONG.MP3"), QStringLiteral("*.mp3"));
     m.caseSensitive(true);
-    EXPECT_TRUE(m.Compare().contains(mrNoMatch));
+    EXPECT_TRUE(m.compare().contains(mrNoMatch));
     m.caseSensitive(false);
-    EXPECT_TRUE(m.Compare().contains(mrMatch));
+    EXPECT_TRUE(m.compare().contains(mrMatch));
     EXPECT_EQ(m.mask(), QStringLiteral("*.MP3"));
 }
 
 TEST(MatchName, AnalysesPathsWithEitherSeparator) {
     TMatchName win(QStringLiteral("C:\\Musicas\\song.mp3"), QStringLiteral("*.mp3"));
-    win.Compare();
+    win.compare();
     EXPECT_TRUE(win.hasPath());
     EXPECT_EQ(win.path(), QStringLiteral("C:\\Musicas"));
     EXPECT_EQ(win.fileName(), QStringLiteral("song"));
@@ -108,7 +108,7 @@ TEST(MatchName, AnalysesPathsWithEitherSeparator) {
     EXPECT_EQ(win.fileRes(), frIsFileButDontExist);
     EXPECT_FALSE(win.isValid()); // "\" and ":" count as invalid unless ignored
 
-    const QString dir = norva::test::NewTestDir(QStringLiteral("matchname"));
+    const QString dir = norva::test::newTestDir(QStringLiteral("matchname"));
     QFile file(dir + QStringLiteral("/song.mp3"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
@@ -116,14 +116,14 @@ TEST(MatchName, AnalysesPathsWithEitherSeparator) {
 
     TMatchName rooted(QStringLiteral("song.mp3"), QStringLiteral("song.mp3"), dir);
     rooted.setIgnorePathDelimiter(true);
-    EXPECT_TRUE(rooted.Compare() == TMatchResultSet{mrMatch});
+    EXPECT_TRUE(rooted.compare() == TMatchResultSet{mrMatch});
     EXPECT_EQ(rooted.fileRes(), frIsFileAndExist);
     EXPECT_TRUE(rooted.isFile());
     EXPECT_EQ(rooted.path(), dir);
 
     TMatchName folder(QStringLiteral("pasta"), QStringLiteral("pas*"), dir);
     folder.setIgnorePathDelimiter(true);
-    EXPECT_TRUE(folder.Compare() == TMatchResultSet{mrMatch});
+    EXPECT_TRUE(folder.compare() == TMatchResultSet{mrMatch});
     EXPECT_EQ(folder.fileRes(), frIsFolder);
 }
 
@@ -139,25 +139,25 @@ TEST(MaskMatcher, AgreesWithMatchNameOnBareNames) {
         for (const char *n : names) {
             const QString name = QString::fromUtf8(n);
             const bool expected =
-                TMatchName(name, QString::fromUtf8(m)).Compare().contains(mrMatch);
-            EXPECT_EQ(matcher.Matches(name), expected) << n << " ~ " << m;
-            EXPECT_EQ(matcher.MatchesBytes(n, std::strlen(n)), expected) << n << " ~ " << m;
+                TMatchName(name, QString::fromUtf8(m)).compare().contains(mrMatch);
+            EXPECT_EQ(matcher.matches(name), expected) << n << " ~ " << m;
+            EXPECT_EQ(matcher.matchesBytes(n, std::strlen(n)), expected) << n << " ~ " << m;
         }
     }
 }
 
 TEST(MaskMatcher, ExtensionKeyOnlyForPlainExtensionMasks) {
-    EXPECT_EQ(TMaskMatcher(QStringLiteral("*.mp3")).ExtKey(), ".MP3");
-    EXPECT_EQ(TMaskMatcher(QStringLiteral("*.")).ExtKey(), ".");
-    EXPECT_EQ(TMaskMatcher(QStringLiteral("*.tar.gz")).ExtKey(), "");
-    EXPECT_EQ(TMaskMatcher(QStringLiteral("a*.mp3")).ExtKey(), "");
-    EXPECT_EQ(TMaskMatcher(QStringLiteral("*.*")).ExtKey(), "");
-    EXPECT_EQ(TMaskMatcher(QStringLiteral("*.m?3")).ExtKey(), "");
+    EXPECT_EQ(TMaskMatcher(QStringLiteral("*.mp3")).extKey(), ".MP3");
+    EXPECT_EQ(TMaskMatcher(QStringLiteral("*.")).extKey(), ".");
+    EXPECT_EQ(TMaskMatcher(QStringLiteral("*.tar.gz")).extKey(), "");
+    EXPECT_EQ(TMaskMatcher(QStringLiteral("a*.mp3")).extKey(), "");
+    EXPECT_EQ(TMaskMatcher(QStringLiteral("*.*")).extKey(), "");
+    EXPECT_EQ(TMaskMatcher(QStringLiteral("*.m?3")).extKey(), "");
 
     std::string key;
-    FoldedExtKey("a.b.Mp3", 7, key);
+    foldedExtKey("a.b.Mp3", 7, key);
     EXPECT_EQ(key, ".MP3");
-    FoldedExtKey("semponto", 8, key);
+    foldedExtKey("semponto", 8, key);
     EXPECT_EQ(key, "");
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 class ScramblerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ClearPendingLog(); }
-    void TearDown() override { ClearPendingLog(); }
+    void SetUp() override { clearPendingLog(); }
+    void TearDown() override { clearPendingLog(); }
 };
 
 TEST_F(ScramblerTest, RoundTripsUnderEveryKindOfPassphrase) {
@@ -23,38 +23,38 @@ TEST_F(ScramblerTest, RoundTripsUnderEveryKindOfPassphrase) {
     // some of the random first values and key positions meet it.
     const QString highs(600, QChar(255));
     const QString texts[] = {"abc", "a", "Senha com acentuação: çãõ é ü!", everyCode, highs};
-    const QString passphrases[] = {"", AppPassphrase(), "outra", QString(300, QChar(0xFF))};
+    const QString passphrases[] = {"", appPassphrase(), "outra", QString(300, QChar(0xFF))};
     for (const QString &p : passphrases)
         for (const QString &t : texts)
             for (int round = 0; round < 20; ++round) {
-                const QString scrambled = Scramble("C", t, p);
+                const QString scrambled = scramble("C", t, p);
                 ASSERT_EQ(scrambled.size(), (t.size() + 1) * 2);
                 ASSERT_TRUE(QRegularExpression("^[0-9A-F]*$").match(scrambled).hasMatch());
-                ASSERT_EQ(Scramble("D", scrambled, p), t) << t.left(20).toStdString();
-                ASSERT_EQ(Scramble("d", scrambled.toLower(), p), t) << "mode and digits any case";
+                ASSERT_EQ(scramble("D", scrambled, p), t) << t.left(20).toStdString();
+                ASSERT_EQ(scramble("d", scrambled.toLower(), p), t) << "mode and digits any case";
             }
-    EXPECT_TRUE(PendingLogLines().isEmpty());
+    EXPECT_TRUE(pendingLogLines().isEmpty());
 }
 
 TEST_F(ScramblerTest, FirstPairIsRandomAndTheKeyMatters) {
     QSet<QString> firstPairs;
     for (int i = 0; i < 64; ++i)
-        firstPairs.insert(Scramble("c", "abc", "p").left(2));
+        firstPairs.insert(scramble("c", "abc", "p").left(2));
     EXPECT_GT(firstPairs.size(), 8) << "the first pair is drawn afresh at every call";
 
     // The first 16 characters meet only the built-in prefix; the passphrase counts after them.
     const QString text = "um segredo bem mais longo que o prefixo";
-    const QString scrambled = Scramble("C", text, "chave");
-    EXPECT_NE(Scramble("D", scrambled, "outra chave"), text);
-    EXPECT_EQ(Scramble("D", scrambled, "chave"), text);
+    const QString scrambled = scramble("C", text, "chave");
+    EXPECT_NE(scramble("D", scrambled, "outra chave"), text);
+    EXPECT_EQ(scramble("D", scrambled, "chave"), text);
 }
 
 TEST_F(ScramblerTest, OtherModesAndEmptyTextGiveEmptyText) {
-    EXPECT_EQ(Scramble("X", "abc", "p"), "");
-    EXPECT_EQ(Scramble("", "abc", "p"), "");
-    EXPECT_EQ(Scramble("C", "", "p"), "");
-    EXPECT_EQ(Scramble("D", "", "p"), "");
-    EXPECT_TRUE(PendingLogLines().isEmpty()) << "not errors, just nothing to do";
+    EXPECT_EQ(scramble("X", "abc", "p"), "");
+    EXPECT_EQ(scramble("", "abc", "p"), "");
+    EXPECT_EQ(scramble("C", "", "p"), "");
+    EXPECT_EQ(scramble("D", "", "p"), "");
+    EXPECT_TRUE(pendingLogLines().isEmpty()) << "not errors, just nothing to do";
 }
 
 TEST_F(ScramblerTest, RefusesWhatWouldNotComeBackTheSame) {
@@ -69,9 +69,9 @@ TEST_F(ScramblerTest, RefusesWhatWouldNotComeBackTheSame) {
         {"D", "0A1G", "p", "Util - Scramble - Restaurando : "},
     };
     for (const Case &c : cases) {
-        ClearPendingLog();
-        EXPECT_EQ(Scramble(c.mode, c.text, c.passphrase), "") << c.text.toStdString();
-        const QStringList logged = PendingLogLines();
+        clearPendingLog();
+        EXPECT_EQ(scramble(c.mode, c.text, c.passphrase), "") << c.text.toStdString();
+        const QStringList logged = pendingLogLines();
         ASSERT_EQ(logged.size(), 1) << c.text.toStdString();
         EXPECT_TRUE(logged.first().startsWith(c.logged)) << logged.first().toStdString();
     }

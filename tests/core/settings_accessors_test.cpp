@@ -36,34 +36,34 @@ TEST(SettingsAccessors, TypedAccessorTable) {
     };
     for (const AccessorCase &c : cases) {
         const TIniKey key("k", c.value, c.type);
-        SCOPED_TRACE(QStringLiteral("%1 '%2'").arg(TypeWord(c.type), c.value.toText()).toStdString());
-        EXPECT_EQ(key.AsInt(), c.asInt);
-        EXPECT_EQ(key.AsBool(), c.asBool);
-        EXPECT_DOUBLE_EQ(key.AsFloat(), c.asFloat);
-        EXPECT_EQ(key.AsString(), QString::fromUtf8(c.asString));
+        SCOPED_TRACE(QStringLiteral("%1 '%2'").arg(typeWord(c.type), c.value.toText()).toStdString());
+        EXPECT_EQ(key.asInt(), c.asInt);
+        EXPECT_EQ(key.asBool(), c.asBool);
+        EXPECT_DOUBLE_EQ(key.asFloat(), c.asFloat);
+        EXPECT_EQ(key.asString(), QString::fromUtf8(c.asString));
     }
 }
 
 TEST(SettingsAccessors, GetValueAndTypeWords) {
-    EXPECT_EQ(TIniKey("k", 7, ktInt).GetValue(), TKeyValue(7));
-    EXPECT_EQ(TIniKey("k", QStringList{"a"}, ktMult).GetValue(), TKeyValue("Vazio"));
-    EXPECT_EQ(TIniKey("k", 7, ktUnknow).GetValue(), TKeyValue("Vazio"));
+    EXPECT_EQ(TIniKey("k", 7, ktInt).getValue(), TKeyValue(7));
+    EXPECT_EQ(TIniKey("k", QStringList{"a"}, ktMult).getValue(), TKeyValue("Vazio"));
+    EXPECT_EQ(TIniKey("k", 7, ktUnknow).getValue(), TKeyValue("Vazio"));
     const TKeyType types[] = {ktInt, ktString, ktBool, ktFloat, ktMult};
     for (TKeyType t : types)
-        EXPECT_EQ(TypeOfWord(TypeWord(t).toUpper()), t);
-    EXPECT_EQ(TypeOfWord(u"Desconhecido"), ktUnknow);
-    EXPECT_EQ(TypeWord(ktUnknow), "Desconhecido");
+        EXPECT_EQ(typeOfWord(typeWord(t).toUpper()), t);
+    EXPECT_EQ(typeOfWord(u"Desconhecido"), ktUnknow);
+    EXPECT_EQ(typeWord(ktUnknow), "Desconhecido");
 }
 
 TEST(SettingsAccessors, FloatsUseTheLocaleAndFifteenDigits) {
-    EXPECT_EQ(FloatText(0.1 + 0.2), "0,3");
-    EXPECT_EQ(FloatText(1.0 / 3.0), "0,333333333333333");
-    EXPECT_EQ(FloatText(1234567.5), "1234567,5");
-    EXPECT_EQ(FloatText(-2), "-2");
-    EXPECT_DOUBLE_EQ(ParseFloatText(u" 1,5 "), 1.5);
-    EXPECT_DOUBLE_EQ(ParseFloatText(u"1.5"), 1.5);
-    EXPECT_THROW(ParseFloatText(u"1,5x"), std::exception);
-    EXPECT_THROW(ParseFloatText(u""), std::exception);
+    EXPECT_EQ(floatText(0.1 + 0.2), "0,3");
+    EXPECT_EQ(floatText(1.0 / 3.0), "0,333333333333333");
+    EXPECT_EQ(floatText(1234567.5), "1234567,5");
+    EXPECT_EQ(floatText(-2), "-2");
+    EXPECT_DOUBLE_EQ(parseFloatText(u" 1,5 "), 1.5);
+    EXPECT_DOUBLE_EQ(parseFloatText(u"1.5"), 1.5);
+    EXPECT_THROW(parseFloatText(u"1,5x"), std::exception);
+    EXPECT_THROW(parseFloatText(u""), std::exception);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ using namespace norva::test;
 
 namespace {
 
-QByteArray ReadHead(const QString &file) {
+QByteArray readHead(const QString &file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.read(64) : QByteArray();
 }
@@ -29,8 +29,8 @@ QByteArray ReadHead(const QString &file) {
 const QString kName = QStringLiteral("Doc");
 const QString kExt = QStringLiteral(".iniEx");
 
-void WriteOneKey(TIniManager &doc) {
-    doc.WriteKey(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("novo"), ktString,
+void writeOneKey(TIniManager &doc) {
+    doc.writeKey(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("novo"), ktString,
                   kNoneName);
 }
 
@@ -44,7 +44,7 @@ TEST(SettingsFile, UnreadableFileIsNeverWrittenAndSaidOnce) {
     } cases[] = {
         {"folder",
          [](const QString &f) {
-             return QDir().mkpath(f) && WriteFile(f + QStringLiteral("/dentro.txt"), "x");
+             return QDir().mkpath(f) && writeFile(f + QStringLiteral("/dentro.txt"), "x");
          },
          QStringLiteral("não é um arquivo")},
         {"over the size limit",
@@ -58,23 +58,23 @@ TEST(SettingsFile, UnreadableFileIsNeverWrittenAndSaidOnce) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString folder = NewTestDir(QStringLiteral("ilegivel"));
+        const QString folder = newTestDir(QStringLiteral("ilegivel"));
         const QString file = folder + u'/' + kName + kExt;
         ASSERT_TRUE(c.make(file));
         struct stat before {};
         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
-        const QByteArray head = QFileInfo(file).isFile() ? ReadHead(file) : QByteArray();
+        const QByteArray head = QFileInfo(file).isFile() ? readHead(file) : QByteArray();
 
         AlertCatcher catcher;
         TIniManager doc(folder, kName, kExt);
         EXPECT_EQ(doc.loadState(), lsUnreadable);
         EXPECT_EQ(doc.secCount(), 0) << "the program runs on defaults";
-        EXPECT_FALSE(doc.MayWrite());
-        WriteOneKey(doc);
-        EXPECT_FALSE(doc.Save(QStringLiteral("d")));
-        EXPECT_FALSE(doc.Backup(QStringLiteral("d")));
+        EXPECT_FALSE(doc.mayWrite());
+        writeOneKey(doc);
+        EXPECT_FALSE(doc.save(QStringLiteral("d")));
+        EXPECT_FALSE(doc.backup(QStringLiteral("d")));
         TIniManager again(folder, kName, kExt);
-        EXPECT_FALSE(again.Save(QStringLiteral("d")));
+        EXPECT_FALSE(again.save(QStringLiteral("d")));
 
         struct stat after {};
         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
@@ -82,7 +82,7 @@ TEST(SettingsFile, UnreadableFileIsNeverWrittenAndSaidOnce) {
         EXPECT_EQ(after.st_size, before.st_size);
         EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
         if (!head.isEmpty()) {
-            EXPECT_EQ(ReadHead(file), head);
+            EXPECT_EQ(readHead(file), head);
         }
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   QStringList({kName + kExt}));
@@ -114,9 +114,9 @@ TEST(SettingsFile, DamagedFileIsKeptAsideWithAnAlertAndAFreshDocumentWritten) {
     const QRegularExpression asideName(QStringLiteral("^Doc\\.iniEx\\.danificado-\\d{8}-\\d{6}$"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString folder = NewTestDir(QStringLiteral("danificado"));
+        const QString folder = newTestDir(QStringLiteral("danificado"));
         const QString file = folder + u'/' + kName + kExt;
-        ASSERT_TRUE(WriteFile(file, c.bytes));
+        ASSERT_TRUE(writeFile(file, c.bytes));
 
         AlertCatcher catcher;
         TIniManager doc(folder, kName, kExt);
@@ -125,46 +125,46 @@ TEST(SettingsFile, DamagedFileIsKeptAsideWithAnAlertAndAFreshDocumentWritten) {
         const QFileInfo aside(doc.keptAsideAs());
         EXPECT_TRUE(asideName.match(aside.fileName()).hasMatch()) << aside.fileName().toStdString();
         EXPECT_EQ(aside.absolutePath(), QFileInfo(folder).absoluteFilePath());
-        EXPECT_EQ(ReadFile(aside.filePath()), c.bytes) << "kept byte for byte";
+        EXPECT_EQ(readFile(aside.filePath()), c.bytes) << "kept byte for byte";
         EXPECT_FALSE(QFile::exists(file));
         EXPECT_EQ(catcher.alerts(),
                   QStringList({QStringLiteral("O arquivo Doc.iniEx estava danificado e foi "
                                               "guardado como %1. Valores padrão foram usados.")
                                    .arg(aside.fileName())}));
 
-        WriteOneKey(doc);
-        ASSERT_TRUE(doc.Save(QStringLiteral("d")));
+        writeOneKey(doc);
+        ASSERT_TRUE(doc.save(QStringLiteral("d")));
         TIniManager fresh(folder, kName, kExt);
         EXPECT_EQ(fresh.loadState(), lsRead);
-        EXPECT_EQ(fresh.ReadKey(u"S", u"k", kNoneName, QString(), ktString).AsString(),
+        EXPECT_EQ(fresh.readKey(u"S", u"k", kNoneName, QString(), ktString).asString(),
                   QStringLiteral("novo"));
-        EXPECT_EQ(ReadFile(aside.filePath()), c.bytes);
+        EXPECT_EQ(readFile(aside.filePath()), c.bytes);
         EXPECT_EQ(catcher.alerts().size(), 1);
     }
 }
 
 TEST(SettingsFile, ALookingToolLeavesADamagedFileAndNeverSavesOverIt) {
-    const QString folder = NewTestDir(QStringLiteral("deixar"));
+    const QString folder = newTestDir(QStringLiteral("deixar"));
     const QString file = folder + u'/' + kName + kExt;
-    ASSERT_TRUE(WriteFile(file, "lixo"));
+    ASSERT_TRUE(writeFile(file, "lixo"));
     TIniManager doc(folder, kName, kExt, TDamagedFile::Leave);
     EXPECT_EQ(doc.loadState(), lsDamaged);
     EXPECT_TRUE(doc.keptAsideAs().isEmpty());
-    WriteOneKey(doc);
-    EXPECT_FALSE(doc.Save(QStringLiteral("d")));
-    EXPECT_EQ(ReadFile(file), "lixo");
+    writeOneKey(doc);
+    EXPECT_FALSE(doc.save(QStringLiteral("d")));
+    EXPECT_EQ(readFile(file), "lixo");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"Doc.iniEx"}));
 }
 
 TEST(SettingsFile, MissingAndEmptyDocumentsAreNormal) {
-    const QString folder = NewTestDir(QStringLiteral("normal"));
+    const QString folder = newTestDir(QStringLiteral("normal"));
     AlertCatcher catcher;
     TIniManager missing(folder, kName, kExt);
     EXPECT_EQ(missing.loadState(), lsMissing);
-    ASSERT_TRUE(missing.Save(QStringLiteral("d"))); // a document with no sections
+    ASSERT_TRUE(missing.save(QStringLiteral("d"))); // a document with no sections
     TIniManager empty(folder, kName, kExt);
     EXPECT_EQ(empty.loadState(), lsRead) << "a saved empty document is no damage";
-    EXPECT_TRUE(empty.Save(QStringLiteral("d")));
+    EXPECT_TRUE(empty.save(QStringLiteral("d")));
     EXPECT_TRUE(catcher.alerts().isEmpty());
 }
 
@@ -180,26 +180,26 @@ TEST(SettingsFile, MixedEncodingReadsUtf8NamesRightAndIsSavedAsUtf8) {
         "    <Key Nome=\"KillBy\" Tipo=\"String\">\r\n      Processo\r\n    </key>\r\n"
         "  </Header>\r\n</Section>\r\n</Manager>\r\n";
     ASSERT_FALSE(bytes.isValidUtf8());
-    const QString folder = NewTestDir(QStringLiteral("misto"));
-    ASSERT_TRUE(WriteFile(folder + QStringLiteral("/ProcessToKill.iniEx"), bytes));
+    const QString folder = newTestDir(QStringLiteral("misto"));
+    ASSERT_TRUE(writeFile(folder + QStringLiteral("/ProcessToKill.iniEx"), bytes));
 
     TIniManager doc(folder, QStringLiteral("ProcessToKill"), kExt);
     EXPECT_EQ(doc.loadState(), lsRead);
-    ASSERT_TRUE(doc.GetSection(u"Matar processos"));
-    doc.section()->GetHeaderList();
+    ASSERT_TRUE(doc.getSection(u"Matar processos"));
+    doc.section()->getHeaderList();
     const QString utf8Title = QStringLiteral("Configurações – Ação");
     const QString ansiTitle = QStringLiteral("Café “quente”");
     EXPECT_EQ(doc.section()->headerList(), QStringList({utf8Title, ansiTitle}));
     EXPECT_EQ(doc.encoding(), TTextEncoding::Utf8);
 
-    ASSERT_TRUE(doc.Save(QStringLiteral("To Kill")));
-    const QByteArray saved = ReadFile(folder + QStringLiteral("/ProcessToKill.iniEx"));
+    ASSERT_TRUE(doc.save(QStringLiteral("To Kill")));
+    const QByteArray saved = readFile(folder + QStringLiteral("/ProcessToKill.iniEx"));
     EXPECT_TRUE(saved.isValidUtf8());
     EXPECT_TRUE(saved.contains(utf8Title.toUtf8()));
     EXPECT_TRUE(saved.contains(ansiTitle.toUtf8()));
     TIniManager again(folder, QStringLiteral("ProcessToKill"), kExt);
-    ASSERT_TRUE(again.GetSection(u"Matar processos"));
-    again.section()->GetHeaderList();
+    ASSERT_TRUE(again.getSection(u"Matar processos"));
+    again.section()->getHeaderList();
     EXPECT_EQ(again.section()->headerList(), QStringList({utf8Title, ansiTitle}));
 }
 

@@ -37,8 +37,8 @@ QString dump(TIniManager &doc) {
         auto keys = [&out](auto *owner, int count) {
             for (int k = 0; k < count; ++k) {
                 const TIniKey *key = owner->keyAt(k);
-                out += " K[" + key->nome() + "]" + TypeWord(key->type()) + "=";
-                out += key->type() == ktMult ? key->valueMult().join("|") : key->AsString();
+                out += " K[" + key->nome() + "]" + typeWord(key->type()) + "=";
+                out += key->type() == ktMult ? key->valueMult().join("|") : key->asString();
                 out += "\n";
             }
         };
@@ -73,7 +73,7 @@ TKeyValue randomValue(QRandomGenerator &rng, TKeyType type) {
 }
 
 TEST(SettingsRoundTrip, GeneratedDocumentsSurviveSaveAndLoad) {
-    const QString dir = NewTestDir("roundtrip");
+    const QString dir = newTestDir("roundtrip");
     for (quint32 seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE(seed);
         QRandomGenerator rng(seed);
@@ -97,31 +97,31 @@ TEST(SettingsRoundTrip, GeneratedDocumentsSurviveSaveAndLoad) {
                     for (int i = int(rng.bounded(5)); i > 0; --i)
                         items << (rng.bounded(2) ? kAwkward[int(rng.bounded(kAwkward.size()))]
                                                  : QStringLiteral("<a href=\"x\">%1</a>").arg(i));
-                    doc.WriteMult(section, key, items, header);
+                    doc.writeMult(section, key, items, header);
                 } else {
-                    doc.WriteKey(section, key, randomValue(rng, type), type, header);
+                    doc.writeKey(section, key, randomValue(rng, type), type, header);
                 }
             }
         }
-        ASSERT_TRUE(doc.Save("Gerado \"com aspas\""));
+        ASSERT_TRUE(doc.save("Gerado \"com aspas\""));
         TIniManager loaded(dir, QStringLiteral("doc%1").arg(seed), ".iniEx");
         EXPECT_TRUE(loaded.skipped().isEmpty());
         EXPECT_EQ(loaded.desc(), "Gerado \"com aspas\"");
         EXPECT_EQ(dump(loaded), dump(doc));
-        EXPECT_EQ(Render(loaded), Render(doc, "Gerado \"com aspas\""));
+        EXPECT_EQ(render(loaded), render(doc, "Gerado \"com aspas\""));
     }
 }
 
 TEST(SettingsRoundTrip, PlainTextIsWrittenWithoutEscapes) {
-    auto d = ParseText(CrLf({"", "<Manager Norva Tools Desc=\"a & b = c\">", "<Section Nome=\"x=y & z\">",
+    auto d = parseText(crLf({"", "<Manager Norva Tools Desc=\"a & b = c\">", "<Section Nome=\"x=y & z\">",
                              "    <Key Nome=\"Tom & Jerry\" Tipo=\"String\">", "      <b>negrito</b> &amp;",
                              "    </key>", "    <Key Nome=\"l\" Tipo=\"Mult\">", "<i>item</i> &lt;",
                              "x = y", "    </key>", "</Section>", "</Manager>"}));
-    const QString rendered = Render(*d);
+    const QString rendered = render(*d);
     EXPECT_FALSE(rendered.contains("Esc="));
-    EXPECT_EQ(d->ReadKey(u"x=y & z", u"Tom & Jerry", kNoneName, "", ktString).AsString(),
+    EXPECT_EQ(d->readKey(u"x=y & z", u"Tom & Jerry", kNoneName, "", ktString).asString(),
               "<b>negrito</b> &amp;");
-    EXPECT_EQ(d->ReadMult(u"x=y & z", u"l", kNoneName), QStringList({"<i>item</i> &lt;", "x = y"}));
+    EXPECT_EQ(d->readMult(u"x=y & z", u"l", kNoneName), QStringList({"<i>item</i> &lt;", "x = y"}));
 }
 
 TEST(SettingsRoundTrip, EscapeDecisionTable) {
@@ -142,10 +142,10 @@ TEST(SettingsRoundTrip, EscapeDecisionTable) {
     };
     for (const Case &c : cases) {
         const QString t = QString::fromUtf8(c.text);
-        EXPECT_EQ(NameNeedsEscape(t), c.name) << c.text;
-        EXPECT_EQ(ValueNeedsEscape(t), c.value) << c.text;
-        EXPECT_EQ(ItemNeedsEscape(t), c.item) << c.text;
-        EXPECT_EQ(UnescapedText(EscapedText(t)), t) << c.text;
+        EXPECT_EQ(nameNeedsEscape(t), c.name) << c.text;
+        EXPECT_EQ(valueNeedsEscape(t), c.value) << c.text;
+        EXPECT_EQ(itemNeedsEscape(t), c.item) << c.text;
+        EXPECT_EQ(unescapedText(escapedText(t)), t) << c.text;
     }
 }
 

@@ -9,14 +9,14 @@
 namespace norva::test {
 
 // Lines joined with CR LF after each, as the writer ends every line.
-inline QString CrLf(const QStringList &lines) { return JoinLinesCrLf(lines); }
+inline QString crLf(const QStringList &lines) { return joinLinesCrLf(lines); }
 
-inline std::unique_ptr<TIniManager> ParseText(const QString &text) {
-    return TIniManager::FromBytes(text.toUtf8());
+inline std::unique_ptr<TIniManager> parseText(const QString &text) {
+    return TIniManager::fromBytes(text.toUtf8());
 }
 
-inline QString Render(TIniManager &doc, const QString &desc = QStringLiteral("Teste")) {
-    doc.GetBody(desc, toNone, toNone);
+inline QString render(TIniManager &doc, const QString &desc = QStringLiteral("Teste")) {
+    doc.getBody(desc, toNone, toNone);
     return doc.text();
 }
 

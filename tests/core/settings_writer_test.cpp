@@ -17,45 +17,45 @@ using namespace norva::test;
 namespace {
 
 TEST(SettingsWriter, MainSettingsExampleIsByteExact) {
-    const QString dir = NewTestDir(QStringLiteral("golden"));
+    const QString dir = newTestDir(QStringLiteral("golden"));
     TIniManager doc(dir, QStringLiteral("AppPrinc"), QStringLiteral(".iniEx"));
     const QString h = QStringLiteral("Settings");
-    doc.WriteKey("ProgSet", "Ativo", true, ktBool, h);
-    doc.WriteKey("ProgSet", "SempreVisivel", false, ktBool, h);
-    doc.WriteKey("ProgSet", "IntervalAuto", false, ktBool, h);
-    doc.WriteKey("ProgSet", "Intervalo", 25, ktInt, h);
-    doc.WriteKey("ProgSet", "AskToKill", true, ktBool, h);
-    doc.WriteKey("ProgSet", "AskToKillG", true, ktBool, h);
-    doc.WriteKey("ProgSet", "TimeToKillG", 5, ktInt, h);
-    ASSERT_TRUE(doc.Save(QStringLiteral("Settings principal"), toNone, toNone));
+    doc.writeKey("ProgSet", "Ativo", true, ktBool, h);
+    doc.writeKey("ProgSet", "SempreVisivel", false, ktBool, h);
+    doc.writeKey("ProgSet", "IntervalAuto", false, ktBool, h);
+    doc.writeKey("ProgSet", "Intervalo", 25, ktInt, h);
+    doc.writeKey("ProgSet", "AskToKill", true, ktBool, h);
+    doc.writeKey("ProgSet", "AskToKillG", true, ktBool, h);
+    doc.writeKey("ProgSet", "TimeToKillG", 5, ktInt, h);
+    ASSERT_TRUE(doc.save(QStringLiteral("Settings principal"), toNone, toNone));
 
-    const QByteArray golden = ReadFile(TestDataDir() + "/AppPrinc.iniEx");
+    const QByteArray golden = readFile(testDataDir() + "/AppPrinc.iniEx");
     ASSERT_FALSE(golden.isEmpty());
-    EXPECT_EQ(ReadFile(dir + "/AppPrinc.iniEx"), golden);
+    EXPECT_EQ(readFile(dir + "/AppPrinc.iniEx"), golden);
 
     // Reading the golden file and saving it again changes nothing.
-    const QString copyDir = NewTestDir(QStringLiteral("golden-copy"));
-    ASSERT_TRUE(WriteFile(copyDir + "/AppPrinc.iniEx", golden));
+    const QString copyDir = newTestDir(QStringLiteral("golden-copy"));
+    ASSERT_TRUE(writeFile(copyDir + "/AppPrinc.iniEx", golden));
     TIniManager reread(copyDir, QStringLiteral("AppPrinc"), QStringLiteral(".iniEx"));
     EXPECT_EQ(reread.desc(), QStringLiteral("Settings principal"));
-    ASSERT_TRUE(reread.Save(QStringLiteral("outra descrição")));
-    EXPECT_EQ(ReadFile(copyDir + "/AppPrinc.iniEx"), golden);
+    ASSERT_TRUE(reread.save(QStringLiteral("outra descrição")));
+    EXPECT_EQ(readFile(copyDir + "/AppPrinc.iniEx"), golden);
 }
 
 TEST(SettingsWriter, FreshDocumentWritesThreeLines) {
     TIniManager doc(QString(), QStringList(), QStringLiteral("Vazio"), QStringLiteral(".iniEx"));
-    EXPECT_EQ(Render(doc, QStringLiteral("Nada")),
-              CrLf({"", "<Manager Norva Tools Desc=\"Nada\">", "</Manager>"}));
+    EXPECT_EQ(render(doc, QStringLiteral("Nada")),
+              crLf({"", "<Manager Norva Tools Desc=\"Nada\">", "</Manager>"}));
 }
 
 TEST(SettingsWriter, SectionLevelListAndEveryTypeWord) {
     TIniManager doc(QString(), QStringList(), QStringLiteral("x"), QStringLiteral(".iniEx"));
-    doc.WriteMult("Mensagens enviadas", "Arqs", {"  first item text ", "second item text", ""},
+    doc.writeMult("Mensagens enviadas", "Arqs", {"  first item text ", "second item text", ""},
                   kNoneName);
-    doc.WriteKey("S", "f", 1234567.25, ktFloat, kNoneName);
-    doc.WriteKey("S", "s", "  abc  ", ktString, kNoneName);
-    doc.WriteKey("S", "u", 7, ktUnknow, kNoneName);
-    EXPECT_EQ(Render(doc, "d"), CrLf({"",
+    doc.writeKey("S", "f", 1234567.25, ktFloat, kNoneName);
+    doc.writeKey("S", "s", "  abc  ", ktString, kNoneName);
+    doc.writeKey("S", "u", 7, ktUnknow, kNoneName);
+    EXPECT_EQ(render(doc, "d"), crLf({"",
                                       "<Manager Norva Tools Desc=\"d\">",
                                       "<Section Nome=\"Mensagens enviadas\">",
                                       "    <Key Nome=\"Arqs\" Tipo=\"Mult\">",
@@ -80,16 +80,16 @@ TEST(SettingsWriter, SectionLevelListAndEveryTypeWord) {
 
 TEST(SettingsWriter, DeletedItemsAreLeftOutAndSectionKeysPrecedeHeaders) {
     TIniManager doc(QString(), QStringList(), QStringLiteral("x"), QStringLiteral(".iniEx"));
-    doc.WriteKey("S", "inHeader", 1, ktInt, "H");
-    doc.WriteKey("S", "gone", 2, ktInt, "H");
-    doc.WriteKey("S", "top", 3, ktInt, kNoneName);
-    doc.WriteKey("S", "hidden", 4, ktInt, "H2");
-    doc.WriteKey("T", "k", 5, ktInt, kNoneName);
-    ASSERT_TRUE(doc.GetSection(u"s"));
-    doc.section()->DelKey(u"GONE", true, u"h");
-    doc.section()->DelHeader(u"h2", true);
-    doc.DelSection(u"t");
-    EXPECT_EQ(Render(doc, "d"), CrLf({"",
+    doc.writeKey("S", "inHeader", 1, ktInt, "H");
+    doc.writeKey("S", "gone", 2, ktInt, "H");
+    doc.writeKey("S", "top", 3, ktInt, kNoneName);
+    doc.writeKey("S", "hidden", 4, ktInt, "H2");
+    doc.writeKey("T", "k", 5, ktInt, kNoneName);
+    ASSERT_TRUE(doc.getSection(u"s"));
+    doc.section()->delKey(u"GONE", true, u"h");
+    doc.section()->delHeader(u"h2", true);
+    doc.delSection(u"t");
+    EXPECT_EQ(render(doc, "d"), crLf({"",
                                       "<Manager Norva Tools Desc=\"d\">",
                                       "<Section Nome=\"S\">",
                                       "    <Key Nome=\"top\" Tipo=\"Integer\">",
@@ -103,17 +103,17 @@ TEST(SettingsWriter, DeletedItemsAreLeftOutAndSectionKeysPrecedeHeaders) {
                                       "</Section>",
                                       "</Manager>"}));
     // Deleted keys are still found by lookups.
-    EXPECT_EQ(doc.ReadKey(u"S", u"gone", u"H", "0", ktInt).AsInt(), 2);
+    EXPECT_EQ(doc.readKey(u"S", u"gone", u"H", "0", ktInt).asInt(), 2);
 }
 
 TEST(SettingsWriter, SortedSectionAndHeaderOrders) {
     TIniManager doc(QString(), QStringList(), QStringLiteral("x"), QStringLiteral(".iniEx"));
     for (const char *s : {"beta", "Alfa", "gama"}) {
-        doc.WriteKey(s, "k", 1, ktInt, "b");
-        doc.WriteKey(s, "k", 1, ktInt, "A");
+        doc.writeKey(s, "k", 1, ktInt, "b");
+        doc.writeKey(s, "k", 1, ktInt, "A");
     }
     auto names = [&](TTagOrd sec, TTagOrd head) {
-        doc.GetBody("d", sec, head);
+        doc.getBody("d", sec, head);
         QStringList out;
         for (const QString &line : doc.body())
             if (line.contains("Nome=") && !line.contains("<Key"))
@@ -127,49 +127,49 @@ TEST(SettingsWriter, SortedSectionAndHeaderOrders) {
 }
 
 TEST(SettingsWriter, SaveToMissingFolderFailsAndKeepsTheDocument) {
-    const QString dir = NewTestDir(QStringLiteral("save")) + "/missing";
+    const QString dir = newTestDir(QStringLiteral("save")) + "/missing";
     TIniManager doc(dir, QStringLiteral("a"), QStringLiteral(".iniEx"));
-    doc.WriteKey("S", "k", 1, ktInt, kNoneName);
-    EXPECT_FALSE(doc.Save("d"));
-    EXPECT_EQ(doc.ReadKey(u"S", u"k", kNoneName, "0", ktInt).AsInt(), 1);
+    doc.writeKey("S", "k", 1, ktInt, kNoneName);
+    EXPECT_FALSE(doc.save("d"));
+    EXPECT_EQ(doc.readKey(u"S", u"k", kNoneName, "0", ktInt).asInt(), 1);
 }
 
 TEST(SettingsWriter, FailedSaveLeavesTheOldFileIntact) {
-    const QString dir = NewTestDir(QStringLiteral("atomic"));
+    const QString dir = newTestDir(QStringLiteral("atomic"));
     TIniManager doc(dir, QStringLiteral("a"), QStringLiteral(".iniEx"));
-    doc.WriteKey("S", "k", 1, ktInt, kNoneName);
-    ASSERT_TRUE(doc.Save("d"));
-    const QByteArray before = ReadFile(dir + "/a.iniEx");
+    doc.writeKey("S", "k", 1, ktInt, kNoneName);
+    ASSERT_TRUE(doc.save("d"));
+    const QByteArray before = readFile(dir + "/a.iniEx");
     // A disk that fills up mid-write: the file size limit makes the write fail even for root.
-    doc.WriteKey("S", "big", QString(20000, u'x'), ktString, kNoneName);
+    doc.writeKey("S", "big", QString(20000, u'x'), ktString, kNoneName);
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
     rlimit small = old;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = doc.Save("d");
+    const bool saved = doc.save("d");
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_FALSE(saved);
-    EXPECT_EQ(ReadFile(dir + "/a.iniEx"), before);
+    EXPECT_EQ(readFile(dir + "/a.iniEx"), before);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList({"a.iniEx"})) << "no temporary left";
-    EXPECT_TRUE(doc.ReadKey(u"S", u"big", kNoneName, "", ktString).AsString().size() == 20000);
+    EXPECT_TRUE(doc.readKey(u"S", u"big", kNoneName, "", ktString).asString().size() == 20000);
 }
 
 TEST(SettingsWriter, BackupIsDatedCopyBesideTheFile) {
-    const QString dir = NewTestDir(QStringLiteral("backup"));
+    const QString dir = newTestDir(QStringLiteral("backup"));
     TIniManager doc(dir, QStringLiteral("AppPrinc"), QStringLiteral(".iniEx"));
-    doc.WriteKey("S", "k", 1, ktInt, kNoneName);
-    ASSERT_TRUE(doc.Backup("d"));
-    const QString text = QString::fromUtf8(ReadFile(dir + "/AppPrinc.iniBKP"));
+    doc.writeKey("S", "k", 1, ktInt, kNoneName);
+    ASSERT_TRUE(doc.backup("d"));
+    const QString text = QString::fromUtf8(readFile(dir + "/AppPrinc.iniBKP"));
     const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-    EXPECT_EQ(text, date + "\r\n" + Render(doc, "d"));
+    EXPECT_EQ(text, date + "\r\n" + render(doc, "d"));
     EXPECT_FALSE(QFile::exists(dir + "/AppPrinc.iniEx"));
 }
 
 TEST(SettingsWriter, KeepsTheEncodingOfTheFileRead) {
-    const QString dir = NewTestDir(QStringLiteral("enc"));
-    const QString text = CrLf({"", "<Manager Norva Tools Desc=\"d\">", "<Section Nome=\"Ação\">",
+    const QString dir = newTestDir(QStringLiteral("enc"));
+    const QString text = crLf({"", "<Manager Norva Tools Desc=\"d\">", "<Section Nome=\"Ação\">",
                                "    <Key Nome=\"Café\" Tipo=\"String\">", "      pão", "    </key>",
                                "</Section>", "</Manager>"});
     struct Case {
@@ -179,25 +179,25 @@ TEST(SettingsWriter, KeepsTheEncodingOfTheFileRead) {
     };
     TTextEncoding e1252 = TTextEncoding::Windows1252, e16 = TTextEncoding::Utf16BE,
                   e8 = TTextEncoding::Utf8Bom;
-    const Case cases[] = {{"ansi", TTextEncoding::Windows1252, EncodeText(text, e1252)},
-                          {"utf16be", TTextEncoding::Utf16BE, EncodeText(text, e16)},
-                          {"utf8bom", TTextEncoding::Utf8Bom, EncodeText(text, e8)},
+    const Case cases[] = {{"ansi", TTextEncoding::Windows1252, encodeText(text, e1252)},
+                          {"utf16be", TTextEncoding::Utf16BE, encodeText(text, e16)},
+                          {"utf8bom", TTextEncoding::Utf8Bom, encodeText(text, e8)},
                           {"utf8", TTextEncoding::Utf8, text.toUtf8()}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(WriteFile(dir + "/" + c.name + ".iniEx", c.bytes));
+        ASSERT_TRUE(writeFile(dir + "/" + c.name + ".iniEx", c.bytes));
         TIniManager doc(dir, c.name, ".iniEx");
         EXPECT_EQ(doc.encoding(), c.encoding);
-        EXPECT_EQ(doc.ReadKey(u"ação", u"café", kNoneName, "", ktString).AsString(), "pão");
-        ASSERT_TRUE(doc.Save("d"));
-        EXPECT_EQ(ReadFile(dir + "/" + c.name + ".iniEx"), c.bytes);
+        EXPECT_EQ(doc.readKey(u"ação", u"café", kNoneName, "", ktString).asString(), "pão");
+        ASSERT_TRUE(doc.save("d"));
+        EXPECT_EQ(readFile(dir + "/" + c.name + ".iniEx"), c.bytes);
     }
     // A character the ANSI page lacks would be lost: such a file moves to UTF-8.
     TIniManager ansi(dir, "ansi", ".iniEx");
-    ansi.WriteKey("Ação", "Café", QStringLiteral("猫"), ktString, kNoneName);
-    ASSERT_TRUE(ansi.Save("d"));
+    ansi.writeKey("Ação", "Café", QStringLiteral("猫"), ktString, kNoneName);
+    ASSERT_TRUE(ansi.save("d"));
     TIniManager again(dir, "ansi", ".iniEx");
-    EXPECT_EQ(again.ReadKey(u"Ação", u"Café", kNoneName, "", ktString).AsString(), "猫");
+    EXPECT_EQ(again.readKey(u"Ação", u"Café", kNoneName, "", ktString).asString(), "猫");
 }
 
 } // namespace

@@ -17,12 +17,12 @@
 namespace {
 
 using norva::test::FakeSystemInfoSource;
-using norva::test::WriteFile;
+using norva::test::writeFile;
 
 TEST(SystemInfo, ProcessorFacts) {
     struct Case {
         const char *name;
-        QString cpuInfo;
+        QString cpuInfoText;
         QString machine;
         std::map<QString, qint64> cpuFreq;
         QString type, model, maker, bits, mhz, vendor;
@@ -149,10 +149,10 @@ TEST(SystemInfo, ProcessorFacts) {
     };
     for (const Case &c : cases) {
         FakeSystemInfoSource source;
-        source.cpuInfo = c.cpuInfo;
+        source.cpuInfoText = c.cpuInfoText;
         source.machine = c.machine;
         source.cpuFreq = c.cpuFreq;
-        const TSystemFacts facts = ReadSystemFacts(source);
+        const TSystemFacts facts = readSystemFacts(source);
         EXPECT_EQ(facts.PCType, c.type) << c.name;
         EXPECT_EQ(facts.PCName, c.model) << c.name;
         EXPECT_EQ(facts.Manufacturer, c.maker) << c.name;
@@ -164,7 +164,7 @@ TEST(SystemInfo, ProcessorFacts) {
 
 TEST(SystemInfo, OperatingSystemName) {
     struct Case {
-        QString osRelease, name;
+        QString osReleaseText, name;
     } cases[] = {
         {"NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n",
          "Debian GNU/Linux 12 (bookworm)"},
@@ -178,8 +178,8 @@ TEST(SystemInfo, OperatingSystemName) {
     };
     for (const Case &c : cases) {
         FakeSystemInfoSource source;
-        source.osRelease = c.osRelease;
-        EXPECT_EQ(ReadSystemFacts(source).WinName, c.name) << c.osRelease.toStdString();
+        source.osReleaseText = c.osReleaseText;
+        EXPECT_EQ(readSystemFacts(source).WinName, c.name) << c.osReleaseText.toStdString();
     }
 }
 
@@ -191,7 +191,7 @@ TEST(SystemInfo, IdentityVersionsAndFolders) {
     source.openGL = QStringLiteral("4.5 (Core Profile) Mesa 22.3.6");
     source.folders[sfCurrent] = QStringLiteral("/home/ana/projeto");
     source.folders[sfProfile] = QStringLiteral("/home/ana");
-    TSystemFacts facts = ReadSystemFacts(source);
+    TSystemFacts facts = readSystemFacts(source);
     EXPECT_EQ(facts.IDUser, "ana");
     EXPECT_EQ(facts.IDDomain, "estacao-7");
     EXPECT_EQ(facts.TimeRun, "1dia(s) 1h 1m 1s");
@@ -209,25 +209,25 @@ TEST(SystemInfo, IdentityVersionsAndFolders) {
     EXPECT_TRUE(facts.Folders.at(sfWindows).isEmpty());
 
     // A system that cannot tell: every fact says so rather than staying blank.
-    facts = ReadSystemFacts(FakeSystemInfoSource());
+    facts = readSystemFacts(FakeSystemInfoSource());
     for (const QString &unknown : {facts.IDUser, facts.IDDomain, facts.TimeRun})
         EXPECT_EQ(unknown, "Desconhecido");
     EXPECT_EQ(facts.OpenGL, "Versão do OpenGL Desconhecido");
 }
 
 TEST(SystemInfo, ReadsTheMachinesFiles) {
-    const QString root = norva::test::NewTestDir(QStringLiteral("sysroot"));
-    ASSERT_TRUE(WriteFile(root + "/proc/cpuinfo",
+    const QString root = norva::test::newTestDir(QStringLiteral("sysroot"));
+    ASSERT_TRUE(writeFile(root + "/proc/cpuinfo",
                           "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) "
                           "Core(TM) i7-1185G7 @ 3.00GHz\nflags\t\t: fpu lm\n"));
     ASSERT_TRUE(
-        WriteFile(root + "/sys/devices/system/cpu/cpu0/cpufreq/base_frequency", "3000000\n"));
-    ASSERT_TRUE(WriteFile(root + "/proc/uptime", "3725.42 7000.10\n"));
+        writeFile(root + "/sys/devices/system/cpu/cpu0/cpufreq/base_frequency", "3000000\n"));
+    ASSERT_TRUE(writeFile(root + "/proc/uptime", "3725.42 7000.10\n"));
     // No /etc/os-release: the one under /usr/lib is the fallback os-release names.
-    ASSERT_TRUE(WriteFile(root + "/usr/lib/os-release", "PRETTY_NAME=\"Arch Linux\"\n"));
+    ASSERT_TRUE(writeFile(root + "/usr/lib/os-release", "PRETTY_NAME=\"Arch Linux\"\n"));
 
-    auto source = MakeSystemInfoSource([] { return QStringLiteral("3.3 Mesa"); }, root);
-    const TSystemFacts facts = ReadSystemFacts(*source);
+    auto source = makeSystemInfoSource([] { return QStringLiteral("3.3 Mesa"); }, root);
+    const TSystemFacts facts = readSystemFacts(*source);
     EXPECT_EQ(facts.PCType, "Intel");
     EXPECT_EQ(facts.Frequencia, "3.000,0");
     EXPECT_EQ(facts.TimeRun, "1h 2m 5s");
@@ -236,15 +236,15 @@ TEST(SystemInfo, ReadsTheMachinesFiles) {
     EXPECT_FALSE(facts.IDUser.isEmpty());
     EXPECT_NE(facts.IDUser, "Desconhecido");
 
-    ASSERT_TRUE(WriteFile(root + "/etc/os-release", "PRETTY_NAME=\"Debian GNU/Linux 12\"\n"));
-    EXPECT_EQ(source->OsRelease(), "PRETTY_NAME=\"Debian GNU/Linux 12\"\n");
+    ASSERT_TRUE(writeFile(root + "/etc/os-release", "PRETTY_NAME=\"Debian GNU/Linux 12\"\n"));
+    EXPECT_EQ(source->osRelease(), "PRETTY_NAME=\"Debian GNU/Linux 12\"\n");
     // The folders of this test's own home, not the user's.
-    EXPECT_EQ(source->Folder(sfCurrent), QDir::currentPath());
-    EXPECT_EQ(source->Folder(sfProfile), QDir::homePath());
-    EXPECT_EQ(source->Folder(sfPersonal),
+    EXPECT_EQ(source->folder(sfCurrent), QDir::currentPath());
+    EXPECT_EQ(source->folder(sfProfile), QDir::homePath());
+    EXPECT_EQ(source->folder(sfPersonal),
               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    EXPECT_TRUE(source->Folder(sfRecent).isEmpty());
-    EXPECT_TRUE(MakeSystemInfoSource({}, root)->OpenGLVersion().isEmpty());
+    EXPECT_TRUE(source->folder(sfRecent).isEmpty());
+    EXPECT_TRUE(makeSystemInfoSource({}, root)->openGlVersion().isEmpty());
 }
 
 } // namespace

@@ -32,7 +32,7 @@ TEST(TextRoll, RollsPiecesAndStartsOver) {
         TRollRecorder rec;
         rec.bind(roll);
         for (int i = 0; i < c.calls; ++i)
-            roll.RollText();
+            roll.rollText();
         EXPECT_EQ(rec.pieces, c.pieces) << c.text.toStdString();
         for (const QString &piece : rec.pieces)
             EXPECT_FALSE(piece != "|" && piece.size() == 1 && c.text.size() > 1)
@@ -46,11 +46,11 @@ TEST(TextRoll, ChangingTheTextRestartsAtItsStart) {
     TTextRoll roll("abcdef");
     TRollRecorder rec;
     rec.bind(roll);
-    roll.RollText();
-    roll.RollText();
-    roll.RollChangeString("xyz");
+    roll.rollText();
+    roll.rollText();
+    roll.rollChangeString("xyz");
     EXPECT_EQ(roll.index(), 1);
-    roll.RollText();
+    roll.rollText();
     EXPECT_EQ(rec.pieces, QStringList({"abcdef", "bcdef", "xyz"}));
     EXPECT_EQ(rec.ends, 0);
 }

@@ -30,9 +30,9 @@ TEST(UtilFormat, FormatSize) {
         {std::numeric_limits<qint64>::max(), "8,00 EB"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FormatSize(c.bytes, kBr), c.text) << c.bytes;
-    EXPECT_EQ(FormatSize(1536, kUs), "1.50 KB");
-    EXPECT_EQ(FormatSize(1000, kUs), "1000.00 Bytes") << "no group separator";
+        EXPECT_EQ(formatSize(c.bytes, kBr), c.text) << c.bytes;
+    EXPECT_EQ(formatSize(1536, kUs), "1.50 KB");
+    EXPECT_EQ(formatSize(1000, kUs), "1000.00 Bytes") << "no group separator";
 }
 
 TEST(UtilFormat, SecondsToHMS) {
@@ -45,29 +45,29 @@ TEST(UtilFormat, SecondsToHMS) {
         {3600000, "1.000:00:00"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(SecondsToHMS(c.seconds, kBr), c.text) << c.seconds;
-    EXPECT_EQ(SecondsToHMS(3600000, kUs), "1,000:00:00");
+        EXPECT_EQ(secondsToHms(c.seconds, kBr), c.text) << c.seconds;
+    EXPECT_EQ(secondsToHms(3600000, kUs), "1,000:00:00");
 }
 
 TEST(UtilFormat, TimeToSeconds) {
-    EXPECT_EQ(TimeToSeconds("00:00:00", kBr), 0);
-    EXPECT_EQ(TimeToSeconds("00:01:03", kBr), 63);
-    EXPECT_EQ(TimeToSeconds("23:59:59", kBr), 86399);
-    EXPECT_EQ(TimeToSeconds("1:02", kBr), 3720);
+    EXPECT_EQ(timeToSeconds("00:00:00", kBr), 0);
+    EXPECT_EQ(timeToSeconds("00:01:03", kBr), 63);
+    EXPECT_EQ(timeToSeconds("23:59:59", kBr), 86399);
+    EXPECT_EQ(timeToSeconds("1:02", kBr), 3720);
 
-    ClearPendingLog();
+    clearPendingLog();
     for (const char *bad : {"", "abc", "24:00:00", "10:60:00", "1:2:3:4", "10"}) {
-        EXPECT_EQ(TimeToSeconds(QString::fromLatin1(bad), kBr), 0) << bad;
+        EXPECT_EQ(timeToSeconds(QString::fromLatin1(bad), kBr), 0) << bad;
     }
-    const QStringList logged = PendingLogLines();
+    const QStringList logged = pendingLogLines();
     ASSERT_FALSE(logged.isEmpty());
     EXPECT_TRUE(logged.last().startsWith("Util - TimeToSeconds - Lendo a hora : "))
         << logged.last().toStdString();
-    ClearPendingLog();
+    clearPendingLog();
 }
 
 TEST(UtilFormat, TimeToMilliseconds) {
-    EXPECT_EQ(TimeToMilliseconds(QDateTime(QDate(2020, 1, 1), QTime(1, 2, 3, 4))), 3723004);
+    EXPECT_EQ(timeToMilliseconds(QDateTime(QDate(2020, 1, 1), QTime(1, 2, 3, 4))), 3723004);
 }
 
 TEST(UtilFormat, DurationText) {
@@ -85,17 +85,17 @@ TEST(UtilFormat, DurationText) {
         {31536000 + 2 * 86400 + 7, "1ano(s) 2dia(s) 7s"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(DurationText(c.seconds), c.text) << c.seconds;
+        EXPECT_EQ(durationText(c.seconds), c.text) << c.seconds;
 }
 
 TEST(UtilFormat, FormatThousandsAndZeroPad) {
-    EXPECT_EQ(FormatThousands(false, 0), "0");
-    EXPECT_EQ(FormatThousands(false, 999), "999");
-    EXPECT_EQ(FormatThousands(false, 1000), "1.000");
-    EXPECT_EQ(FormatThousands(true, 1234567), "1.234.567,0");
-    EXPECT_EQ(FormatThousands(false, -123456), "-123.456");
-    EXPECT_EQ(ZeroPad(7, 2), "007");
-    EXPECT_EQ(ZeroPad(42, 0), "42");
+    EXPECT_EQ(formatThousands(false, 0), "0");
+    EXPECT_EQ(formatThousands(false, 999), "999");
+    EXPECT_EQ(formatThousands(false, 1000), "1.000");
+    EXPECT_EQ(formatThousands(true, 1234567), "1.234.567,0");
+    EXPECT_EQ(formatThousands(false, -123456), "-123.456");
+    EXPECT_EQ(zeroPad(7, 2), "007");
+    EXPECT_EQ(zeroPad(42, 0), "42");
 }
 
 } // namespace

@@ -28,18 +28,18 @@ TEST(UtilPaths, IncludeTrailing) {
         {"a;b", ";", true, "a;b;"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(IncludeTrailing(c.text, c.sep, c.add), c.expected)
+        EXPECT_EQ(includeTrailing(c.text, c.sep, c.add), c.expected)
             << c.text.toStdString() << " add=" << c.add;
     // Folder paths of this machine take the native separator by default.
-    EXPECT_EQ(IncludeTrailing("/tmp/x"), QStringLiteral("/tmp/x") + QDir::separator());
-    EXPECT_EQ(IncludeTrailing(IncludeTrailing("/tmp/x")), IncludeTrailing("/tmp/x"));
+    EXPECT_EQ(includeTrailing("/tmp/x"), QStringLiteral("/tmp/x") + QDir::separator());
+    EXPECT_EQ(includeTrailing(includeTrailing("/tmp/x")), includeTrailing("/tmp/x"));
 }
 
 TEST(UtilPaths, Fields) {
-    EXPECT_EQ(FieldCount("a;b;c", ";"), 3);
-    EXPECT_EQ(FieldCount("abc", ";"), 1);
-    EXPECT_EQ(FieldCount(";", ";"), 2);
-    EXPECT_EQ(FieldCount("", ";"), 0);
+    EXPECT_EQ(fieldCount("a;b;c", ";"), 3);
+    EXPECT_EQ(fieldCount("abc", ";"), 1);
+    EXPECT_EQ(fieldCount(";", ";"), 2);
+    EXPECT_EQ(fieldCount("", ";"), 0);
 
     struct Case {
         QString text;
@@ -51,15 +51,15 @@ TEST(UtilPaths, Fields) {
         {"abc", 1, "abc"},   {"abc", 2, "None"}, {"", 1, ""},          {" a ; b ", 2, " b "},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(GetField(c.text, c.index, ";"), c.field)
+        EXPECT_EQ(getField(c.text, c.index, ";"), c.field)
             << c.text.toStdString() << " #" << c.index;
 
-    EXPECT_EQ(GetFieldTrim(" a ; b ;", 2, ";"), "b");
-    EXPECT_EQ(GetFieldTrim("a;b;", 3, ";"), "None") << "the final separator goes first";
-    EXPECT_EQ(LastField("a;b;c", ";"), "c");
-    EXPECT_EQ(LastField("a;b;", ";"), "b");
-    EXPECT_EQ(LastField("abc", ";"), "abc");
-    EXPECT_EQ(LastField("", ";"), "");
+    EXPECT_EQ(getFieldTrim(" a ; b ;", 2, ";"), "b");
+    EXPECT_EQ(getFieldTrim("a;b;", 3, ";"), "None") << "the final separator goes first";
+    EXPECT_EQ(lastField("a;b;c", ";"), "c");
+    EXPECT_EQ(lastField("a;b;", ";"), "b");
+    EXPECT_EQ(lastField("abc", ";"), "abc");
+    EXPECT_EQ(lastField("", ";"), "");
 }
 
 TEST(UtilPaths, FileNameParts) {
@@ -75,20 +75,20 @@ TEST(UtilPaths, FileNameParts) {
         {"", "", ""},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(FileNameNoExt(c.path), c.noExt) << c.path.toStdString();
-        EXPECT_EQ(JoinNameParts(c.path), c.joined) << c.path.toStdString();
+        EXPECT_EQ(fileNameNoExt(c.path), c.noExt) << c.path.toStdString();
+        EXPECT_EQ(joinNameParts(c.path), c.joined) << c.path.toStdString();
     }
 }
 
 TEST(UtilPaths, UrlHost) {
-    EXPECT_EQ(UrlHost("https://www.exemplo.com.br/a/b?c=1"), "www.exemplo.com.br");
-    EXPECT_EQ(UrlHost("http://host"), "host");
-    EXPECT_EQ(UrlHost("ftp://"), "");
-    EXPECT_EQ(UrlHost("sem barras/aqui"), "sem barras/aqui");
+    EXPECT_EQ(urlHost("https://www.exemplo.com.br/a/b?c=1"), "www.exemplo.com.br");
+    EXPECT_EQ(urlHost("http://host"), "host");
+    EXPECT_EQ(urlHost("ftp://"), "");
+    EXPECT_EQ(urlHost("sem barras/aqui"), "sem barras/aqui");
 }
 
 TEST(UtilPaths, PathKindLooksAtTheDiskFirst) {
-    const QString dir = norva::test::NewTestDir("pathkind");
+    const QString dir = norva::test::newTestDir("pathkind");
     const QString file = dir + "/sem_extensao";
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -107,11 +107,11 @@ TEST(UtilPaths, PathKindLooksAtTheDiskFirst) {
         {"", "None"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(PathKind(c.path), c.kind) << c.path.toStdString();
+        EXPECT_EQ(pathKind(c.path), c.kind) << c.path.toStdString();
 }
 
 TEST(UtilPaths, FileDatesTextOfAFile) {
-    const QString dir = norva::test::NewTestDir("dates");
+    const QString dir = norva::test::newTestDir("dates");
     const QString file = dir + "/a.txt";
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -123,27 +123,27 @@ TEST(UtilPaths, FileDatesTextOfAFile) {
     ASSERT_TRUE(f.setFileTime(written.addDays(1), QFileDevice::FileAccessTime));
     f.close();
 
-    const QString text = FileDatesText(file, QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QString text = fileDatesText(file, QLocale(QLocale::Portuguese, QLocale::Brazil));
     const QRegularExpression shape(
         "^Criação\t \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d; Último acesso\t 10/03/2024 "
         "14:05:30; Última atualização\t 09/03/2024 14:05:30$");
     EXPECT_TRUE(shape.match(text).hasMatch()) << text.toStdString();
 
-    EXPECT_EQ(FileDatesText(dir), "None") << "a folder has no file dates";
-    EXPECT_EQ(FileDatesText(dir + "/falta.txt"), "None");
+    EXPECT_EQ(fileDatesText(dir), "None") << "a folder has no file dates";
+    EXPECT_EQ(fileDatesText(dir + "/falta.txt"), "None");
 }
 
 TEST(UtilPaths, ForceFolders) {
-    const QString dir = norva::test::NewTestDir("force");
-    EXPECT_TRUE(ForceFolders(dir + "/a/b/c"));
+    const QString dir = norva::test::newTestDir("force");
+    EXPECT_TRUE(forceFolders(dir + "/a/b/c"));
     EXPECT_TRUE(QFileInfo(dir + "/a/b/c").isDir());
-    EXPECT_TRUE(ForceFolders(dir + "/a/b/c")) << "existing folders are fine";
+    EXPECT_TRUE(forceFolders(dir + "/a/b/c")) << "existing folders are fine";
 
     QFile blocker(dir + "/arquivo");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_FALSE(ForceFolders(dir + "/arquivo/sub"));
-    EXPECT_FALSE(ForceFolders(""));
+    EXPECT_FALSE(forceFolders(dir + "/arquivo/sub"));
+    EXPECT_FALSE(forceFolders(""));
 }
 
 } // namespace

@@ -10,28 +10,28 @@ TEST(UtilText, ShortenMiddle) {
     QString hundred;
     for (int i = 0; i < 100; ++i)
         hundred += QChar('a' + i % 26);
-    const QString shortened = ShortenMiddle(hundred, 55);
+    const QString shortened = shortenMiddle(hundred, 55);
     EXPECT_EQ(shortened, hundred.left(23) + "... ..." + hundred.right(25));
     EXPECT_EQ(shortened.size(), 55);
 
-    EXPECT_EQ(ShortenMiddle("curto", 55), "curto");
-    EXPECT_EQ(ShortenMiddle(hundred, 100), hundred);
-    EXPECT_EQ(ShortenMiddle("0123456789", 9), "... ...89");
-    EXPECT_EQ(ShortenMiddle("0123456789", 12 - 1), "0123456789");
-    EXPECT_EQ(ShortenMiddle("0123456789abcdef", 12), "01... ...cdef");
-    EXPECT_EQ(ShortenMiddle("0123456789", 2), "... ...") << "a tiny limit keeps only the marks";
+    EXPECT_EQ(shortenMiddle("curto", 55), "curto");
+    EXPECT_EQ(shortenMiddle(hundred, 100), hundred);
+    EXPECT_EQ(shortenMiddle("0123456789", 9), "... ...89");
+    EXPECT_EQ(shortenMiddle("0123456789", 12 - 1), "0123456789");
+    EXPECT_EQ(shortenMiddle("0123456789abcdef", 12), "01... ...cdef");
+    EXPECT_EQ(shortenMiddle("0123456789", 2), "... ...") << "a tiny limit keeps only the marks";
 }
 
 TEST(UtilText, ReplaceAll) {
-    EXPECT_EQ(ReplaceAll("  ", " ", "a     b"), "a b") << "repeated until none is left";
-    EXPECT_EQ(ReplaceAll("x", "", "axbxc"), "abc");
-    EXPECT_EQ(ReplaceAll("a", "aa", "banana"), "baanaanaa") << "one pass when it would never end";
-    EXPECT_EQ(ReplaceAll("", "z", "abc"), "abc");
+    EXPECT_EQ(replaceAll("  ", " ", "a     b"), "a b") << "repeated until none is left";
+    EXPECT_EQ(replaceAll("x", "", "axbxc"), "abc");
+    EXPECT_EQ(replaceAll("a", "aa", "banana"), "baanaanaa") << "one pass when it would never end";
+    EXPECT_EQ(replaceAll("", "z", "abc"), "abc");
 }
 
 TEST(UtilText, UpperCaseLatin) {
-    EXPECT_EQ(UpperCaseLatin("ação é útil, ÿ ý"), "AÇÃO É ÚTIL, ÿ ý");
-    EXPECT_EQ(UpperCaseLatin("ABC 123 ["), "ABC 123 [");
+    EXPECT_EQ(upperCaseLatin("ação é útil, ÿ ý"), "AÇÃO É ÚTIL, ÿ ý");
+    EXPECT_EQ(upperCaseLatin("ABC 123 ["), "ABC 123 [");
 }
 
 TEST(UtilText, AttrValue) {
@@ -47,7 +47,7 @@ TEST(UtilText, AttrValue) {
         {"Nome=\"início\"", "NOME", "início"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(AttrValue(c.line, c.name), c.value) << c.line.toStdString();
+        EXPECT_EQ(attrValue(c.line, c.name), c.value) << c.line.toStdString();
 }
 
 TEST(UtilText, FindLineContaining) {
@@ -63,10 +63,10 @@ TEST(UtilText, FindLineContaining) {
         {"gama", 3, false, 2}, {"zeta", 0, true, -1},  {"alfa", 4, true, -1},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FindLineContaining(lines, c.text, c.start, c.forward), c.index)
+        EXPECT_EQ(findLineContaining(lines, c.text, c.start, c.forward), c.index)
             << c.text.toStdString() << " from " << c.start << (c.forward ? " fwd" : " back");
-    EXPECT_EQ(FindLineContaining({}, "a", 0, true), -1);
-    EXPECT_EQ(FindLineContaining({}, "a", 0, false), -1);
+    EXPECT_EQ(findLineContaining({}, "a", 0, true), -1);
+    EXPECT_EQ(findLineContaining({}, "a", 0, false), -1);
 }
 
 TEST(UtilText, Email) {
@@ -87,26 +87,26 @@ TEST(UtilText, Email) {
         {"joão@exemplo.com", true},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(IsValidEmail(c.text), c.valid) << c.text.toStdString();
-    EXPECT_TRUE(IsValidNameChars("a-b_c.9"));
-    EXPECT_FALSE(IsValidNameChars("a/b"));
+        EXPECT_EQ(isValidEmail(c.text), c.valid) << c.text.toStdString();
+    EXPECT_TRUE(isValidNameChars("a-b_c.9"));
+    EXPECT_FALSE(isValidNameChars("a/b"));
 }
 
 TEST(UtilText, NewGuidText) {
-    const QString a = NewGuidText();
+    const QString a = newGuidText();
     EXPECT_TRUE(QRegularExpression("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$")
                     .match(a)
                     .hasMatch())
         << a.toStdString();
-    EXPECT_NE(a, NewGuidText());
+    EXPECT_NE(a, newGuidText());
 }
 
 TEST(UtilText, IsMultiple) {
-    EXPECT_TRUE(IsMultiple(10, 5));
-    EXPECT_TRUE(IsMultiple(0, 3));
-    EXPECT_FALSE(IsMultiple(10, 4));
-    EXPECT_TRUE(IsMultiple(7.5, 2.5));
-    EXPECT_FALSE(IsMultiple(10, 0));
+    EXPECT_TRUE(isMultiple(10, 5));
+    EXPECT_TRUE(isMultiple(0, 3));
+    EXPECT_FALSE(isMultiple(10, 4));
+    EXPECT_TRUE(isMultiple(7.5, 2.5));
+    EXPECT_FALSE(isMultiple(10, 0));
 }
 
 } // namespace

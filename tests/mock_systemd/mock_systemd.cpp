@@ -5,7 +5,7 @@
 // Owns org.freedesktop.systemd1 on ADDRESS (never the real system bus) and prints "ready" once it
 // does. FILE holds one unit a line, fields separated by tabs:
 //   name  description  active state  main pid  flags
-// flags (comma separated): refuse-stop (StopUnit answers AccessDenied), fail-job (its jobs end
+// flags (comma separated): refuse-stop (stopUnit answers AccessDenied), fail-job (its jobs end
 // "failed"), hang-job (its jobs never end). A started unit's main pid is this program's own.
 
 #include <systemd/sd-bus.h>
@@ -56,7 +56,7 @@ struct TManager {
 
 TManager gManager;
 
-const char *SubStateOf(const std::string &active) {
+const char *subStateOf(const std::string &active) {
     if (active == "active") return "running";
     if (active == "activating") return "start";
     if (active == "deactivating") return "stop";
@@ -65,11 +65,11 @@ const char *SubStateOf(const std::string &active) {
     return "dead";
 }
 
-std::string JobPath(unsigned id) {
+std::string jobPath(unsigned id) {
     return "/org/freedesktop/systemd1/job/" + std::to_string(id);
 }
 
-bool LoadUnits(const char *file) {
+bool loadUnits(const char *file) {
     std::ifstream in(file);
     if (!in) return false;
     std::string line;
@@ -98,15 +98,15 @@ bool LoadUnits(const char *file) {
     return true;
 }
 
-int ListUnits(sd_bus_message *call, void *, sd_bus_error *) {
+int listUnits(sd_bus_message *call, void *, sd_bus_error *) {
     sd_bus_message *reply = nullptr;
     int r = sd_bus_message_new_method_return(call, &reply);
     if (r >= 0) r = sd_bus_message_open_container(reply, 'a', "(ssssssouso)");
     for (const auto &[name, u] : gManager.units) {
         if (r < 0) break;
-        const std::string job = u.jobId ? JobPath(u.jobId) : "/";
+        const std::string job = u.jobId ? jobPath(u.jobId) : "/";
         r = sd_bus_message_append(reply, "(ssssssouso)", name.c_str(), u.description.c_str(),
-                                  "loaded", u.activeState.c_str(), SubStateOf(u.activeState), "",
+                                  "loaded", u.activeState.c_str(), subStateOf(u.activeState), "",
                                   u.path.c_str(), u.jobId, u.jobType.c_str(), job.c_str());
     }
     if (r >= 0) r = sd_bus_message_close_container(reply);
@@ -115,17 +115,17 @@ int ListUnits(sd_bus_message *call, void *, sd_bus_error *) {
     return r;
 }
 
-int Subscribe(sd_bus_message *call, void *, sd_bus_error *) {
+int subscribe(sd_bus_message *call, void *, sd_bus_error *) {
     gManager.subscribers.insert(sd_bus_message_get_sender(call));
     return sd_bus_reply_method_return(call, "");
 }
 
-int Unsubscribe(sd_bus_message *call, void *, sd_bus_error *) {
+int unsubscribe(sd_bus_message *call, void *, sd_bus_error *) {
     gManager.subscribers.erase(sd_bus_message_get_sender(call));
     return sd_bus_reply_method_return(call, "");
 }
 
-int GetUnit(sd_bus_message *call, void *, sd_bus_error *error) {
+int getUnit(sd_bus_message *call, void *, sd_bus_error *error) {
     const char *name = nullptr;
     int r = sd_bus_message_read(call, "s", &name);
     if (r < 0) return r;
@@ -136,7 +136,7 @@ int GetUnit(sd_bus_message *call, void *, sd_bus_error *error) {
     return sd_bus_reply_method_return(call, "o", it->second.path.c_str());
 }
 
-int RunJob(sd_bus_message *call, sd_bus_error *error, bool start) {
+int runJob(sd_bus_message *call, sd_bus_error *error, bool start) {
     const char *name = nullptr, *mode = nullptr;
     int r = sd_bus_message_read(call, "ss", &name, &mode);
     if (r < 0) return r;
@@ -149,7 +149,7 @@ int RunJob(sd_bus_message *call, sd_bus_error *error, bool start) {
         return sd_bus_error_setf(error, "org.freedesktop.DBus.Error.AccessDenied",
                                  "Access denied to stop %s.", name);
     const unsigned id = gManager.nextJob++;
-    const std::string path = JobPath(id);
+    const std::string path = jobPath(id);
     if (u.hangJob) {
         u.activeState = start ? "activating" : "deactivating";
         u.jobId = id;
@@ -168,16 +168,16 @@ int RunJob(sd_bus_message *call, sd_bus_error *error, bool start) {
     return sd_bus_reply_method_return(call, "o", path.c_str());
 }
 
-int StartUnit(sd_bus_message *call, void *, sd_bus_error *error) {
-    return RunJob(call, error, true);
+int startUnit(sd_bus_message *call, void *, sd_bus_error *error) {
+    return runJob(call, error, true);
 }
 
-int StopUnit(sd_bus_message *call, void *, sd_bus_error *error) {
-    return RunJob(call, error, false);
+int stopUnit(sd_bus_message *call, void *, sd_bus_error *error) {
+    return runJob(call, error, false);
 }
 
 // Like the real manager, job ends are announced only while someone is subscribed.
-void AnnounceEndedJobs() {
+void announceEndedJobs() {
     for (const TJobEnd &j : gManager.ending)
         if (!gManager.subscribers.empty())
             sd_bus_emit_signal(gManager.bus, "/org/freedesktop/systemd1",
@@ -186,7 +186,7 @@ void AnnounceEndedJobs() {
     gManager.ending.clear();
 }
 
-int FindUnit(sd_bus *, const char *path, const char *, void *, void **found, sd_bus_error *) {
+int findUnit(sd_bus *, const char *path, const char *, void *, void **found, sd_bus_error *) {
     char *name = nullptr;
     if (sd_bus_path_decode(path, kUnitPrefix, &name) <= 0) return 0;
     const auto it = gManager.units.find(name);
@@ -196,59 +196,59 @@ int FindUnit(sd_bus *, const char *path, const char *, void *, void **found, sd_
     return 1;
 }
 
-int GetId(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply, void *unit,
+int getId(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply, void *unit,
           sd_bus_error *) {
     return sd_bus_message_append(reply, "s", static_cast<TUnit *>(unit)->name.c_str());
 }
 
-int GetDescription(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply,
+int getDescription(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply,
                    void *unit, sd_bus_error *) {
     return sd_bus_message_append(reply, "s", static_cast<TUnit *>(unit)->description.c_str());
 }
 
-int GetActiveState(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply,
+int getActiveState(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply,
                    void *unit, sd_bus_error *) {
     return sd_bus_message_append(reply, "s", static_cast<TUnit *>(unit)->activeState.c_str());
 }
 
-int GetSubState(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply,
+int getSubState(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply,
                 void *unit, sd_bus_error *) {
-    return sd_bus_message_append(reply, "s", SubStateOf(static_cast<TUnit *>(unit)->activeState));
+    return sd_bus_message_append(reply, "s", subStateOf(static_cast<TUnit *>(unit)->activeState));
 }
 
-int GetMainPid(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply,
+int getMainPid(sd_bus *, const char *, const char *, const char *, sd_bus_message *reply,
                void *unit, sd_bus_error *) {
     return sd_bus_message_append(reply, "u", static_cast<TUnit *>(unit)->mainPid);
 }
 
 const sd_bus_vtable kManagerVtable[] = {
     SD_BUS_VTABLE_START(0),
-    SD_BUS_METHOD("ListUnits", "", "a(ssssssouso)", ListUnits, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("Subscribe", "", "", Subscribe, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("Unsubscribe", "", "", Unsubscribe, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetUnit", "s", "o", GetUnit, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("StartUnit", "ss", "o", StartUnit, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("StopUnit", "ss", "o", StopUnit, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("ListUnits", "", "a(ssssssouso)", listUnits, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Subscribe", "", "", subscribe, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Unsubscribe", "", "", unsubscribe, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetUnit", "s", "o", getUnit, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("StartUnit", "ss", "o", startUnit, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("StopUnit", "ss", "o", stopUnit, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_SIGNAL("JobRemoved", "uoss", 0),
     SD_BUS_VTABLE_END,
 };
 
 const sd_bus_vtable kUnitVtable[] = {
     SD_BUS_VTABLE_START(0),
-    SD_BUS_PROPERTY("Id", "s", GetId, 0, SD_BUS_VTABLE_PROPERTY_CONST),
-    SD_BUS_PROPERTY("Description", "s", GetDescription, 0, SD_BUS_VTABLE_PROPERTY_CONST),
-    SD_BUS_PROPERTY("ActiveState", "s", GetActiveState, 0, 0),
-    SD_BUS_PROPERTY("SubState", "s", GetSubState, 0, 0),
+    SD_BUS_PROPERTY("Id", "s", getId, 0, SD_BUS_VTABLE_PROPERTY_CONST),
+    SD_BUS_PROPERTY("Description", "s", getDescription, 0, SD_BUS_VTABLE_PROPERTY_CONST),
+    SD_BUS_PROPERTY("ActiveState", "s", getActiveState, 0, 0),
+    SD_BUS_PROPERTY("SubState", "s", getSubState, 0, 0),
     SD_BUS_VTABLE_END,
 };
 
 const sd_bus_vtable kServiceVtable[] = {
     SD_BUS_VTABLE_START(0),
-    SD_BUS_PROPERTY("MainPID", "u", GetMainPid, 0, 0),
+    SD_BUS_PROPERTY("MainPID", "u", getMainPid, 0, 0),
     SD_BUS_VTABLE_END,
 };
 
-int Fail(const char *what, int err) {
+int fail(const char *what, int err) {
     std::fprintf(stderr, "mock_systemd: %s: %s\n", what, std::strerror(err < 0 ? -err : err));
     return 1;
 }
@@ -267,28 +267,28 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: mock_systemd --address ADDRESS --units FILE\n");
         return 2;
     }
-    if (!LoadUnits(unitsFile)) return Fail("cannot read the units", EINVAL);
+    if (!loadUnits(unitsFile)) return fail("cannot read the units", EINVAL);
 
     sd_bus *bus = nullptr;
     int r = sd_bus_new(&bus);
     if (r >= 0) r = sd_bus_set_address(bus, address);
     if (r >= 0) r = sd_bus_set_bus_client(bus, 1);
     if (r >= 0) r = sd_bus_start(bus);
-    if (r < 0) return Fail("cannot connect", r);
+    if (r < 0) return fail("cannot connect", r);
     gManager.bus = bus;
 
     r = sd_bus_add_object_vtable(bus, nullptr, "/org/freedesktop/systemd1",
                                  "org.freedesktop.systemd1.Manager", kManagerVtable, nullptr);
     if (r >= 0)
         r = sd_bus_add_fallback_vtable(bus, nullptr, kUnitPrefix, "org.freedesktop.systemd1.Unit",
-                                       kUnitVtable, FindUnit, nullptr);
+                                       kUnitVtable, findUnit, nullptr);
     if (r >= 0)
         r = sd_bus_add_fallback_vtable(bus, nullptr, kUnitPrefix,
-                                       "org.freedesktop.systemd1.Service", kServiceVtable, FindUnit,
+                                       "org.freedesktop.systemd1.Service", kServiceVtable, findUnit,
                                        nullptr);
-    if (r < 0) return Fail("cannot serve the objects", r);
+    if (r < 0) return fail("cannot serve the objects", r);
     r = sd_bus_request_name(bus, "org.freedesktop.systemd1", 0);
-    if (r < 0) return Fail("cannot own org.freedesktop.systemd1", r);
+    if (r < 0) return fail("cannot own org.freedesktop.systemd1", r);
     std::printf("ready\n");
     std::fflush(stdout);
 
@@ -297,7 +297,7 @@ int main(int argc, char **argv) {
         if (r < 0) break; // the bus went away
         if (r > 0) continue;
         if (!gManager.ending.empty()) {
-            AnnounceEndedJobs();
+            announceEndedJobs();
             continue;
         }
         r = sd_bus_wait(bus, UINT64_MAX);

@@ -17,7 +17,7 @@ namespace {
 
 using namespace norva::platform;
 using norva::test::FakeUser;
-using norva::test::WaitFor;
+using norva::test::waitFor;
 
 // One helper window process; ended by the test that started it.
 struct Helper : norva::test::HelperWindowProcess {
@@ -27,18 +27,18 @@ struct Helper : norva::test::HelperWindowProcess {
 
 class DesktopSystemTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TDesktopWindows> desktop = OpenDesktopWindows();
+    std::unique_ptr<TDesktopWindows> desktop = openDesktopWindows();
 
-    TWindowHandle Find(const std::string &title) {
-        return FindWindowTitled(desktop->TopLevelWindows(), title);
+    TWindowHandle find(const std::string &title) {
+        return findWindowTitled(desktop->topLevelWindows(), title);
     }
-    TWindowHandle Shown(const std::string &title) {
+    TWindowHandle shown(const std::string &title) {
         TWindowHandle w = kNoWindow;
-        WaitFor([&] { return (w = Find(title)) != kNoWindow; });
+        waitFor([&] { return (w = find(title)) != kNoWindow; });
         return w;
     }
-    std::optional<TDesktopWindow> Entry(TWindowHandle window) {
-        for (const TDesktopWindow &w : desktop->TopLevelWindows())
+    std::optional<TDesktopWindow> entry(TWindowHandle window) {
+        for (const TDesktopWindow &w : desktop->topLevelWindows())
             if (w.handle == window)
                 return w;
         return std::nullopt;
@@ -46,43 +46,43 @@ protected:
 };
 
 TEST_F(DesktopSystemTest, ListsHelperWindowsTopmostFirstWithTitleAndPid) {
-    ASSERT_TRUE(desktop->HasDisplay());
+    ASSERT_TRUE(desktop->hasDisplay());
     Helper first(QStringLiteral("Janela Lista Um"));
-    ASSERT_TRUE(first.Ready());
-    const TWindowHandle one = Shown("Janela Lista Um");
+    ASSERT_TRUE(first.ready());
+    const TWindowHandle one = shown("Janela Lista Um");
     ASSERT_NE(one, kNoWindow);
     Helper second(QStringLiteral("Janela Lista Dois ç"));
-    ASSERT_TRUE(second.Ready());
-    const TWindowHandle two = Shown("Janela Lista Dois ç");
+    ASSERT_TRUE(second.ready());
+    const TWindowHandle two = shown("Janela Lista Dois ç");
     ASSERT_NE(two, kNoWindow);
 
     // The newer window is on top of the older one.
-    ASSERT_TRUE(WaitFor([&] {
-        const auto table = desktop->TopLevelWindows();
+    ASSERT_TRUE(waitFor([&] {
+        const auto table = desktop->topLevelWindows();
         auto at = [&](TWindowHandle h) {
             return std::find_if(table.begin(), table.end(),
                                 [&](const TDesktopWindow &w) { return w.handle == h; });
         };
         return at(two) < at(one) && at(one) != table.end();
     }));
-    EXPECT_EQ(Entry(one)->pid, first.Pid());
-    EXPECT_EQ(Entry(two)->pid, second.Pid());
-    EXPECT_EQ(desktop->WindowTitle(two), "Janela Lista Dois ç");
-    EXPECT_EQ(desktop->WindowPid(one), first.Pid());
+    EXPECT_EQ(entry(one)->pid, first.pid());
+    EXPECT_EQ(entry(two)->pid, second.pid());
+    EXPECT_EQ(desktop->windowTitle(two), "Janela Lista Dois ç");
+    EXPECT_EQ(desktop->windowPid(one), first.pid());
 
-    EXPECT_EQ(FindWindowByTitle(*desktop, "JANELA LISTA UM"), one);
-    EXPECT_EQ(FindWindowByTitle(*desktop, "janela lista um", one), kNoWindow);
-    EXPECT_EQ(FindWindowContaining(*desktop, "lista dois"), two);
-    EXPECT_EQ(PidOfWindowTitle(*desktop, "Janela Lista Um"), first.Pid());
-    EXPECT_EQ(ProcessPathOfWindowTitle(*desktop, "Janela Lista Um"),
+    EXPECT_EQ(findWindowByTitle(*desktop, "JANELA LISTA UM"), one);
+    EXPECT_EQ(findWindowByTitle(*desktop, "janela lista um", one), kNoWindow);
+    EXPECT_EQ(findWindowContaining(*desktop, "lista dois"), two);
+    EXPECT_EQ(pidOfWindowTitle(*desktop, "Janela Lista Um"), first.pid());
+    EXPECT_EQ(processPathOfWindowTitle(*desktop, "Janela Lista Um"),
               QStringLiteral(X11_HELPER_WINDOW_EXE));
 }
 
 TEST_F(DesktopSystemTest, AWindowWithoutPidPropertyIsTracedToItsProcessByTheServer) {
-    ASSERT_TRUE(desktop->HasDisplay());
+    ASSERT_TRUE(desktop->hasDisplay());
     Helper old(QStringLiteral("Janela Sem Pid"), {QStringLiteral("--no-pid")});
-    ASSERT_TRUE(old.Ready());
-    const TWindowHandle window = Shown("Janela Sem Pid");
+    ASSERT_TRUE(old.ready());
+    const TWindowHandle window = shown("Janela Sem Pid");
     ASSERT_NE(window, kNoWindow);
     // The helper really left the property out: only the X server can answer.
     QProcess xprop;
@@ -91,9 +91,9 @@ TEST_F(DesktopSystemTest, AWindowWithoutPidPropertyIsTracedToItsProcessByTheServ
     ASSERT_TRUE(xprop.waitForFinished(5000));
     EXPECT_TRUE(xprop.readAllStandardOutput().contains("not found"));
 
-    EXPECT_EQ(Entry(window)->pid, old.Pid());
-    EXPECT_EQ(desktop->WindowPid(window), old.Pid());
-    EXPECT_EQ(ProcessPathOfWindowTitle(*desktop, "Janela Sem Pid"),
+    EXPECT_EQ(entry(window)->pid, old.pid());
+    EXPECT_EQ(desktop->windowPid(window), old.pid());
+    EXPECT_EQ(processPathOfWindowTitle(*desktop, "Janela Sem Pid"),
               QStringLiteral(X11_HELPER_WINDOW_EXE));
 }
 
@@ -106,70 +106,70 @@ TEST_F(DesktopSystemTest, CloseEndsTheHelperUnlessItIgnoresCloseRequests) {
         SCOPED_TRACE(c.title);
         Helper helper(QString::fromUtf8(c.title),
                       c.ignore ? QStringList{"--ignore-close"} : QStringList{});
-        ASSERT_TRUE(helper.Ready());
-        const TWindowHandle w = Shown(c.title);
+        ASSERT_TRUE(helper.ready());
+        const TWindowHandle w = shown(c.title);
         ASSERT_NE(w, kNoWindow);
-        ASSERT_TRUE(desktop->CloseWindow(w));
-        ASSERT_TRUE(helper.SaidClose());
+        ASSERT_TRUE(desktop->closeWindow(w));
+        ASSERT_TRUE(helper.saidClose());
         if (c.ignore) {
             // Give it time to misbehave, then check it is still there.
-            EXPECT_FALSE(helper.Finished(500));
-            EXPECT_TRUE(helper.Running());
-            EXPECT_TRUE(desktop->IsWindow(w));
-            EXPECT_EQ(Find(c.title), w);
+            EXPECT_FALSE(helper.finished(500));
+            EXPECT_TRUE(helper.running());
+            EXPECT_TRUE(desktop->isWindow(w));
+            EXPECT_EQ(find(c.title), w);
         } else {
-            EXPECT_TRUE(helper.Finished(5000));
-            EXPECT_TRUE(WaitFor([&] { return Find(c.title) == kNoWindow; }));
-            EXPECT_FALSE(desktop->IsWindow(w));
+            EXPECT_TRUE(helper.finished(5000));
+            EXPECT_TRUE(waitFor([&] { return find(c.title) == kNoWindow; }));
+            EXPECT_FALSE(desktop->isWindow(w));
         }
     }
 }
 
 TEST_F(DesktopSystemTest, MinimiseAndRestore) {
     Helper helper(QStringLiteral("Janela Minimizar"));
-    ASSERT_TRUE(helper.Ready());
-    const TWindowHandle w = Shown("Janela Minimizar");
+    ASSERT_TRUE(helper.ready());
+    const TWindowHandle w = shown("Janela Minimizar");
     ASSERT_NE(w, kNoWindow);
-    EXPECT_FALSE(Entry(w)->minimized);
-    ASSERT_TRUE(desktop->MinimizeWindow(w));
-    EXPECT_TRUE(WaitFor([&] { auto e = Entry(w); return e && e->minimized; }));
-    ASSERT_TRUE(desktop->RestoreWindow(w));
-    EXPECT_TRUE(WaitFor([&] { auto e = Entry(w); return e && !e->minimized; }));
-    EXPECT_TRUE(WaitFor([&] {
-        const auto table = desktop->TopLevelWindows();
+    EXPECT_FALSE(entry(w)->minimized);
+    ASSERT_TRUE(desktop->minimizeWindow(w));
+    EXPECT_TRUE(waitFor([&] { auto e = entry(w); return e && e->minimized; }));
+    ASSERT_TRUE(desktop->restoreWindow(w));
+    EXPECT_TRUE(waitFor([&] { auto e = entry(w); return e && !e->minimized; }));
+    EXPECT_TRUE(waitFor([&] {
+        const auto table = desktop->topLevelWindows();
         return !table.empty() && table.front().handle == w;
     }));
 }
 
 TEST_F(DesktopSystemTest, WindowUnderThePointer) {
     Helper helper(QStringLiteral("Janela Ponteiro"));
-    ASSERT_TRUE(helper.Ready());
-    const TWindowHandle w = Shown("Janela Ponteiro");
+    ASSERT_TRUE(helper.ready());
+    const TWindowHandle w = shown("Janela Ponteiro");
     ASSERT_NE(w, kNoWindow);
-    ASSERT_TRUE(desktop->ActivateWindow(w));
+    ASSERT_TRUE(desktop->activateWindow(w));
     FakeUser user;
     std::optional<TScreenPoint> origin;
-    ASSERT_TRUE(WaitFor([&] { return (origin = user.Origin(w)).has_value(); }));
-    user.MoveTo(origin->x + 20, origin->y + 20);
-    EXPECT_TRUE(WaitFor([&] { return WindowUnderCursor(*desktop) == w; }));
-    EXPECT_EQ(WindowTextUnderCursor(*desktop), "Janela Ponteiro");
+    ASSERT_TRUE(waitFor([&] { return (origin = user.origin(w)).has_value(); }));
+    user.moveTo(origin->x + 20, origin->y + 20);
+    EXPECT_TRUE(waitFor([&] { return windowUnderCursor(*desktop) == w; }));
+    EXPECT_EQ(windowTextUnderCursor(*desktop), "Janela Ponteiro");
     // The title bar belongs to the frame; it answers for its client.
-    user.MoveTo(origin->x + 20, origin->y - 5);
-    EXPECT_TRUE(WaitFor([&] { return WindowUnderCursor(*desktop) == w; }));
-    ASSERT_TRUE(desktop->CloseWindow(w));
-    ASSERT_TRUE(helper.Finished(5000));
-    EXPECT_TRUE(WaitFor([&] { return WindowTextUnderCursor(*desktop) == "noWindow"; }));
+    user.moveTo(origin->x + 20, origin->y - 5);
+    EXPECT_TRUE(waitFor([&] { return windowUnderCursor(*desktop) == w; }));
+    ASSERT_TRUE(desktop->closeWindow(w));
+    ASSERT_TRUE(helper.finished(5000));
+    EXPECT_TRUE(waitFor([&] { return windowTextUnderCursor(*desktop) == "noWindow"; }));
 }
 
 TEST_F(DesktopSystemTest, IdleTimeGrowsAndDropsAfterInput) {
     FakeUser user;
-    user.MoveTo(5, 5);
-    ASSERT_TRUE(desktop->IdleMilliseconds().has_value());
-    EXPECT_TRUE(WaitFor([&] { return DesktopIdleSeconds(*desktop) >= 1; }, 4000));
-    const std::uint64_t before = *desktop->IdleMilliseconds();
-    user.MoveTo(7, 9);
-    EXPECT_TRUE(WaitFor([&] { return *desktop->IdleMilliseconds() < before; }));
-    EXPECT_LT(*desktop->IdleMilliseconds(), 1000u);
+    user.moveTo(5, 5);
+    ASSERT_TRUE(desktop->idleMilliseconds().has_value());
+    EXPECT_TRUE(waitFor([&] { return desktopIdleSeconds(*desktop) >= 1; }, 4000));
+    const std::uint64_t before = *desktop->idleMilliseconds();
+    user.moveTo(7, 9);
+    EXPECT_TRUE(waitFor([&] { return *desktop->idleMilliseconds() < before; }));
+    EXPECT_LT(*desktop->idleMilliseconds(), 1000u);
 }
 
 TEST_F(DesktopSystemTest, KeyStateCodeWithKeysHeld) {
@@ -181,14 +181,14 @@ TEST_F(DesktopSystemTest, KeyStateCodeWithKeysHeld) {
         {{0xffe3}, 178}, {{0xffe1}, 175}, {{0xffe9}, 181},
         {{0xffe3, 0xffe1}, 354}, {{0xffe3, 0xffe9}, 360}, {{'a'}, 64},
     };
-    EXPECT_EQ(KeyStateCode(*desktop), -1);
+    EXPECT_EQ(keyStateCode(*desktop), -1);
     for (const Case &c : cases) {
         for (std::uint32_t sym : c.keysyms)
-            user.Key(sym, true);
-        EXPECT_TRUE(WaitFor([&] { return KeyStateCode(*desktop) == c.code; })) << c.code;
+            user.key(sym, true);
+        EXPECT_TRUE(waitFor([&] { return keyStateCode(*desktop) == c.code; })) << c.code;
         for (std::uint32_t sym : c.keysyms)
-            user.Key(sym, false);
-        EXPECT_TRUE(WaitFor([&] { return KeyStateCode(*desktop) == -1; }));
+            user.key(sym, false);
+        EXPECT_TRUE(waitFor([&] { return keyStateCode(*desktop) == -1; }));
     }
 }
 

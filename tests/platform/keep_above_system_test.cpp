@@ -8,30 +8,30 @@
 namespace {
 
 using namespace norva::platform;
-using norva::test::WaitFor;
+using norva::test::waitFor;
 
 TEST(KeepAboveSystemTest, TheManagerSetsAndClearsAboveOnTheSameWindow) {
-    auto desktop = OpenDesktopWindows();
-    ASSERT_TRUE(desktop->HasDisplay());
+    auto desktop = openDesktopWindows();
+    ASSERT_TRUE(desktop->hasDisplay());
     norva::test::HelperWindowProcess helper(QStringLiteral(X11_HELPER_WINDOW_EXE),
                                             QStringLiteral("Janela Sempre Visivel"));
-    ASSERT_TRUE(helper.Ready());
+    ASSERT_TRUE(helper.ready());
     TWindowHandle window = kNoWindow;
-    ASSERT_TRUE(WaitFor([&] {
-        window = FindWindowTitled(desktop->TopLevelWindows(), "Janela Sempre Visivel");
+    ASSERT_TRUE(waitFor([&] {
+        window = findWindowTitled(desktop->topLevelWindows(), "Janela Sempre Visivel");
         return window != kNoWindow;
     }));
-    EXPECT_EQ(desktop->KeepsAbove(window), false);
+    EXPECT_EQ(desktop->keepsAbove(window), false);
 
     for (const bool above : {true, false, true}) {
-        ASSERT_TRUE(desktop->SetKeepAbove(window, above));
+        ASSERT_TRUE(desktop->setKeepAbove(window, above));
         // The manager answers in the window's state; the window stays the same one.
-        EXPECT_TRUE(WaitFor([&] { return desktop->KeepsAbove(window) == above; }))
+        EXPECT_TRUE(waitFor([&] { return desktop->keepsAbove(window) == above; }))
             << "above " << above;
-        EXPECT_EQ(FindWindowTitled(desktop->TopLevelWindows(), "Janela Sempre Visivel"), window);
+        EXPECT_EQ(findWindowTitled(desktop->topLevelWindows(), "Janela Sempre Visivel"), window);
     }
-    EXPECT_EQ(desktop->KeepsAbove(kNoWindow), std::nullopt);
-    EXPECT_FALSE(desktop->SetKeepAbove(kNoWindow, true));
+    EXPECT_EQ(desktop->keepsAbove(kNoWindow), std::nullopt);
+    EXPECT_FALSE(desktop->setKeepAbove(kNoWindow, true));
 }
 
 } // namespace

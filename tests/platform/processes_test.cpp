@@ -35,7 +35,7 @@ namespace {
 using norva::platform::IProcesses;
 using norva::platform::TProcessEntry;
 using norva::platform::TTerminateResult;
-using norva::platform::linuxproc::ParseStatLine;
+using norva::platform::linuxproc::parseStatLine;
 using norva::platform::linuxproc::TStatFields;
 
 // ---- stat lines ---------------------------------------------------------------------------
@@ -55,7 +55,7 @@ class StatLineTest : public ::testing::TestWithParam<TStatCase> {};
 TEST_P(StatLineTest, ParsesTheFieldsOrRejects) {
     const TStatCase &c = GetParam();
     TStatFields f;
-    ASSERT_EQ(ParseStatLine(c.line, f), c.ok) << c.line;
+    ASSERT_EQ(parseStatLine(c.line, f), c.ok) << c.line;
     if (!c.ok)
         return;
     EXPECT_EQ(f.pid, c.pid);
@@ -100,11 +100,11 @@ struct TRefusalCase {
 
 TEST(FakeProcessesTest, TerminateFollowsTheRefusalRules) {
     norva::test::TFakeProcesses fake;
-    fake.Add(1, 0, "/sbin/init", 1 << 20, 3);
-    fake.Add(2, 0, "", 0, 4).kernelThread = true;
-    fake.Add(fake.ownPid, 1, "/opt/norva/norva", 1 << 20, 50);
-    fake.Add(300, 1, "/usr/bin/editor", 1 << 20, 70);
-    fake.Add(301, 1, "/usr/bin/locked", 1 << 20, 71);
+    fake.add(1, 0, "/sbin/init", 1 << 20, 3);
+    fake.add(2, 0, "", 0, 4).kernelThread = true;
+    fake.add(fake.ownPid, 1, "/opt/norva/norva", 1 << 20, 50);
+    fake.add(300, 1, "/usr/bin/editor", 1 << 20, 70);
+    fake.add(301, 1, "/usr/bin/locked", 1 << 20, 71);
     fake.deniedPids.insert(301);
     const TRefusalCase cases[] = {
         {"pid 0", 0, 0, TTerminateResult::Refused},
@@ -118,29 +118,29 @@ TEST(FakeProcessesTest, TerminateFollowsTheRefusalRules) {
         {"already ended", 300, 70, TTerminateResult::Gone},
     };
     for (const TRefusalCase &c : cases)
-        EXPECT_EQ(fake.Terminate(c.pid, c.startTime), c.expected) << c.what;
+        EXPECT_EQ(fake.terminate(c.pid, c.startTime), c.expected) << c.what;
     EXPECT_EQ(fake.terminated, (std::vector<std::pair<long, std::uint64_t>>{{300, 70}}));
 }
 
 TEST(FakeProcessesTest, CoreWrappersReadThePathAndLogAFailure) {
     norva::test::TFakeProcesses fake;
-    fake.Add(300, 1, "/usr/bin/editor", 1 << 20, 70);
-    fake.Add(301, 1, "", 1 << 20, 71).name = "other";
-    EXPECT_EQ(ProcessImagePath(300, fake), QStringLiteral("/usr/bin/editor"));
+    fake.add(300, 1, "/usr/bin/editor", 1 << 20, 70);
+    fake.add(301, 1, "", 1 << 20, 71).name = "other";
+    EXPECT_EQ(processImagePath(300, fake), QStringLiteral("/usr/bin/editor"));
 
-    SetTrace(QStringLiteral("uTMemProcess"), QStringLiteral("Pass"), QStringLiteral("path"));
-    TMyException::instance().SetiLogString(QString());
-    EXPECT_TRUE(ProcessImagePath(301, fake).isEmpty());
+    setTrace(QStringLiteral("uTMemProcess"), QStringLiteral("Pass"), QStringLiteral("path"));
+    TMyException::instance().setiLogString(QString());
+    EXPECT_TRUE(processImagePath(301, fake).isEmpty());
     EXPECT_EQ(TMyException::instance().iLogString(),
               QStringLiteral("uTMemProcess - Pass - path : ProcessImagePath(301): ") +
                   QString::fromLocal8Bit(strerror(EACCES)));
-    EXPECT_TRUE(ProcessImagePath(999, fake).isEmpty());
+    EXPECT_TRUE(processImagePath(999, fake).isEmpty());
     EXPECT_TRUE(TMyException::instance().iLogString().endsWith(
         QString::fromLocal8Bit(strerror(ESRCH))));
 
-    TrimWorkingSet(fake);
+    trimWorkingSet(fake);
     EXPECT_EQ(fake.trims, 1);
-    EXPECT_EQ(IsElevated(), ::geteuid() == 0);
+    EXPECT_EQ(isElevated(), ::geteuid() == 0);
 }
 
 // ---- real processes -----------------------------------------------------------------------
@@ -157,20 +157,20 @@ public:
             mPid = -1;
     }
     ~TChild() {
-        if (mPid > 0 && !Reaped()) {
+        if (mPid > 0 && !reaped()) {
             ::kill(mPid, SIGKILL);
             ::waitpid(mPid, &mStatus, 0);
         }
     }
     pid_t pid() const { return mPid; }
     // True once the child has ended (and is reaped).
-    bool Reaped() {
+    bool reaped() {
         if (mDone)
             return true;
         mDone = ::waitpid(mPid, &mStatus, WNOHANG) == mPid;
         return mDone;
     }
-    int Signal() const { return mDone && WIFSIGNALED(mStatus) ? WTERMSIG(mStatus) : 0; }
+    int signal() const { return mDone && WIFSIGNALED(mStatus) ? WTERMSIG(mStatus) : 0; }
 
 private:
     pid_t mPid = -1;
@@ -178,32 +178,32 @@ private:
     bool mDone = false;
 };
 
-std::string ProcText(pid_t pid, const char *file) {
+std::string procText(pid_t pid, const char *file) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The child runs `sleep` (after any exec) and, when asked, ignores SIGTERM.
-bool ChildReady(pid_t pid, bool ignoresTerm) {
-    if (ProcText(pid, "comm") != "sleep\n")
+bool childReady(pid_t pid, bool ignoresTerm) {
+    if (procText(pid, "comm") != "sleep\n")
         return false;
     // The name changes at exec, before the loader has mapped anything: wait until the child
     // sleeps, when its memory is in place.
-    const std::string stat = ProcText(pid, "stat");
+    const std::string stat = procText(pid, "stat");
     const auto close = stat.rfind(')');
     if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'S')
         return false;
     if (!ignoresTerm)
         return true;
-    const std::string status = ProcText(pid, "status");
+    const std::string status = procText(pid, "status");
     const auto at = status.find("SigIgn:\t");
     return at != std::string::npos &&
            (std::stoull(status.substr(at + 8, 16), nullptr, 16) & (1ULL << (SIGTERM - 1)));
 }
 
-std::optional<TProcessEntry> FindIn(IProcesses &procs, long pid, bool withPaths) {
+std::optional<TProcessEntry> findIn(IProcesses &procs, long pid, bool withPaths) {
     std::vector<TProcessEntry> all;
-    if (!procs.Snapshot(withPaths, all))
+    if (!procs.snapshot(withPaths, all))
         return std::nullopt;
     for (const TProcessEntry &e : all)
         if (e.pid == pid)
@@ -212,17 +212,17 @@ std::optional<TProcessEntry> FindIn(IProcesses &procs, long pid, bool withPaths)
 }
 
 TEST(SystemProcessesTest, SnapshotShowsOwnChildren) {
-    auto procs = norva::platform::MakeSystemProcesses();
+    auto procs = norva::platform::makeSystemProcesses();
     TChild a({"sleep", "60"}), b({"sleep", "61"});
     ASSERT_GT(a.pid(), 0);
     ASSERT_GT(b.pid(), 0);
-    ASSERT_TRUE(norva::test::WaitFor([&] { return ChildReady(a.pid(), false) && ChildReady(b.pid(), false); }));
+    ASSERT_TRUE(norva::test::waitFor([&] { return childReady(a.pid(), false) && childReady(b.pid(), false); }));
 
     const std::string sleepPath =
         QFileInfo(QStringLiteral("/proc/%1/exe").arg(a.pid())).canonicalFilePath().toStdString();
     for (bool withPaths : {true, false, true}) {
         std::vector<TProcessEntry> all;
-        ASSERT_TRUE(procs->Snapshot(withPaths, all));
+        ASSERT_TRUE(procs->snapshot(withPaths, all));
         int seen = 0;
         for (const TProcessEntry &e : all) {
             if (e.pid != a.pid() && e.pid != b.pid())
@@ -237,15 +237,15 @@ TEST(SystemProcessesTest, SnapshotShowsOwnChildren) {
         }
         EXPECT_EQ(seen, 2);
     }
-    const auto own = FindIn(*procs, ::getpid(), true);
+    const auto own = findIn(*procs, ::getpid(), true);
     ASSERT_TRUE(own);
     EXPECT_EQ(QString::fromStdString(own->path), QCoreApplication::applicationFilePath());
-    EXPECT_EQ(ProcessImagePath(::getpid()), QCoreApplication::applicationFilePath());
+    EXPECT_EQ(processImagePath(::getpid()), QCoreApplication::applicationFilePath());
 
-    const auto rss = procs->ResidentMemory(a.pid());
+    const auto rss = procs->residentMemory(a.pid());
     ASSERT_TRUE(rss);
     EXPECT_GT(*rss, 0);
-    const auto mem = procs->PhysicalMemory();
+    const auto mem = procs->physicalMemory();
     ASSERT_TRUE(mem);
     EXPECT_GT(mem->totalBytes, 0);
     EXPECT_GT(mem->availableBytes, 0);
@@ -253,15 +253,15 @@ TEST(SystemProcessesTest, SnapshotShowsOwnChildren) {
 }
 
 TEST(SystemProcessesTest, AnEndedProcessIsGoneEverywhere) {
-    auto procs = norva::platform::MakeSystemProcesses();
+    auto procs = norva::platform::makeSystemProcesses();
     TChild child({"true"});
     ASSERT_GT(child.pid(), 0);
-    ASSERT_TRUE(norva::test::WaitFor([&] { return child.Reaped(); }));
-    EXPECT_FALSE(FindIn(*procs, child.pid(), true));
-    EXPECT_FALSE(procs->ResidentMemory(child.pid()));
-    EXPECT_EQ(procs->Terminate(child.pid(), 1), TTerminateResult::Gone);
-    TMyException::instance().SetiLogString(QString());
-    EXPECT_TRUE(ProcessImagePath(child.pid()).isEmpty());
+    ASSERT_TRUE(norva::test::waitFor([&] { return child.reaped(); }));
+    EXPECT_FALSE(findIn(*procs, child.pid(), true));
+    EXPECT_FALSE(procs->residentMemory(child.pid()));
+    EXPECT_EQ(procs->terminate(child.pid(), 1), TTerminateResult::Gone);
+    TMyException::instance().setiLogString(QString());
+    EXPECT_TRUE(processImagePath(child.pid()).isEmpty());
     EXPECT_TRUE(TMyException::instance().iLogString().contains(
         QStringLiteral("ProcessImagePath(%1)").arg(child.pid())));
 }
@@ -278,30 +278,30 @@ TEST(SystemProcessesTest, TerminateEndsAChildPolitelyOrByForce) {
         {"sleep", {"sleep", "60"}, false, SIGTERM},
         {"ignores TERM", {"bash", "-c", "trap '' TERM; exec sleep 60"}, true, SIGKILL},
     };
-    auto procs = norva::platform::MakeSystemProcesses(std::chrono::milliseconds(300));
+    auto procs = norva::platform::makeSystemProcesses(std::chrono::milliseconds(300));
     for (const TEndCase &c : cases) {
         TChild child(c.args);
         ASSERT_GT(child.pid(), 0) << c.what;
-        ASSERT_TRUE(norva::test::WaitFor([&] { return ChildReady(child.pid(), c.ignoresTerm); }))
+        ASSERT_TRUE(norva::test::waitFor([&] { return childReady(child.pid(), c.ignoresTerm); }))
             << c.what;
-        const auto entry = FindIn(*procs, child.pid(), false);
+        const auto entry = findIn(*procs, child.pid(), false);
         ASSERT_TRUE(entry) << c.what;
 
         // Another start time: a later process that got the pid. Nothing is sent to it.
-        EXPECT_EQ(procs->Terminate(child.pid(), entry->startTime + 1), TTerminateResult::Refused);
-        EXPECT_EQ(ProcText(child.pid(), "comm"), "sleep\n");
+        EXPECT_EQ(procs->terminate(child.pid(), entry->startTime + 1), TTerminateResult::Refused);
+        EXPECT_EQ(procText(child.pid(), "comm"), "sleep\n");
 
         QElapsedTimer timer;
         timer.start();
-        EXPECT_EQ(procs->Terminate(child.pid(), entry->startTime), TTerminateResult::Sent);
+        EXPECT_EQ(procs->terminate(child.pid(), entry->startTime), TTerminateResult::Sent);
         EXPECT_LT(timer.elapsed(), 250) << c.what << ": the caller must not wait for the grace";
-        ASSERT_TRUE(norva::test::WaitFor([&] { return child.Reaped(); })) << c.what;
-        EXPECT_EQ(child.Signal(), c.expectedSignal) << c.what;
+        ASSERT_TRUE(norva::test::waitFor([&] { return child.reaped(); })) << c.what;
+        EXPECT_EQ(child.signal(), c.expectedSignal) << c.what;
     }
 }
 
 TEST(SystemProcessesTest, SnapshotSaysWhichUserEachProcessRunsAs) {
-    auto procs = norva::platform::MakeSystemProcesses();
+    auto procs = norva::platform::makeSystemProcesses();
     TChild own({"sleep", "60"});
     ASSERT_GT(own.pid(), 0);
     // A child that made itself non-dumpable: the kernel hands its /proc folder to root.
@@ -319,11 +319,11 @@ TEST(SystemProcessesTest, SnapshotSaysWhichUserEachProcessRunsAs) {
             ::waitpid(pid, nullptr, 0);
         }
     } reapHidden{hidden};
-    ASSERT_TRUE(norva::test::WaitFor([&] {
-        const std::string status = ProcText(hidden, "status");
-        return ChildReady(own.pid(), false) && status.find("State:\tS") != std::string::npos;
+    ASSERT_TRUE(norva::test::waitFor([&] {
+        const std::string status = procText(hidden, "status");
+        return childReady(own.pid(), false) && status.find("State:\tS") != std::string::npos;
     }));
-    ASSERT_TRUE(norva::test::WaitFor(
+    ASSERT_TRUE(norva::test::waitFor(
         [&] { return QFileInfo(QStringLiteral("/proc/%1").arg(hidden)).ownerId() == 0; }));
 
     struct TCase {
@@ -341,12 +341,12 @@ TEST(SystemProcessesTest, SnapshotSaysWhichUserEachProcessRunsAs) {
         other = std::make_unique<TChild>(std::vector<std::string>{
             "setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "sleep", "60"});
         ASSERT_GT(other->pid(), 0);
-        ASSERT_TRUE(norva::test::WaitFor([&] { return ChildReady(other->pid(), false); }));
+        ASSERT_TRUE(norva::test::waitFor([&] { return childReady(other->pid(), false); }));
         cases.push_back({"nobody's child", other->pid(), long(nobody->pw_uid)});
     }
     std::vector<TProcessEntry> all;
     for (bool withPaths : {false, true}) {
-        ASSERT_TRUE(procs->Snapshot(withPaths, all));
+        ASSERT_TRUE(procs->snapshot(withPaths, all));
         for (const TCase &c : cases) {
             const auto it = std::find_if(all.begin(), all.end(),
                                          [&](const TProcessEntry &e) { return e.pid == c.pid; });
@@ -362,9 +362,9 @@ TEST(SystemProcessesTest, SnapshotSaysWhichUserEachProcessRunsAs) {
 }
 
 TEST(SystemProcessesTest, RefusesInitItselfAndKernelThreads) {
-    auto procs = norva::platform::MakeSystemProcesses();
+    auto procs = norva::platform::makeSystemProcesses();
     std::vector<TProcessEntry> all;
-    ASSERT_TRUE(procs->Snapshot(false, all));
+    ASSERT_TRUE(procs->snapshot(false, all));
     auto startOf = [&](long pid) -> std::uint64_t {
         for (const TProcessEntry &e : all)
             if (e.pid == pid)
@@ -382,23 +382,23 @@ TEST(SystemProcessesTest, RefusesInitItselfAndKernelThreads) {
             break;
         }
     for (const TCase &c : cases)
-        EXPECT_EQ(procs->Terminate(c.pid, startOf(c.pid)), TTerminateResult::Refused) << c.what;
+        EXPECT_EQ(procs->terminate(c.pid, startOf(c.pid)), TTerminateResult::Refused) << c.what;
 }
 
 TEST(SystemProcessesTest, SnapshotsStayWholeWhileProcessesComeAndGo) {
-    auto procs = norva::platform::MakeSystemProcesses();
+    auto procs = norva::platform::makeSystemProcesses();
     std::vector<std::unique_ptr<TChild>> children;
     for (int i = 0; i < 40; ++i) {
         children.push_back(std::make_unique<TChild>(std::vector<std::string>{"true"}));
         std::vector<TProcessEntry> all;
-        ASSERT_TRUE(procs->Snapshot(i % 2 == 0, all));
+        ASSERT_TRUE(procs->snapshot(i % 2 == 0, all));
         for (const TProcessEntry &e : all) {
             ASSERT_GT(e.pid, 0);
             ASSERT_FALSE(e.name.empty() && !e.kernelThread) << e.pid;
         }
     }
     for (auto &c : children)
-        EXPECT_TRUE(norva::test::WaitFor([&] { return c->Reaped(); }));
+        EXPECT_TRUE(norva::test::waitFor([&] { return c->reaped(); }));
 }
 
 } // namespace

@@ -13,7 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using norva::platform::IServices;
-using norva::platform::MakeSystemServices;
+using norva::platform::makeSystemServices;
 using norva::platform::TServiceCommand;
 using norva::platform::TServiceOutcome;
 using norva::platform::TServiceState;
@@ -31,7 +31,7 @@ const std::vector<TMockUnit> kUnits = {
     {"cron.socket", "Não é um serviço", "active", 0, ""},
 };
 
-const TServiceUnit *Find(const std::vector<TServiceUnit> &units, const std::string &name) {
+const TServiceUnit *find(const std::vector<TServiceUnit> &units, const std::string &name) {
     for (const TServiceUnit &u : units)
         if (u.name == name) return &u;
     return nullptr;
@@ -40,13 +40,13 @@ const TServiceUnit *Find(const std::vector<TServiceUnit> &units, const std::stri
 class ServicesSystem : public ::testing::Test {
 protected:
     PrivateSystemBus m_bus{MOCK_SYSTEMD_EXE, kUnits};
-    std::unique_ptr<IServices> m_services = MakeSystemServices();
+    std::unique_ptr<IServices> m_services = makeSystemServices();
 
-    void SetUp() override { ASSERT_TRUE(m_bus.Ready()) << m_bus.Error(); }
+    void SetUp() override { ASSERT_TRUE(m_bus.ready()) << m_bus.error(); }
 };
 
 TEST_F(ServicesSystem, ListsTheServiceUnitsWithStatesAndMainPids) {
-    const auto units = m_services->ListServices();
+    const auto units = m_services->listServices();
     ASSERT_TRUE(units.has_value());
     const struct {
         const char *name;
@@ -76,15 +76,15 @@ TEST_F(ServicesSystem, ListsTheServiceUnitsWithStatesAndMainPids) {
 }
 
 TEST_F(ServicesSystem, StartingAStoppedServiceRunsIt) {
-    const auto result = m_services->Control("backup.service", TServiceCommand::Start, 5s);
+    const auto result = m_services->control("backup.service", TServiceCommand::Start, 5s);
     EXPECT_EQ(result.outcome, TServiceOutcome::Done) << result.message;
 
-    const auto units = m_services->ListServices();
+    const auto units = m_services->listServices();
     ASSERT_TRUE(units.has_value());
-    const TServiceUnit *backup = Find(*units, "backup.service");
+    const TServiceUnit *backup = find(*units, "backup.service");
     ASSERT_NE(backup, nullptr);
     EXPECT_EQ(backup->state, TServiceState::Running);
-    EXPECT_EQ(backup->mainPid, m_bus.ManagerPid());
+    EXPECT_EQ(backup->mainPid, m_bus.managerPid());
 }
 
 TEST_F(ServicesSystem, CommandsThatDoNotGetThere) {
@@ -104,7 +104,7 @@ TEST_F(ServicesSystem, CommandsThatDoNotGetThere) {
     };
     for (const auto &c : cases) {
         const auto start = std::chrono::steady_clock::now();
-        const auto result = m_services->Control(c.unit, c.command, c.bound);
+        const auto result = m_services->control(c.unit, c.command, c.bound);
         const auto spent = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(result.outcome, c.outcome) << c.unit << ": " << result.message;
         EXPECT_EQ(result.message, c.message) << c.unit;
@@ -119,8 +119,8 @@ TEST(ServicesSystemMany, ListsEveryMainPidOfManyActiveServices) {
         many.push_back(
             {"unit" + std::to_string(1000 + i) + ".service", "Serviço", "active", 10000 + i, ""});
     PrivateSystemBus bus(MOCK_SYSTEMD_EXE, many);
-    ASSERT_TRUE(bus.Ready()) << bus.Error();
-    const auto units = MakeSystemServices()->ListServices();
+    ASSERT_TRUE(bus.ready()) << bus.error();
+    const auto units = makeSystemServices()->listServices();
     ASSERT_TRUE(units.has_value());
     ASSERT_EQ(units->size(), many.size());
     for (int i = 0; i < 300; ++i)
@@ -129,12 +129,12 @@ TEST(ServicesSystemMany, ListsEveryMainPidOfManyActiveServices) {
 
 TEST(ServicesSystemNoManager, NothingWithoutAManager) {
     PrivateSystemBus bus("", {});
-    ASSERT_TRUE(bus.Ready()) << bus.Error();
-    for (const std::string &address : {bus.Address(), bus.DeadAddress()}) {
+    ASSERT_TRUE(bus.ready()) << bus.error();
+    for (const std::string &address : {bus.address(), bus.deadAddress()}) {
         ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
-        const auto services = MakeSystemServices();
-        EXPECT_FALSE(services->ListServices().has_value()) << address;
-        EXPECT_EQ(services->Control("cron.service", TServiceCommand::Start, 5s).outcome,
+        const auto services = makeSystemServices();
+        EXPECT_FALSE(services->listServices().has_value()) << address;
+        EXPECT_EQ(services->control("cron.service", TServiceCommand::Start, 5s).outcome,
                   TServiceOutcome::NoManager)
             << address;
     }

@@ -10,10 +10,10 @@
 
 namespace {
 
-using norva::platform::ServiceStateOf;
+using norva::platform::serviceStateOf;
 using norva::platform::TServiceOutcome;
 using norva::platform::TServiceState;
-using norva::platform::linuxsd::OutcomeOfCallError;
+using norva::platform::linuxsd::outcomeOfCallError;
 
 TEST(ServiceStateOf, MapsTheManagersActiveStates) {
     const struct {
@@ -31,7 +31,7 @@ TEST(ServiceStateOf, MapsTheManagersActiveStates) {
         {"", TServiceState::Stopped},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ServiceStateOf(c.activeState), c.state) << c.activeState;
+        EXPECT_EQ(serviceStateOf(c.activeState), c.state) << c.activeState;
 }
 
 TEST(ServiceCallErrors, EndTheCommandByNameThenByErrorNumber) {
@@ -57,7 +57,7 @@ TEST(ServiceCallErrors, EndTheCommandByNameThenByErrorNumber) {
         {nullptr, ENOMEM, TServiceOutcome::Failed},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(OutcomeOfCallError(c.name, c.err), c.outcome) << (c.name ? c.name : "(local)");
+        EXPECT_EQ(outcomeOfCallError(c.name, c.err), c.outcome) << (c.name ? c.name : "(local)");
 }
 
 } // namespace

@@ -16,12 +16,12 @@
 #include <gtest/gtest.h>
 
 using norva::test::FakeDesktopWindows;
-using norva::test::NewTestDir;
+using norva::test::newTestDir;
 using norva::test::TFakeProcesses;
 
 namespace {
 
-void Trigger(QMenu *menu, const QString &text) {
+void trigger(QMenu *menu, const QString &text) {
     for (QAction *a : menu->actions())
         if (a->text() == text)
             return a->trigger();
@@ -29,7 +29,7 @@ void Trigger(QMenu *menu, const QString &text) {
 }
 
 // "text:1" per item, 1 when checked.
-QStringList Items(const QListWidget *list) {
+QStringList items(const QListWidget *list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i)
         out << list->item(i)->text() + (list->item(i)->checkState() == Qt::Checked ? ":1" : ":0");
@@ -37,7 +37,7 @@ QStringList Items(const QListWidget *list) {
 }
 
 struct PagesFixture : ::testing::Test {
-    QString dir = NewTestDir(QStringLiteral("pages"));
+    QString dir = newTestDir(QStringLiteral("pages"));
     TfrmKillerCancel page;
 };
 
@@ -56,21 +56,21 @@ TEST_F(PagesFixture, PopupCaptionsAreThoseOfTheProgram) {
 
 TEST_F(PagesFixture, ProtectionPopupsEditAndSave) {
     TIniManager doc(dir, QStringLiteral("ProtectList"), QStringLiteral(".iniEx"));
-    doc.WriteKey(QStringLiteral("Protection"), QStringLiteral("Ativo"), true, ktBool,
+    doc.writeKey(QStringLiteral("Protection"), QStringLiteral("Ativo"), true, ktBool,
                  QStringLiteral("Banco"));
-    doc.WriteKey(QStringLiteral("Protection"), QStringLiteral("Ativo"), false, ktBool,
+    doc.writeKey(QStringLiteral("Protection"), QStringLiteral("Ativo"), false, ktBool,
                  QStringLiteral("Editor"));
-    page.FillProtectionList(doc);
-    page.AddProtection(QStringLiteral("Meu Banco Online")); // already protected by "Banco"
-    page.AddProtection(QStringLiteral("Terminal \"root\" <tt>"));
+    page.fillProtectionList(doc);
+    page.addProtection(QStringLiteral("Meu Banco Online")); // already protected by "Banco"
+    page.addProtection(QStringLiteral("Terminal \"root\" <tt>"));
     QListWidget *list = page.protectionList();
-    EXPECT_EQ(Items(list), (QStringList{"Banco:1", "Editor:0", "Terminal \"root\" <tt>:1"}));
+    EXPECT_EQ(items(list), (QStringList{"Banco:1", "Editor:0", "Terminal \"root\" <tt>:1"}));
 
-    Trigger(page.protectionMenu(), QStringLiteral("Inverter marcas"));
-    EXPECT_EQ(Items(list), (QStringList{"Banco:0", "Editor:1", "Terminal \"root\" <tt>:0"}));
-    Trigger(page.protectionMenu(), QStringLiteral("Marcar todos"));
-    Trigger(page.protectionMenu(), QStringLiteral("Desmarcar todos"));
-    EXPECT_EQ(Items(list), (QStringList{"Banco:0", "Editor:0", "Terminal \"root\" <tt>:0"}));
+    trigger(page.protectionMenu(), QStringLiteral("Inverter marcas"));
+    EXPECT_EQ(items(list), (QStringList{"Banco:0", "Editor:1", "Terminal \"root\" <tt>:0"}));
+    trigger(page.protectionMenu(), QStringLiteral("Marcar todos"));
+    trigger(page.protectionMenu(), QStringLiteral("Desmarcar todos"));
+    EXPECT_EQ(items(list), (QStringList{"Banco:0", "Editor:0", "Terminal \"root\" <tt>:0"}));
 
     list->item(1)->setSelected(true); // the selection goes to the edit box
     EXPECT_EQ(page.protectItemEdit()->text(), QStringLiteral("Editor"));
@@ -79,40 +79,40 @@ TEST_F(PagesFixture, ProtectionPopupsEditAndSave) {
     page.protectItemEdit()->clear();
     page.protectEditSaveButton()->click(); // empty text changes nothing
     list->item(1)->setCheckState(Qt::Checked);
-    Trigger(page.protectionMenu(), QStringLiteral("apagar desmarcados"));
-    EXPECT_EQ(Items(list), (QStringList{"Editor de texto:1"}));
-    page.AddProtection(QStringLiteral("Terminal \"root\" <tt>"));
+    trigger(page.protectionMenu(), QStringLiteral("apagar desmarcados"));
+    EXPECT_EQ(items(list), (QStringList{"Editor de texto:1"}));
+    page.addProtection(QStringLiteral("Terminal \"root\" <tt>"));
     page.protectionSaveButton()->click();
 
     TIniManager saved(dir, QStringLiteral("ProtectList"), QStringLiteral(".iniEx"));
     EXPECT_EQ(saved.desc(), QStringLiteral("Processos protegidos"));
     TfrmKillerCancel other;
-    other.FillProtectionList(saved);
-    EXPECT_EQ(Items(other.protectionList()),
+    other.fillProtectionList(saved);
+    EXPECT_EQ(items(other.protectionList()),
               (QStringList{"Editor de texto:1", "Terminal \"root\" <tt>:1"}));
-    EXPECT_EQ(saved.ReadKey(QStringLiteral("Protection"), QStringLiteral("Processo"),
+    EXPECT_EQ(saved.readKey(QStringLiteral("Protection"), QStringLiteral("Processo"),
                             QStringLiteral("Editor de texto"), {}, ktString)
-                  .AsString(),
+                  .asString(),
               QStringLiteral("Editor de texto"));
 }
 
 TEST_F(PagesFixture, IsProtectedIsCaseSensitiveContainment) {
-    page.AddProtection(QStringLiteral("Banco"));
+    page.addProtection(QStringLiteral("Banco"));
     page.protectionList()->addItem(QString()); // an empty item protects nothing
     struct Case {
         const char *title;
         bool protectedTitle;
     } cases[] = {{"Banco", true}, {"Meu Banco - Firefox", true}, {"banco", false}, {"Outro", false}};
     for (const Case &c : cases)
-        EXPECT_EQ(page.IsProtected(QString::fromUtf8(c.title)), c.protectedTitle) << c.title;
-    page.AddProtection(QString());
+        EXPECT_EQ(page.isProtected(QString::fromUtf8(c.title)), c.protectedTitle) << c.title;
+    page.addProtection(QString());
     EXPECT_EQ(page.protectionList()->count(), 2);
 }
 
 TEST_F(PagesFixture, CreatingProtectionFollowsTheActivePage) {
     for (int index : {1, 2, 0, 1}) {
         page.pages()->setCurrentIndex(index);
-        EXPECT_EQ(page.CreatingProtectionList(), index == 1) << index;
+        EXPECT_EQ(page.creatingProtectionList(), index == 1) << index;
     }
 }
 
@@ -123,15 +123,15 @@ TEST_F(PagesFixture, KillListDeletesUnregisterAndSave) {
     man.add(QStringLiteral("Janela"), {}, {}, true);
     man.add({}, QStringLiteral("/opt/a"), QStringLiteral("prog"), true);
     man.add(QStringLiteral("Terceira"), {}, {}, true);
-    page.FillKillList(man);
+    page.fillKillList(man);
     QListWidget *list = page.killList();
-    EXPECT_EQ(Items(list), (QStringList{"Janela:1", "/opt/a/prog:1", "Terceira:1"}));
+    EXPECT_EQ(items(list), (QStringList{"Janela:1", "/opt/a/prog:1", "Terceira:1"}));
 
-    Trigger(page.killListMenu(), QStringLiteral("apagar desmarcados")); // none: still saves
+    trigger(page.killListMenu(), QStringLiteral("apagar desmarcados")); // none: still saves
     EXPECT_EQ(list->count(), 3);
     list->item(0)->setCheckState(Qt::Unchecked);
-    Trigger(page.killListMenu(), QStringLiteral("Apagar marcdaos"));
-    EXPECT_EQ(Items(list), (QStringList{"Janela:0"}));
+    trigger(page.killListMenu(), QStringLiteral("Apagar marcdaos"));
+    EXPECT_EQ(items(list), (QStringList{"Janela:0"}));
     {
         TKillMan back(dir, procs, desk);
         back.load();
@@ -140,17 +140,17 @@ TEST_F(PagesFixture, KillListDeletesUnregisterAndSave) {
     }
 
     list->item(0)->setSelected(true);
-    Trigger(page.killListMenu(), QStringLiteral("Apagar item selecionado"));
+    trigger(page.killListMenu(), QStringLiteral("Apagar item selecionado"));
     EXPECT_EQ(list->count(), 0);
     TKillMan empty(dir, procs, desk);
     empty.load();
     EXPECT_EQ(empty.count(), 0);
 
     man.add(QStringLiteral("Nova"), {}, {}, true); // a registration refills with stored entries
-    page.RefillKillList();
-    EXPECT_EQ(Items(list), (QStringList{"Nova:0"}));
-    Trigger(page.killListMenu(), QStringLiteral("Marcar todos"));
-    EXPECT_EQ(Items(list), (QStringList{"Nova:1"}));
+    page.refillKillList();
+    EXPECT_EQ(items(list), (QStringList{"Nova:0"}));
+    trigger(page.killListMenu(), QStringLiteral("Marcar todos"));
+    EXPECT_EQ(items(list), (QStringList{"Nova:1"}));
 }
 
 } // namespace

@@ -26,55 +26,55 @@ namespace {
 
 using namespace norva::platform;
 using norva::test::FakeUser;
-using norva::test::NewTestDir;
-using norva::test::WaitFor;
+using norva::test::newTestDir;
+using norva::test::waitFor;
 using Helper = norva::test::HelperWindowProcess;
 
 constexpr std::uint32_t kLeftCtrl = 0xffe3;
 
 class DragKillerSystemTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TDesktopWindows> desktop = OpenDesktopWindows();
-    QString dir = NewTestDir(QStringLiteral("drop"));
-    TKillMan man{dir, SystemProcesses(), *desktop};
+    std::unique_ptr<TDesktopWindows> desktop = openDesktopWindows();
+    QString dir = newTestDir(QStringLiteral("drop"));
+    TKillMan man{dir, systemProcesses(), *desktop};
     TfrmKillerCancel pages;
-    TDragKiller killer{man, &pages, *desktop, SystemProcesses()};
+    TDragKiller killer{man, &pages, *desktop, systemProcesses()};
     FakeUser user;
     QStringList alerts;
 
     void SetUp() override {
-        pages.FillKillList(man);
-        SetAlertSink([this](const QString &text, TAlertTypes) { alerts << text; });
+        pages.fillKillList(man);
+        setAlertSink([this](const QString &text, TAlertTypes) { alerts << text; });
     }
-    void TearDown() override { SetAlertSink({}); }
+    void TearDown() override { setAlertSink({}); }
 
     // A copy of the helper program under a name no other test uses, so ending "its program"
     // ends only the copies started here.
-    QString HelperCopy(const QString &name) {
+    QString helperCopy(const QString &name) {
         const QString path = dir + QLatin1Char('/') + name;
         QFile::copy(QStringLiteral(X11_HELPER_WINDOW_EXE), path);
         QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
         return path;
     }
-    TWindowHandle Shown(const std::string &title) {
+    TWindowHandle shown(const std::string &title) {
         TWindowHandle w = kNoWindow;
-        WaitFor([&] {
-            return (w = FindWindowTitled(desktop->TopLevelWindows(), title)) != kNoWindow;
+        waitFor([&] {
+            return (w = findWindowTitled(desktop->topLevelWindows(), title)) != kNoWindow;
         });
         return w;
     }
     // Moves the pointer into window and waits until the desktop sees it there. The window
     // manager may still be placing the window, so its origin is read again on every try.
-    std::optional<TScreenPoint> PointAt(TWindowHandle window) {
-        desktop->ActivateWindow(window);
+    std::optional<TScreenPoint> pointAt(TWindowHandle window) {
+        desktop->activateWindow(window);
         std::optional<TScreenPoint> at;
-        const bool found = WaitFor([&] {
-            const auto origin = user.Origin(window);
+        const bool found = waitFor([&] {
+            const auto origin = user.origin(window);
             if (!origin)
                 return false;
             at = TScreenPoint{origin->x + 30, origin->y + 30};
-            user.MoveTo(at->x, at->y);
-            return desktop->WindowAt(*at) == window;
+            user.moveTo(at->x, at->y);
+            return desktop->windowAt(*at) == window;
         });
         return found ? at : std::nullopt;
     }
@@ -82,49 +82,49 @@ protected:
 
 TEST_F(DragKillerSystemTest, DropWithNoKeyClosesTheWindow) {
     Helper helper(QStringLiteral(X11_HELPER_WINDOW_EXE), QStringLiteral("Janela Soltar"));
-    ASSERT_TRUE(helper.Ready());
-    const TWindowHandle w = Shown("Janela Soltar");
+    ASSERT_TRUE(helper.ready());
+    const TWindowHandle w = shown("Janela Soltar");
     ASSERT_NE(w, kNoWindow);
-    const auto at = PointAt(w);
+    const auto at = pointAt(w);
     ASSERT_TRUE(at);
-    EXPECT_EQ(killer.Drop(*at), daKillOne);
-    EXPECT_TRUE(helper.Finished(5000));
+    EXPECT_EQ(killer.drop(*at), daKillOne);
+    EXPECT_TRUE(helper.finished(5000));
     EXPECT_TRUE(alerts.isEmpty());
 }
 
 TEST_F(DragKillerSystemTest, DropWithLeftCtrlEndsEveryInstanceOfItsProgram) {
-    const QString program = HelperCopy(QStringLiteral("drop-ctrl-helper"));
+    const QString program = helperCopy(QStringLiteral("drop-ctrl-helper"));
     Helper first(program, QStringLiteral("Janela Programa Um"));
     Helper second(program, QStringLiteral("Janela Programa Dois"));
-    ASSERT_TRUE(first.Ready());
-    ASSERT_TRUE(second.Ready());
-    const TWindowHandle w = Shown("Janela Programa Um");
+    ASSERT_TRUE(first.ready());
+    ASSERT_TRUE(second.ready());
+    const TWindowHandle w = shown("Janela Programa Um");
     ASSERT_NE(w, kNoWindow);
-    const auto at = PointAt(w);
+    const auto at = pointAt(w);
     ASSERT_TRUE(at);
-    user.Key(kLeftCtrl, true);
-    ASSERT_TRUE(WaitFor([&] { return KeyStateCode(*desktop) == kCodeCtrl; }));
-    const TDropAction action = killer.Drop(*at);
-    user.Key(kLeftCtrl, false);
+    user.key(kLeftCtrl, true);
+    ASSERT_TRUE(waitFor([&] { return keyStateCode(*desktop) == kCodeCtrl; }));
+    const TDropAction action = killer.drop(*at);
+    user.key(kLeftCtrl, false);
     EXPECT_EQ(action, daKillExe);
-    EXPECT_TRUE(first.Finished(8000));
-    EXPECT_TRUE(second.Finished(8000));
+    EXPECT_TRUE(first.finished(8000));
+    EXPECT_TRUE(second.finished(8000));
     EXPECT_EQ(killer.winDragFind(), QStringLiteral("Janela Programa Um Path: ") + program);
 }
 
 TEST_F(DragKillerSystemTest, DropOnAProtectedTitleIsRefused) {
-    pages.AddProtection(QStringLiteral("Protegida"));
+    pages.addProtection(QStringLiteral("Protegida"));
     Helper helper(QStringLiteral(X11_HELPER_WINDOW_EXE), QStringLiteral("Janela Protegida"));
-    ASSERT_TRUE(helper.Ready());
-    const TWindowHandle w = Shown("Janela Protegida");
+    ASSERT_TRUE(helper.ready());
+    const TWindowHandle w = shown("Janela Protegida");
     ASSERT_NE(w, kNoWindow);
-    const auto at = PointAt(w);
+    const auto at = pointAt(w);
     ASSERT_TRUE(at);
-    EXPECT_EQ(killer.Drop(*at), daRefuse);
+    EXPECT_EQ(killer.drop(*at), daRefuse);
     EXPECT_EQ(alerts, QStringList{QStringLiteral(
                           "Este procedimento está protegido! - Janela Protegida")});
-    EXPECT_FALSE(helper.Finished(500));
-    EXPECT_TRUE(desktop->IsWindow(w));
+    EXPECT_FALSE(helper.finished(500));
+    EXPECT_TRUE(desktop->isWindow(w));
 }
 
 TEST_F(DragKillerSystemTest, OurOwnWindowIsFoundAndRefused) {
@@ -132,11 +132,11 @@ TEST_F(DragKillerSystemTest, OurOwnWindowIsFoundAndRefused) {
     own.setWindowTitle(QStringLiteral("Norva Tools"));
     own.resize(300, 200);
     own.show();
-    const TWindowHandle w = Shown("Norva Tools");
+    const TWindowHandle w = shown("Norva Tools");
     ASSERT_NE(w, kNoWindow);
-    const auto at = PointAt(w);
+    const auto at = pointAt(w);
     ASSERT_TRUE(at);
-    EXPECT_EQ(killer.Drop(*at), daRefuse);
+    EXPECT_EQ(killer.drop(*at), daRefuse);
     EXPECT_EQ(alerts,
               QStringList{QStringLiteral("Este procedimento está protegido! - Norva Tools")});
     EXPECT_TRUE(own.isVisible());
@@ -145,29 +145,29 @@ TEST_F(DragKillerSystemTest, OurOwnWindowIsFoundAndRefused) {
 TEST_F(DragKillerSystemTest, PressOnTheIconAndReleaseOverAWindowClosesIt) {
     QWidget area;
     area.setWindowTitle(QStringLiteral("Área de teste"));
-    TKillerIcon *icon = killer.CreateIcon(&area, QString());
+    TKillerIcon *icon = killer.createIcon(&area, QString());
     area.move(700, 100);
     area.show();
-    const TWindowHandle areaWindow = Shown("Área de teste");
+    const TWindowHandle areaWindow = shown("Área de teste");
     ASSERT_NE(areaWindow, kNoWindow);
     Helper helper(QStringLiteral(X11_HELPER_WINDOW_EXE), QStringLiteral("Janela Arrastar"));
-    ASSERT_TRUE(helper.Ready());
-    const TWindowHandle target = Shown("Janela Arrastar");
+    ASSERT_TRUE(helper.ready());
+    const TWindowHandle target = shown("Janela Arrastar");
     ASSERT_NE(target, kNoWindow);
-    const auto over = PointAt(target);
+    const auto over = pointAt(target);
     ASSERT_TRUE(over);
 
-    desktop->ActivateWindow(areaWindow);
-    ASSERT_TRUE(WaitFor([&] { return icon->isVisible() && area.isActiveWindow(); }));
+    desktop->activateWindow(areaWindow);
+    ASSERT_TRUE(waitFor([&] { return icon->isVisible() && area.isActiveWindow(); }));
     const QPoint iconCentre = icon->mapToGlobal(icon->rect().center());
-    user.MoveTo(iconCentre.x(), iconCentre.y());
-    ASSERT_TRUE(WaitFor([&] { return icon->underMouse(); }));
-    user.Button(true);
-    ASSERT_TRUE(WaitFor([&] { return icon->dragging(); }));
-    user.MoveTo(over->x, over->y);
-    user.Button(false);
-    EXPECT_TRUE(WaitFor([&] { return !icon->dragging(); }));
-    EXPECT_TRUE(helper.Finished(5000));
+    user.moveTo(iconCentre.x(), iconCentre.y());
+    ASSERT_TRUE(waitFor([&] { return icon->underMouse(); }));
+    user.button(true);
+    ASSERT_TRUE(waitFor([&] { return icon->dragging(); }));
+    user.moveTo(over->x, over->y);
+    user.button(false);
+    EXPECT_TRUE(waitFor([&] { return !icon->dragging(); }));
+    EXPECT_TRUE(helper.finished(5000));
 }
 
 } // namespace

@@ -23,7 +23,7 @@
 using norva::platform::TScreenPoint;
 using norva::platform::TWindowHandle;
 using norva::test::FakeDesktopWindows;
-using norva::test::NewTestDir;
+using norva::test::newTestDir;
 using norva::test::TFakeProcesses;
 
 namespace {
@@ -36,7 +36,7 @@ struct Alert {
 struct DragKillerFixture : ::testing::Test {
     TFakeProcesses procs;
     FakeDesktopWindows desk;
-    QString dir = NewTestDir(QStringLiteral("drag"));
+    QString dir = newTestDir(QStringLiteral("drag"));
     TKillMan man{dir, procs, desk};
     TfrmKillerCancel pages;
     TDragKiller killer{man, &pages, desk, procs};
@@ -44,15 +44,15 @@ struct DragKillerFixture : ::testing::Test {
     int nextPid = 100;
 
     void SetUp() override {
-        pages.FillKillList(man);
-        SetAlertSink([this](const QString &text, TAlertTypes level) {
+        pages.fillKillList(man);
+        setAlertSink([this](const QString &text, TAlertTypes level) {
             alerts.push_back({text, level});
         });
     }
-    void TearDown() override { SetAlertSink({}); }
+    void TearDown() override { setAlertSink({}); }
 
     // A real program file in the test folder.
-    QString Program(const QString &name) {
+    QString program(const QString &name) {
         QDir(dir).mkpath(QStringLiteral("bin"));
         const QString path = dir + QStringLiteral("/bin/") + name;
         QFile f(path);
@@ -61,21 +61,21 @@ struct DragKillerFixture : ::testing::Test {
         return path;
     }
     // A window of a new process of program covering a 100×100 square at (x, y).
-    TWindowHandle Window(const QString &title, const QString &program, int x = 0, int y = 0,
+    TWindowHandle window(const QString &title, const QString &program, int x = 0, int y = 0,
                          long pidArg = 0) {
         const long pid = pidArg ? pidArg : ++nextPid;
         if (!std::any_of(procs.table.begin(), procs.table.end(),
                          [&](const auto &e) { return e.pid == pid; }))
-            procs.Add(pid, 1, program.toStdString(), 1 << 20);
-        return desk.Add(title.toStdString(), pid, {x, y, 100, 100});
+            procs.add(pid, 1, program.toStdString(), 1 << 20);
+        return desk.add(title.toStdString(), pid, {x, y, 100, 100});
     }
-    void Keys(std::initializer_list<int> virtualKeys) {
+    void pressKeys(std::initializer_list<int> virtualKeys) {
         desk.keys = {};
         for (int vk : virtualKeys)
             desk.keys[vk] = true;
     }
-    TDropAction DropAt(int x, int y) { return killer.Drop(TScreenPoint{x, y}); }
-    std::vector<long> Ended() const {
+    TDropAction dropAt(int x, int y) { return killer.drop(TScreenPoint{x, y}); }
+    std::vector<long> endedPids() const {
         std::vector<long> out;
         for (const auto &t : procs.terminated)
             out.push_back(t.first);
@@ -88,7 +88,7 @@ const std::initializer_list<int> kCtrl = {17, 162}, kShift = {16, 160}, kAlt = {
                                  kRightCtrl = {17, 163};
 
 TEST_F(DragKillerFixture, DirectModeActsByTheKeysHeld) {
-    const QString editor = Program(QStringLiteral("editor"));
+    const QString editor = program(QStringLiteral("editor"));
     struct Case {
         const char *name;
         std::initializer_list<int> keys;
@@ -108,14 +108,14 @@ TEST_F(DragKillerFixture, DirectModeActsByTheKeysHeld) {
         desk.windows.clear();
         procs.table.clear();
         procs.terminated.clear();
-        const TWindowHandle w = Window(QStringLiteral("Editor - notas.txt"), editor, 0, 0, 50);
-        procs.Add(51, 1, editor.toStdString(), 1 << 20); // a second instance
-        Keys(c.keys);
-        EXPECT_EQ(DropAt(10, 10), c.action);
-        EXPECT_EQ(desk.IsWindow(w), !c.windowClosed);
+        const TWindowHandle w = window(QStringLiteral("Editor - notas.txt"), editor, 0, 0, 50);
+        procs.add(51, 1, editor.toStdString(), 1 << 20); // a second instance
+        pressKeys(c.keys);
+        EXPECT_EQ(dropAt(10, 10), c.action);
+        EXPECT_EQ(desk.isWindow(w), !c.windowClosed);
         const std::vector<long> ended =
             c.programEnded ? std::vector<long>{50, 51} : std::vector<long>{};
-        EXPECT_EQ(Ended(), ended);
+        EXPECT_EQ(endedPids(), ended);
         EXPECT_TRUE(alerts.empty());
         if (c.action != daNothing) {
             EXPECT_EQ(killer.winDragFind(),
@@ -126,37 +126,37 @@ TEST_F(DragKillerFixture, DirectModeActsByTheKeysHeld) {
 }
 
 TEST_F(DragKillerFixture, WorkGroupKeysHandTheTargetToTheirHooks) {
-    const QString editor = Program(QStringLiteral("editor"));
-    Window(QStringLiteral("Editor"), editor);
+    const QString editor = program(QStringLiteral("editor"));
+    window(QStringLiteral("Editor"), editor);
     std::vector<std::pair<char, TProcInfo>> calls;
     killer.workGroupHook = [&](const TProcInfo &info) { calls.emplace_back('s', info); };
     killer.workGroupFindHook = [&](const TProcInfo &info) { calls.emplace_back('f', info); };
-    Keys(kShift);
-    DropAt(5, 5);
-    Keys(kCtrlShift);
-    DropAt(5, 5);
+    pressKeys(kShift);
+    dropAt(5, 5);
+    pressKeys(kCtrlShift);
+    dropAt(5, 5);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].first, 's');
     EXPECT_EQ(calls[1].first, 'f');
     EXPECT_EQ(calls[1].second.m_procname, QStringLiteral("Editor"));
     EXPECT_EQ(calls[1].second.m_procPath, dir + QStringLiteral("/bin/"));
     EXPECT_EQ(calls[1].second.m_procExeName, QStringLiteral("editor"));
-    EXPECT_TRUE(Ended().empty());
+    EXPECT_TRUE(endedPids().empty());
 }
 
 TEST_F(DragKillerFixture, TheProgramIsThatOfTheWindowDroppedOnNotOfItsTitle) {
-    const QString first = Program(QStringLiteral("primeiro"));
-    const QString second = Program(QStringLiteral("segundo"));
-    Window(QStringLiteral("Documento"), second, 200, 0, 20);
-    Window(QStringLiteral("Documento"), first, 0, 0, 10); // same title, on top
-    Keys(kCtrl);
-    EXPECT_EQ(DropAt(210, 10), daKillExe);
-    EXPECT_EQ(Ended(), std::vector<long>{20});
+    const QString first = program(QStringLiteral("primeiro"));
+    const QString second = program(QStringLiteral("segundo"));
+    window(QStringLiteral("Documento"), second, 200, 0, 20);
+    window(QStringLiteral("Documento"), first, 0, 0, 10); // same title, on top
+    pressKeys(kCtrl);
+    EXPECT_EQ(dropAt(210, 10), daKillExe);
+    EXPECT_EQ(endedPids(), std::vector<long>{20});
 }
 
 TEST_F(DragKillerFixture, RefusedDropsLeaveTheWindowAndSayWhy) {
-    const QString editor = Program(QStringLiteral("editor"));
-    pages.AddProtection(QStringLiteral("Secreto"));
+    const QString editor = program(QStringLiteral("editor"));
+    pages.addProtection(QStringLiteral("Secreto"));
     struct Case {
         QString title;
         std::initializer_list<int> keys;
@@ -171,11 +171,11 @@ TEST_F(DragKillerFixture, RefusedDropsLeaveTheWindowAndSayWhy) {
         SCOPED_TRACE(c.title.toStdString());
         desk.windows.clear();
         alerts.clear();
-        const TWindowHandle w = Window(c.title, editor);
-        Keys(c.keys);
-        EXPECT_EQ(DropAt(50, 50), daRefuse);
-        EXPECT_TRUE(desk.IsWindow(w));
-        EXPECT_TRUE(Ended().empty());
+        const TWindowHandle w = window(c.title, editor);
+        pressKeys(c.keys);
+        EXPECT_EQ(dropAt(50, 50), daRefuse);
+        EXPECT_TRUE(desk.isWindow(w));
+        EXPECT_TRUE(endedPids().empty());
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0].text, QStringLiteral("Este procedimento está protegido! - ") + c.title);
         EXPECT_EQ(alerts[0].level, talWarning);
@@ -183,88 +183,88 @@ TEST_F(DragKillerFixture, RefusedDropsLeaveTheWindowAndSayWhy) {
 }
 
 TEST_F(DragKillerFixture, UntitledWindowIsClosedOnlyAfterYesAndOnlyThatOne) {
-    const QString editor = Program(QStringLiteral("editor"));
+    const QString editor = program(QStringLiteral("editor"));
     for (bool yes : {false, true}) {
         SCOPED_TRACE(yes);
         desk.windows.clear();
         alerts.clear();
-        const TWindowHandle below = Window(QString(), editor);
-        const TWindowHandle untitled = Window(QString(), editor);
+        const TWindowHandle below = window(QString(), editor);
+        const TWindowHandle untitled = window(QString(), editor);
         QStringList asked;
         killer.confirmHook = [&](const QString &question) {
             asked << question;
             return yes;
         };
-        EXPECT_EQ(DropAt(50, 50), daRefuse);
+        EXPECT_EQ(dropAt(50, 50), daRefuse);
         EXPECT_EQ(asked, QStringList{QStringLiteral(
                              "Esta janela está sem caption... Deseja matá-la. Pode ser perigoso!")});
-        EXPECT_EQ(desk.IsWindow(untitled), !yes);
-        EXPECT_TRUE(desk.IsWindow(below)); // the next window under the pointer was not chosen
+        EXPECT_EQ(desk.isWindow(untitled), !yes);
+        EXPECT_TRUE(desk.isWindow(below)); // the next window under the pointer was not chosen
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0].text, QStringLiteral("Este procedimento está protegido! - "));
     }
 }
 
 TEST_F(DragKillerFixture, UnreadableTargetsEndTheDrop) {
-    const QString editor = Program(QStringLiteral("editor"));
+    const QString editor = program(QStringLiteral("editor"));
     // Nothing under the pointer, or a window whose process cannot be read: nothing happens.
-    EXPECT_EQ(DropAt(500, 500), daNothing);
-    const TWindowHandle gone = desk.Add("Sem processo", 9999, {0, 0, 100, 100});
-    EXPECT_EQ(DropAt(50, 50), daNothing);
-    EXPECT_TRUE(desk.IsWindow(gone));
+    EXPECT_EQ(dropAt(500, 500), daNothing);
+    const TWindowHandle gone = desk.add("Sem processo", 9999, {0, 0, 100, 100});
+    EXPECT_EQ(dropAt(50, 50), daNothing);
+    EXPECT_TRUE(desk.isWindow(gone));
     EXPECT_TRUE(alerts.empty());
     // No desktop to read at all.
     desk.display = false;
-    EXPECT_EQ(DropAt(50, 50), daInvalid);
+    EXPECT_EQ(dropAt(50, 50), daInvalid);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Soltar inválido...!"));
     EXPECT_EQ(alerts[0].level, talWarning);
 }
 
 TEST_F(DragKillerFixture, AWindowWhoseProgramIsUnknownIsSaidSo) {
-    const QString editor = Program(QStringLiteral("editor"));
-    Window(QStringLiteral("Editor"), editor, 200, 0);
+    const QString editor = program(QStringLiteral("editor"));
+    window(QStringLiteral("Editor"), editor, 200, 0);
     // An old X client: no pid from the window nor from the server.
-    const TWindowHandle old = desk.Add("xmessage", 0, {0, 0, 100, 100});
+    const TWindowHandle old = desk.add("xmessage", 0, {0, 0, 100, 100});
     for (const auto &keys : {std::initializer_list<int>{}, kCtrl}) {
-        Keys(keys);
+        pressKeys(keys);
         alerts.clear();
-        EXPECT_EQ(DropAt(50, 50), daNothing);
+        EXPECT_EQ(dropAt(50, 50), daNothing);
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0].text,
                   QStringLiteral("Não foi possível identificar o programa desta janela."));
         EXPECT_EQ(alerts[0].level, talWarning);
     }
-    EXPECT_TRUE(desk.IsWindow(old));
-    EXPECT_TRUE(Ended().empty());
+    EXPECT_TRUE(desk.isWindow(old));
+    EXPECT_TRUE(endedPids().empty());
 }
 
 TEST_F(DragKillerFixture, ProtectionPageAddsTheTitleAndKillsNothing) {
-    const QString editor = Program(QStringLiteral("editor"));
-    const TWindowHandle w = Window(QStringLiteral("Planilha"), editor);
+    const QString editor = program(QStringLiteral("editor"));
+    const TWindowHandle w = window(QStringLiteral("Planilha"), editor);
     pages.pages()->setCurrentIndex(1);
-    ASSERT_TRUE(pages.CreatingProtectionList());
-    EXPECT_EQ(DropAt(50, 50), daAddProtection);
-    EXPECT_EQ(DropAt(50, 50), daNothing);
+    ASSERT_TRUE(pages.creatingProtectionList());
+    EXPECT_EQ(dropAt(50, 50), daAddProtection);
+    EXPECT_EQ(dropAt(50, 50), daNothing);
     EXPECT_EQ(pages.protectionList()->count(), 1);
-    EXPECT_TRUE(pages.IsProtected(QStringLiteral("Planilha")));
-    EXPECT_TRUE(desk.IsWindow(w));
+    EXPECT_TRUE(pages.isProtected(QStringLiteral("Planilha")));
+    EXPECT_TRUE(desk.isWindow(w));
     // Back on another page the protected title is refused.
     pages.pages()->setCurrentIndex(0);
-    EXPECT_EQ(DropAt(50, 50), daRefuse);
+    EXPECT_EQ(dropAt(50, 50), daRefuse);
 }
 
 TEST_F(DragKillerFixture, FolderWindowOfTheShellIsClosedButItsProgramNeverEnded) {
-    procs.Add(2, 0, "/sbin/init-like", 0); // first snapshot entry
-    const QString explorer = Program(QStringLiteral("EXPLORER.EXE"));
-    const TWindowHandle folder = Window(QStringLiteral("Documentos"), explorer);
-    Keys(kCtrl);
-    EXPECT_EQ(DropAt(50, 50), daKillExe);
-    EXPECT_TRUE(Ended().empty());
-    EXPECT_TRUE(desk.IsWindow(folder));
-    Keys({});
-    EXPECT_EQ(DropAt(50, 50), daKillOne);
-    EXPECT_FALSE(desk.IsWindow(folder));
+    procs.add(2, 0, "/sbin/init-like", 0); // first snapshot entry
+    const QString explorer = program(QStringLiteral("EXPLORER.EXE"));
+    const TWindowHandle folder = window(QStringLiteral("Documentos"), explorer);
+    pressKeys(kCtrl);
+    EXPECT_EQ(dropAt(50, 50), daKillExe);
+    EXPECT_TRUE(endedPids().empty());
+    EXPECT_TRUE(desk.isWindow(folder));
+    pressKeys({});
+    EXPECT_EQ(dropAt(50, 50), daKillOne);
+    EXPECT_FALSE(desk.isWindow(folder));
 }
 
 // A scripted answer to the kill dialog.
@@ -274,7 +274,7 @@ struct Answer {
     enum { Processo, Programa, MatarEFechar, Cancelar } button;
 };
 
-void AnswerDialog(TfrmKillProcess &dialog, const Answer &answer) {
+void answerDialog(TfrmKillProcess &dialog, const Answer &answer) {
     dialog.show();
     dialog.m_killPages->setCurrentIndex(answer.page);
     dialog.m_todasCheck->setChecked(answer.todas);
@@ -286,7 +286,7 @@ void AnswerDialog(TfrmKillProcess &dialog, const Answer &answer) {
 }
 
 TEST_F(DragKillerFixture, AskModeFollowsTheDialog) {
-    const QString editor = Program(QStringLiteral("editor"));
+    const QString editor = program(QStringLiteral("editor"));
     struct Case {
         const char *name;
         Answer answer;
@@ -306,28 +306,28 @@ TEST_F(DragKillerFixture, AskModeFollowsTheDialog) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString listDir = NewTestDir(QStringLiteral("ask"));
+        const QString listDir = newTestDir(QStringLiteral("ask"));
         TKillMan list(listDir, procs, desk);
-        pages.FillKillList(list);
+        pages.fillKillList(list);
         TDragKiller ask(list, &pages, desk, procs);
         desk.windows.clear();
         procs.table.clear();
         procs.terminated.clear();
-        const TWindowHandle w = Window(QStringLiteral("Editor"), editor, 0, 0, 60);
-        procs.Add(61, 1, editor.toStdString(), 1 << 20);
+        const TWindowHandle w = window(QStringLiteral("Editor"), editor, 0, 0, 60);
+        procs.add(61, 1, editor.toStdString(), 1 << 20);
         int askOff = 0;
         QString shownTitle;
         ask.askToKillHook = [] { return true; };
         ask.setAskToKillOffHook = [&] { ++askOff; };
         ask.runDialogHook = [&](TfrmKillProcess &dialog) {
             shownTitle = dialog.windowTitle();
-            AnswerDialog(dialog, c.answer);
+            answerDialog(dialog, c.answer);
         };
-        Keys({});
-        EXPECT_EQ(ask.Drop(TScreenPoint{5, 5}), daAsk);
+        pressKeys({});
+        EXPECT_EQ(ask.drop(TScreenPoint{5, 5}), daAsk);
         EXPECT_EQ(shownTitle, QStringLiteral("Kill Process - Item"));
-        EXPECT_EQ(desk.IsWindow(w), !c.windowClosed);
-        EXPECT_EQ(Ended(), c.ended);
+        EXPECT_EQ(desk.isWindow(w), !c.windowClosed);
+        EXPECT_EQ(endedPids(), c.ended);
         EXPECT_EQ(askOff, c.askOff);
         if (c.registered.isEmpty()) {
             EXPECT_EQ(pages.killList()->count(), 0);
@@ -342,16 +342,16 @@ TEST_F(DragKillerFixture, AskModeFollowsTheDialog) {
 }
 
 TEST_F(DragKillerFixture, EndingOurOwnProgramFromTheDialogFailsCleanly) {
-    const QString self = Program(QStringLiteral("norva-tools"));
-    const TWindowHandle own = Window(QStringLiteral("Norva Tools"), self, 0, 0, procs.ownPid);
+    const QString self = program(QStringLiteral("norva-tools"));
+    const TWindowHandle own = window(QStringLiteral("Norva Tools"), self, 0, 0, procs.ownPid);
     killer.askToKillHook = [] { return true; };
     killer.runDialogHook = [](TfrmKillProcess &dialog) {
-        AnswerDialog(dialog, {1, true, false, false, Answer::Programa});
+        answerDialog(dialog, {1, true, false, false, Answer::Programa});
     };
-    Keys(kAlt);
-    EXPECT_EQ(DropAt(50, 50), daAsk);
-    EXPECT_TRUE(Ended().empty());
-    EXPECT_TRUE(desk.IsWindow(own));
+    pressKeys(kAlt);
+    EXPECT_EQ(dropAt(50, 50), daAsk);
+    EXPECT_TRUE(endedPids().empty());
+    EXPECT_TRUE(desk.isWindow(own));
     EXPECT_TRUE(std::any_of(procs.table.begin(), procs.table.end(),
                             [&](const auto &e) { return e.pid == procs.ownPid; }));
 }

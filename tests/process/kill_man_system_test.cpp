@@ -16,15 +16,15 @@
 
 #include <unistd.h>
 
-using norva::test::NewTestDir;
-using norva::test::WaitFor;
+using norva::test::newTestDir;
+using norva::test::waitFor;
 
 namespace {
 
 // Bound for a pass to take effect: one kill interval at the default setting is far longer.
 constexpr int kBoundMs = 10000;
 
-std::unique_ptr<QProcess> Start(const QString &program, const QStringList &args) {
+std::unique_ptr<QProcess> start(const QString &program, const QStringList &args) {
     auto process = std::make_unique<QProcess>();
     process->start(program, args);
     EXPECT_TRUE(process->waitForStarted(5000)) << program.toStdString();
@@ -42,27 +42,27 @@ struct Stopper {
     }
 };
 
-bool Ended(const QProcess &process) { return process.state() == QProcess::NotRunning; }
+bool ended(const QProcess &process) { return process.state() == QProcess::NotRunning; }
 
 TEST(KillManSystem, TitleEntryClosesTheWindowAtEveryPass) {
-    TKillMan man(NewTestDir(QStringLiteral("kill-title")));
+    TKillMan man(newTestDir(QStringLiteral("kill-title")));
     const QString title =
         QStringLiteral("Alvo \"do\" matador %1").arg(QCoreApplication::applicationPid());
     man.add(title, {}, {}, true);
     std::vector<std::unique_ptr<QProcess>> helpers;
     Stopper stop{helpers};
     for (int round = 0; round < 2; ++round) {
-        helpers.push_back(Start(QStringLiteral(X11_HELPER_WINDOW_EXE), {"--title", title}));
+        helpers.push_back(start(QStringLiteral(X11_HELPER_WINDOW_EXE), {"--title", title}));
         QProcess &helper = *helpers.back();
         QByteArray out;
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_TRUE(waitFor([&] {
             out += helper.readAllStandardOutput();
             return out.contains("ready ");
         }));
-        ASSERT_TRUE(WaitFor(
+        ASSERT_TRUE(waitFor(
             [&] {
-                man.KillPass();
-                return Ended(helper);
+                man.killPass();
+                return ended(helper);
             },
             kBoundMs))
             << "round " << round;
@@ -70,30 +70,30 @@ TEST(KillManSystem, TitleEntryClosesTheWindowAtEveryPass) {
 }
 
 TEST(KillManSystem, ProgramEntryEndsItsCopies) {
-    const QString dir = NewTestDir(QStringLiteral("kill-program"));
+    const QString dir = newTestDir(QStringLiteral("kill-program"));
     const QString name = QStringLiteral("nk%1").arg(QCoreApplication::applicationPid());
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), dir + QLatin1Char('/') + name));
-    TKillMan man(NewTestDir(QStringLiteral("kill-program-list")));
+    TKillMan man(newTestDir(QStringLiteral("kill-program-list")));
     man.add({}, dir, name, true);
 
     std::vector<std::unique_ptr<QProcess>> copies;
     Stopper stop{copies};
     for (int i = 0; i < 3; ++i)
-        copies.push_back(Start(dir + QLatin1Char('/') + name, {"300"}));
+        copies.push_back(start(dir + QLatin1Char('/') + name, {"300"}));
     auto endedCount = [&] {
-        return std::count_if(copies.begin(), copies.end(), [](auto &p) { return Ended(*p); });
+        return std::count_if(copies.begin(), copies.end(), [](auto &p) { return ended(*p); });
     };
 
     // Without "all instances" a pass ends one copy.
-    man.KillPass();
-    ASSERT_TRUE(WaitFor([&] { return endedCount() == 1; }, kBoundMs));
-    EXPECT_FALSE(WaitFor([&] { return endedCount() > 1; }, 300));
+    man.killPass();
+    ASSERT_TRUE(waitFor([&] { return endedCount() == 1; }, kBoundMs));
+    EXPECT_FALSE(waitFor([&] { return endedCount() > 1; }, 300));
 
     man.findOnMan(dir, name);
     man.procAtu()->setKillAll(true);
     man.update();
-    man.KillPass();
-    EXPECT_TRUE(WaitFor([&] { return endedCount() == 3; }, kBoundMs));
+    man.killPass();
+    EXPECT_TRUE(waitFor([&] { return endedCount() == 3; }, kBoundMs));
 }
 
 TEST(KillManSystem, ProgramEntryEndsOnlyOurCopiesInItsFolder) {
@@ -105,38 +105,38 @@ TEST(KillManSystem, ProgramEntryEndsOnlyOurCopiesInItsFolder) {
     ASSERT_TRUE(QFile::setPermissions(
         shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
                            QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
-    const QString elsewhere = NewTestDir(QStringLiteral("kill-owner-elsewhere"));
+    const QString elsewhere = newTestDir(QStringLiteral("kill-owner-elsewhere"));
     const QString name = QStringLiteral("nko%1").arg(QCoreApplication::applicationPid());
     const QString program = shared.path() + QLatin1Char('/') + name;
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), elsewhere + QLatin1Char('/') + name));
-    TKillMan man(NewTestDir(QStringLiteral("kill-owner-list")));
+    TKillMan man(newTestDir(QStringLiteral("kill-owner-list")));
     man.add({}, shared.path(), name, true);
     man.procAtu()->setKillAll(true);
     man.update();
 
     std::vector<std::unique_ptr<QProcess>> copies;
     Stopper stop{copies};
-    copies.push_back(Start(QStringLiteral("setpriv"), {"--reuid=nobody", "--regid=nogroup",
+    copies.push_back(start(QStringLiteral("setpriv"), {"--reuid=nobody", "--regid=nogroup",
                                                        "--clear-groups", program, "300"}));
-    copies.push_back(Start(elsewhere + QLatin1Char('/') + name, {"300"}));
-    copies.push_back(Start(program, {"300"}));
+    copies.push_back(start(elsewhere + QLatin1Char('/') + name, {"300"}));
+    copies.push_back(start(program, {"300"}));
     QProcess &nobodys = *copies[0], &other = *copies[1], &ours = *copies[2];
     // The other user's copy has become the program (setpriv execs it).
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(waitFor([&] {
         return QFileInfo(QStringLiteral("/proc/%1/exe").arg(nobodys.processId())).symLinkTarget() ==
                program;
     }));
 
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(waitFor(
         [&] {
-            man.KillPass();
-            return Ended(ours);
+            man.killPass();
+            return ended(ours);
         },
         kBoundMs));
     for (int pass = 0; pass < 3; ++pass)
-        man.KillPass();
-    EXPECT_FALSE(WaitFor([&] { return Ended(nobodys) || Ended(other); }, 500));
+        man.killPass();
+    EXPECT_FALSE(waitFor([&] { return ended(nobodys) || ended(other); }, 500));
 }
 
 } // namespace

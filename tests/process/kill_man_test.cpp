@@ -14,29 +14,29 @@
 #include <gtest/gtest.h>
 
 using norva::test::FakeDesktopWindows;
-using norva::test::NewTestDir;
+using norva::test::newTestDir;
 using norva::test::TFakeProcesses;
-using norva::test::WaitFor;
+using norva::test::waitFor;
 
 namespace {
 
 struct KillManFixture : ::testing::Test {
     TFakeProcesses procs;
     FakeDesktopWindows desk;
-    QString dir = NewTestDir(QStringLiteral("kill"));
+    QString dir = newTestDir(QStringLiteral("kill"));
     std::unique_ptr<TKillMan> man = std::make_unique<TKillMan>(dir, procs, desk);
 
-    std::vector<long> Ended() const {
+    std::vector<long> ended() const {
         std::vector<long> out;
         for (const auto &t : procs.terminated)
             out.push_back(t.first);
         return out;
     }
-    QString FileText() const {
+    QString fileText() const {
         QFile f(dir + QStringLiteral("/ProcessToKill.iniEx"));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
-    std::unique_ptr<TKillMan> Reloaded() {
+    std::unique_ptr<TKillMan> reloaded() {
         auto other = std::make_unique<TKillMan>(dir, procs, desk);
         other->load();
         return other;
@@ -102,16 +102,16 @@ TEST_F(KillManFixture, KillExeEndsInstancesByFileName) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TFakeProcesses p;
-        p.Add(1, 0, "/sbin/init", 0);
-        p.Add(10, 1, "/opt/app/Prog.exe", 0);
-        p.Add(11, 1, "/usr/bin/other", 0);
-        p.Add(12, 1, "/elsewhere/PROG.EXE", 0); // the folder takes no part
-        p.Add(13, 1, "/opt/app/prog.exe", 0);
+        p.add(1, 0, "/sbin/init", 0);
+        p.add(10, 1, "/opt/app/Prog.exe", 0);
+        p.add(11, 1, "/usr/bin/other", 0);
+        p.add(12, 1, "/elsewhere/PROG.EXE", 0); // the folder takes no part
+        p.add(13, 1, "/opt/app/prog.exe", 0);
         TKillMan m(dir, p, desk);
         if (c.listed)
             m.add({}, QStringLiteral("/opt/app/"), QStringLiteral("Prog.exe"));
         m.add(QStringLiteral("Outro"), {}, {});
-        EXPECT_EQ(m.KillExe(QStringLiteral("/opt/app/Prog.exe"), c.todos),
+        EXPECT_EQ(m.killExe(QStringLiteral("/opt/app/Prog.exe"), c.todos),
                   static_cast<int>(c.ended.size()));
         std::vector<long> ended;
         for (const auto &t : p.terminated)
@@ -126,13 +126,13 @@ TEST_F(KillManFixture, KillExeEndsInstancesByFileName) {
 
 TEST_F(KillManFixture, KillExeWalksOnPastRefusedAndDeniedProcesses) {
     procs.ownPid = 20;
-    procs.Add(20, 1, "/opt/app/prog", 0); // ourselves: refused
-    procs.Add(21, 1, "/opt/app/prog", 0);
-    procs.Add(22, 1, "/opt/app/prog", 0);
+    procs.add(20, 1, "/opt/app/prog", 0); // ourselves: refused
+    procs.add(21, 1, "/opt/app/prog", 0);
+    procs.add(22, 1, "/opt/app/prog", 0);
     procs.deniedPids = {21};
     man->add({}, QStringLiteral("/opt/app"), QStringLiteral("prog"));
-    EXPECT_EQ(man->KillExe(QStringLiteral("/opt/app/prog"), false), 1);
-    EXPECT_EQ(Ended(), std::vector<long>{22});
+    EXPECT_EQ(man->killExe(QStringLiteral("/opt/app/prog"), false), 1);
+    EXPECT_EQ(ended(), std::vector<long>{22});
     EXPECT_TRUE(man->killOne({}, QStringLiteral("/opt/app"), QStringLiteral("nothing")) == false);
 }
 
@@ -147,15 +147,15 @@ TEST_F(KillManFixture, AllInstancesOfTheShellStopAfterTheFirstSnapshotEntry) {
     for (const Case &c : cases) {
         TFakeProcesses p;
         if (c.explorerFirst)
-            p.Add(5, 0, "/win/explorer.exe", 0);
+            p.add(5, 0, "/win/explorer.exe", 0);
         else
-            p.Add(5, 0, "/win/idle", 0);
-        p.Add(6, 1, "/win/Explorer.exe", 0);
-        p.Add(7, 1, "/win/explorer.exe", 0);
+            p.add(5, 0, "/win/idle", 0);
+        p.add(6, 1, "/win/Explorer.exe", 0);
+        p.add(7, 1, "/win/explorer.exe", 0);
         TKillMan m(dir, p, desk);
         if (c.listed)
             m.add({}, QStringLiteral("/win"), QStringLiteral("EXPLORER.EXE"));
-        m.KillExe(QStringLiteral("/win/EXPLORER.EXE"), c.todos);
+        m.killExe(QStringLiteral("/win/EXPLORER.EXE"), c.todos);
         std::vector<long> ended;
         for (const auto &t : p.terminated)
             ended.push_back(t.first);
@@ -164,8 +164,8 @@ TEST_F(KillManFixture, AllInstancesOfTheShellStopAfterTheFirstSnapshotEntry) {
 }
 
 TEST_F(KillManFixture, KillOneSaysWhetherACloseWasSent) {
-    desk.Add("Calculadora - Exata", 50);
-    desk.Add("Minha Calculadora", 51);
+    desk.add("Calculadora - Exata", 50);
+    desk.add("Minha Calculadora", 51);
     EXPECT_FALSE(man->killOne(QStringLiteral("Ausente"), {}, {}));
     EXPECT_FALSE(man->killOne(QString(), {}, {}));
     EXPECT_TRUE(man->killOne(QStringLiteral("calculadora - exata"), {}, {}));
@@ -175,8 +175,8 @@ TEST_F(KillManFixture, KillOneSaysWhetherACloseWasSent) {
 }
 
 TEST_F(KillManFixture, MinimizeAndRestoreByExactTitle) {
-    const auto w = desk.Add("Planilha", 60);
-    desk.Add("Planilha antiga", 61);
+    const auto w = desk.add("Planilha", 60);
+    desk.add("Planilha antiga", 61);
     EXPECT_TRUE(man->killMinimize(QStringLiteral("Planilha"), {}, {}));
     EXPECT_TRUE(desk.windows.front().minimized == false); // the newest, on top, is not it
     EXPECT_TRUE(std::any_of(desk.windows.begin(), desk.windows.end(),
@@ -197,9 +197,9 @@ TEST_F(KillManFixture, StoreRoundTripKeepsKindsFlagsAndEscapedTitles) {
     man->update();
     man->add(QStringLiteral("Não guardado"), {}, {}); // not stored
     ASSERT_TRUE(man->save());
-    EXPECT_FALSE(FileText().contains(QStringLiteral("Não guardado")));
+    EXPECT_FALSE(fileText().contains(QStringLiteral("Não guardado")));
 
-    auto back = Reloaded();
+    auto back = reloaded();
     ASSERT_EQ(back->count(), 2);
     ASSERT_EQ(back->findOnMan(odd), 0);
     EXPECT_FALSE(back->procAtu()->killAll());
@@ -213,18 +213,18 @@ TEST_F(KillManFixture, StoreRoundTripKeepsKindsFlagsAndEscapedTitles) {
     back->procAtu()->setRegistrar(false);
     back->update();
     ASSERT_TRUE(back->save());
-    auto again = Reloaded();
+    auto again = reloaded();
     EXPECT_EQ(again->count(), 1);
     EXPECT_EQ(again->findOnMan(odd), -1);
 }
 
 TEST_F(KillManFixture, LoadReadsEveryHeaderAndAnyOtherKillByAsAProgram) {
     TIniManager doc(dir, QStringLiteral("ProcessToKill"), QStringLiteral(".iniEx"));
-    doc.WriteKey(QStringLiteral("Qualquer"), QStringLiteral("KillBy"), QStringLiteral("Outro"),
+    doc.writeKey(QStringLiteral("Qualquer"), QStringLiteral("KillBy"), QStringLiteral("Outro"),
                  ktString, QStringLiteral("C:\\Apps\\tool.exe"));
-    doc.WriteKey(QStringLiteral("Qualquer"), QStringLiteral("KillAlways"), false, ktBool,
+    doc.writeKey(QStringLiteral("Qualquer"), QStringLiteral("KillAlways"), false, ktBool,
                  QStringLiteral("Janela"));
-    ASSERT_TRUE(doc.Save(QStringLiteral("x")));
+    ASSERT_TRUE(doc.save(QStringLiteral("x")));
     man = std::make_unique<TKillMan>(dir, procs, desk); // opens the file just written
     man->load();
     ASSERT_EQ(man->count(), 2);
@@ -236,8 +236,8 @@ TEST_F(KillManFixture, LoadReadsEveryHeaderAndAnyOtherKillByAsAProgram) {
 
 TEST_F(KillManFixture, EmptyListSaveStillWritesTheDocument) {
     ASSERT_TRUE(man->save());
-    EXPECT_TRUE(FileText().contains(QStringLiteral("To Kill")));
-    man->KillPass();
+    EXPECT_TRUE(fileText().contains(QStringLiteral("To Kill")));
+    man->killPass();
     EXPECT_TRUE(procs.terminated.empty());
 }
 
@@ -248,29 +248,29 @@ TEST_F(KillManFixture, PassClosesTitlesEveryTimeAndEnforcesPrograms) {
     man->update();
     man->add({}, QStringLiteral("/opt/a"), QStringLiteral("um"), true);
     man->add(QStringLiteral("Apagada"), {}, {}); // not stored: left alone
-    desk.Add("None", 70);
-    desk.Add("Apagada", 71);
-    desk.Add("JANELA CHATA", 72);
-    procs.Add(30, 1, "/opt/a/todos", 0);
-    procs.Add(31, 1, "/opt/a/todos", 0);
-    procs.Add(32, 1, "/opt/a/um", 0);
-    procs.Add(33, 1, "/opt/a/um", 0);
+    desk.add("None", 70);
+    desk.add("Apagada", 71);
+    desk.add("JANELA CHATA", 72);
+    procs.add(30, 1, "/opt/a/todos", 0);
+    procs.add(31, 1, "/opt/a/todos", 0);
+    procs.add(32, 1, "/opt/a/um", 0);
+    procs.add(33, 1, "/opt/a/um", 0);
 
-    man->KillPass();
+    man->killPass();
     std::vector<std::string> titles;
     for (const auto &w : desk.windows)
         titles.push_back(w.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Apagada", "None"}));
-    EXPECT_EQ(Ended(), (std::vector<long>{30, 31, 32}));
+    EXPECT_EQ(ended(), (std::vector<long>{30, 31, 32}));
 
-    desk.Add("Janela Chata", 73); // reopened: closed again
-    man->KillPass();
+    desk.add("Janela Chata", 73); // reopened: closed again
+    man->killPass();
     EXPECT_EQ(desk.windows.size(), 2u);
-    EXPECT_EQ(Ended(), (std::vector<long>{30, 31, 32, 33}));
+    EXPECT_EQ(ended(), (std::vector<long>{30, 31, 32, 33}));
 }
 
 TEST_F(KillManFixture, ProgramEntriesEndOnlyOurUsersCopiesInTheirFolder) {
-    const long us = norva::platform::CurrentUserId();
+    const long us = norva::platform::currentUserId();
     const long other = us == 65534 ? 1000 : 65534;
     man->add({}, QStringLiteral("/opt/a"), QStringLiteral("prog"), true);
     man->procAtu()->setKillAll(true);
@@ -289,39 +289,39 @@ TEST_F(KillManFixture, ProgramEntriesEndOnlyOurUsersCopiesInTheirFolder) {
         {45, "/opt/a/prog", us, false},                            // refused by the system
     };
     for (const Case &c : cases)
-        procs.Add(c.pid, 1, c.path, 0).uid = c.uid;
+        procs.add(c.pid, 1, c.path, 0).uid = c.uid;
     procs.table[4].path.clear();
     procs.deniedPids = {45};
 
-    ClearPendingLog();
+    clearPendingLog();
     for (int pass = 0; pass < 3; ++pass)
-        man->KillPass();
+        man->killPass();
     std::vector<long> expected;
     for (const Case &c : cases)
         if (c.ended)
             expected.push_back(c.pid);
-    EXPECT_EQ(Ended(), expected);
+    EXPECT_EQ(ended(), expected);
     // The refusal is said once, not at every pass.
     const QStringList refusals =
-        PendingLogLines().filter(QStringLiteral("Sem permissão para encerrar /opt/a/prog"));
-    ASSERT_EQ(refusals.size(), 1) << PendingLogLines().join(QLatin1Char('\n')).toStdString();
+        pendingLogLines().filter(QStringLiteral("Sem permissão para encerrar /opt/a/prog"));
+    ASSERT_EQ(refusals.size(), 1) << pendingLogLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(refusals[0].contains(QStringLiteral("processo 45")));
-    ClearPendingLog();
+    clearPendingLog();
 }
 
 TEST_F(KillManFixture, RunsEndAndQueuedPassesStopOnceCancelled) {
     man->add(QStringLiteral("Alvo"), {}, {}, true);
-    man->StartKillRun();
-    man->StartKillRun();
+    man->startKillRun();
+    man->startKillRun();
     EXPECT_EQ(man->threadCount(), 2);
-    desk.Add("Alvo", 80); // opened between the direct pass and the queued one
-    ASSERT_TRUE(WaitFor([&] { return man->threadCount() == 0; }, 2000));
+    desk.add("Alvo", 80); // opened between the direct pass and the queued one
+    ASSERT_TRUE(waitFor([&] { return man->threadCount() == 0; }, 2000));
     EXPECT_TRUE(desk.windows.empty());
 
-    man->StartKillRun();
-    desk.Add("Alvo", 81);
-    man->CancelWork();
-    ASSERT_TRUE(WaitFor([&] { return man->threadCount() == 0; }, 2000));
+    man->startKillRun();
+    desk.add("Alvo", 81);
+    man->cancelWork();
+    ASSERT_TRUE(waitFor([&] { return man->threadCount() == 0; }, 2000));
     EXPECT_EQ(desk.windows.size(), 1u);
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-TProcInfo Target() {
+TProcInfo target() {
     TProcInfo info;
     info.m_procname = QStringLiteral("<b>Editor</b> & cia");
     info.m_procPath = QStringLiteral("/opt/app/");
@@ -24,9 +24,9 @@ class KillProcessDialogTest : public ::testing::Test {
 protected:
     TfrmKillProcess dialog;
 
-    void Prepare(bool show) {
-        dialog.setProcInfo(Target());
-        dialog.Inicializar();
+    void prepare(bool show) {
+        dialog.setProcInfo(target());
+        dialog.inicializar();
         dialog.showDialogOff(show);
         dialog.show();
     }
@@ -36,10 +36,10 @@ TEST_F(KillProcessDialogTest, InicializarShowsTheTargetAsPlainText) {
     dialog.m_todasCheck->setChecked(true);
     dialog.m_registrarCheck->setChecked(true);
     dialog.m_killPages->setCurrentIndex(1);
-    dialog.setProcInfo(Target());
-    dialog.Inicializar();
+    dialog.setProcInfo(target());
+    dialog.inicializar();
     EXPECT_EQ(dialog.size(), QSize(640, 412));
-    EXPECT_EQ(dialog.m_processoLabel->text(), Target().m_procname);
+    EXPECT_EQ(dialog.m_processoLabel->text(), target().m_procname);
     EXPECT_EQ(dialog.m_processoLabel->textFormat(), Qt::PlainText);
     EXPECT_EQ(dialog.m_programaMemo->toPlainText(),
               QStringLiteral("/opt/app/\neditor\n\nAtenção! Salve seus trabalhos antes de "
@@ -62,7 +62,7 @@ TEST_F(KillProcessDialogTest, ItemAndGroupUse) {
                  {true, "Kill Process - Item", nullptr}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.caption);
-        Prepare(c.show);
+        prepare(c.show);
         EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_EQ(dialog.m_infoMemo->isVisible(), c.show);
         EXPECT_EQ(dialog.m_naoMostrarCheck->isVisible(), c.show);
@@ -77,14 +77,14 @@ TEST_F(KillProcessDialogTest, ItemAndGroupUse) {
                   c.button ? QString::fromUtf8(c.button) : QStringLiteral("Matar programa"));
         dialog.hide();
     }
-    Prepare(true);
+    prepare(true);
     EXPECT_TRUE(dialog.m_infoMemo->toPlainText().contains(
         QStringLiteral("Para reativar este diálogo acesse configurações e reative perguntar "
                        "antes de matar.")));
 }
 
 TEST_F(KillProcessDialogTest, MatarEFecharOnlyWhileNotShowingAgainIsChecked) {
-    Prepare(true);
+    prepare(true);
     EXPECT_FALSE(dialog.m_matarEFecharButton->isEnabled());
     dialog.m_naoMostrarCheck->click();
     EXPECT_TRUE(dialog.m_matarEFecharButton->isEnabled());
@@ -122,8 +122,8 @@ TEST_F(KillProcessDialogTest, EachButtonLeavesItsChoice) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TfrmKillProcess d;
-        d.setProcInfo(Target());
-        d.Inicializar();
+        d.setProcInfo(target());
+        d.inicializar();
         d.showDialogOff(true);
         d.show();
         d.m_killPages->setCurrentIndex(c.page);

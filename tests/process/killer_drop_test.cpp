@@ -8,12 +8,12 @@
 
 namespace {
 
-// The code KeyStateCode gives while these Windows virtual keys are down.
-int CodeOf(std::initializer_list<int> keys) {
+// The code keyStateCode gives while these Windows virtual keys are down.
+int codeOf(std::initializer_list<int> keys) {
     TKeyStates down{};
     for (int vk : keys)
         down[vk] = true;
-    return KeyStateCodeOf(down);
+    return keyStateCodeOf(down);
 }
 
 struct Case {
@@ -25,7 +25,7 @@ struct Case {
     TDropAction action;
 };
 
-TDropInput Input(const Case &c) {
+TDropInput input(const Case &c) {
     TDropInput in;
     in.title = c.title;
     in.code = c.code;
@@ -38,19 +38,19 @@ TDropInput Input(const Case &c) {
 
 TEST(KillerDropTest, LeftModifierKeysGiveTheCodesTheDropUses) {
     // VK_SHIFT/VK_CONTROL/VK_MENU with their left-hand codes.
-    EXPECT_EQ(CodeOf({}), kCodeNone);
-    EXPECT_EQ(CodeOf({17, 162}), kCodeCtrl);
-    EXPECT_EQ(CodeOf({16, 160}), kCodeShift);
-    EXPECT_EQ(CodeOf({18, 164}), kCodeAlt);
-    EXPECT_EQ(CodeOf({17, 162, 16, 160}), kCodeCtrlShift);
-    EXPECT_EQ(CodeOf({17, 162, 18, 164}), kCodeCtrlAlt);
+    EXPECT_EQ(codeOf({}), kCodeNone);
+    EXPECT_EQ(codeOf({17, 162}), kCodeCtrl);
+    EXPECT_EQ(codeOf({16, 160}), kCodeShift);
+    EXPECT_EQ(codeOf({18, 164}), kCodeAlt);
+    EXPECT_EQ(codeOf({17, 162, 16, 160}), kCodeCtrlShift);
+    EXPECT_EQ(codeOf({17, 162, 18, 164}), kCodeCtrlAlt);
 }
 
 TEST(KillerDropTest, RefusalAskAndDirectModesByModifierCode) {
     const QString title = QStringLiteral("Editor de texto");
-    const int rightCtrl = CodeOf({17, 163});
-    const int rightShift = CodeOf({16, 161});
-    const int rightAlt = CodeOf({18, 165});
+    const int rightCtrl = codeOf({17, 163});
+    const int rightShift = codeOf({16, 161});
+    const int rightAlt = codeOf({18, 165});
     const Case cases[] = {
         {"no key closes the window", title, kCodeNone, false, false, daKillOne},
         {"ctrl ends the program", title, kCodeCtrl, false, false, daKillExe},
@@ -61,7 +61,7 @@ TEST(KillerDropTest, RefusalAskAndDirectModesByModifierCode) {
         {"right ctrl is another code", title, rightCtrl, false, false, daNothing},
         {"right shift is another code", title, rightShift, false, false, daNothing},
         {"right alt is another code", title, rightAlt, false, false, daNothing},
-        {"a letter is another code", title, CodeOf({65}), false, false, daNothing},
+        {"a letter is another code", title, codeOf({65}), false, false, daNothing},
         {"ask mode asks, no key", title, kCodeNone, false, true, daAsk},
         {"ask mode asks, ctrl", title, kCodeCtrl, false, true, daAsk},
         {"own window refused", QStringLiteral("Norva Tools"), kCodeNone, false, false, daRefuse},
@@ -88,10 +88,10 @@ TEST(KillerDropTest, RefusalAskAndDirectModesByModifierCode) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const TDropDecision d = DecideDrop(Input(c));
+        const TDropDecision d = decideDrop(input(c));
         EXPECT_EQ(d.action, c.action);
         EXPECT_EQ(d.askEmptyTitle, c.action == daRefuse && c.title.isEmpty());
-        EXPECT_EQ(IsDropRefused(c.title, c.code, c.isProtected), c.action == daRefuse);
+        EXPECT_EQ(isDropRefused(c.title, c.code, c.isProtected), c.action == daRefuse);
     }
 }
 
@@ -99,20 +99,20 @@ TEST(KillerDropTest, TargetTheProgramCannotReadEndsTheDropBeforeAnyRule) {
     TDropInput in;
     in.title = QStringLiteral("Norva Tools"); // would be refused
     in.code = kCodeNone;
-    EXPECT_EQ(DecideDrop(in).action, daInvalid);
+    EXPECT_EQ(decideDrop(in).action, daInvalid);
 
     in.programFile = QStringLiteral("Falha");
     in.programExists = false;
-    EXPECT_EQ(DecideDrop(in).action, daNothing);
+    EXPECT_EQ(decideDrop(in).action, daNothing);
     in.protectionMode = true;
-    EXPECT_EQ(DecideDrop(in).action, daNothing);
+    EXPECT_EQ(decideDrop(in).action, daNothing);
 
     // Ctrl+Alt never looks the program up, so it needs none.
     in.programFile.reset();
     in.protectionMode = false;
     in.title = QStringLiteral("Editor");
     in.code = kCodeCtrlAlt;
-    EXPECT_EQ(DecideDrop(in).action, daKillOne);
+    EXPECT_EQ(decideDrop(in).action, daKillOne);
 }
 
 TEST(KillerDropTest, ProtectionModeAddsUnprotectedTitlesAndKillsNothing) {
@@ -123,9 +123,9 @@ TEST(KillerDropTest, ProtectionModeAddsUnprotectedTitlesAndKillsNothing) {
         in.programExists = true;
         in.protectionMode = true;
         in.askMode = true;
-        EXPECT_EQ(DecideDrop(in).action, daAddProtection) << title.toStdString();
+        EXPECT_EQ(decideDrop(in).action, daAddProtection) << title.toStdString();
         in.isProtected = true;
-        EXPECT_EQ(DecideDrop(in).action, daNothing) << title.toStdString();
+        EXPECT_EQ(decideDrop(in).action, daNothing) << title.toStdString();
     }
 }
 
@@ -144,7 +144,7 @@ TEST(KillerDropTest, ProgramFileSplitsIntoFolderAndNameAndExplorerKeepsNoFolder)
         in.title = QStringLiteral("Pasta");
         in.programFile = c.file;
         in.programExists = true;
-        const TDropDecision d = DecideDrop(in);
+        const TDropDecision d = decideDrop(in);
         EXPECT_EQ(d.folder, c.folder) << c.file.toStdString();
         EXPECT_EQ(d.exeName, c.name) << c.file.toStdString();
         EXPECT_EQ(d.action, daKillOne);

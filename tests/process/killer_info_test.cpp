@@ -29,15 +29,15 @@ TEST(KillerInfoPlace, BesideTheAnchorInsideTheArea) {
         {QRect(520, 20, 72, 72), QPoint(52, 20)},    // left fits, right does not
     };
     for (const Case &c : cases) {
-        const QPoint at = PlaceBeside(c.anchor, size, area);
+        const QPoint at = placeBeside(c.anchor, size, area);
         EXPECT_EQ(at, c.expected) << c.anchor.x() << "," << c.anchor.y();
         EXPECT_TRUE(area.contains(QRect(at, size)));
         EXPECT_FALSE(QRect(at, size).intersects(c.anchor));
     }
     // A narrow area: below the anchor, or above it when it is low; kept inside across.
     const QRect narrow(0, 0, 500, 900);
-    EXPECT_EQ(PlaceBeside(QRect(200, 50, 72, 72), size, narrow), QPoint(40, 130));
-    EXPECT_EQ(PlaceBeside(QRect(200, 700, 72, 72), size, narrow), QPoint(40, 392));
+    EXPECT_EQ(placeBeside(QRect(200, 50, 72, 72), size, narrow), QPoint(40, 130));
+    EXPECT_EQ(placeBeside(QRect(200, 700, 72, 72), size, narrow), QPoint(40, 392));
 }
 
 TEST(KillerInfoWindow, ShowsBesideTheIconWhereThePointerRests) {
@@ -56,7 +56,7 @@ TEST(KillerInfoWindow, ShowsBesideTheIconWhereThePointerRests) {
         QApplication::sendEvent(icon, &enter);
         TfrmKillerInfo *info = icon->info();
         ASSERT_TRUE(info);
-        ASSERT_TRUE(norva::test::WaitFor([&] { return info->isVisible(); }));
+        ASSERT_TRUE(norva::test::waitFor([&] { return info->isVisible(); }));
         EXPECT_FALSE(info->frameGeometry().intersects(iconRect))
             << "info at " << info->frameGeometry().x() << "," << info->frameGeometry().y();
         EXPECT_TRUE(screen.contains(info->frameGeometry()));

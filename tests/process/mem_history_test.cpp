@@ -23,9 +23,9 @@ struct THistoryCase {
     std::vector<int> keptSeconds; // times of the samples kept, in order
 };
 
-std::vector<int> KeptSeconds(const TMemHistory &history) {
+std::vector<int> keptSeconds(const TMemHistory &history) {
     std::vector<int> seconds;
-    for (const TMemSample &sample : history.Samples())
+    for (const TMemSample &sample : history.samples())
         seconds.push_back(int(kStart.secsTo(sample.m_at)));
     return seconds;
 }
@@ -35,8 +35,8 @@ class MemHistoryCases : public ::testing::TestWithParam<THistoryCase> {};
 TEST_P(MemHistoryCases, KeepsTheWindowInTimeOrder) {
     TMemHistory history; // ten minutes
     for (const TAdd &add : GetParam().adds)
-        history.Add(kStart.addSecs(add.atSeconds), add.main, add.mark);
-    EXPECT_EQ(KeptSeconds(history), GetParam().keptSeconds);
+        history.add(kStart.addSecs(add.atSeconds), add.main, add.mark);
+    EXPECT_EQ(keptSeconds(history), GetParam().keptSeconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,27 +60,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MemHistory, KeepsBothTotalsAndTheirHighest) {
     TMemHistory history(std::chrono::seconds(60));
-    EXPECT_EQ(history.Window(), std::chrono::seconds(60));
-    EXPECT_EQ(history.MaxBytes(), 0);
-    history.Add(QDateTime(), 99, {}); // no time: ignored
-    EXPECT_TRUE(history.IsEmpty());
+    EXPECT_EQ(history.window(), std::chrono::seconds(60));
+    EXPECT_EQ(history.maxBytes(), 0);
+    history.add(QDateTime(), 99, {}); // no time: ignored
+    EXPECT_TRUE(history.isEmpty());
 
-    history.Add(kStart, 500, {});
-    history.Add(kStart.addSecs(10), 400, 900);
-    history.Add(kStart.addSecs(20), 700, {});
-    ASSERT_EQ(history.Samples().size(), 3);
-    EXPECT_EQ(history.Samples().at(1).m_mainBytes, 400);
-    EXPECT_EQ(history.Samples().at(1).m_markBytes, std::optional<qint64>(900));
-    EXPECT_FALSE(history.Samples().at(2).m_markBytes.has_value());
-    EXPECT_EQ(history.MaxBytes(), 900);
+    history.add(kStart, 500, {});
+    history.add(kStart.addSecs(10), 400, 900);
+    history.add(kStart.addSecs(20), 700, {});
+    ASSERT_EQ(history.samples().size(), 3);
+    EXPECT_EQ(history.samples().at(1).m_mainBytes, 400);
+    EXPECT_EQ(history.samples().at(1).m_markBytes, std::optional<qint64>(900));
+    EXPECT_FALSE(history.samples().at(2).m_markBytes.has_value());
+    EXPECT_EQ(history.maxBytes(), 900);
 
     // The sample with the mark's peak falls out of the window.
-    history.Add(kStart.addSecs(71), 600, 100);
-    EXPECT_EQ(history.MaxBytes(), 700);
+    history.add(kStart.addSecs(71), 600, 100);
+    EXPECT_EQ(history.maxBytes(), 700);
 
-    history.Clear();
-    EXPECT_TRUE(history.IsEmpty());
-    EXPECT_EQ(history.MaxBytes(), 0);
+    history.clear();
+    EXPECT_TRUE(history.isEmpty());
+    EXPECT_EQ(history.maxBytes(), 0);
 }
 
 TEST(MemHistory, SignalsEachChangeAndNothingElse) {
@@ -88,17 +88,17 @@ TEST(MemHistory, SignalsEachChangeAndNothingElse) {
     int changes = 0;
     QObject::connect(&history, &TMemHistory::changed, [&] { ++changes; });
 
-    history.Clear(); // already empty
-    history.Add(kStart, 1, {});
-    history.Add(kStart.addSecs(5), 2, 1);
-    history.Add(kStart.addSecs(1), 3, {}); // late: ignored
-    history.Add(kStart.addSecs(6), -3, {}); // ignored
+    history.clear(); // already empty
+    history.add(kStart, 1, {});
+    history.add(kStart.addSecs(5), 2, 1);
+    history.add(kStart.addSecs(1), 3, {}); // late: ignored
+    history.add(kStart.addSecs(6), -3, {}); // ignored
     EXPECT_EQ(changes, 2);
-    EXPECT_EQ(history.ChangeCount(), 2u);
+    EXPECT_EQ(history.changeCount(), 2u);
 
-    history.Clear();
+    history.clear();
     EXPECT_EQ(changes, 3);
-    EXPECT_EQ(history.ChangeCount(), 3u);
+    EXPECT_EQ(history.changeCount(), 3u);
 }
 
 } // namespace

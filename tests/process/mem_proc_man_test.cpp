@@ -13,13 +13,13 @@
 
 using norva::test::FakeDesktopWindows;
 using norva::test::TFakeProcesses;
-using norva::test::WaitFor;
+using norva::test::waitFor;
 
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
 
-QString Item(const char *memory, const char *title) {
+QString item(const char *memory, const char *title) {
     return QString::fromUtf8(memory) + kItemSep + QString::fromUtf8(title);
 }
 
@@ -31,25 +31,25 @@ struct MonitorFixture : ::testing::Test {
     TMemProcMan list{&grid, &common};
 
     void SetUp() override {
-        procs.Add(1, 0, "/sbin/init", 4 * MiB);
-        procs.Add(100, 1, "/usr/bin/editor", 10 * MiB);
-        procs.Add(200, 1, "/usr/bin/viewer", 20 * MiB);
-        desk.Add("Editor - a.txt", 100);
-        desk.Add("Editor - b.txt", 100);
-        desk.Add("Viewer", 200);
+        procs.add(1, 0, "/sbin/init", 4 * MiB);
+        procs.add(100, 1, "/usr/bin/editor", 10 * MiB);
+        procs.add(200, 1, "/usr/bin/viewer", 20 * MiB);
+        desk.add("Editor - a.txt", 100);
+        desk.add("Editor - b.txt", 100);
+        desk.add("Viewer", 200);
         list.setAtivo(true);
-        ASSERT_TRUE(common.RefreshTables());
+        ASSERT_TRUE(common.refreshTables());
     }
     // Every entry shown in the grid, as a pass does.
-    void ShowAll() {
+    void showAll() {
         for (int i = 0; i < list.count(); ++i) {
             list.findByLine(i);
             list.addInGrid();
         }
     }
-    int RowOf(const QString &title) const {
-        for (int r = 1; r < grid.RowCount(); ++r)
-            if (grid.Cell(r, pgcProcName) == title)
+    int rowOf(const QString &title) const {
+        for (int r = 1; r < grid.gridRowCount(); ++r)
+            if (grid.cell(r, pgcProcName) == title)
                 return r;
         return -1;
     }
@@ -97,13 +97,13 @@ TEST(MemProcessTest, PidListCleanFollowsItsWalk) {
     struct Case {
         QStringList in, out;
     } cases[] = {
-        {{Item("0", "a"), Item("5", "b")}, {Item("5", "b")}},
-        {{Item("5", "a"), Item("0", "b"), Item("7", "c")}, {Item("5", "a"), Item("7", "c")}},
-        {{Item("5", "a"), Item("6", "a"), Item("7", "b"), Item("8", "a")},
-         {Item("5", "a"), Item("7", "b")}},
+        {{item("0", "a"), item("5", "b")}, {item("5", "b")}},
+        {{item("5", "a"), item("0", "b"), item("7", "c")}, {item("5", "a"), item("7", "c")}},
+        {{item("5", "a"), item("6", "a"), item("7", "b"), item("8", "a")},
+         {item("5", "a"), item("7", "b")}},
         // The last item is never examined, nor the one moving into a deleted item's place.
-        {{Item("5", "a"), Item("0", "b")}, {Item("5", "a"), Item("0", "b")}},
-        {{Item("0", "a"), Item("0", "b"), Item("5", "c")}, {Item("0", "b"), Item("5", "c")}},
+        {{item("5", "a"), item("0", "b")}, {item("5", "a"), item("0", "b")}},
+        {{item("0", "a"), item("0", "b"), item("5", "c")}, {item("0", "b"), item("5", "c")}},
     };
     for (const Case &c : cases) {
         TMemProcess entry;
@@ -112,13 +112,13 @@ TEST(MemProcessTest, PidListCleanFollowsItsWalk) {
         EXPECT_EQ(entry.m_listPid, c.out) << c.in.join(QLatin1Char('|')).toStdString();
     }
     TMemProcess entry;
-    entry.m_listPid = {Item("5", "Editor")};
+    entry.m_listPid = {item("5", "Editor")};
     EXPECT_TRUE(TMemProcMan::inPidList(QStringLiteral("Editor"), entry));
     EXPECT_FALSE(TMemProcMan::inPidList(QStringLiteral("editor"), entry));
 }
 
 TEST_F(MonitorFixture, SamplesMatchByProgramThenPidThenNewUnlessTheTitleIsKnown) {
-    list.add(common.MakeSample(QStringLiteral("Editor - a.txt")));
+    list.add(common.makeSample(QStringLiteral("Editor - a.txt")));
     ASSERT_EQ(list.count(), 1);
     const TMemProcess &editor = *list.procs()[0];
     EXPECT_EQ(editor.m_processPid, 100);
@@ -126,11 +126,11 @@ TEST_F(MonitorFixture, SamplesMatchByProgramThenPidThenNewUnlessTheTitleIsKnown)
     EXPECT_EQ(editor.m_memAtu, 10 * MiB);
 
     // A second window of the same program joins its entry's PID list.
-    list.add(common.MakeSample(QStringLiteral("Editor - b.txt")));
+    list.add(common.makeSample(QStringLiteral("Editor - b.txt")));
     EXPECT_EQ(list.count(), 1);
     EXPECT_TRUE(TMemProcMan::inPidList(QStringLiteral("Editor - b.txt"), editor));
 
-    list.add(common.MakeSample(QStringLiteral("Viewer")));
+    list.add(common.makeSample(QStringLiteral("Viewer")));
     ASSERT_EQ(list.count(), 2);
 
     // Another program file with a known pid is that pid's entry.
@@ -169,14 +169,14 @@ TEST_F(MonitorFixture, SamplesMatchByProgramThenPidThenNewUnlessTheTitleIsKnown)
 
 TEST_F(MonitorFixture, AProgramsMemoryHoldsItsChildrenWhicheverWindowComesLast) {
     // A second process of the editor with a window of its own, and a helper of another file.
-    procs.Add(101, 100, "/usr/bin/editor", 5 * MiB);
-    procs.Add(102, 100, "/usr/lib/editor/spell", 1 * MiB);
-    desk.Add("Editor - janela filha", 101);
-    ASSERT_TRUE(common.RefreshTables());
+    procs.add(101, 100, "/usr/bin/editor", 5 * MiB);
+    procs.add(102, 100, "/usr/lib/editor/spell", 1 * MiB);
+    desk.add("Editor - janela filha", 101);
+    ASSERT_TRUE(common.refreshTables());
     const QStringList children{QStringLiteral("101À5242880ÀeditorÀ/usr/bin/À"),
                                QStringLiteral("102À1048576ÀspellÀ/usr/lib/editor/À")};
     for (const char *last : {"Editor - a.txt", "Editor - janela filha", "Editor - a.txt"}) {
-        list.add(common.MakeSample(QString::fromUtf8(last)));
+        list.add(common.makeSample(QString::fromUtf8(last)));
         ASSERT_EQ(list.count(), 1);
         const TMemProcess &editor = *list.procs()[0];
         EXPECT_EQ(editor.m_memAtu, 16 * MiB) << last;
@@ -186,9 +186,9 @@ TEST_F(MonitorFixture, AProgramsMemoryHoldsItsChildrenWhicheverWindowComesLast) 
 }
 
 TEST_F(MonitorFixture, AWindowWithoutProcessIsTheUnknownProgramWithoutChildren) {
-    desk.Add("Remote window", 0);
-    ASSERT_TRUE(common.RefreshTables());
-    TMemProcess sample = common.MakeSample(QStringLiteral("Remote window"));
+    desk.add("Remote window", 0);
+    ASSERT_TRUE(common.refreshTables());
+    TMemProcess sample = common.makeSample(QStringLiteral("Remote window"));
     list.add(sample);
     const TMemProcess &entry = *list.procs()[0];
     EXPECT_EQ(entry.m_processPath, QStringLiteral("c:\\Desconhecido\\"));
@@ -196,18 +196,18 @@ TEST_F(MonitorFixture, AWindowWithoutProcessIsTheUnknownProgramWithoutChildren) 
     EXPECT_EQ(entry.m_memAtu, 0);             // init (parent 0) is not its child
     EXPECT_TRUE(entry.m_processChildsList.isEmpty());
     // Two windows with the same title are the first one's process.
-    desk.Add("Viewer", 100);
-    ASSERT_TRUE(common.RefreshTables());
-    EXPECT_EQ(common.GetPid(QStringLiteral("Viewer")), 100);
+    desk.add("Viewer", 100);
+    ASSERT_TRUE(common.refreshTables());
+    EXPECT_EQ(common.getPid(QStringLiteral("Viewer")), 100);
 }
 
 TEST_F(MonitorFixture, GridRowsKeepASpareRowAndShowActivity) {
-    list.add(common.MakeSample(QStringLiteral("Editor - a.txt")));
-    list.add(common.MakeSample(QStringLiteral("Viewer")));
-    ShowAll();
-    ASSERT_EQ(grid.RowCount(), 4); // header, two programs, the spare row
+    list.add(common.makeSample(QStringLiteral("Editor - a.txt")));
+    list.add(common.makeSample(QStringLiteral("Viewer")));
+    showAll();
+    ASSERT_EQ(grid.gridRowCount(), 4); // header, two programs, the spare row
     EXPECT_EQ(grid.rowCount(), 3);
-    const int viewer = RowOf(QStringLiteral("Viewer"));
+    const int viewer = rowOf(QStringLiteral("Viewer"));
     ASSERT_EQ(viewer, 2);
     const QStringList expected{QStringLiteral("DQ"),        QStringLiteral("Viewer"),
                                QStringLiteral("viewer"),    QStringLiteral("/usr/bin/"),
@@ -216,37 +216,37 @@ TEST_F(MonitorFixture, GridRowsKeepASpareRowAndShowActivity) {
                                QStringLiteral("20,00 MB"),  QStringLiteral("2"),
                                QStringLiteral("Ativo - Modificado")};
     for (int c = 0; c < kProcGridColumns; ++c)
-        EXPECT_EQ(grid.Cell(viewer, c), expected[c]) << c;
+        EXPECT_EQ(grid.cell(viewer, c), expected[c]) << c;
     for (int c = 0; c < kProcGridColumns; ++c)
-        EXPECT_TRUE(grid.Cell(3, c).isEmpty());
+        EXPECT_TRUE(grid.cell(3, c).isEmpty());
 
     // Shown again: the same rows, and a settled program is no longer "Modificado".
-    ShowAll();
-    ShowAll();
-    EXPECT_EQ(grid.RowCount(), 4);
-    EXPECT_EQ(grid.Cell(viewer, pgcAtivo), QStringLiteral("Ativo - Não Modificado"));
+    showAll();
+    showAll();
+    EXPECT_EQ(grid.gridRowCount(), 4);
+    EXPECT_EQ(grid.cell(viewer, pgcAtivo), QStringLiteral("Ativo - Não Modificado"));
     // Showing a later row re-judges the earlier ones without losing their modified text.
-    EXPECT_EQ(grid.Cell(RowOf(QStringLiteral("Editor - a.txt")), pgcAtivo),
+    EXPECT_EQ(grid.cell(rowOf(QStringLiteral("Editor - a.txt")), pgcAtivo),
               QStringLiteral("Ativo - Não Modificado"));
 
     // Its window closes: the row turns inactive.
     desk.windows.erase(desk.windows.begin()); // "Viewer" was added last, topmost
-    ASSERT_TRUE(common.RefreshTables());
-    ShowAll();
-    EXPECT_TRUE(grid.Cell(viewer, pgcAtivo).startsWith(QStringLiteral("Inativo - ")));
+    ASSERT_TRUE(common.refreshTables());
+    showAll();
+    EXPECT_TRUE(grid.cell(viewer, pgcAtivo).startsWith(QStringLiteral("Inativo - ")));
     EXPECT_FALSE(list.procs()[1]->m_ativo);
     EXPECT_TRUE(list.procs()[0]->m_ativo);
 
-    grid.Clear();
-    EXPECT_EQ(grid.RowCount(), 2);
-    EXPECT_TRUE(grid.Cell(1, pgcProcName).isEmpty());
+    grid.clear();
+    EXPECT_EQ(grid.gridRowCount(), 2);
+    EXPECT_TRUE(grid.cell(1, pgcProcName).isEmpty());
 }
 
 // Rows of the grid by their status column, as the user reads them.
-std::pair<int, int> GridCounts(const TProcGridModel &grid) {
+std::pair<int, int> gridCounts(const TProcGridModel &grid) {
     int active = 0, inactive = 0;
-    for (int r = 1; r < grid.RowCount(); ++r) {
-        const QString state = grid.Cell(r, pgcAtivo);
+    for (int r = 1; r < grid.gridRowCount(); ++r) {
+        const QString state = grid.cell(r, pgcAtivo);
         active += state.startsWith(QStringLiteral("Ativo - "));
         inactive += state.startsWith(QStringLiteral("Inativo - "));
     }
@@ -254,9 +254,9 @@ std::pair<int, int> GridCounts(const TProcGridModel &grid) {
 }
 
 TEST_F(MonitorFixture, SummaryCountsWhatTheGridShows) {
-    procs.Add(300, 1, "/usr/bin/player", 5 * MiB);
-    desk.Add("Player", 300);
-    ASSERT_TRUE(common.RefreshTables());
+    procs.add(300, 1, "/usr/bin/player", 5 * MiB);
+    desk.add("Player", 300);
+    ASSERT_TRUE(common.refreshTables());
     list.setIsMain(true);
     QSignalSpy done(&list, &TMemProcMan::passFinished);
     // The windows of each step, the rows then shown "Ativo" and "Inativo".
@@ -275,12 +275,12 @@ TEST_F(MonitorFixture, SummaryCountsWhatTheGridShows) {
         desk.windows = all;
         for (const char *title : step.closed)
             std::erase_if(desk.windows, [&](const auto &w) { return w.title == title; });
-        ASSERT_TRUE(list.StartPass());
-        ASSERT_TRUE(WaitFor([&] { return done.count() == 1; }));
+        ASSERT_TRUE(list.startPass());
+        ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
         const auto figures = done.takeFirst().at(0).value<TPassFigures>();
         list.setBlocked(true); // the start-up fill is over
-        EXPECT_EQ(grid.RowCount(), 5);
-        EXPECT_EQ(GridCounts(grid), std::make_pair(step.active, step.inactive));
+        EXPECT_EQ(grid.gridRowCount(), 5);
+        EXPECT_EQ(gridCounts(grid), std::make_pair(step.active, step.inactive));
         EXPECT_EQ(figures.countActive, step.active);
         EXPECT_EQ(figures.countInative, step.inactive);
     }
@@ -290,37 +290,37 @@ TEST_F(MonitorFixture, OurOwnEntryTakesTheMainWindowsTitleOnceItIsShown) {
     common.ownPid = 500;
     norva::platform::TWindowHandle mainWindow = norva::platform::kNoWindow; // not made yet
     common.ownWindowHook = [&] { return mainWindow; };
-    procs.Add(500, 1, "/opt/norva/norva-tools", 50 * MiB);
+    procs.add(500, 1, "/opt/norva/norva-tools", 50 * MiB);
     // At start-up the splash is our only window.
-    const auto splash = desk.Add("Iniciando o Norva Tools", 500);
+    const auto splash = desk.add("Iniciando o Norva Tools", 500);
     list.setIsMain(true);
     QSignalSpy done(&list, &TMemProcMan::passFinished);
     auto pass = [&] {
         done.clear();
-        return list.StartPass() && WaitFor([&] { return done.count() == 1; });
+        return list.startPass() && waitFor([&] { return done.count() == 1; });
     };
     ASSERT_TRUE(pass());
     list.setBlocked(true);
-    const int own = RowOf(QStringLiteral("Iniciando o Norva Tools"));
+    const int own = rowOf(QStringLiteral("Iniciando o Norva Tools"));
     ASSERT_GT(own, 0);
 
     // The splash goes; another program's window titled as ours is not ours.
-    desk.CloseWindow(splash);
-    desk.Add("Norva Tools", 100);
+    desk.closeWindow(splash);
+    desk.add("Norva Tools", 100);
     ASSERT_TRUE(pass());
-    EXPECT_EQ(grid.Cell(own, pgcProcName), QStringLiteral("Iniciando o Norva Tools"));
-    EXPECT_TRUE(grid.Cell(own, pgcAtivo).startsWith(QStringLiteral("Inativo - ")));
+    EXPECT_EQ(grid.cell(own, pgcProcName), QStringLiteral("Iniciando o Norva Tools"));
+    EXPECT_TRUE(grid.cell(own, pgcAtivo).startsWith(QStringLiteral("Inativo - ")));
 
     // Our main window is shown; its title follows the page it shows.
-    mainWindow = desk.Add("Norva Tools - Gerenciador principal", 500);
+    mainWindow = desk.add("Norva Tools - Gerenciador principal", 500);
     for (const char *title : {"Norva Tools - Gerenciador principal", "Norva Tools - Resumo"}) {
         SCOPED_TRACE(title);
         desk.windows.front().title = title;
         ASSERT_TRUE(pass());
-        EXPECT_EQ(RowOf(QString::fromUtf8(title)), own);
-        EXPECT_TRUE(grid.Cell(own, pgcAtivo).startsWith(QStringLiteral("Ativo - ")));
-        EXPECT_EQ(grid.Cell(own, pgcPid), QStringLiteral("500"));
-        EXPECT_EQ(grid.RowCount(), 5); // editor, viewer, us and the spare row: no second own row
+        EXPECT_EQ(rowOf(QString::fromUtf8(title)), own);
+        EXPECT_TRUE(grid.cell(own, pgcAtivo).startsWith(QStringLiteral("Ativo - ")));
+        EXPECT_EQ(grid.cell(own, pgcPid), QStringLiteral("500"));
+        EXPECT_EQ(grid.gridRowCount(), 5); // editor, viewer, us and the spare row: no second own row
         const auto figures = done.takeFirst().at(0).value<TPassFigures>();
         EXPECT_EQ(figures.countActive, 3);
         EXPECT_EQ(figures.countInative, 0);
@@ -328,30 +328,30 @@ TEST_F(MonitorFixture, OurOwnEntryTakesTheMainWindowsTitleOnceItIsShown) {
 }
 
 TEST_F(MonitorFixture, WindowsWithoutAProcessKeepOneRowEach) {
-    desk.Add("xmessage", 0);
-    desk.Add("xeyes", 0);
-    desk.Add("Remote", 0);
-    ASSERT_TRUE(common.RefreshTables());
+    desk.add("xmessage", 0);
+    desk.add("xeyes", 0);
+    desk.add("Remote", 0);
+    ASSERT_TRUE(common.refreshTables());
     list.setIsMain(true);
     QSignalSpy done(&list, &TMemProcMan::passFinished);
-    ASSERT_TRUE(list.StartPass());
-    ASSERT_TRUE(WaitFor([&] { return done.count() == 1; }));
+    ASSERT_TRUE(list.startPass());
+    ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
     list.setBlocked(true);
-    ASSERT_EQ(grid.RowCount(), 7); // editor, viewer, three unknown windows, the spare row
+    ASSERT_EQ(grid.gridRowCount(), 7); // editor, viewer, three unknown windows, the spare row
     for (const char *title : {"xmessage", "xeyes", "Remote"}) {
-        const int row = RowOf(QString::fromUtf8(title));
+        const int row = rowOf(QString::fromUtf8(title));
         ASSERT_GT(row, 0) << title;
-        EXPECT_EQ(grid.Cell(row, pgcFileName), QStringLiteral("Desconhecido.j"));
-        EXPECT_TRUE(grid.Cell(row, pgcAtivo).startsWith(QStringLiteral("Ativo - "))) << title;
+        EXPECT_EQ(grid.cell(row, pgcFileName), QStringLiteral("Desconhecido.j"));
+        EXPECT_TRUE(grid.cell(row, pgcAtivo).startsWith(QStringLiteral("Ativo - "))) << title;
     }
 
     // One of them closes: only its row turns inactive.
     std::erase_if(desk.windows, [](const auto &w) { return w.title == "xeyes"; });
-    ASSERT_TRUE(list.StartPass());
-    ASSERT_TRUE(WaitFor([&] { return done.count() == 2; }));
-    EXPECT_TRUE(grid.Cell(RowOf(QStringLiteral("xeyes")), pgcAtivo).startsWith(QStringLiteral("Inativo - ")));
-    EXPECT_TRUE(grid.Cell(RowOf(QStringLiteral("xmessage")), pgcAtivo).startsWith(QStringLiteral("Ativo - ")));
-    EXPECT_TRUE(grid.Cell(RowOf(QStringLiteral("Remote")), pgcAtivo).startsWith(QStringLiteral("Ativo - ")));
+    ASSERT_TRUE(list.startPass());
+    ASSERT_TRUE(waitFor([&] { return done.count() == 2; }));
+    EXPECT_TRUE(grid.cell(rowOf(QStringLiteral("xeyes")), pgcAtivo).startsWith(QStringLiteral("Inativo - ")));
+    EXPECT_TRUE(grid.cell(rowOf(QStringLiteral("xmessage")), pgcAtivo).startsWith(QStringLiteral("Ativo - ")));
+    EXPECT_TRUE(grid.cell(rowOf(QStringLiteral("Remote")), pgcAtivo).startsWith(QStringLiteral("Ativo - ")));
 
     // A mark takes a new unknown window by its own title.
     TProcGridModel markGrid;
@@ -359,8 +359,8 @@ TEST_F(MonitorFixture, WindowsWithoutAProcessKeepOneRowEach) {
     markCommon.mainList = &list;
     TMemProcMan mark{&markGrid, &markCommon};
     mark.setAtivo(true);
-    desk.Add("xclock", 0);
-    ASSERT_TRUE(markCommon.GetWindowsList(mark));
+    desk.add("xclock", 0);
+    ASSERT_TRUE(markCommon.getWindowsList(mark));
     ASSERT_EQ(mark.count(), 1);
     EXPECT_EQ(mark.procs()[0]->m_processName, QStringLiteral("xclock"));
 }
@@ -368,24 +368,24 @@ TEST_F(MonitorFixture, WindowsWithoutAProcessKeepOneRowEach) {
 TEST_F(MonitorFixture, APassRunsOnceFromTheEventLoopAndReportsItsFigures) {
     list.setIsMain(true);
     QSignalSpy done(&list, &TMemProcMan::passFinished);
-    ASSERT_TRUE(list.StartPass());
-    EXPECT_FALSE(list.StartPass()); // never two at once
+    ASSERT_TRUE(list.startPass());
+    EXPECT_FALSE(list.startPass()); // never two at once
     EXPECT_EQ(common.m_threadsAll, 1);
     EXPECT_EQ(list.count(), 0);   // nothing before the event loop
-    ASSERT_TRUE(WaitFor([&] { return done.count() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
     EXPECT_EQ(common.m_threadsAll, 0);
     EXPECT_EQ(list.count(), 2);
     const auto figures = done.takeFirst().at(0).value<TPassFigures>();
     EXPECT_TRUE(figures.isMain);
     EXPECT_EQ(figures.aliveTotal, 30 * MiB);
-    EXPECT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.gridRowCount(), 4);
 
     // A blocked list re-shows its rows but takes no new program.
     list.setBlocked(true);
-    procs.Add(300, 1, "/usr/bin/late", 3 * MiB);
-    desk.Add("Late", 300);
-    ASSERT_TRUE(list.StartPass());
-    ASSERT_TRUE(WaitFor([&] { return done.count() == 1; }));
+    procs.add(300, 1, "/usr/bin/late", 3 * MiB);
+    desk.add("Late", 300);
+    ASSERT_TRUE(list.startPass());
+    ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
     EXPECT_EQ(list.count(), 2);
 }
 
@@ -394,18 +394,18 @@ TEST_F(MonitorFixture, AListFreedBeforeItsPassRunsEndsThePassUntouched) {
     auto *mark = new TMemProcMan(&markGrid);
     mark->setAtivo(true);
     QSignalSpy done(mark, &TMemProcMan::passFinished);
-    ASSERT_TRUE(mark->StartPass());
+    ASSERT_TRUE(mark->startPass());
     delete mark;
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    EXPECT_EQ(markGrid.RowCount(), 2);
+    EXPECT_EQ(markGrid.gridRowCount(), 2);
 
     // The closing flag stops a pass before it reads anything.
     bool closing = true;
     common.closingHook = [&] { return closing; };
     QSignalSpy mainDone(&list, &TMemProcMan::passFinished);
-    ASSERT_TRUE(list.StartPass());
-    ASSERT_TRUE(WaitFor([&] { return mainDone.count() == 1; }));
+    ASSERT_TRUE(list.startPass());
+    ASSERT_TRUE(waitFor([&] { return mainDone.count() == 1; }));
     EXPECT_EQ(list.count(), 0);
     EXPECT_EQ(common.m_threadsAll, 0);
 }

@@ -19,7 +19,7 @@ namespace {
 const QDateTime kStart(QDate(2026, 1, 10), QTime(9, 0), Qt::UTC);
 constexpr qint64 kGiB = 1024LL * 1024 * 1024;
 
-QImage Render(TMemoryChart &chart) {
+QImage render(TMemoryChart &chart) {
     chart.resize(480, 200);
     QImage image(chart.size(), QImage::Format_ARGB32);
     image.fill(Qt::black);
@@ -27,24 +27,24 @@ QImage Render(TMemoryChart &chart) {
     return image;
 }
 
-bool Near(QRgb pixel, const QColor &color) {
+bool near(QRgb pixel, const QColor &color) {
     const int tolerance = 24;
     return std::abs(qRed(pixel) - color.red()) <= tolerance &&
            std::abs(qGreen(pixel) - color.green()) <= tolerance &&
            std::abs(qBlue(pixel) - color.blue()) <= tolerance;
 }
 
-int CountNear(const QImage &image, const QColor &color, QRect area = QRect()) {
+int countNear(const QImage &image, const QColor &color, QRect area = QRect()) {
     if (area.isNull())
         area = image.rect();
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            count += Near(image.pixel(x, y), color) ? 1 : 0;
+            count += near(image.pixel(x, y), color) ? 1 : 0;
     return count;
 }
 
-QPalette ChartPalette(const QColor &base, const QColor &text) {
+QPalette chartPalette(const QColor &base, const QColor &text) {
     QPalette palette;
     palette.setColor(QPalette::Base, base);
     palette.setColor(QPalette::Text, text);
@@ -53,12 +53,12 @@ QPalette ChartPalette(const QColor &base, const QColor &text) {
 }
 
 // Ten minutes of passes, one every 30 s; the mark exists only in the second half.
-void Fill(TMemHistory &history, bool withMark) {
+void fill(TMemHistory &history, bool withMark) {
     for (int i = 0; i <= 20; ++i) {
         std::optional<qint64> mark;
         if (withMark && i >= 10)
             mark = kGiB / 2;
-        history.Add(kStart.addSecs(30 * i), 2 * kGiB, mark);
+        history.add(kStart.addSecs(30 * i), 2 * kGiB, mark);
     }
 }
 
@@ -75,23 +75,23 @@ TEST(MemoryChart, DrawsBothLinesInTheirColoursInLightAndDarkPalettes) {
         SCOPED_TRACE(c.name);
         TMemHistory history;
         TMemoryChart chart(&history);
-        chart.setPalette(ChartPalette(c.base, c.text));
+        chart.setPalette(chartPalette(c.base, c.text));
 
-        Fill(history, false);
-        const QImage mainOnly = Render(chart);
+        fill(history, false);
+        const QImage mainOnly = render(chart);
         EXPECT_EQ(mainOnly.pixelColor(mainOnly.width() / 2, 4), c.base);
         // A line across most of the plot, far more than the legend's swatch.
-        EXPECT_GT(CountNear(mainOnly, TMemoryChart::MainColor()), 250);
-        const int markSwatch = CountNear(mainOnly, TMemoryChart::MarkColor());
+        EXPECT_GT(countNear(mainOnly, TMemoryChart::mainColor()), 250);
+        const int markSwatch = countNear(mainOnly, TMemoryChart::markColor());
         EXPECT_LT(markSwatch, 100);
-        EXPECT_GT(CountNear(mainOnly, c.text), 50); // labels and legend in the text colour
+        EXPECT_GT(countNear(mainOnly, c.text), 50); // labels and legend in the text colour
 
-        history.Clear();
-        Fill(history, true);
-        const QImage both = Render(chart);
-        EXPECT_GT(CountNear(both, TMemoryChart::MainColor()), 250);
+        history.clear();
+        fill(history, true);
+        const QImage both = render(chart);
+        EXPECT_GT(countNear(both, TMemoryChart::mainColor()), 250);
         // Half the plot's width of orange line on top of the swatch.
-        EXPECT_GT(CountNear(both, TMemoryChart::MarkColor()), markSwatch + 120);
+        EXPECT_GT(countNear(both, TMemoryChart::markColor()), markSwatch + 120);
     }
 }
 
@@ -99,23 +99,23 @@ TEST(MemoryChart, WaitsWithATextUntilTheFirstSample) {
     const QColor text(200, 0, 200); // only the texts use it
     TMemHistory history;
     TMemoryChart chart(&history);
-    chart.setPalette(ChartPalette(Qt::white, text));
-    const QImage empty = Render(chart);
+    chart.setPalette(chartPalette(Qt::white, text));
+    const QImage empty = render(chart);
     const QRect middle(empty.width() / 4, empty.height() / 3, empty.width() / 2,
                        empty.height() / 3);
-    EXPECT_GT(CountNear(empty, text, middle), 30);
-    EXPECT_EQ(CountNear(empty, TMemoryChart::MainColor()), 0);
+    EXPECT_GT(countNear(empty, text, middle), 30);
+    EXPECT_EQ(countNear(empty, TMemoryChart::mainColor()), 0);
 
-    Fill(history, true);
-    const QImage drawn = Render(chart);
-    EXPECT_EQ(CountNear(drawn, text, middle), 0);
+    fill(history, true);
+    const QImage drawn = render(chart);
+    EXPECT_EQ(countNear(drawn, text, middle), 0);
 
     // Emptied again, or without a history at all: the same waiting picture.
-    history.Clear();
-    EXPECT_EQ(Render(chart), empty);
+    history.clear();
+    EXPECT_EQ(render(chart), empty);
     TMemoryChart none;
-    none.setPalette(ChartPalette(Qt::white, text));
-    EXPECT_EQ(Render(none), empty);
+    none.setPalette(chartPalette(Qt::white, text));
+    EXPECT_EQ(render(none), empty);
 }
 
 class TPaintCounter : public QObject {
@@ -134,20 +134,20 @@ TEST(MemoryChart, RepaintsWhenTheHistoryChanges) {
     EXPECT_GE(chart.minimumSizeHint().width(), 360);
     EXPECT_GE(chart.minimumSizeHint().height(), 160);
     chart.show();
-    ASSERT_TRUE(norva::test::WaitFor([&] { return chart.isVisible(); }));
+    ASSERT_TRUE(norva::test::waitFor([&] { return chart.isVisible(); }));
     TPaintCounter counter;
     chart.installEventFilter(&counter);
     QCoreApplication::processEvents();
 
     const int before = counter.paints;
-    history->Add(kStart, kGiB, {});
-    EXPECT_TRUE(norva::test::WaitFor([&] { return counter.paints > before; }));
+    history->add(kStart, kGiB, {});
+    EXPECT_TRUE(norva::test::waitFor([&] { return counter.paints > before; }));
 
     // A history freed under the chart leaves it waiting, not drawing freed samples.
     const int beforeDelete = counter.paints;
     delete history;
-    EXPECT_EQ(chart.History(), nullptr);
-    EXPECT_TRUE(norva::test::WaitFor([&] { return counter.paints > beforeDelete; }));
+    EXPECT_EQ(chart.history(), nullptr);
+    EXPECT_TRUE(norva::test::waitFor([&] { return counter.paints > beforeDelete; }));
     chart.removeEventFilter(&counter);
 }
 

@@ -21,25 +21,25 @@
 
 using norva::platform::TDesktopWindow;
 using norva::test::FakeDesktopWindows;
-using norva::test::NewTestDir;
+using norva::test::newTestDir;
 using norva::test::TFakeProcesses;
-using norva::test::WaitFor;
+using norva::test::waitFor;
 
 namespace {
 
 // Counts the window table reads.
 struct CountingDesktop : FakeDesktopWindows {
     int reads = 0;
-    std::vector<TDesktopWindow> TopLevelWindows() override {
+    std::vector<TDesktopWindow> topLevelWindows() override {
         ++reads;
-        return FakeDesktopWindows::TopLevelWindows();
+        return FakeDesktopWindows::topLevelWindows();
     }
 };
 
 const QString kFirefoxChild =
-    ChildListItem(1234, 52428800, QStringLiteral("firefox"), QStringLiteral("/usr/lib/firefox/"));
+    childListItem(1234, 52428800, QStringLiteral("firefox"), QStringLiteral("/usr/lib/firefox/"));
 
-TMemProcess Program(const QStringList &pidList, const QStringList &children = {}) {
+TMemProcess program(const QStringList &pidList, const QStringList &children = {}) {
     TMemProcess program;
     program.m_processName = QStringLiteral("Editor");
     program.m_listPid = pidList;
@@ -52,33 +52,33 @@ TMemProcess Program(const QStringList &pidList, const QStringList &children = {}
 struct PidResumeBench {
     TFakeProcesses procs;
     CountingDesktop desk;
-    QString dir = NewTestDir(QStringLiteral("pid-resume"));
+    QString dir = newTestDir(QStringLiteral("pid-resume"));
     TKillMan man{dir, procs, desk};
     TfrmPidResumeI form{man, desk, procs};
 
-    void SetChecked(int row, bool on = true) {
+    void setChecked(int row, bool on = true) {
         form.m_pidList->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     }
-    QStringList Texts() const {
+    QStringList texts() const {
         QStringList out;
         for (int i = 0; i < form.m_pidList->count(); ++i)
             out << form.m_pidList->item(i)->text();
         return out;
     }
-    QStringList Row(int row) const {
+    QStringList row(int row) const {
         QStringList out;
         for (int c = 0; c < 3; ++c)
             out << form.m_processosGrid->item(row, c)->text();
         return out;
     }
-    QString Label() const { return form.m_selecionadosLabel->text(); }
-    bool HasWindow(const std::string &title) const {
+    QString label() const { return form.m_selecionadosLabel->text(); }
+    bool hasWindow(const std::string &title) const {
         for (const auto &w : desk.windows)
             if (w.title == title)
                 return true;
         return false;
     }
-    std::unique_ptr<TKillMan> Reloaded() {
+    std::unique_ptr<TKillMan> reloaded() {
         auto other = std::make_unique<TKillMan>(dir, procs, desk);
         other->load();
         return other;
@@ -90,17 +90,17 @@ struct PidResumeFixture : ::testing::Test, PidResumeBench {};
 const QStringList kFound = {QStringLiteral("Encontrado"), QStringLiteral("Ativo")};
 const QStringList kGone = {QStringLiteral("Não encontrado"), QStringLiteral("Killed")};
 
-QStringList RowOf(const QString &title, const QStringList &state) {
+QStringList rowOf(const QString &title, const QStringList &state) {
     return QStringList{title} + state;
 }
 
 TEST_F(PidResumeFixture, ListsPidItemsThenChildrenFromACopyAndCountsTheChecked) {
     auto entry = std::make_unique<TMemProcess>(
-        Program({PidListItem(1000, QStringLiteral("Editor")),
+        program({pidListItem(1000, QStringLiteral("Editor")),
                  // The separator inside a title does not cut it.
-                 PidListItem(2000, QStringLiteral("À propos - <b>x</b>"))},
+                 pidListItem(2000, QStringLiteral("À propos - <b>x</b>"))},
                 {kFirefoxChild}));
-    form.ShowFor(*entry, false);
+    form.showFor(*entry, false);
     entry.reset(); // the monitor may free its entry
     EXPECT_EQ(form.memProc().m_processName, QStringLiteral("Editor"));
     EXPECT_EQ(form.memProc().m_listPid.size(), 2);
@@ -108,12 +108,12 @@ TEST_F(PidResumeFixture, ListsPidItemsThenChildrenFromACopyAndCountsTheChecked) 
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Resumo do PID"));
     EXPECT_EQ(form.m_pidListPages->tabText(0), QStringLiteral("Lista de processos"));
-    EXPECT_EQ(Texts(), (QStringList{QStringLiteral("Editor"), QStringLiteral("À propos - <b>x</b>"),
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Editor"), QStringLiteral("À propos - <b>x</b>"),
                                     QStringLiteral("firefox (pid 1234)")}));
-    EXPECT_EQ(Label(), QStringLiteral("Selecionados-0"));
+    EXPECT_EQ(label(), QStringLiteral("Selecionados-0"));
     EXPECT_EQ(form.m_selecionadosLabel->textFormat(), Qt::PlainText);
 
-    desk.Add("À propos - <b>x</b>", 50);
+    desk.add("À propos - <b>x</b>", 50);
     struct Case {
         std::vector<int> checked;
         const char *label;
@@ -121,19 +121,19 @@ TEST_F(PidResumeFixture, ListsPidItemsThenChildrenFromACopyAndCountsTheChecked) 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         for (int i = 0; i < 3; ++i)
-            SetChecked(i, std::find(c.checked.begin(), c.checked.end(), i) != c.checked.end());
+            setChecked(i, std::find(c.checked.begin(), c.checked.end(), i) != c.checked.end());
         form.tmrProcessUpdTimer();
-        EXPECT_EQ(Label(), QString::fromUtf8(c.label));
+        EXPECT_EQ(label(), QString::fromUtf8(c.label));
         EXPECT_EQ(form.threadsAll(), 0);
     }
-    EXPECT_EQ(Row(0), RowOf(QStringLiteral("À propos - <b>x</b>"), kFound));
+    EXPECT_EQ(row(0), rowOf(QStringLiteral("À propos - <b>x</b>"), kFound));
     EXPECT_EQ(form.m_processosGrid->horizontalHeaderItem(1)->text(), QStringLiteral("Encontrado"));
 }
 
 TEST_F(PidResumeFixture, CloseButtonsWaitForACheckChangeWhichStartsTheTimer) {
-    desk.Add("Editor", 50);
-    form.ShowFor(Program({PidListItem(1, QStringLiteral("Editor")),
-                          PidListItem(2, QStringLiteral("Mail"))}),
+    desk.add("Editor", 50);
+    form.showFor(program({pidListItem(1, QStringLiteral("Editor")),
+                          pidListItem(2, QStringLiteral("Mail"))}),
                  true);
     EXPECT_TRUE(form.isMain());
     form.tmrProcessUpdTimer();
@@ -141,22 +141,22 @@ TEST_F(PidResumeFixture, CloseButtonsWaitForACheckChangeWhichStartsTheTimer) {
     EXPECT_FALSE(form.m_closeAlwaysButton->isEnabled());
     EXPECT_FALSE(form.m_processUpdTimer->isActive());
 
-    SetChecked(0);
+    setChecked(0);
     EXPECT_TRUE(form.m_closeOneButton->isEnabled());
     EXPECT_TRUE(form.m_closeAlwaysButton->isEnabled());
     ASSERT_TRUE(form.m_processUpdTimer->isActive());
     EXPECT_EQ(form.m_processUpdTimer->interval(), 1000);
     // The timer itself drives the refresh.
-    EXPECT_TRUE(WaitFor([&] { return Label() == QStringLiteral("Selecionados-1"); }));
-    SetChecked(0, false);
+    EXPECT_TRUE(waitFor([&] { return label() == QStringLiteral("Selecionados-1"); }));
+    setChecked(0, false);
     EXPECT_TRUE(form.m_closeOneButton->isEnabled());
 
     // Another program: nothing of its list is checked yet.
-    form.ShowFor(Program({PidListItem(3, QStringLiteral("Other"))}), true);
+    form.showFor(program({pidListItem(3, QStringLiteral("Other"))}), true);
     EXPECT_FALSE(form.m_closeOneButton->isEnabled());
     EXPECT_FALSE(form.m_closeAlwaysButton->isEnabled());
-    EXPECT_EQ(Label(), QStringLiteral("Selecionados-0"));
-    EXPECT_EQ(Texts(), QStringList{QStringLiteral("Other")});
+    EXPECT_EQ(label(), QStringLiteral("Selecionados-0"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Other")});
 }
 
 TEST_F(PidResumeFixture, ChildRowsFollowTheirProcessAndAreEndedByPid) {
@@ -172,45 +172,45 @@ TEST_F(PidResumeFixture, ChildRowsFollowTheirProcessAndAreEndedByPid) {
         {"gone", nullptr, nullptr, false},
     };
     // A window titled like the child's memory figure: never a target.
-    desk.Add("52428800", 77);
+    desk.add("52428800", 77);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         procs.table.clear();
         procs.terminated.clear();
         form.m_processosGrid->setRowCount(0);
         if (c.path) {
-            auto &entry = procs.Add(1234, 1, c.path, 1 << 20, 77);
+            auto &entry = procs.add(1234, 1, c.path, 1 << 20, 77);
             if (c.shortName)
                 entry.name = c.shortName;
         }
-        form.ShowFor(Program({}, {kFirefoxChild}), true);
-        SetChecked(0);
+        form.showFor(program({}, {kFirefoxChild}), true);
+        setChecked(0);
         form.tmrProcessUpdTimer();
         ASSERT_EQ(form.m_processosGrid->rowCount(), 1);
-        EXPECT_EQ(Row(0), RowOf(QStringLiteral("firefox (pid 1234)"), c.running ? kFound : kGone));
+        EXPECT_EQ(row(0), rowOf(QStringLiteral("firefox (pid 1234)"), c.running ? kFound : kGone));
 
         form.m_closeOneButton->click();
         EXPECT_EQ(procs.terminated.size(), c.running ? 1u : 0u);
         if (c.running) {
             EXPECT_EQ(procs.terminated[0], std::make_pair(1234L, std::uint64_t{77}));
         }
-        EXPECT_TRUE(HasWindow("52428800"));
+        EXPECT_TRUE(hasWindow("52428800"));
         EXPECT_EQ(man.count(), 0);
         form.tmrProcessUpdTimer();
-        EXPECT_EQ(Row(0), RowOf(QStringLiteral("firefox (pid 1234)"), kGone));
+        EXPECT_EQ(row(0), rowOf(QStringLiteral("firefox (pid 1234)"), kGone));
     }
 }
 
 TEST_F(PidResumeFixture, OneRowPerItemReJudgedAtEveryTickFromOneTableRead) {
-    const auto editor = desk.Add("Editor", 50);
-    desk.Add("Mail", 51);
-    procs.Add(1234, 1, "/usr/lib/firefox/firefox", 1 << 20, 77);
-    form.ShowFor(Program({PidListItem(1, QStringLiteral("Editor")),
-                          PidListItem(2, QStringLiteral("Mail"))},
+    const auto editor = desk.add("Editor", 50);
+    desk.add("Mail", 51);
+    procs.add(1234, 1, "/usr/lib/firefox/firefox", 1 << 20, 77);
+    form.showFor(program({pidListItem(1, QStringLiteral("Editor")),
+                          pidListItem(2, QStringLiteral("Mail"))},
                          {kFirefoxChild}),
                  true);
     for (int i = 0; i < 3; ++i)
-        SetChecked(i);
+        setChecked(i);
     for (int tick = 0; tick < 3; ++tick) {
         const int reads = desk.reads;
         const int snapshots = procs.snapshots;
@@ -219,30 +219,30 @@ TEST_F(PidResumeFixture, OneRowPerItemReJudgedAtEveryTickFromOneTableRead) {
         EXPECT_EQ(procs.snapshots, snapshots + 1);
     }
     ASSERT_EQ(form.m_processosGrid->rowCount(), 3);
-    EXPECT_EQ(Row(0), RowOf(QStringLiteral("Editor"), kFound));
-    EXPECT_EQ(Row(1), RowOf(QStringLiteral("Mail"), kFound));
-    EXPECT_EQ(Row(2), RowOf(QStringLiteral("firefox (pid 1234)"), kFound));
+    EXPECT_EQ(row(0), rowOf(QStringLiteral("Editor"), kFound));
+    EXPECT_EQ(row(1), rowOf(QStringLiteral("Mail"), kFound));
+    EXPECT_EQ(row(2), rowOf(QStringLiteral("firefox (pid 1234)"), kFound));
 
     // The window goes, and comes back; the row, unchecked, is still followed.
-    desk.CloseWindow(editor);
-    SetChecked(0, false);
+    desk.closeWindow(editor);
+    setChecked(0, false);
     form.tmrProcessUpdTimer();
     ASSERT_EQ(form.m_processosGrid->rowCount(), 3);
-    EXPECT_EQ(Row(0), RowOf(QStringLiteral("Editor"), kGone));
-    EXPECT_EQ(Row(1), RowOf(QStringLiteral("Mail"), kFound));
-    desk.Add("Editor", 52);
+    EXPECT_EQ(row(0), rowOf(QStringLiteral("Editor"), kGone));
+    EXPECT_EQ(row(1), rowOf(QStringLiteral("Mail"), kFound));
+    desk.add("Editor", 52);
     form.tmrProcessUpdTimer();
-    EXPECT_EQ(Row(0), RowOf(QStringLiteral("Editor"), kFound));
+    EXPECT_EQ(row(0), rowOf(QStringLiteral("Editor"), kFound));
 
     // Opened for another program: the grid keeps its rows and adds only what is new.
-    form.ShowFor(Program({PidListItem(9, QStringLiteral("Mail")),
-                          PidListItem(9, QStringLiteral("Gone"))}),
+    form.showFor(program({pidListItem(9, QStringLiteral("Mail")),
+                          pidListItem(9, QStringLiteral("Gone"))}),
                  true);
-    SetChecked(0);
-    SetChecked(1);
+    setChecked(0);
+    setChecked(1);
     form.tmrProcessUpdTimer();
     ASSERT_EQ(form.m_processosGrid->rowCount(), 4);
-    EXPECT_EQ(Row(3), RowOf(QStringLiteral("Gone"), kGone));
+    EXPECT_EQ(row(3), rowOf(QStringLiteral("Gone"), kGone));
 }
 
 TEST_F(PidResumeFixture, CloseOnceAndCloseAlways) {
@@ -253,13 +253,13 @@ TEST_F(PidResumeFixture, CloseOnceAndCloseAlways) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         PidResumeBench b;
-        b.desk.Add("Editor", 50);
-        b.desk.Add("", 51); // untitled: matches no item
-        b.form.ShowFor(Program({PidListItem(1, QStringLiteral("Editor")),
-                                PidListItem(2, QStringLiteral("Gone")), PidListItem(3, {})}),
+        b.desk.add("Editor", 50);
+        b.desk.add("", 51); // untitled: matches no item
+        b.form.showFor(program({pidListItem(1, QStringLiteral("Editor")),
+                                pidListItem(2, QStringLiteral("Gone")), pidListItem(3, {})}),
                        true);
         for (int i = 0; i < 3; ++i)
-            b.SetChecked(i);
+            b.setChecked(i);
         QPushButton *button = c.always ? b.form.m_closeAlwaysButton : b.form.m_closeOneButton;
 
         for (int round = 0; round < 2; ++round) {
@@ -267,7 +267,7 @@ TEST_F(PidResumeFixture, CloseOnceAndCloseAlways) {
             button->click();
             ASSERT_EQ(b.desk.windows.size(), 1u);
             EXPECT_EQ(b.desk.windows[0].title, "");
-            b.desk.Add("Editor", 52);
+            b.desk.add("Editor", 52);
         }
         ASSERT_GE(b.man.findOnMan(QStringLiteral("Editor")), 0);
         EXPECT_EQ(b.man.procAtu()->registrar(), c.always);
@@ -276,7 +276,7 @@ TEST_F(PidResumeFixture, CloseOnceAndCloseAlways) {
         EXPECT_EQ(b.man.findOnMan(QString()), -1);
 
         // Saved at once: nothing waits for "Sair".
-        const auto reloaded = b.Reloaded();
+        const auto reloaded = b.reloaded();
         QStringList stored;
         for (const auto &entry : reloaded->procs())
             stored << entry->process();
@@ -294,8 +294,8 @@ TEST_F(PidResumeFixture, RefreshTimerStopsHoweverTheWindowCloses) {
     man.add(QStringLiteral("Kept"), {}, {}, true); // registered, not yet saved
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        form.ShowFor(Program({PidListItem(1, QStringLiteral("Editor"))}), true);
-        SetChecked(0);
+        form.showFor(program({pidListItem(1, QStringLiteral("Editor"))}), true);
+        setChecked(0);
         ASSERT_TRUE(form.m_processUpdTimer->isActive());
         switch (c.means) {
         case Sair: form.m_pidOKButton->click(); break;
@@ -306,7 +306,7 @@ TEST_F(PidResumeFixture, RefreshTimerStopsHoweverTheWindowCloses) {
         EXPECT_FALSE(form.isVisible());
         EXPECT_FALSE(form.m_processUpdTimer->isActive());
         if (c.means == Sair) {
-            EXPECT_EQ(Reloaded()->findOnMan(QStringLiteral("Kept")), 0);
+            EXPECT_EQ(reloaded()->findOnMan(QStringLiteral("Kept")), 0);
         }
     }
 }

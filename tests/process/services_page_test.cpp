@@ -18,7 +18,7 @@
 
 using norva::platform::TServiceState;
 using norva::test::FakeServices;
-using norva::test::WaitFor;
+using norva::test::waitFor;
 
 namespace {
 
@@ -27,77 +27,77 @@ struct ServicesPageFixture : ::testing::Test {
     std::unique_ptr<TServicesPage> page;
 
     void SetUp() override {
-        SetAlertSink([](const QString &, TAlertTypes) {});
+        setAlertSink([](const QString &, TAlertTypes) {});
         auto fake = std::make_unique<FakeServices>();
         api = fake.get();
-        api->Set("ssh.service", TServiceState::Running);
-        api->Set("cups.service", TServiceState::Stopped);
+        api->set("ssh.service", TServiceState::Running);
+        api->set("cups.service", TServiceState::Stopped);
         page = std::make_unique<TServicesPage>(std::move(fake));
     }
     void TearDown() override {
         page.reset();
-        SetAlertSink(nullptr);
+        setAlertSink(nullptr);
     }
-    bool Pass() {
-        QSignalSpy done(&page->ServiceMan(), &TWServiceMan::passDone);
-        page->Tick();
-        return WaitFor([&] { return done.count() >= 1; });
+    bool pass() {
+        QSignalSpy done(&page->serviceMan(), &TWServiceMan::passDone);
+        page->tick();
+        return waitFor([&] { return done.count() >= 1; });
     }
 };
 
 TEST_F(ServicesPageFixture, ThePopupActsOnTheSelectedService) {
-    ASSERT_TRUE(Pass());
-    TStringGridModel &grid = *page->Model();
-    ASSERT_EQ(grid.Cell(2, scName), QStringLiteral("cups.service"));
+    ASSERT_TRUE(pass());
+    TStringGridModel &grid = *page->model();
+    ASSERT_EQ(grid.cell(2, scName), QStringLiteral("cups.service"));
     struct Case {
         int row;
         bool start, stop;
     } cases[] = {{1, false, true}, {2, true, false}, {3, false, false}, {0, false, false}};
     for (const Case &c : cases) {
-        page->PreparePopup(c.row);
+        page->preparePopup(c.row);
         EXPECT_EQ(page->m_iniciarAction->isEnabled(), c.start) << c.row;
         EXPECT_EQ(page->m_pararAction->isEnabled(), c.stop) << c.row;
     }
     page->m_servicesGrid->selectRow(1);
-    page->PreparePopup(2);
-    QSignalSpy controlled(&page->ServiceMan(), &TWServiceMan::controlDone);
+    page->preparePopup(2);
+    QSignalSpy controlled(&page->serviceMan(), &TWServiceMan::controlDone);
     page->m_iniciarAction->trigger();
-    ASSERT_TRUE(WaitFor([&] { return controlled.count() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return controlled.count() == 1; }));
     ASSERT_EQ(api->controls.size(), 1u);
     EXPECT_EQ(api->controls[0].first, "cups.service");
     EXPECT_EQ(api->controls[0].second, norva::platform::TServiceCommand::Start);
 }
 
 TEST_F(ServicesPageFixture, TheFilterButtonsChooseWhatTheGridShows) {
-    ASSERT_TRUE(Pass());
-    QSignalSpy done(&page->ServiceMan(), &TWServiceMan::passDone);
+    ASSERT_TRUE(pass());
+    QSignalSpy done(&page->serviceMan(), &TWServiceMan::passDone);
     page->m_servicesShowGroup->button(ssStop)->click();
-    EXPECT_EQ(page->ServiceMan().serviceShow(), ssStop);
-    ASSERT_TRUE(WaitFor([&] { return done.count() == 1; }));
-    EXPECT_EQ(page->Model()->RowCount(), 3);
-    EXPECT_EQ(page->Model()->Cell(1, scName), QStringLiteral("cups.service"));
+    EXPECT_EQ(page->serviceMan().serviceShow(), ssStop);
+    ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
+    EXPECT_EQ(page->model()->gridRowCount(), 3);
+    EXPECT_EQ(page->model()->cell(1, scName), QStringLiteral("cups.service"));
 }
 
 TEST_F(ServicesPageFixture, WithoutAManagerTheLabelSaysSo) {
     EXPECT_TRUE(page->m_adminInfoLabel->isHidden());
     api->answers = false;
-    ASSERT_TRUE(Pass());
+    ASSERT_TRUE(pass());
     EXPECT_FALSE(page->m_adminInfoLabel->isHidden());
     EXPECT_TRUE(page->m_adminInfoLabel->text().startsWith(
         QStringLiteral("Nenhum gerenciador de serviços respondeu")));
     api->answers = true;
-    ASSERT_TRUE(Pass());
+    ASSERT_TRUE(pass());
     EXPECT_TRUE(page->m_adminInfoLabel->isHidden());
 }
 
 TEST_F(ServicesPageFixture, ADoubleClickAsksForThePidSummary) {
-    ASSERT_TRUE(Pass());
+    ASSERT_TRUE(pass());
     page->resize(600, 300);
     page->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     QSignalSpy asked(page.get(), &TServicesPage::pidSummaryRequested);
     QTableView *grid = page->m_servicesGrid;
-    const QRect cell = grid->visualRect(page->Model()->index(0, scName));
+    const QRect cell = grid->visualRect(page->model()->index(0, scName));
     // The view needs the first click of the pair to take a double click.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());

@@ -15,13 +15,13 @@
 
 using norva::test::PrivateSystemBus;
 using norva::test::TMockUnit;
-using norva::test::WaitFor;
+using norva::test::waitFor;
 
 namespace {
 
-int Row(const TStringGridModel &grid, const char *name) {
-    for (int r = 1; r < grid.RowCount(); ++r)
-        if (grid.Cell(r, scName) == QString::fromUtf8(name))
+int rowNamed(const TStringGridModel &grid, const char *name) {
+    for (int r = 1; r < grid.gridRowCount(); ++r)
+        if (grid.cell(r, scName) == QString::fromUtf8(name))
             return r;
     return -1;
 }
@@ -34,16 +34,16 @@ TEST(ServicesTabSystem, ListsStartsAndReportsARefusedStop) {
                                                {"locked.service", "Protegido", "active", 5151,
                                                 "refuse-stop"},
                                            });
-    ASSERT_TRUE(bus.Ready()) << bus.Error();
+    ASSERT_TRUE(bus.ready()) << bus.error();
     QStringList alerts;
-    SetAlertSink([&](const QString &text, TAlertTypes) { alerts << text; });
+    setAlertSink([&](const QString &text, TAlertTypes) { alerts << text; });
     {
         TServicesPage page; // the system's backend, on the private bus
-        TWServiceMan &man = page.ServiceMan();
-        TStringGridModel &grid = *page.Model();
+        TWServiceMan &man = page.serviceMan();
+        TStringGridModel &grid = *page.model();
         QSignalSpy passes(&man, &TWServiceMan::passDone);
-        page.Tick();
-        ASSERT_TRUE(WaitFor([&] { return passes.count() == 1; }));
+        page.tick();
+        ASSERT_TRUE(waitFor([&] { return passes.count() == 1; }));
         EXPECT_TRUE(page.m_adminInfoLabel->isHidden());
         struct Case {
             const char *name, *status, *pid;
@@ -52,51 +52,51 @@ TEST(ServicesTabSystem, ListsStartsAndReportsARefusedStop) {
                      {"mail.service", "Pendente", "0"},
                      {"locked.service", "Executando", "5151"}};
         for (const Case &c : cases) {
-            const int row = Row(grid, c.name);
+            const int row = rowNamed(grid, c.name);
             ASSERT_GT(row, 0) << c.name;
-            EXPECT_EQ(grid.Cell(row, scStatus), QString::fromUtf8(c.status)) << c.name;
-            EXPECT_EQ(grid.Cell(row, scPid), QString::fromUtf8(c.pid)) << c.name;
+            EXPECT_EQ(grid.cell(row, scStatus), QString::fromUtf8(c.status)) << c.name;
+            EXPECT_EQ(grid.cell(row, scPid), QString::fromUtf8(c.pid)) << c.name;
         }
 
         // "Iniciar" on the stopped service, chosen in the grid as a user would.
-        page.m_servicesGrid->selectRow(Row(grid, "backup.service") - 1);
-        page.PreparePopup(Row(grid, "backup.service"));
+        page.m_servicesGrid->selectRow(rowNamed(grid, "backup.service") - 1);
+        page.preparePopup(rowNamed(grid, "backup.service"));
         ASSERT_TRUE(page.m_iniciarAction->isEnabled());
         QSignalSpy controlled(&man, &TWServiceMan::controlDone);
         page.m_iniciarAction->trigger();
-        ASSERT_TRUE(WaitFor([&] { return controlled.count() == 1; }, 10000));
+        ASSERT_TRUE(waitFor([&] { return controlled.count() == 1; }, 10000));
         EXPECT_TRUE(controlled[0][1].toBool());
-        EXPECT_TRUE(WaitFor([&] {
-            return grid.Cell(Row(grid, "backup.service"), scStatus) == QStringLiteral("Executando");
+        EXPECT_TRUE(waitFor([&] {
+            return grid.cell(rowNamed(grid, "backup.service"), scStatus) == QStringLiteral("Executando");
         }));
-        EXPECT_EQ(grid.Cell(Row(grid, "backup.service"), scWhatToDo), QStringLiteral("New"));
+        EXPECT_EQ(grid.cell(rowNamed(grid, "backup.service"), scWhatToDo), QStringLiteral("New"));
 
         // "Parar" refused by the manager: the failure alert and why.
         alerts.clear();
-        page.m_servicesGrid->selectRow(Row(grid, "locked.service") - 1);
-        page.PreparePopup(Row(grid, "locked.service"));
+        page.m_servicesGrid->selectRow(rowNamed(grid, "locked.service") - 1);
+        page.preparePopup(rowNamed(grid, "locked.service"));
         ASSERT_TRUE(page.m_pararAction->isEnabled());
         page.m_pararAction->trigger();
-        ASSERT_TRUE(WaitFor([&] { return controlled.count() == 2; }, 10000));
+        ASSERT_TRUE(waitFor([&] { return controlled.count() == 2; }, 10000));
         EXPECT_FALSE(controlled[1][1].toBool());
         ASSERT_GE(alerts.size(), 2);
         EXPECT_EQ(alerts[0], QStringLiteral("Não foi possivel parar o serviço"));
         EXPECT_TRUE(alerts[1].startsWith(
             QStringLiteral("O gerenciador de serviços não permitiu a operação.")));
     }
-    SetAlertSink(nullptr);
+    setAlertSink(nullptr);
 }
 
 TEST(ServicesTabSystem, WithoutAManagerTheTabSaysSo) {
     PrivateSystemBus bus(MOCK_SYSTEMD_EXE, {});
-    ASSERT_TRUE(bus.Ready()) << bus.Error();
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", QByteArray::fromStdString(bus.DeadAddress()));
+    ASSERT_TRUE(bus.ready()) << bus.error();
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", QByteArray::fromStdString(bus.deadAddress()));
     TServicesPage page;
-    QSignalSpy passes(&page.ServiceMan(), &TWServiceMan::passDone);
-    page.Tick();
-    ASSERT_TRUE(WaitFor([&] { return passes.count() == 1; }));
+    QSignalSpy passes(&page.serviceMan(), &TWServiceMan::passDone);
+    page.tick();
+    ASSERT_TRUE(waitFor([&] { return passes.count() == 1; }));
     EXPECT_FALSE(page.m_adminInfoLabel->isHidden());
-    EXPECT_EQ(page.Model()->RowCount(), 2);
+    EXPECT_EQ(page.model()->gridRowCount(), 2);
 }
 
 } // namespace

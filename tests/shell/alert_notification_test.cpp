@@ -9,7 +9,7 @@
 #include "shell/alert_window.h"
 #include "support/wait.h"
 
-using norva::test::WaitFor;
+using norva::test::waitFor;
 
 TEST(AlertStackPositions, StackUpwardsFromTheBottomRightAndWrapIntoColumns) {
     const struct {
@@ -38,7 +38,7 @@ TEST(AlertStackPositions, StackUpwardsFromTheBottomRightAndWrapIntoColumns) {
          {QPoint(690, -60)}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(AlertStackPositions(c.area, c.sizes, 10, 5), c.expected) << c.name;
+        EXPECT_EQ(alertStackPositions(c.area, c.sizes, 10, 5), c.expected) << c.name;
 }
 
 TEST(AlertNotification, ClosesItselfAfterItsDisplayTime) {
@@ -48,7 +48,7 @@ TEST(AlertNotification, ClosesItselfAfterItsDisplayTime) {
     notification->setDisplayTime(30);
     notification->popup();
     EXPECT_TRUE(notification->isVisible());
-    EXPECT_TRUE(WaitFor([&] { return notification.isNull(); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return notification.isNull(); }, 5000));
 }
 
 TEST(AlertNotification, NewerGoAboveAndTheGapClosesWhenOneIsClicked) {
@@ -70,7 +70,7 @@ TEST(AlertNotification, NewerGoAboveAndTheGapClosesWhenOneIsClicked) {
 
     QPointer<TAlertNotification> gone = shown[0];
     QTest::mouseClick(shown[0], Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return gone.isNull(); }));
+    ASSERT_TRUE(waitFor([&] { return gone.isNull(); }));
     shown = alert.notificationStack()->notifications();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0]->geometry().bottom(), first.bottom());

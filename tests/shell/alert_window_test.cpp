@@ -17,38 +17,38 @@
 #include "support/test_env.h"
 #include "support/wait.h"
 
-using norva::test::NewTestDir;
-using norva::test::WaitFor;
+using norva::test::newTestDir;
+using norva::test::waitFor;
 
 TEST(AlertWindow, MissingIniGivesTheDefaults) {
-    const QString dir = NewTestDir(QStringLiteral("alert_defaults"));
+    const QString dir = newTestDir(QStringLiteral("alert_defaults"));
     TfrmAlert alert;
-    alert.Inicializar(dir);
-    EXPECT_TRUE(alert.Initiated());
-    EXPECT_EQ(alert.IniFileName(), QDir(dir).filePath(QStringLiteral("Alertas.ini")));
+    alert.inicializar(dir);
+    EXPECT_TRUE(alert.initiated());
+    EXPECT_EQ(alert.iniFileName(), QDir(dir).filePath(QStringLiteral("Alertas.ini")));
     EXPECT_EQ(alert.m_headerTextEdit->text(), QStringLiteral("Digite seu nome aqui"));
     EXPECT_EQ(alert.m_durationSpin->value(), 9400);
     EXPECT_EQ(alert.windowTitle(), QStringLiteral("Alertas do projeto"));
-    EXPECT_EQ(alert.m_topBasicFrame->FrameTopTitle(),
+    EXPECT_EQ(alert.m_topBasicFrame->frameTopTitle(),
               QStringLiteral("Norva Labs - Configuração do sistema de alertas"));
 }
 
 TEST(AlertWindow, AceitarWritesBothKeysAndANewWindowReadsThemBack) {
-    const QString dir = NewTestDir(QStringLiteral("alert_accept"));
+    const QString dir = newTestDir(QStringLiteral("alert_accept"));
     {
         TfrmAlert alert;
-        alert.Inicializar(dir);
+        alert.inicializar(dir);
         alert.m_headerTextEdit->setText(QStringLiteral("Ana Lúcia"));
         alert.m_durationSpin->setValue(5200);
         alert.m_aceitarButton->click();
     }
     TIniFile ini(QDir(dir).filePath(QStringLiteral("Alertas.ini")));
-    EXPECT_DOUBLE_EQ(ini.ReadFloat(QStringLiteral("Alerta"), QStringLiteral("Duracao"), 0), 5200);
-    EXPECT_EQ(ini.ReadString(QStringLiteral("Alerta"), QStringLiteral("Nome"), QString()),
+    EXPECT_DOUBLE_EQ(ini.readFloat(QStringLiteral("Alerta"), QStringLiteral("Duracao"), 0), 5200);
+    EXPECT_EQ(ini.readString(QStringLiteral("Alerta"), QStringLiteral("Nome"), QString()),
               QStringLiteral("Ana Lúcia"));
 
     TfrmAlert again;
-    again.Inicializar(dir);
+    again.inicializar(dir);
     EXPECT_EQ(again.m_headerTextEdit->text(), QStringLiteral("Ana Lúcia"));
     EXPECT_EQ(again.m_durationSpin->value(), 5200);
 }
@@ -56,14 +56,14 @@ TEST(AlertWindow, AceitarWritesBothKeysAndANewWindowReadsThemBack) {
 TEST(AlertWindow, BeforeInicializarNothingIsReadOrWritten) {
     TfrmAlert alert;
     alert.m_headerTextEdit->setText(QStringLiteral("Sem arquivo"));
-    alert.ReadIni();
+    alert.readIni();
     EXPECT_EQ(alert.m_headerTextEdit->text(), QStringLiteral("Sem arquivo"));
     EXPECT_FALSE(alert.writeIni());
 }
 
 TEST(AlertWindow, ShowAlertWithDefaultsGivesTheBasicTitleAndDisplayTime) {
     TfrmAlert alert;
-    alert.Inicializar(NewTestDir(QStringLiteral("alert_show")));
+    alert.inicializar(newTestDir(QStringLiteral("alert_show")));
     alert.showAlert(QStringLiteral("Reg não encontrado"), talBasic);
     const QList<TAlertNotification *> shown = alert.notificationStack()->notifications();
     ASSERT_EQ(shown.size(), 1);
@@ -88,7 +88,7 @@ TEST(AlertWindow, EachLevelHasItsTitleSuffix) {
     alert.m_headerTextEdit->setText(QStringLiteral("Maria"));
     alert.m_durationSpin->setValue(3000);
     for (const auto &c : cases) {
-        TAlertNotification *notification = alert.CreateAlerta(c.tipo);
+        TAlertNotification *notification = alert.createAlerta(c.tipo);
         EXPECT_EQ(notification->title(), QString::fromUtf8(c.title));
         EXPECT_EQ(notification->displayTime(), 3000);
     }
@@ -97,7 +97,7 @@ TEST(AlertWindow, EachLevelHasItsTitleSuffix) {
 
 TEST(AlertWindow, ShowAlertReachesTheWindowThroughTheSinkWhileItLives) {
     auto alert = std::make_unique<TfrmAlert>();
-    ShowAlert(QStringLiteral("<b>Janela</b> protegida"), talWarning);
+    showAlert(QStringLiteral("<b>Janela</b> protegida"), talWarning);
     const QList<TAlertNotification *> shown = alert->notificationStack()->notifications();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0]->title(), QStringLiteral("Digite seu nome aqui - Alerta vermelho"));
@@ -108,18 +108,18 @@ TEST(AlertWindow, ShowAlertReachesTheWindowThroughTheSinkWhileItLives) {
     EXPECT_EQ(message->text(), QStringLiteral("<b>Janela</b> protegida"));
 
     alert.reset();
-    ClearPendingLog();
-    ShowAlert(QStringLiteral("Depois do fim"), talBasic);
+    clearPendingLog();
+    showAlert(QStringLiteral("Depois do fim"), talBasic);
     EXPECT_TRUE(
-        PendingLogLines().join(QLatin1Char('\n')).contains(QStringLiteral("Depois do fim")));
-    ClearPendingLog();
+        pendingLogLines().join(QLatin1Char('\n')).contains(QStringLiteral("Depois do fim")));
+    clearPendingLog();
 }
 
 TEST(AlertWindow, AnOlderWindowGoingAwayLeavesTheNewerSinkInPlace) {
     auto older = std::make_unique<TfrmAlert>();
     TfrmAlert newer;
     older.reset();
-    ShowAlert(QStringLiteral("Ainda aqui"), talHelp);
+    showAlert(QStringLiteral("Ainda aqui"), talHelp);
     EXPECT_EQ(newer.notificationStack()->notifications().size(), 1);
 }
 
@@ -129,9 +129,9 @@ TEST(AlertWindow, TextEntryReportsFocusInAndOut) {
     QSignalSpy left(&alert, &TfrmAlert::focusLeft);
     alert.show();
     alert.activateWindow();
-    ASSERT_TRUE(WaitFor([&] { return alert.isActiveWindow(); }));
+    ASSERT_TRUE(waitFor([&] { return alert.isActiveWindow(); }));
     alert.m_headerTextEdit->setFocus();
-    ASSERT_TRUE(WaitFor([&] { return entered.count() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return entered.count() == 1; }));
     alert.m_aceitarButton->setFocus();
-    EXPECT_TRUE(WaitFor([&] { return left.count() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return left.count() == 1; }));
 }

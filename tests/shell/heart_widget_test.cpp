@@ -19,23 +19,23 @@ namespace {
 // A point on the heart's left lobe, away from the picture.
 const QPoint kOnShape(30, 28);
 
-QScreen *Primary() {
+QScreen *primaryScreen() {
     return QGuiApplication::primaryScreen();
 }
 
 TEST(HeartWidget, DoubleClickTogglesTheBorderAndCloseIsRefusedWhileBordered) {
     TfrmCorason heart;
-    heart.ShowCorason(QStringLiteral("No ponto"));
+    heart.showCorason(QStringLiteral("No ponto"));
     ASSERT_TRUE(heart.isVisible());
     // A fresh heart has its border: it can be dragged to its place, and not closed.
-    EXPECT_TRUE(heart.Bordered());
+    EXPECT_TRUE(heart.bordered());
     EXPECT_FALSE(heart.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(heart.mask().isEmpty());
     EXPECT_FALSE(heart.close());
     EXPECT_TRUE(heart.isVisible());
 
     QTest::mouseDClick(&heart, Qt::LeftButton, {}, kOnShape);
-    EXPECT_FALSE(heart.Bordered());
+    EXPECT_FALSE(heart.bordered());
     EXPECT_TRUE(heart.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(heart.isVisible()) << "changing the border keeps the heart on screen";
     EXPECT_EQ(heart.toolTip(), "O coração está ativo");
@@ -48,31 +48,31 @@ TEST(HeartWidget, DoubleClickTogglesTheBorderAndCloseIsRefusedWhileBordered) {
     EXPECT_TRUE(heart.close());
     EXPECT_FALSE(heart.isVisible());
 
-    heart.ShowCorason(QStringLiteral("No ponto"));
+    heart.showCorason(QStringLiteral("No ponto"));
     QTest::mouseDClick(&heart, Qt::LeftButton, {}, kOnShape);
-    EXPECT_TRUE(heart.Bordered());
+    EXPECT_TRUE(heart.bordered());
     EXPECT_EQ(heart.toolTip(), "Duplo clique para ativar o coração");
     EXPECT_FALSE(heart.close());
 
     // The main window's restore hides it whatever its state.
-    heart.CloseCorason();
+    heart.closeCorason();
     EXPECT_FALSE(heart.isVisible());
 }
 
 TEST(HeartWidget, MonitorNumbersThatNameNoMonitorMeanThePrimary) {
-    const int primary = static_cast<int>(QGuiApplication::screens().indexOf(Primary()));
-    const QRect screen = Primary()->geometry();
+    const int primary = static_cast<int>(QGuiApplication::screens().indexOf(primaryScreen()));
+    const QRect screen = primaryScreen()->geometry();
     TfrmCorason heart;
     heart.m_closeAdviceTimer.stop();
     // A monitor unplugged since the position was taken, and a place far off every screen.
     heart.m_monitor = 4;
     heart.m_top = 100000;
     heart.m_left = -100000;
-    heart.ShowCorason(QStringLiteral("No monitor"));
+    heart.showCorason(QStringLiteral("No monitor"));
     EXPECT_EQ(heart.monitor(), primary);
     EXPECT_TRUE(screen.contains(heart.frameGeometry())) << "frame and all";
-    ASSERT_NE(heart.Advice(), nullptr);
-    EXPECT_TRUE(screen.contains(heart.Advice()->frameGeometry().center()));
+    ASSERT_NE(heart.advice(), nullptr);
+    EXPECT_TRUE(screen.contains(heart.advice()->frameGeometry().center()));
 
     // The main window hiding on the primary monitor counts as the heart's monitor.
     TfrmCorason second;
@@ -81,7 +81,7 @@ TEST(HeartWidget, MonitorNumbersThatNameNoMonitorMeanThePrimary) {
     QWidget main;
     main.setGeometry(200, 150, 300, 200);
     main.show();
-    ASSERT_TRUE(second.HideInto(&main));
+    ASSERT_TRUE(second.hideInto(&main));
     EXPECT_EQ(second.mess(), "No ponto");
     EXPECT_EQ(second.monitor(), primary);
     EXPECT_EQ(second.top(), main.y());
@@ -95,16 +95,16 @@ TEST(HeartWidget, LaterHidesShowTheHeartWhereItWasLeft) {
     QWidget main;
     main.setGeometry(200, 150, 300, 200);
     main.show();
-    ASSERT_TRUE(heart.HideInto(&main));
-    heart.CloseCorason();
+    ASSERT_TRUE(heart.hideInto(&main));
+    heart.closeCorason();
     heart.m_top = 40;
     heart.m_left = 60;
     main.move(400, 300);
     // Not left hidden with nothing on screen to bring the window back.
-    ASSERT_TRUE(heart.HideInto(&main));
+    ASSERT_TRUE(heart.hideInto(&main));
     EXPECT_TRUE(heart.isVisible());
     EXPECT_EQ(heart.pos(), QPoint(60, 40));
-    EXPECT_EQ(heart.CorasonCount(), 2);
+    EXPECT_EQ(heart.corasonCount(), 2);
 }
 
 TEST(HeartWidget, ClickOnThePictureRestoresTheMainWindow) {
@@ -112,9 +112,9 @@ TEST(HeartWidget, ClickOnThePictureRestoresTheMainWindow) {
     heart.m_closeAdviceTimer.stop();
     int restores = 0;
     heart.restoreMainHook = [&restores] { ++restores; };
-    heart.ShowCorason(QStringLiteral("No ponto"));
+    heart.showCorason(QStringLiteral("No ponto"));
     QTest::mouseDClick(&heart, Qt::LeftButton, {}, kOnShape);
-    ASSERT_FALSE(heart.Bordered());
+    ASSERT_FALSE(heart.bordered());
 
     QTest::mouseClick(&heart, Qt::LeftButton, {}, kOnShape);
     EXPECT_EQ(restores, 0);
@@ -127,25 +127,25 @@ TEST(HeartWidget, ClickOnThePictureRestoresTheMainWindow) {
 TEST(HeartWidget, AdviceShowsOnceAndClosesOnTheEighthTick) {
     TfrmCorason heart;
     heart.m_closeAdviceTimer.stop(); // its ticks are given by hand
-    heart.ShowCorason(QStringLiteral("No ponto"));
-    TfrmAdvice *advice = heart.Advice();
+    heart.showCorason(QStringLiteral("No ponto"));
+    TfrmAdvice *advice = heart.advice();
     ASSERT_NE(advice, nullptr);
     EXPECT_TRUE(advice->isVisible());
     EXPECT_EQ(advice->size(), QSize(291, 274));
     EXPECT_EQ(heart.size(), QSize(130, 117));
 
     advice->close();
-    heart.CloseCorason();
-    heart.ShowCorason(QStringLiteral("No ponto"));
-    EXPECT_EQ(heart.Advice(), advice);
+    heart.closeCorason();
+    heart.showCorason(QStringLiteral("No ponto"));
+    EXPECT_EQ(heart.advice(), advice);
     EXPECT_FALSE(advice->isVisible()) << "once per run";
 
     advice->show();
     for (int tick = 1; tick < 8; ++tick)
-        heart.OnCloseAdviceTick();
+        heart.onCloseAdviceTick();
     EXPECT_TRUE(advice->isVisible());
     heart.m_closeAdviceTimer.start();
-    heart.OnCloseAdviceTick();
+    heart.onCloseAdviceTick();
     EXPECT_FALSE(advice->isVisible());
     EXPECT_FALSE(heart.m_closeAdviceTimer.isActive());
 }
@@ -153,7 +153,7 @@ TEST(HeartWidget, AdviceShowsOnceAndClosesOnTheEighthTick) {
 TEST(HeartWidget, MenuEntriesFollowTheirHooks) {
     TfrmCorason heart;
     heart.m_closeAdviceTimer.stop();
-    heart.PrepareMenu();
+    heart.prepareMenu();
     for (QMenu *menu : {heart.mnuPlayer, heart.mnuLauncher, heart.mnuWorkGroups,
                         heart.mnuScreenRest, heart.mnuRemote})
         EXPECT_FALSE(menu->menuAction()->isEnabled()) << menu->title().toStdString();
@@ -180,8 +180,8 @@ TEST(HeartWidget, MenuEntriesFollowTheirHooks) {
     };
     heart.m_top = 400;
     heart.m_left = 120;
-    heart.PrepareMenu();
-    heart.PrepareMenu(); // rebuilt, not added to
+    heart.prepareMenu();
+    heart.prepareMenu(); // rebuilt, not added to
 
     const QList<QAction *> launcher = heart.mnuLauncher->actions();
     ASSERT_EQ(launcher.size(), 5);

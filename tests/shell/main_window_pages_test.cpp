@@ -42,7 +42,7 @@ struct TTextSpot {
 };
 
 // The text area of each enabled, visible widget of page that shows text.
-std::vector<TTextSpot> TextSpots(QWidget *window, QWidget *page) {
+std::vector<TTextSpot> textSpots(QWidget *window, QWidget *page) {
     std::vector<TTextSpot> spots;
     auto add = [&](QWidget *widget, const QString &text, QRect rect) {
         // Only what is on screen: a scrolled-away part shows nothing to measure.
@@ -90,7 +90,7 @@ std::vector<TTextSpot> TextSpots(QWidget *window, QWidget *page) {
 // The contrast of the text in rect of image against its background: the background is the
 // colour most pixels have; the text is the few pixels that differ most from it (glyph cores,
 // not the blended edges).
-double SpotContrast(const QImage &image, const QRect &rectArg, QColor *text, QColor *backArg) {
+double spotContrast(const QImage &image, const QRect &rectArg, QColor *text, QColor *backArg) {
     const QRect rect = rectArg.intersected(image.rect());
     QHash<QRgb, int> counts;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
@@ -106,7 +106,7 @@ double SpotContrast(const QImage &image, const QRect &rectArg, QColor *text, QCo
     std::vector<std::pair<double, QRgb>> ratios;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         ratios.insert(ratios.end(), it.value(),
-                      {ContrastRatio(QColor(it.key()), QColor(back)), it.key()});
+                      {contrastRatio(QColor(it.key()), QColor(back)), it.key()});
     // A glyph leaves more than a handful of pixels at its own colour.
     constexpr size_t kCore = 6;
     if (ratios.size() < kCore) return 1.0;
@@ -120,7 +120,7 @@ double SpotContrast(const QImage &image, const QRect &rectArg, QColor *text, QCo
 class MainWindowPages : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString root = norva::test::NewTestDir(QStringLiteral("contrast"));
+        const QString root = norva::test::newTestDir(QStringLiteral("contrast"));
         TfrmPrincNew::TOptions options;
         options.roots.documents = root + QStringLiteral("/Documents");
         options.roots.music = root + QStringLiteral("/Music");
@@ -130,7 +130,7 @@ protected:
         options.showSplash = false;
         options.terminate = [](int) {};
         window = std::make_unique<TfrmPrincNew>(options);
-        ASSERT_TRUE(window->Inicializar());
+        ASSERT_TRUE(window->inicializar());
         window->resize(1000, 560);
         window->show();
         // Painted once in the start-up skin, as the user sees it before choosing another.
@@ -151,7 +151,7 @@ TEST_F(MainWindowPages, TextOnEveryPageReadsInEverySkin) {
     const char *pages[] = {"Abertura", "Resumo", "Estilos", "Configurações"};
     int measured = 0;
     for (int i = 0; i < kSkinCount; ++i) {
-        const QString skin = SkinName(i);
+        const QString skin = skinName(i);
         window->m_style->m_skinCombo->setCurrentText(skin);
         ASSERT_EQ(window->m_style->m_skinCombo->currentText(), skin);
         for (const char *page : pages) {
@@ -162,11 +162,11 @@ TEST_F(MainWindowPages, TextOnEveryPageReadsInEverySkin) {
             QApplication::processEvents();
             QWidget *shown = window->m_mainPages->currentWidget();
             const QImage image = window->grab().toImage();
-            const std::vector<TTextSpot> spots = TextSpots(window.get(), shown);
+            const std::vector<TTextSpot> spots = textSpots(window.get(), shown);
             EXPECT_GE(spots.size(), 3u) << page;
             for (const TTextSpot &spot : spots) {
                 QColor text, back;
-                const double ratio = SpotContrast(image, spot.rect, &text, &back);
+                const double ratio = spotContrast(image, spot.rect, &text, &back);
                 ++measured;
                 EXPECT_GE(ratio, kMinContrast)
                     << skin.toStdString() << " / " << page << ": " << spot.what.toStdString()
@@ -187,7 +187,7 @@ TEST_F(MainWindowPages, NoPageMakesTheWindowLargerThanASmallScreen) {
     // The summary with real values, and more digits than this machine gives.
     auto *hora = window->findChild<QLabel *>(QStringLiteral("lblHora"));
     ASSERT_TRUE(hora);
-    ASSERT_TRUE(norva::test::WaitFor([&] { return hora->text() != u"Aguarde..."; }));
+    ASSERT_TRUE(norva::test::waitFor([&] { return hora->text() != u"Aguarde..."; }));
     for (const char *name : {"lblWinResMemTotalStr", "lblWinResMarkMemTotal", "lblWinMemFisica",
                              "lbl1WinMemDisponivel", "lblTotMeuUsada"})
         window->findChild<QLabel *>(QString::fromLatin1(name))
@@ -233,7 +233,7 @@ TEST_F(MainWindowPages, NavigationTextsAreWholeAtTheSmallestSize) {
         int left = image.width(), right = -1;
         for (int x = 4; x < image.width() - 4; ++x)
             for (int y = 4; y < image.height() - 4; ++y)
-                if (ContrastRatio(QColor(image.pixel(x, y)), back) >= 3.0) {
+                if (contrastRatio(QColor(image.pixel(x, y)), back) >= 3.0) {
                     left = std::min(left, x);
                     right = std::max(right, x);
                 }

@@ -55,10 +55,10 @@
 
 #include <sys/stat.h>
 
-using norva::test::NewTestDir;
-using norva::test::ReadFile;
-using norva::test::TestDataDir;
-using norva::test::WriteFile;
+using norva::test::newTestDir;
+using norva::test::readFile;
+using norva::test::testDataDir;
+using norva::test::writeFile;
 
 namespace {
 
@@ -83,7 +83,7 @@ struct TScopedEnv {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString root = NewTestDir(QStringLiteral("main"));
+        const QString root = newTestDir(QStringLiteral("main"));
         roots.documents = root + QStringLiteral("/Documents");
         roots.music = root + QStringLiteral("/Music");
         roots.userData = root + QStringLiteral("/.local/share");
@@ -92,7 +92,7 @@ protected:
         settings = roots.documents + QStringLiteral("/Norva/Apps/Norva Tools/");
     }
 
-    std::unique_ptr<TfrmPrincNew> Start(bool splash = false) {
+    std::unique_ptr<TfrmPrincNew> start(bool splash = false) {
         TfrmPrincNew::TOptions options;
         options.roots = roots;
         options.version = QStringLiteral("1.2.3.4");
@@ -101,20 +101,20 @@ protected:
         auto window = std::make_unique<TfrmPrincNew>(options);
         if (configure)
             configure(*window);
-        started = window->Inicializar();
+        started = window->inicializar();
         return window;
     }
 
     // The exit starts once the caller's handler has returned; true when the shutdown has run.
-    std::unique_ptr<TfrmPrincNew> StartHiddenInTheHeart();
+    std::unique_ptr<TfrmPrincNew> startHiddenInTheHeart();
 
-    static bool ExitAndWait(TfrmPrincNew &window) {
-        window.RequestOrderlyExit();
-        return norva::test::WaitFor([&] { return window.ShutdownDone(); });
+    static bool exitAndWait(TfrmPrincNew &window) {
+        window.requestOrderlyExit();
+        return norva::test::waitFor([&] { return window.shutdownDone(); });
     }
 
     // The messages of the alert notifications on screen.
-    QStringList Alerts() const {
+    QStringList shownAlerts() const {
         QStringList texts;
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (auto *n = qobject_cast<TAlertNotification *>(w); n && n->isVisible())
@@ -123,13 +123,13 @@ protected:
         return texts;
     }
 
-    void CloseAlerts() {
+    void closeAlerts() {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->inherits("TAlertNotification"))
                 delete w;
     }
 
-    void TearDown() override { CloseAlerts(); }
+    void TearDown() override { closeAlerts(); }
 
     TFolderRoots roots;
     QString settings;
@@ -139,9 +139,9 @@ protected:
 };
 
 TEST_F(MainWindowTest, FirstRunCreatesTheFoldersAndMarksTheRun) {
-    auto w = Start(true);
+    auto w = start(true);
     ASSERT_TRUE(started);
-    const TAppFolders &f = w->Folders();
+    const TAppFolders &f = w->folders();
     for (const QString &folder : {f.SettingsFolder, f.DataFolder, f.MusicFolder, f.PlaylistsFolder,
                                   f.DataManagerFolder, f.DataManagerAppFolder, f.AppDataFolder})
         EXPECT_TRUE(QDir(folder).exists()) << folder.toStdString();
@@ -149,8 +149,8 @@ TEST_F(MainWindowTest, FirstRunCreatesTheFoldersAndMarksTheRun) {
     EXPECT_TRUE(f.DataManagerAppFolder.endsWith(QStringLiteral("Rovu Radidid/norva-tools")));
 
     TIniFile crash(settings + QStringLiteral("Crash.ini"));
-    EXPECT_EQ(crash.ReadString("Crash", "First", ""), QStringLiteral("1"));
-    EXPECT_EQ(crash.ReadString("Crash", "Crashed", ""), QStringLiteral("1"));
+    EXPECT_EQ(crash.readString("Crash", "First", ""), QStringLiteral("1"));
+    EXPECT_EQ(crash.readString("Crash", "Crashed", ""), QStringLiteral("1"));
     EXPECT_FALSE(w->m_crashReport);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Norva Tools"));
     EXPECT_FALSE(w->m_sentinelInit);
@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, AnUnwritableSettingsFolderIsSaidOnceAtStartUp) {
         {"Documents is a file",
          [&](QStringList &named) {
              named << clean(settings) << clean(roots.documents + "/Norva/Norva Tools");
-             return WriteFile(roots.documents, "not a folder");
+             return writeFile(roots.documents, "not a folder");
          }},
         {"Documents where nothing can be made",
          [&](QStringList &named) {
@@ -194,14 +194,14 @@ TEST_F(MainWindowTest, AnUnwritableSettingsFolderIsSaidOnceAtStartUp) {
         std::unique_ptr<norva::test::ReadOnlyFolder> readOnly;
         if (QByteArray(c.name) == "read-only settings folder") {
             readOnly = std::make_unique<norva::test::ReadOnlyFolder>(settings);
-            if (!readOnly->Made())
+            if (!readOnly->made())
                 continue; // neither a mount nor a mode can make it refuse writes here
         }
-        auto w = Start();
+        auto w = start();
         ASSERT_TRUE(started);
         QCoreApplication::processEvents();
         QStringList said;
-        for (const QString &text : Alerts())
+        for (const QString &text : shownAlerts())
             if (text.startsWith(QStringLiteral("Não é possível gravar em ")))
                 said << text;
         if (named.isEmpty()) {
@@ -211,56 +211,56 @@ TEST_F(MainWindowTest, AnUnwritableSettingsFolderIsSaidOnceAtStartUp) {
                                         named.join(QStringLiteral(", ")) + tail});
         }
         w.reset();
-        CloseAlerts();
+        closeAlerts();
     }
 }
 
 TEST_F(MainWindowTest, OrderlyExitJournalsTheStepsAndSavesTheSettings) {
-    auto w = Start();
+    auto w = start();
     w->m_fecharButton->click();
-    ASSERT_TRUE(norva::test::WaitFor([&] { return w->ShutdownDone(); }));
+    ASSERT_TRUE(norva::test::waitFor([&] { return w->shutdownDone(); }));
 
     const QStringList expected = {
         "DoClose ok",      "FechaThread ok",  "Alert iNetConnection OK", "FechaForms OK",
         "IniWrite ok",     "Control free ok", "Descanso free OK",
     };
-    EXPECT_EQ(w->Journal(), expected);
-    EXPECT_EQ(QString::fromUtf8(ReadFile(settings + QStringLiteral("Despejo.txt"))),
+    EXPECT_EQ(w->journal(), expected);
+    EXPECT_EQ(QString::fromUtf8(readFile(settings + QStringLiteral("Despejo.txt"))),
               expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    EXPECT_EQ(TIniFile(settings + QStringLiteral("Crash.ini")).ReadString("Crash", "Crashed", ""),
+    EXPECT_EQ(TIniFile(settings + QStringLiteral("Crash.ini")).readString("Crash", "Crashed", ""),
               QStringLiteral("0"));
     // The defaults are saved as the main settings example, byte for byte.
-    EXPECT_EQ(ReadFile(settings + QStringLiteral("AppPrinc.iniEx")),
-              ReadFile(TestDataDir() + QStringLiteral("/AppPrinc.iniEx")));
-    const QString log = QString::fromUtf8(ReadFile(settings + QStringLiteral("Log.log")));
+    EXPECT_EQ(readFile(settings + QStringLiteral("AppPrinc.iniEx")),
+              readFile(testDataDir() + QStringLiteral("/AppPrinc.iniEx")));
+    const QString log = QString::fromUtf8(readFile(settings + QStringLiteral("Log.log")));
     EXPECT_TRUE(log.startsWith(QStringLiteral("[LogNorva]")));
     EXPECT_TRUE(log.contains(QStringLiteral("-OK=Log do sistema")));
     EXPECT_LT(log.indexOf(QStringLiteral("Inicialização do procedimento")),
               log.indexOf(QStringLiteral("Abrindo app para o usuário...")));
     EXPECT_EQ(exitCode, 0);
-    EXPECT_TRUE(w->ShutdownDone());
+    EXPECT_TRUE(w->shutdownDone());
 }
 
 TEST_F(MainWindowTest, PreviousCrashShowsTheReportAndEmptiesTheLog) {
-    ASSERT_TRUE(WriteFile(settings + QStringLiteral("Crash.ini"),
+    ASSERT_TRUE(writeFile(settings + QStringLiteral("Crash.ini"),
                           "[Crash]\r\nFirst=0\r\nCrashed=1\r\n"));
-    ASSERT_TRUE(WriteFile(settings + QStringLiteral("Log.log"), "[LogNorva]\r\nantigo\r\n"));
-    ASSERT_TRUE(WriteFile(settings + QStringLiteral("Despejo.txt"), "DoClose ok\r\n"));
-    auto w = Start(true);
+    ASSERT_TRUE(writeFile(settings + QStringLiteral("Log.log"), "[LogNorva]\r\nantigo\r\n"));
+    ASSERT_TRUE(writeFile(settings + QStringLiteral("Despejo.txt"), "DoClose ok\r\n"));
+    auto w = start(true);
     ASSERT_TRUE(w->m_crashReport);
     EXPECT_TRUE(w->m_crashReport->isVisible());
-    EXPECT_TRUE(ReadFile(settings + QStringLiteral("Log.log")).isEmpty());
+    EXPECT_TRUE(readFile(settings + QStringLiteral("Log.log")).isEmpty());
     TIniFile crash(settings + QStringLiteral("Crash.ini"));
-    EXPECT_EQ(crash.ReadString("Crash", "First", ""), QStringLiteral("0"));
-    EXPECT_EQ(crash.ReadString("Crash", "Crashed", ""), QStringLiteral("1"));
+    EXPECT_EQ(crash.readString("Crash", "First", ""), QStringLiteral("0"));
+    EXPECT_EQ(crash.readString("Crash", "Crashed", ""), QStringLiteral("1"));
     EXPECT_EQ(w->pos(), QPoint(20, 20));
 }
 
 TEST_F(MainWindowTest, AfterAnOrderlyExitTheNextStartReportsNoCrash) {
-    ASSERT_TRUE(ExitAndWait(*Start()));
-    auto second = Start();
+    ASSERT_TRUE(exitAndWait(*start()));
+    auto second = start();
     EXPECT_FALSE(second->m_crashReport);
-    EXPECT_EQ(TIniFile(settings + QStringLiteral("Crash.ini")).ReadString("Crash", "Crashed", ""),
+    EXPECT_EQ(TIniFile(settings + QStringLiteral("Crash.ini")).readString("Crash", "Crashed", ""),
               QStringLiteral("1"));
 }
 
@@ -278,28 +278,28 @@ TEST_F(MainWindowTest, StoredIntervalOtherThanTheSpinStartAsksToReactivate) {
                                  "    <Key Nome=\"Intervalo\" Tipo=\"Integer\">\r\n      %1\r\n"
                                  "    </key>\r\n  </Header>\r\n</Section>\r\n</Manager>\r\n")
                                  .arg(c.intervalo);
-        ASSERT_TRUE(WriteFile(settings + QStringLiteral("AppPrinc.iniEx"), "\r\n" + text.toUtf8()));
-        auto w = Start();
+        ASSERT_TRUE(writeFile(settings + QStringLiteral("AppPrinc.iniEx"), "\r\n" + text.toUtf8()));
+        auto w = start();
         EXPECT_EQ(w->m_intervaloSpin->value(), c.intervalo);
         // Alerts of the start-up wait for the event loop, so they come after the window.
-        EXPECT_TRUE(Alerts().isEmpty());
+        EXPECT_TRUE(shownAlerts().isEmpty());
         QCoreApplication::processEvents();
-        EXPECT_EQ(Alerts().contains(message), c.alert) << c.intervalo;
+        EXPECT_EQ(shownAlerts().contains(message), c.alert) << c.intervalo;
         // "Ativo" is applied after the interval, so the monitor keeps its stored state.
         EXPECT_TRUE(w->m_ativoCheck->isChecked());
         EXPECT_EQ(w->m_matadorTimer.isActive(), true);
         EXPECT_EQ(w->m_matadorTimer.interval(), c.intervalo * 3000);
-        CloseAlerts();
+        closeAlerts();
     }
 }
 
 TEST_F(MainWindowTest, UserIntervalChangeClearsAutomaticAndStopsTheMonitor) {
-    auto w = Start();
+    auto w = start();
     w->m_automaticoCheck->setChecked(true);
     EXPECT_TRUE(w->m_automaticoCheck->isChecked());
-    EXPECT_EQ(w->m_intervaloSpin->value(), w->AutoInterval());
-    EXPECT_GE(w->AutoInterval(), 1);
-    EXPECT_LE(w->AutoInterval(), 59);
+    EXPECT_EQ(w->m_intervaloSpin->value(), w->autoInterval());
+    EXPECT_GE(w->autoInterval(), 1);
+    EXPECT_LE(w->autoInterval(), 59);
     w->m_ativoCheck->setChecked(true);
     w->m_intervaloSpin->setValue(40);
     EXPECT_FALSE(w->m_automaticoCheck->isChecked());
@@ -314,72 +314,72 @@ TEST_F(MainWindowTest, UserIntervalChangeClearsAutomaticAndStopsTheMonitor) {
 }
 
 TEST_F(MainWindowTest, NotificationIconClickAlwaysEndsWithTheWindowShown) {
-    auto w = Start();
+    auto w = start();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    w->ToggleFromTray(); // shown: hidden and shown again, in front
+    w->toggleFromTray(); // shown: hidden and shown again, in front
     EXPECT_TRUE(w->isVisible());
     w->hide();
-    w->ToggleFromTray();
+    w->toggleFromTray();
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->isMinimized());
 }
 
 TEST_F(MainWindowTest, StoredAutomaticIntervalStaysAutomatic) {
-    auto w = Start();
+    auto w = start();
     w->m_automaticoCheck->setChecked(true);
-    ASSERT_TRUE(ExitAndWait(*w));
-    auto again = Start();
+    ASSERT_TRUE(exitAndWait(*w));
+    auto again = start();
     EXPECT_TRUE(again->m_automaticoCheck->isChecked());
-    EXPECT_EQ(again->m_intervaloSpin->value(), again->AutoInterval());
+    EXPECT_EQ(again->m_intervaloSpin->value(), again->autoInterval());
 }
 
 TEST_F(MainWindowTest, KillRunsStopAfterFourUntilTheServicesTickOpensTheGate) {
-    auto w = Start();
-    ASSERT_NE(w->KillMan(), nullptr);
+    auto w = start();
+    ASSERT_NE(w->killMan(), nullptr);
     for (int i = 0; i < 6; ++i)
         QMetaObject::invokeMethod(&w->m_matadorTimer, "timeout", Qt::DirectConnection);
     EXPECT_EQ(w->m_restart, 4);
-    EXPECT_EQ(w->KillMan()->threadCount(), 4);
+    EXPECT_EQ(w->killMan()->threadCount(), 4);
     QMetaObject::invokeMethod(&w->m_servicesTimer, "timeout", Qt::DirectConnection);
     EXPECT_EQ(w->m_restart, 0);
     QMetaObject::invokeMethod(&w->m_matadorTimer, "timeout", Qt::DirectConnection);
     EXPECT_EQ(w->m_restart, 1);
     // The queued halves of the runs end them.
-    EXPECT_TRUE(norva::test::WaitFor([&] { return w->KillMan()->threadCount() == 0; }));
+    EXPECT_TRUE(norva::test::waitFor([&] { return w->killMan()->threadCount() == 0; }));
     // The services tick runs with "Ativo" for every user, elevated or not.
     w->m_ativoCheck->setChecked(true);
     EXPECT_TRUE(w->m_servicesTimer.isActive());
 }
 
 TEST_F(MainWindowTest, MonitorsStartWithAtivoAndShareTheWorkRunGate) {
-    auto w = Start();
-    TMemMonitor *monitor = w->MemMonitor();
+    auto w = start();
+    TMemMonitor *monitor = w->memMonitor();
     ASSERT_NE(monitor, nullptr);
     // "Ativo" as stored starts the mark; the main list was filled and frozen at start-up.
     ASSERT_TRUE(w->m_ativoCheck->isChecked());
     EXPECT_TRUE(monitor->m_winMarkAtivoCheck->isChecked());
-    EXPECT_NE(monitor->MarkList(), nullptr);
-    ASSERT_NE(monitor->MainList(), nullptr);
-    EXPECT_TRUE(monitor->MainList()->isBlocked());
+    EXPECT_NE(monitor->markList(), nullptr);
+    ASSERT_NE(monitor->mainList(), nullptr);
+    EXPECT_TRUE(monitor->mainList()->isBlocked());
     EXPECT_TRUE(w->m_winMarkThreadTimer.isActive());
 
     const auto tick = [](QTimer &timer) {
         QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection);
     };
     tick(w->m_windowThreadTimer); // main pass: gate 0 -> 1
-    EXPECT_EQ(monitor->MainThreads(), 1);
+    EXPECT_EQ(monitor->mainThreads(), 1);
     tick(w->m_windowThreadTimer); // still running: not counted again
     EXPECT_EQ(w->m_restart, 1);
-    ASSERT_TRUE(norva::test::WaitFor([&] { return monitor->MainThreads() == 0; }));
+    ASSERT_TRUE(norva::test::waitFor([&] { return monitor->mainThreads() == 0; }));
     tick(w->m_windowThreadTimer); // 1 -> 2
     tick(w->m_winMarkThreadTimer); // 2 -> 3
     EXPECT_EQ(w->m_restart, 3);
-    ASSERT_TRUE(norva::test::WaitFor(
-        [&] { return monitor->MainThreads() == 0 && monitor->MarkThreads() == 0; }));
+    ASSERT_TRUE(norva::test::waitFor(
+        [&] { return monitor->mainThreads() == 0 && monitor->markThreads() == 0; }));
     tick(w->m_windowThreadTimer);  // closed for the main pass (at most 1)
     tick(w->m_winMarkThreadTimer); // and for the mark (at most 2)
-    EXPECT_EQ(monitor->MainThreads() + monitor->MarkThreads(), 0);
+    EXPECT_EQ(monitor->mainThreads() + monitor->markThreads(), 0);
     tick(w->m_servicesTimer);
     EXPECT_EQ(w->m_restart, 0);
 
@@ -391,15 +391,15 @@ TEST_F(MainWindowTest, MonitorsStartWithAtivoAndShareTheWorkRunGate) {
     // A pass still queued at shutdown ends before its list is freed.
     w->m_ativoCheck->setChecked(true);
     tick(w->m_windowThreadTimer);
-    EXPECT_EQ(monitor->MainThreads(), 1);
-    ASSERT_TRUE(ExitAndWait(*w));
-    EXPECT_TRUE(w->Journal().contains(QStringLiteral("FechaThread ok")));
-    EXPECT_EQ(monitor->MainList(), nullptr);
+    EXPECT_EQ(monitor->mainThreads(), 1);
+    ASSERT_TRUE(exitAndWait(*w));
+    EXPECT_TRUE(w->journal().contains(QStringLiteral("FechaThread ok")));
+    EXPECT_EQ(monitor->mainList(), nullptr);
     EXPECT_EQ(exitCode, 0);
 }
 
 TEST_F(MainWindowTest, ChoosingASkinRestylesTheMainWindow) {
-    auto w = Start();
+    auto w = start();
     ASSERT_TRUE(w->m_style);
     w->resize(900, 600);
     w->show();
@@ -427,8 +427,8 @@ TEST_F(MainWindowTest, ChoosingASkinRestylesTheMainWindow) {
     EXPECT_LT(w->palette().color(QPalette::Window).lightness(), 100);
     w->m_style->m_skinCombo->setCurrentText(QStringLiteral("LiquidSky"));
     EXPECT_GT(w->palette().color(QPalette::Window).lightness(), 150);
-    ASSERT_TRUE(ExitAndWait(*w));
-    EXPECT_TRUE(QFile::exists(QDir(w->Folders().DataManagerFolder).filePath("Estilos.iniEx")));
+    ASSERT_TRUE(exitAndWait(*w));
+    EXPECT_TRUE(QFile::exists(QDir(w->folders().DataManagerFolder).filePath("Estilos.iniEx")));
 }
 
 TEST_F(MainWindowTest, KillListAndProtectionListAreReadWithTheSettings) {
@@ -436,32 +436,32 @@ TEST_F(MainWindowTest, KillListAndProtectionListAreReadWithTheSettings) {
     QDir().mkpath(data);
     {
         TIniManager kill(data, QStringLiteral("ProcessToKill"), QStringLiteral(".iniEx"));
-        kill.WriteKey("Matar processos", "KillBy", "Processo", ktString, "Janela \"chata\"");
-        kill.WriteKey("Matar processos", "KillAll", true, ktBool, "Janela \"chata\"");
-        ASSERT_TRUE(kill.Save(QStringLiteral("To Kill")));
+        kill.writeKey("Matar processos", "KillBy", "Processo", ktString, "Janela \"chata\"");
+        kill.writeKey("Matar processos", "KillAll", true, ktBool, "Janela \"chata\"");
+        ASSERT_TRUE(kill.save(QStringLiteral("To Kill")));
         QDir().mkpath(settings);
         TIniManager protect(settings, QStringLiteral("ProtectList"), QStringLiteral(".iniEx"));
-        protect.WriteKey("Protection", "Processo", "Terminal", ktString, "Terminal");
-        protect.WriteKey("Protection", "Ativo", false, ktBool, "Terminal");
-        ASSERT_TRUE(protect.Save(QStringLiteral("Processos protegidos")));
+        protect.writeKey("Protection", "Processo", "Terminal", ktString, "Terminal");
+        protect.writeKey("Protection", "Ativo", false, ktBool, "Terminal");
+        ASSERT_TRUE(protect.save(QStringLiteral("Processos protegidos")));
     }
-    auto w = Start();
-    ASSERT_EQ(w->KillMan()->count(), 1);
-    EXPECT_EQ(w->KillMan()->procs()[0]->process(), QStringLiteral("Janela \"chata\""));
+    auto w = start();
+    ASSERT_EQ(w->killMan()->count(), 1);
+    EXPECT_EQ(w->killMan()->procs()[0]->process(), QStringLiteral("Janela \"chata\""));
     ASSERT_EQ(w->m_killerCancel->killList()->count(), 1);
     EXPECT_EQ(w->m_killerCancel->killList()->item(0)->checkState(), Qt::Checked);
     ASSERT_EQ(w->m_killerCancel->protectionList()->count(), 1);
     EXPECT_EQ(w->m_killerCancel->protectionList()->item(0)->checkState(), Qt::Unchecked);
-    EXPECT_TRUE(w->m_killerCancel->IsProtected(QStringLiteral("Terminal - bash")));
+    EXPECT_TRUE(w->m_killerCancel->isProtected(QStringLiteral("Terminal - bash")));
 }
 
 TEST_F(MainWindowTest, TitleBarCloseOnlyMinimises) {
-    auto w = Start();
+    auto w = start();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     EXPECT_FALSE(w->close());
-    EXPECT_TRUE(norva::test::WaitFor([&] { return w->isMinimized(); }));
-    EXPECT_TRUE(w->Journal().isEmpty());
+    EXPECT_TRUE(norva::test::waitFor([&] { return w->isMinimized(); }));
+    EXPECT_TRUE(w->journal().isEmpty());
     EXPECT_FALSE(exitCode.has_value());
     EXPECT_EQ(w->m_canClose, QStringLiteral("No"));
 }
@@ -473,41 +473,41 @@ TEST_F(MainWindowTest, MinimiseHidesIntoTheWidgetOnTheSecondTickAndRestoreBrings
         w.closeWidgetHook = [&] { ++closed; };
         w.m_hideFormTimer.setInterval(20);
     };
-    auto w = Start();
+    auto w = start();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     w->showMinimized();
     EXPECT_TRUE(w->m_hideForm);
-    ASSERT_TRUE(norva::test::WaitFor([&] { return !w->isVisible(); }));
+    ASSERT_TRUE(norva::test::waitFor([&] { return !w->isVisible(); }));
     EXPECT_EQ(hidden, 1);
     EXPECT_FALSE(w->m_hideFormTimer.isActive());
     EXPECT_EQ(w->m_hideFormCount, 1);
 
     w->showNormal();
     EXPECT_FALSE(w->m_hideForm);
-    ASSERT_TRUE(norva::test::WaitFor([&] { return closed == 1; }));
+    ASSERT_TRUE(norva::test::waitFor([&] { return closed == 1; }));
     EXPECT_TRUE(w->isVisible());
 }
 
 // A shown main window, minimised: it hides into the heart.
-std::unique_ptr<TfrmPrincNew> MainWindowTest::StartHiddenInTheHeart() {
+std::unique_ptr<TfrmPrincNew> MainWindowTest::startHiddenInTheHeart() {
     configure = [](TfrmPrincNew &w) { w.m_hideFormTimer.setInterval(10); };
-    auto w = Start();
+    auto w = start();
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     w->showMinimized();
-    EXPECT_TRUE(norva::test::WaitFor([&] { return !w->isVisible(); }));
+    EXPECT_TRUE(norva::test::waitFor([&] { return !w->isVisible(); }));
     return w;
 }
 
 TEST_F(MainWindowTest, MinimiseHidesIntoTheHeartAndItsClickBringsTheWindowBack) {
-    auto w = StartHiddenInTheHeart();
+    auto w = startHiddenInTheHeart();
     ASSERT_TRUE(w->m_corason);
     EXPECT_TRUE(w->m_corason->isVisible());
     w->m_corason->restoreMainHook();
-    ASSERT_TRUE(norva::test::WaitFor([&] { return w->isVisible() && !w->isMinimized(); }));
-    EXPECT_TRUE(norva::test::WaitFor([&] { return !w->m_corason->isVisible(); }));
-    ASSERT_TRUE(ExitAndWait(*w));
+    ASSERT_TRUE(norva::test::waitFor([&] { return w->isVisible() && !w->isMinimized(); }));
+    EXPECT_TRUE(norva::test::waitFor([&] { return !w->m_corason->isVisible(); }));
+    ASSERT_TRUE(exitAndWait(*w));
     EXPECT_FALSE(w->m_corason);
 }
 
@@ -516,7 +516,7 @@ TEST_F(MainWindowTest, MinimiseHidesIntoTheHeartAndItsClickBringsTheWindowBack) 
 // under it (a plain build aborts on the corrupted heap; the write into the freed menu is Qt's own
 // code, which only valgrind sees, not the sanitizer build).
 TEST_F(MainWindowTest, FinalizarAplicativoInTheHeartMenuEndsTheProgramCleanly) {
-    auto w = StartHiddenInTheHeart();
+    auto w = startHiddenInTheHeart();
     ASSERT_TRUE(w->m_corason && w->m_corason->isVisible());
 
     QPointer<QMenu> menu = w->m_corason->m_utilsMenu;
@@ -529,13 +529,13 @@ TEST_F(MainWindowTest, FinalizarAplicativoInTheHeartMenuEndsTheProgramCleanly) {
     QTest::mouseMove(menu, at);
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
 
-    ASSERT_TRUE(norva::test::WaitFor([&] { return w->ShutdownDone(); }));
+    ASSERT_TRUE(norva::test::waitFor([&] { return w->shutdownDone(); }));
     EXPECT_EQ(exitCode, 0);
     EXPECT_FALSE(w->m_corason);
     EXPECT_TRUE(menu.isNull());
-    EXPECT_EQ(w->Journal().value(0), QStringLiteral("DoClose ok"));
-    EXPECT_EQ(w->Journal().value(w->Journal().size() - 1), QStringLiteral("Descanso free OK"));
-    EXPECT_EQ(TIniFile(settings + QStringLiteral("Crash.ini")).ReadString("Crash", "Crashed", ""),
+    EXPECT_EQ(w->journal().value(0), QStringLiteral("DoClose ok"));
+    EXPECT_EQ(w->journal().value(w->journal().size() - 1), QStringLiteral("Descanso free OK"));
+    EXPECT_EQ(TIniFile(settings + QStringLiteral("Crash.ini")).readString("Crash", "Crashed", ""),
               QStringLiteral("0"));
 }
 
@@ -543,19 +543,19 @@ TEST_F(MainWindowTest, FinalizarAplicativoInTheHeartMenuEndsTheProgramCleanly) {
 // not after the first services tick (Intervalo x 4 s).
 TEST_F(MainWindowTest, ServicesPageAnswersAtStartUpOnADeadBus) {
     const TScopedEnv deadBus("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/norva-test-bus");
-    auto w = Start();
+    auto w = start();
     ASSERT_GE(w->m_servicesTimer.interval(), 4000);
-    QLabel *label = w->ServicesPage()->m_adminInfoLabel;
+    QLabel *label = w->servicesPage()->m_adminInfoLabel;
     EXPECT_TRUE(label->isHidden());
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    EXPECT_TRUE(norva::test::WaitFor([&] { return !label->isHidden(); }, 3000));
+    EXPECT_TRUE(norva::test::waitFor([&] { return !label->isHidden(); }, 3000));
     EXPECT_TRUE(
         label->text().startsWith(QStringLiteral("Nenhum gerenciador de serviços respondeu")));
 }
 
 TEST_F(MainWindowTest, InformacoesFillsTheSystemInformationPage) {
-    auto w = Start();
+    auto w = start();
     for (int round = 0; round < 2; ++round) {
         for (QPushButton *b : w->findChildren<QPushButton *>())
             if (b->text() == QStringLiteral("Informações"))
@@ -570,17 +570,17 @@ TEST_F(MainWindowTest, WithoutWidgetOrNotificationIconMinimiseKeepsTheWindowReac
         w.m_hideFormTimer.setInterval(10);
         w.hideIntoWidgetHook = nullptr; // no desktop heart
     };
-    auto w = Start();
+    auto w = start();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     w->showMinimized();
-    ASSERT_TRUE(norva::test::WaitFor([&] { return !w->m_hideFormTimer.isActive(); }));
+    ASSERT_TRUE(norva::test::waitFor([&] { return !w->m_hideFormTimer.isActive(); }));
     // Hidden with nothing to bring it back, it would be lost until the next start.
     EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(MainWindowTest, KeysInAModalDialogDoNotRaiseTheMainWindowOverIt) {
-    auto w = Start();
+    auto w = start();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     QDialog dialog(w.get());
@@ -599,18 +599,18 @@ TEST_F(MainWindowTest, KeysInAModalDialogDoNotRaiseTheMainWindowOverIt) {
 // Keys typed in another of our windows stay there, except the player keys the main window acts
 // on: those bring it to the front.
 TEST_F(MainWindowTest, KeysInThePidSummaryStayThereAndOnlyPlayerKeysBringTheMainWindow) {
-    auto w = Start();
+    auto w = start();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     TMemProcess program;
     program.m_processName = QStringLiteral("Editor");
-    program.m_listPid = {PidListItem(1000, QStringLiteral("Editor")),
-                        PidListItem(2000, QStringLiteral("Editor - outro"))};
-    TfrmPidResumeI summary(*w->KillMan(), norva::platform::SessionDesktop(),
-                           norva::platform::SystemProcesses());
+    program.m_listPid = {pidListItem(1000, QStringLiteral("Editor")),
+                        pidListItem(2000, QStringLiteral("Editor - outro"))};
+    TfrmPidResumeI summary(*w->killMan(), norva::platform::sessionDesktop(),
+                           norva::platform::systemProcesses());
     QListWidget *list = summary.m_pidList;
     const auto bringUp = [&] {
-        summary.ShowFor(program, true);
+        summary.showFor(program, true);
         summary.activateWindow();
         if (!QTest::qWaitForWindowActive(&summary)) return false;
         list->setFocus();
@@ -628,16 +628,16 @@ TEST_F(MainWindowTest, KeysInThePidSummaryStayThereAndOnlyPlayerKeysBringTheMain
     EXPECT_EQ(list->currentRow(), 0); // Down, then Up: the list got both
 
     QTest::keyClick(list, Qt::Key_Escape);
-    EXPECT_TRUE(norva::test::WaitFor([&] { return !summary.isVisible(); }));
+    EXPECT_TRUE(norva::test::waitFor([&] { return !summary.isVisible(); }));
 
     ASSERT_TRUE(bringUp());
     QTest::keyClick(list, Qt::Key_G);
-    EXPECT_TRUE(norva::test::WaitFor([&] { return QApplication::activeWindow() == w.get(); }));
+    EXPECT_TRUE(norva::test::waitFor([&] { return QApplication::activeWindow() == w.get(); }));
     summary.close();
 }
 
 TEST_F(MainWindowTest, ProcessOptionsGoThroughTheControlPanelAndAreSaved) {
-    ASSERT_TRUE(WriteFile(
+    ASSERT_TRUE(writeFile(
         settings + QStringLiteral("AppPrinc.iniEx"),
         "\r\n<Manager Norva Tools Desc=\"Settings principal\">\r\n<Section Nome=\"ProgSet\">\r\n"
         "  <Header Nome=\"Settings\">\r\n"
@@ -645,15 +645,15 @@ TEST_F(MainWindowTest, ProcessOptionsGoThroughTheControlPanelAndAreSaved) {
         "    <Key Nome=\"TimeToKillG\" Tipo=\"Integer\">\r\n      9\r\n    </key>\r\n"
         "    <Key Nome=\"SempreVisivel\" Tipo=\"Boolean\">\r\n      True\r\n    </key>\r\n"
         "  </Header>\r\n</Section>\r\n</Manager>\r\n"));
-    auto w = Start();
+    auto w = start();
     EXPECT_FALSE(w->m_controlPanel->m_askToKillCheck->isChecked());
     EXPECT_TRUE(w->m_controlPanel->m_askToKillGCheck->isChecked());
     EXPECT_EQ(w->m_controlPanel->m_timeToKillGSpin->value(), 9);
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     w->m_controlPanel->m_askToKillGCheck->setChecked(false);
-    ASSERT_TRUE(ExitAndWait(*w));
+    ASSERT_TRUE(exitAndWait(*w));
 
-    auto again = Start();
+    auto again = start();
     EXPECT_FALSE(again->m_askToKill);
     EXPECT_FALSE(again->m_askToKillG);
     EXPECT_EQ(again->m_timeToKillG, 9);
@@ -663,7 +663,7 @@ TEST_F(MainWindowTest, ProcessOptionsGoThroughTheControlPanelAndAreSaved) {
 // Tab on "Abertura" follows the rows as shown, and every stop of the window is a control that
 // shows the focus (no bare container in the chain).
 TEST_F(MainWindowTest, TabOnAberturaFollowsTheRowsAndStopsOnlyOnControls) {
-    auto w = Start();
+    auto w = start();
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -685,7 +685,7 @@ TEST_F(MainWindowTest, TabOnAberturaFollowsTheRowsAndStopsOnlyOnControls) {
 }
 
 TEST_F(MainWindowTest, NavigationSetsPageHeaderAndCaption) {
-    auto w = Start();
+    auto w = start();
     struct Case {
         int nav;
         int page;
@@ -695,9 +695,9 @@ TEST_F(MainWindowTest, NavigationSetsPageHeaderAndCaption) {
                          Case{4, pgCancel, "Arrastar e soltar matador... USE COM CUIDADO!!!"},
                          Case{3, pgResume, "Sobre"}, Case{0, pgPrinc, "Abertura"}}) {
         w->m_lassoImage->setVisible(true);
-        w->SelectNavPage(c.nav);
+        w->selectNavPage(c.nav);
         EXPECT_EQ(w->m_mainPages->currentIndex(), c.page);
-        EXPECT_EQ(w->HeaderText(), QString::fromUtf8(c.header));
+        EXPECT_EQ(w->headerText(), QString::fromUtf8(c.header));
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Norva Tools - ") + QString::fromUtf8(c.header));
         EXPECT_TRUE(w->m_lassoImage->isHidden());
         EXPECT_EQ(w->m_scrollTimer.isActive(), c.nav == 1 || c.nav == 3);
@@ -705,36 +705,36 @@ TEST_F(MainWindowTest, NavigationSetsPageHeaderAndCaption) {
 }
 
 TEST_F(MainWindowTest, SettingsPagesForceShortcutsOffAndOtherPagesRestoreThem) {
-    auto w = Start();
+    auto w = start();
     auto button = [&](const char *caption) {
         return w->findChild<QPushButton *>(QStringLiteral("btn") + QString::fromUtf8(caption));
     };
     EXPECT_EQ(w->m_controlPanel->m_panelPages->count(), 3); // the other pages come when shown
     button("Configurações")->click();
-    EXPECT_TRUE(w->ShortcutsDisabled());
+    EXPECT_TRUE(w->shortcutsDisabled());
     EXPECT_EQ(w->m_mainPages->currentIndex(), pgConfig);
     EXPECT_EQ(w->m_controlPanel->m_panelPages->count(), 6);
     // Forcing again must not take the forced state for the user's own.
     button("Configurações")->click();
     button("Gerenciador principal")->click();
-    EXPECT_FALSE(w->ShortcutsDisabled());
+    EXPECT_FALSE(w->shortcutsDisabled());
     EXPECT_FALSE(w->m_lassoImage->isHidden());
 
     w->m_desabilitarTeclasCheck->setChecked(true);
     button("Configurações")->click();
     button("Abertura")->click();
-    EXPECT_TRUE(w->ShortcutsDisabled());
+    EXPECT_TRUE(w->shortcutsDisabled());
 
     // Text entry of the alert window forces them off while it has the focus.
     w->m_desabilitarTeclasCheck->setChecked(false);
     emit w->m_alert->focusEntered();
-    EXPECT_TRUE(w->ShortcutsDisabled());
+    EXPECT_TRUE(w->shortcutsDisabled());
     emit w->m_alert->focusLeft();
-    EXPECT_FALSE(w->ShortcutsDisabled());
+    EXPECT_FALSE(w->shortcutsDisabled());
 }
 
 TEST_F(MainWindowTest, PlayerKeysFireOnlyWhenShortcutsAreOn) {
-    auto w = Start();
+    auto w = start();
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -770,18 +770,18 @@ TEST_F(MainWindowTest, ProtectionListTemplateIsCopiedOnlyWhenTheUserHasNone) {
     // Two documents told apart by their description.
     const QByteArray modelo = "\r\n<Manager Norva Tools Desc=\"modelo\">\r\n</Manager>\r\n";
     const QByteArray usuario = "\r\n<Manager Norva Tools Desc=\"do usuario\">\r\n</Manager>\r\n";
-    ASSERT_TRUE(WriteFile(programFolder + QStringLiteral("ProtectList.iniEx"), modelo));
-    ASSERT_TRUE(ExitAndWait(*Start()));
-    EXPECT_EQ(ReadFile(settings + QStringLiteral("ProtectList.iniEx")), modelo);
+    ASSERT_TRUE(writeFile(programFolder + QStringLiteral("ProtectList.iniEx"), modelo));
+    ASSERT_TRUE(exitAndWait(*start()));
+    EXPECT_EQ(readFile(settings + QStringLiteral("ProtectList.iniEx")), modelo);
 
-    ASSERT_TRUE(WriteFile(settings + QStringLiteral("ProtectList.iniEx"), usuario));
-    ASSERT_TRUE(ExitAndWait(*Start()));
-    EXPECT_EQ(ReadFile(settings + QStringLiteral("ProtectList.iniEx")), usuario);
+    ASSERT_TRUE(writeFile(settings + QStringLiteral("ProtectList.iniEx"), usuario));
+    ASSERT_TRUE(exitAndWait(*start()));
+    EXPECT_EQ(readFile(settings + QStringLiteral("ProtectList.iniEx")), usuario);
 }
 
 // The documents the start-up reads, with the folder each lives in.
-QStringList StoredDocuments(const TFolderRoots &roots) {
-    const TAppFolders f = BuildAppFolders(roots, QStringLiteral("Norva Tools"));
+QStringList storedDocuments(const TFolderRoots &roots) {
+    const TAppFolders f = buildAppFolders(roots, QStringLiteral("Norva Tools"));
     const QString data = f.DataFolder + u'/';
     const QString settings = f.SettingsFolder;
     return {data + QStringLiteral("ProcessToKill.iniEx"),
@@ -802,7 +802,7 @@ struct FileIdentity {
     }
 };
 
-FileIdentity IdentityOf(const QString &file) {
+FileIdentity identityOf(const QString &file) {
     FileIdentity id;
     struct stat st {};
     if (::stat(QFile::encodeName(file).constData(), &st) != 0)
@@ -837,31 +837,31 @@ TEST_F(MainWindowTest, DocumentsThatCannotBeReadSurviveAStartAndAShutdown) {
         SCOPED_TRACE(v.name);
         SetUp(); // fresh folders: an unreadable file is said once per run of the program
         std::vector<FileIdentity> before;
-        for (const QString &file : StoredDocuments(roots)) {
+        for (const QString &file : storedDocuments(roots)) {
             ASSERT_TRUE(v.make(file)) << file.toStdString();
-            before.push_back(IdentityOf(file));
+            before.push_back(identityOf(file));
         }
         {
-            auto w = Start();
+            auto w = start();
             ASSERT_TRUE(started);
-            EXPECT_EQ(w->KillMan()->count(), 0) << "the program runs on defaults";
+            EXPECT_EQ(w->killMan()->count(), 0) << "the program runs on defaults";
             const QString killList = QStringLiteral("Não foi possível ler o arquivo "
                                                     "ProcessToKill.iniEx (");
-            EXPECT_TRUE(norva::test::WaitFor([&] {
-                return Alerts().filter(killList).size() == 1;
-            })) << Alerts().join(u'\n').toStdString();
-            ASSERT_TRUE(ExitAndWait(*w));
+            EXPECT_TRUE(norva::test::waitFor([&] {
+                return shownAlerts().filter(killList).size() == 1;
+            })) << shownAlerts().join(u'\n').toStdString();
+            ASSERT_TRUE(exitAndWait(*w));
             EXPECT_EQ(exitCode, 0);
         }
-        const QStringList files = StoredDocuments(roots);
+        const QStringList files = storedDocuments(roots);
         for (int i = 0; i < files.size(); ++i) {
-            EXPECT_TRUE(IdentityOf(files[i]) == before[size_t(i)])
+            EXPECT_TRUE(identityOf(files[i]) == before[size_t(i)])
                 << files[i].toStdString() << " was changed";
             const QStringList aside = QFileInfo(files[i]).dir().entryList(
                 {QFileInfo(files[i]).fileName() + QStringLiteral(".*")}, QDir::AllEntries);
             EXPECT_TRUE(aside.isEmpty()) << "not moved: " << aside.join(u' ').toStdString();
         }
-        CloseAlerts();
+        closeAlerts();
     }
 }
 
@@ -870,22 +870,22 @@ TEST_F(MainWindowTest, DamagedDocumentsAreKeptAsideWithAnAlertAndWrittenAfresh) 
     QRandomGenerator rng(8);
     for (char &b : random)
         b = char(rng.bounded(256));
-    const QStringList files = StoredDocuments(roots);
+    const QStringList files = storedDocuments(roots);
     const QByteArray damage[] = {random, QByteArray(), QByteArray(100, '\0'), "lixo\r\n",
                                  random.left(10)};
     for (int i = 0; i < files.size(); ++i)
-        ASSERT_TRUE(WriteFile(files[i], damage[i]));
+        ASSERT_TRUE(writeFile(files[i], damage[i]));
 
-    auto w = Start();
+    auto w = start();
     ASSERT_TRUE(started);
-    EXPECT_TRUE(norva::test::WaitFor([&] { return Alerts().size() >= files.size(); }));
-    const QStringList alerts = Alerts();
+    EXPECT_TRUE(norva::test::waitFor([&] { return shownAlerts().size() >= files.size(); }));
+    const QStringList alerts = shownAlerts();
     for (int i = 0; i < files.size(); ++i) {
         const QFileInfo info(files[i]);
         const QStringList aside =
             info.dir().entryList({info.fileName() + QStringLiteral(".danificado-*")});
         ASSERT_EQ(aside.size(), 1) << info.fileName().toStdString();
-        EXPECT_EQ(ReadFile(info.dir().filePath(aside[0])), damage[i]) << "kept byte for byte";
+        EXPECT_EQ(readFile(info.dir().filePath(aside[0])), damage[i]) << "kept byte for byte";
         EXPECT_EQ(alerts.count(QStringLiteral("O arquivo %1 estava danificado e foi guardado como "
                                               "%2. Valores padrão foram usados.")
                                    .arg(info.fileName(), aside[0])),
@@ -896,9 +896,9 @@ TEST_F(MainWindowTest, DamagedDocumentsAreKeptAsideWithAnAlertAndWrittenAfresh) 
     TIniManager killList(QFileInfo(files[0]).absolutePath(), QStringLiteral("ProcessToKill"),
                          QStringLiteral(".iniEx"));
     EXPECT_EQ(killList.loadState(), lsRead);
-    ASSERT_TRUE(ExitAndWait(*w));
+    ASSERT_TRUE(exitAndWait(*w));
     // The main settings are saved at the shutdown, as a first run saves them.
-    EXPECT_EQ(ReadFile(files[1]), ReadFile(TestDataDir() + QStringLiteral("/AppPrinc.iniEx")));
+    EXPECT_EQ(readFile(files[1]), readFile(testDataDir() + QStringLiteral("/AppPrinc.iniEx")));
 }
 
 TEST_F(MainWindowTest, AccessPromptRunsAtEveryStartAndARefusalEndsAtOnce) {
@@ -909,7 +909,7 @@ TEST_F(MainWindowTest, AccessPromptRunsAtEveryStartAndARefusalEndsAtOnce) {
             return false;
         };
     };
-    auto w = Start(); // no "Crash.ini" yet: the prompt still comes
+    auto w = start(); // no "Crash.ini" yet: the prompt still comes
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(started);
     EXPECT_FALSE(QFile::exists(settings + QStringLiteral("Crash.ini")));
@@ -917,13 +917,13 @@ TEST_F(MainWindowTest, AccessPromptRunsAtEveryStartAndARefusalEndsAtOnce) {
 }
 
 TEST_F(MainWindowTest, AnErrorEscapingTheShutdownEndsWithAFailureCode) {
-    auto w = Start();
+    auto w = start();
     w->closeWidgetHook = [] { throw std::runtime_error("falha ao fechar o widget"); };
-    ASSERT_TRUE(ExitAndWait(*w));
+    ASSERT_TRUE(exitAndWait(*w));
     EXPECT_EQ(exitCode, 1);
-    ASSERT_FALSE(w->Journal().isEmpty());
-    EXPECT_TRUE(w->Journal().last().startsWith(QStringLiteral("Shutdown failure: ")));
-    EXPECT_TRUE(ReadFile(settings + QStringLiteral("Despejo.txt")).contains("Shutdown failure"));
+    ASSERT_FALSE(w->journal().isEmpty());
+    EXPECT_TRUE(w->journal().last().startsWith(QStringLiteral("Shutdown failure: ")));
+    EXPECT_TRUE(readFile(settings + QStringLiteral("Despejo.txt")).contains("Shutdown failure"));
 }
 
 // A manager with background work for the shutdown to wait for.
@@ -931,9 +931,9 @@ class FakeWorker : public IShutdownWorker {
 public:
     explicit FakeWorker(int threads, int stopsAfterRounds = -1)
         : m_threads(threads), m_stopsAfter(stopsAfterRounds) {}
-    int ThreadCount() const override { return m_threads; }
-    void CancelWork() override { cancelled = true; }
-    void Round() {
+    int threadCount() const override { return m_threads; }
+    void cancelWork() override { cancelled = true; }
+    void round() {
         if (m_stopsAfter >= 0 && --m_stopsAfter < 0)
             m_threads = 0;
     }
@@ -959,12 +959,12 @@ TEST(ShutdownWorkers, FreesOnlyWorkThatHasStopped) {
         std::vector<TShutdownWorker> workers = {{&busy, [&] { busyFreed = true; }},
                                                 {&idle, [&] { idleFreed = true; }}};
         int rounds = 0;
-        const TWaitOutcome outcome = StopWorkers(
+        const TWaitOutcome outcome = stopWorkers(
             workers, 50,
             [&](const std::vector<int> &counts) {
                 EXPECT_EQ(counts.size(), 2u);
                 ++rounds;
-                busy.Round();
+                busy.round();
             },
             [&] { return c.force && rounds >= 2; });
         EXPECT_TRUE(busy.cancelled);
@@ -977,17 +977,17 @@ TEST(ShutdownWorkers, FreesOnlyWorkThatHasStopped) {
 }
 
 TEST_F(MainWindowTest, ShutdownWaitsForRegisteredWorkBeforeFreeingIt) {
-    auto w = Start();
+    auto w = start();
     FakeWorker worker(1, 0); // stops once cancelled and one round has passed
     bool freed = false;
-    w->RegisterWorker(&worker, [&] { freed = worker.ThreadCount() == 0; });
+    w->registerWorker(&worker, [&] { freed = worker.threadCount() == 0; });
     QTimer rounds;
-    QObject::connect(&rounds, &QTimer::timeout, [&] { worker.Round(); });
+    QObject::connect(&rounds, &QTimer::timeout, [&] { worker.round(); });
     rounds.start(5);
-    ASSERT_TRUE(ExitAndWait(*w));
+    ASSERT_TRUE(exitAndWait(*w));
     EXPECT_TRUE(worker.cancelled);
     EXPECT_TRUE(freed);
-    EXPECT_TRUE(w->Journal().contains(QStringLiteral("FechaThread ok")));
+    EXPECT_TRUE(w->journal().contains(QStringLiteral("FechaThread ok")));
 }
 
 } // namespace

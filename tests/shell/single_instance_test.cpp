@@ -19,8 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using norva::test::NewTestDir;
-using norva::test::WaitFor;
+using norva::test::newTestDir;
+using norva::test::waitFor;
 
 namespace {
 
@@ -38,17 +38,17 @@ public:
                 qunsetenv(name.constData());
         }
     }
-    void Set(const char *name, const QString &value) {
-        Save(name);
+    void set(const char *name, const QString &value) {
+        save(name);
         qputenv(name, QFile::encodeName(value));
     }
-    void Unset(const char *name) {
-        Save(name);
+    void unset(const char *name) {
+        save(name);
         qunsetenv(name);
     }
 
 private:
-    void Save(const char *name) {
+    void save(const char *name) {
         m_saved.emplace_back(name, qEnvironmentVariableIsSet(name)
                                        ? std::optional<QByteArray>(qgetenv(name))
                                        : std::nullopt);
@@ -56,20 +56,20 @@ private:
     std::vector<std::pair<QByteArray, std::optional<QByteArray>>> m_saved;
 };
 
-QString PrivateFolder(const QString &name) {
-    const QString folder = NewTestDir(name);
+QString privateFolder(const QString &name) {
+    const QString folder = newTestDir(name);
     ::chmod(QFile::encodeName(folder).constData(), 0700);
     return folder;
 }
 
-struct stat Stat(const QString &path) {
+struct stat stat(const QString &path) {
     struct stat st {};
     ::lstat(QFile::encodeName(path).constData(), &st);
     return st;
 }
 
 // Sends the activation request to server as a later start would.
-bool Activate(const QString &server) {
+bool activate(const QString &server) {
     QLocalSocket socket;
     socket.connectToServer(server);
     if (!socket.waitForConnected(2000)) return false;
@@ -79,15 +79,15 @@ bool Activate(const QString &server) {
 
 TEST(SingleInstance, ListensOnASocketInsideTheSessionRuntimeFolder) {
     EnvScope env;
-    const QString run = PrivateFolder(QStringLiteral("run"));
-    const QString temp = NewTestDir(QStringLiteral("tmp-shared"));
-    env.Set("XDG_RUNTIME_DIR", run);
-    env.Set("TMPDIR", temp);
+    const QString run = privateFolder(QStringLiteral("run"));
+    const QString temp = newTestDir(QStringLiteral("tmp-shared"));
+    env.set("XDG_RUNTIME_DIR", run);
+    env.set("TMPDIR", temp);
 
     TSingleInstance instance(kKey);
-    ASSERT_EQ(instance.Start(), TSingleInstance::siFirst) << instance.ErrorText().toStdString();
-    EXPECT_EQ(instance.ServerName(), run + QStringLiteral("/norva-tools.socket"));
-    const struct stat socket = Stat(instance.ServerName());
+    ASSERT_EQ(instance.start(), TSingleInstance::siFirst) << instance.errorText().toStdString();
+    EXPECT_EQ(instance.serverName(), run + QStringLiteral("/norva-tools.socket"));
+    const struct stat socket = stat(instance.serverName());
     EXPECT_TRUE(S_ISSOCK(socket.st_mode));
     EXPECT_EQ(socket.st_uid, geteuid());
     // Nothing of ours in the shared temporary folder.
@@ -95,42 +95,42 @@ TEST(SingleInstance, ListensOnASocketInsideTheSessionRuntimeFolder) {
         QDir(temp).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
 
     QSignalSpy activated(&instance, &TSingleInstance::activationRequested);
-    ASSERT_TRUE(Activate(instance.ServerName()));
-    EXPECT_TRUE(WaitFor([&] { return activated.count() == 1; }));
+    ASSERT_TRUE(activate(instance.serverName()));
+    EXPECT_TRUE(waitFor([&] { return activated.count() == 1; }));
 }
 
 TEST(SingleInstance, TwoSessionsWithTheirOwnRuntimeFoldersKeepTheirOwnSockets) {
     EnvScope env;
-    const QString runA = PrivateFolder(QStringLiteral("run-a"));
-    const QString runB = PrivateFolder(QStringLiteral("run-b"));
-    env.Set("XDG_RUNTIME_DIR", runA);
+    const QString runA = privateFolder(QStringLiteral("run-a"));
+    const QString runB = privateFolder(QStringLiteral("run-b"));
+    env.set("XDG_RUNTIME_DIR", runA);
     TSingleInstance a(kKey);
-    ASSERT_EQ(a.Start(), TSingleInstance::siFirst);
-    env.Set("XDG_RUNTIME_DIR", runB);
+    ASSERT_EQ(a.start(), TSingleInstance::siFirst);
+    env.set("XDG_RUNTIME_DIR", runB);
     TSingleInstance b(kKey);
-    ASSERT_EQ(b.Start(), TSingleInstance::siFirst);
+    ASSERT_EQ(b.start(), TSingleInstance::siFirst);
 
     // The second session's start left the first one's socket alone, and each reaches its own.
     QSignalSpy activatedA(&a, &TSingleInstance::activationRequested);
     QSignalSpy activatedB(&b, &TSingleInstance::activationRequested);
-    ASSERT_TRUE(QFile::exists(a.ServerName()));
-    ASSERT_TRUE(Activate(a.ServerName()));
-    EXPECT_TRUE(WaitFor([&] { return activatedA.count() == 1; }));
+    ASSERT_TRUE(QFile::exists(a.serverName()));
+    ASSERT_TRUE(activate(a.serverName()));
+    EXPECT_TRUE(waitFor([&] { return activatedA.count() == 1; }));
     EXPECT_EQ(activatedB.count(), 0);
 }
 
 TEST(SingleInstance, OnlyAHeldLockMeansAnotherInstance) {
     EnvScope env;
-    const QString run = PrivateFolder(QStringLiteral("run-held"));
-    env.Set("XDG_RUNTIME_DIR", run);
+    const QString run = privateFolder(QStringLiteral("run-held"));
+    env.set("XDG_RUNTIME_DIR", run);
     TSingleInstance first(kKey);
-    ASSERT_EQ(first.Start(), TSingleInstance::siFirst);
+    ASSERT_EQ(first.start(), TSingleInstance::siFirst);
     QSignalSpy activated(&first, &TSingleInstance::activationRequested);
 
     TSingleInstance second(kKey);
-    EXPECT_EQ(second.Start(), TSingleInstance::siOtherRunning);
-    EXPECT_TRUE(second.ErrorText().isEmpty());
-    EXPECT_TRUE(WaitFor([&] { return activated.count() == 1; }));
+    EXPECT_EQ(second.start(), TSingleInstance::siOtherRunning);
+    EXPECT_TRUE(second.errorText().isEmpty());
+    EXPECT_TRUE(waitFor([&] { return activated.count() == 1; }));
 }
 
 // A runtime folder in which the lock cannot be made is an error to report, never taken for a
@@ -144,13 +144,13 @@ TEST(SingleInstance, AnUnwritableRuntimeFolderFailsWithItsReason) {
     const std::vector<Case> cases = {
         {"a regular file",
          [] {
-             const QString file = NewTestDir(QStringLiteral("run-file")) + QStringLiteral("/rt");
+             const QString file = newTestDir(QStringLiteral("run-file")) + QStringLiteral("/rt");
              QFile f(file);
              return f.open(QIODevice::WriteOnly) ? file : QString();
          }},
         {"missing",
-         [] { return NewTestDir(QStringLiteral("run-missing")) + QStringLiteral("/gone"); }},
-        {"read-only", [] { return PrivateFolder(QStringLiteral("run-ro")); }, true},
+         [] { return newTestDir(QStringLiteral("run-missing")) + QStringLiteral("/gone"); }},
+        {"read-only", [] { return privateFolder(QStringLiteral("run-ro")); }, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,15 +160,15 @@ TEST(SingleInstance, AnUnwritableRuntimeFolderFailsWithItsReason) {
         std::unique_ptr<norva::test::ReadOnlyFolder> readOnly;
         if (c.readOnly) {
             readOnly = std::make_unique<norva::test::ReadOnlyFolder>(run);
-            if (!readOnly->Made())
+            if (!readOnly->made())
                 continue; // neither a mount nor a mode can make it refuse writes here
         }
-        env.Set("XDG_RUNTIME_DIR", run);
+        env.set("XDG_RUNTIME_DIR", run);
         TSingleInstance instance(kKey);
-        EXPECT_EQ(instance.Start(), TSingleInstance::siFailed);
+        EXPECT_EQ(instance.start(), TSingleInstance::siFailed);
         EXPECT_TRUE(
-            instance.ErrorText().startsWith(QStringLiteral("O Norva Tools não pode iniciar")));
-        EXPECT_TRUE(instance.ErrorText().contains(run)) << instance.ErrorText().toStdString();
+            instance.errorText().startsWith(QStringLiteral("O Norva Tools não pode iniciar")));
+        EXPECT_TRUE(instance.errorText().contains(run)) << instance.errorText().toStdString();
     }
 }
 
@@ -181,46 +181,46 @@ TEST(SingleInstance, FallsBackToAPrivateFolderOfTheUser) {
     const std::vector<Case> cases = {
         {"unset",
          [](EnvScope &e) {
-             e.Unset("XDG_RUNTIME_DIR");
+             e.unset("XDG_RUNTIME_DIR");
              return true;
          }},
         {"relative",
          [](EnvScope &e) {
-             e.Set("XDG_RUNTIME_DIR", QStringLiteral("run"));
+             e.set("XDG_RUNTIME_DIR", QStringLiteral("run"));
              return true;
          }},
         {"open to others",
          [](EnvScope &e) {
-             const QString run = NewTestDir(QStringLiteral("run-open"));
+             const QString run = newTestDir(QStringLiteral("run-open"));
              ::chmod(QFile::encodeName(run).constData(), 01777);
-             e.Set("XDG_RUNTIME_DIR", run);
+             e.set("XDG_RUNTIME_DIR", run);
              return true;
          }},
         {"another user's",
          [](EnvScope &e) {
-             const QString run = PrivateFolder(QStringLiteral("run-other"));
+             const QString run = privateFolder(QStringLiteral("run-other"));
              if (geteuid() != 0 ||
                  ::chown(QFile::encodeName(run).constData(), kNobody, kNobody) != 0)
                  return false;
-             e.Set("XDG_RUNTIME_DIR", run);
+             e.set("XDG_RUNTIME_DIR", run);
              return true;
          }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EnvScope env;
-        const QString temp = NewTestDir(QStringLiteral("tmp"));
-        env.Set("TMPDIR", temp);
+        const QString temp = newTestDir(QStringLiteral("tmp"));
+        env.set("TMPDIR", temp);
         if (!c.runtime(env)) continue;
         TSingleInstance instance(kKey);
-        ASSERT_EQ(instance.Start(), TSingleInstance::siFirst) << instance.ErrorText().toStdString();
+        ASSERT_EQ(instance.start(), TSingleInstance::siFirst) << instance.errorText().toStdString();
         const QString folder = temp + QStringLiteral("/norva-tools-run-%1").arg(geteuid());
-        EXPECT_EQ(instance.Folder(), folder);
-        const struct stat st = Stat(folder);
+        EXPECT_EQ(instance.folder(), folder);
+        const struct stat st = stat(folder);
         EXPECT_TRUE(S_ISDIR(st.st_mode));
         EXPECT_EQ(st.st_uid, geteuid());
         EXPECT_EQ(st.st_mode & 07777, 0700u);
-        EXPECT_TRUE(S_ISSOCK(Stat(folder + QStringLiteral("/norva-tools.socket")).st_mode));
+        EXPECT_TRUE(S_ISSOCK(stat(folder + QStringLiteral("/norva-tools.socket")).st_mode));
     }
 }
 
@@ -238,7 +238,7 @@ TEST(SingleInstance, AnUnsafeFallbackFolderIsRefused) {
          }},
         {"a link", "link",
          [](const QString &f) {
-             const QString target = PrivateFolder(QStringLiteral("link-target"));
+             const QString target = privateFolder(QStringLiteral("link-target"));
              return QFile::link(target, f);
          }},
         {"a file", "não é uma pasta",
@@ -256,16 +256,16 @@ TEST(SingleInstance, AnUnsafeFallbackFolderIsRefused) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EnvScope env;
-        const QString temp = NewTestDir(QStringLiteral("tmp-unsafe"));
-        env.Set("TMPDIR", temp);
-        env.Unset("XDG_RUNTIME_DIR");
+        const QString temp = newTestDir(QStringLiteral("tmp-unsafe"));
+        env.set("TMPDIR", temp);
+        env.unset("XDG_RUNTIME_DIR");
         const QString folder = temp + QStringLiteral("/norva-tools-run-%1").arg(geteuid());
         if (!c.make(folder)) continue;
         TSingleInstance instance(kKey);
-        EXPECT_EQ(instance.Start(), TSingleInstance::siFailed);
-        EXPECT_TRUE(instance.ErrorText().contains(folder)) << instance.ErrorText().toStdString();
-        EXPECT_TRUE(instance.ErrorText().contains(QString::fromUtf8(c.reason)))
-            << instance.ErrorText().toStdString();
+        EXPECT_EQ(instance.start(), TSingleInstance::siFailed);
+        EXPECT_TRUE(instance.errorText().contains(folder)) << instance.errorText().toStdString();
+        EXPECT_TRUE(instance.errorText().contains(QString::fromUtf8(c.reason)))
+            << instance.errorText().toStdString();
         EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/norva-tools.socket")));
     }
 }

@@ -21,14 +21,14 @@ namespace {
 using norva::test::FakeSystemInfoSource;
 
 // An AMD machine running Debian, whose user name looks like markup.
-std::unique_ptr<FakeSystemInfoSource> MakeSource() {
+std::unique_ptr<FakeSystemInfoSource> makeSource() {
     auto source = std::make_unique<FakeSystemInfoSource>();
-    source->cpuInfo = QStringLiteral("vendor_id\t: AuthenticAMD\nmodel name\t: AMD EPYC\n"
+    source->cpuInfoText = QStringLiteral("vendor_id\t: AuthenticAMD\nmodel name\t: AMD EPYC\n"
                                      "cpu MHz\t\t: 2096.024\nflags\t: fpu lm\n");
     source->user = QStringLiteral("<b>ana</b>");
     source->host = QStringLiteral("estacao-7");
     source->uptime = 61;
-    source->osRelease = QStringLiteral("PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+    source->osReleaseText = QStringLiteral("PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
     return source;
 }
 
@@ -40,7 +40,7 @@ public slots:
     void open(const QUrl &url) { urls.append(url); }
 };
 
-QStringList Lines(const QListWidget *list) {
+QStringList lines(const QListWidget *list) {
     QStringList lines;
     for (int i = 0; i < list->count(); ++i)
         lines << list->item(i)->text();
@@ -48,15 +48,15 @@ QStringList Lines(const QListWidget *list) {
 }
 
 TEST(SystemInfoPage, FillsThirtyFolderLinesOnceEachTime) {
-    auto source = MakeSource();
+    auto source = makeSource();
     FakeSystemInfoSource *fake = source.get();
     fake->folders[sfCurrent] = QStringLiteral("/srv/trabalho");
     fake->folders[sfProfile] = QStringLiteral("/home/ana");
     fake->folders[sfHistory] = QStringLiteral("/home/ana/historico");
     TSystemInfoPage page(std::move(source));
 
-    page.Fill();
-    const QStringList first = Lines(page.m_sysFoldersList);
+    page.fill();
+    const QStringList first = lines(page.m_sysFoldersList);
     ASSERT_EQ(first.size(), 30);
     EXPECT_EQ(first.at(sfCurrent), "/srv/trabalho");
     EXPECT_EQ(first.at(sfProfile), "/home/ana");
@@ -73,8 +73,8 @@ TEST(SystemInfoPage, FillsThirtyFolderLinesOnceEachTime) {
 
     // Pressing "Informações" again: the same thirty lines, the changing facts renewed.
     fake->uptime = 125;
-    page.Fill();
-    EXPECT_EQ(Lines(page.m_sysFoldersList), first);
+    page.fill();
+    EXPECT_EQ(lines(page.m_sysFoldersList), first);
     EXPECT_EQ(page.m_timeRunLabel->text(), "2m 5s");
 }
 
@@ -82,8 +82,8 @@ class SystemInfoPageOpen : public ::testing::Test {
 protected:
     void SetUp() override {
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_catcher, "open");
-        m_home = norva::test::NewTestDir(QStringLiteral("info-folders"));
-        auto source = MakeSource();
+        m_home = norva::test::newTestDir(QStringLiteral("info-folders"));
+        auto source = makeSource();
         for (int i : {int(sfCurrent), int(sfFonts), int(sfProfile)}) {
             source->folders[i] = m_home + QStringLiteral("/pasta %1").arg(i);
             QDir().mkpath(source->folders[i]);
@@ -93,14 +93,14 @@ protected:
         m_page->resize(700, 1000); // room below the thirty lines
         m_page->m_pcInfoPages->setCurrentIndex(1);
         m_page->show();
-        m_page->Fill();
+        m_page->fill();
     }
     void TearDown() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
-    QPoint LineCentre(int row) {
+    QPoint lineCentre(int row) {
         return m_page->m_sysFoldersList->visualItemRect(m_page->m_sysFoldersList->item(row)).center();
     }
-    void DoubleClick(const QPoint &at) {
+    void doubleClick(const QPoint &at) {
         // The first click of a double click selects the line under the pointer.
         QTest::mouseClick(m_page->m_sysFoldersList->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(m_page->m_sysFoldersList->viewport(), Qt::LeftButton, {}, at);
@@ -117,10 +117,10 @@ TEST_F(SystemInfoPageOpen, DoubleClickOpensTheSelectedFolder) {
     // Nothing selected, a double click below the last line: nothing starts.
     list->clearSelection();
     list->setCurrentItem(nullptr);
-    DoubleClick(QPoint(20, list->viewport()->height() - 2));
+    doubleClick(QPoint(20, list->viewport()->height() - 2));
     EXPECT_TRUE(m_catcher.urls.isEmpty());
 
-    DoubleClick(LineCentre(sfFonts));
+    doubleClick(lineCentre(sfFonts));
     ASSERT_EQ(m_catcher.urls.size(), 1);
     EXPECT_EQ(m_catcher.urls.at(0), QUrl::fromLocalFile(m_folders.at(sfFonts)));
 
@@ -129,13 +129,13 @@ TEST_F(SystemInfoPageOpen, DoubleClickOpensTheSelectedFolder) {
     list->clearSelection();
     list->item(sfProfile)->setSelected(true);
     list->setCurrentItem(list->item(sfCurrent), QItemSelectionModel::Select);
-    m_page->OpenSelectedFolder();
+    m_page->openSelectedFolder();
     ASSERT_EQ(m_catcher.urls.size(), 1);
     EXPECT_EQ(m_catcher.urls.at(0), QUrl::fromLocalFile(m_folders.at(sfCurrent)));
 
     // A "Desconhecido" line has no folder behind it.
     m_catcher.urls.clear();
-    DoubleClick(LineCentre(sfWindows));
+    doubleClick(lineCentre(sfWindows));
     EXPECT_TRUE(list->item(sfWindows)->isSelected());
     EXPECT_TRUE(m_catcher.urls.isEmpty());
 }
@@ -145,11 +145,11 @@ TEST_F(SystemInfoPageOpen, DoubleClickOpensTheSelectedFolder) {
 TEST_F(SystemInfoPageOpen, DoubleClickWithNothingToOpenFoldersTellsTheUser) {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", norva::test::NewTestDir(QStringLiteral("empty-path")).toLocal8Bit());
+    qputenv("PATH", norva::test::newTestDir(QStringLiteral("empty-path")).toLocal8Bit());
     QStringList alerts;
-    SetAlertSink([&](const QString &mess, TAlertTypes) { alerts << mess; });
-    DoubleClick(LineCentre(sfFonts));
-    SetAlertSink(nullptr);
+    setAlertSink([&](const QString &mess, TAlertTypes) { alerts << mess; });
+    doubleClick(lineCentre(sfFonts));
+    setAlertSink(nullptr);
     qputenv("PATH", oldPath);
     EXPECT_EQ(alerts, QStringList{QStringLiteral("Nenhum programa abre pastas neste sistema.")});
 }

@@ -10,9 +10,9 @@ namespace norva::test {
 class AlertCatcher {
 public:
     AlertCatcher() {
-        SetAlertSink([this](const QString &mess, TAlertTypes) { m_alerts << mess; });
+        setAlertSink([this](const QString &mess, TAlertTypes) { m_alerts << mess; });
     }
-    ~AlertCatcher() { SetAlertSink({}); }
+    ~AlertCatcher() { setAlertSink({}); }
     AlertCatcher(const AlertCatcher &) = delete;
     AlertCatcher &operator=(const AlertCatcher &) = delete;
     const QStringList &alerts() const { return m_alerts; }

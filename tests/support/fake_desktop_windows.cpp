@@ -8,7 +8,7 @@ using norva::platform::kNoWindow;
 using norva::platform::TDesktopWindow;
 using norva::platform::TWindowHandle;
 
-TWindowHandle FakeDesktopWindows::Add(const std::string &title, long pid, Rect area) {
+TWindowHandle FakeDesktopWindows::add(const std::string &title, long pid, Rect area) {
     TDesktopWindow w;
     w.handle = ++m_next;
     w.title = title;
@@ -19,17 +19,17 @@ TWindowHandle FakeDesktopWindows::Add(const std::string &title, long pid, Rect a
     return w.handle;
 }
 
-TDesktopWindow *FakeDesktopWindows::Find(TWindowHandle window) {
+TDesktopWindow *FakeDesktopWindows::find(TWindowHandle window) {
     auto it = std::find_if(windows.begin(), windows.end(),
                            [&](const TDesktopWindow &w) { return w.handle == window; });
     return display && it != windows.end() ? &*it : nullptr;
 }
 
-std::vector<TDesktopWindow> FakeDesktopWindows::TopLevelWindows() {
+std::vector<TDesktopWindow> FakeDesktopWindows::topLevelWindows() {
     return display ? windows : std::vector<TDesktopWindow>{};
 }
 
-TWindowHandle FakeDesktopWindows::WindowAt(norva::platform::TScreenPoint point) {
+TWindowHandle FakeDesktopWindows::windowAt(norva::platform::TScreenPoint point) {
     if (!display)
         return kNoWindow;
     for (const TDesktopWindow &w : windows) {
@@ -41,40 +41,40 @@ TWindowHandle FakeDesktopWindows::WindowAt(norva::platform::TScreenPoint point) 
     return kNoWindow;
 }
 
-bool FakeDesktopWindows::IsWindow(TWindowHandle window) { return Find(window) != nullptr; }
+bool FakeDesktopWindows::isWindow(TWindowHandle window) { return find(window) != nullptr; }
 
-std::optional<std::string> FakeDesktopWindows::WindowTitle(TWindowHandle window) {
-    const TDesktopWindow *w = Find(window);
+std::optional<std::string> FakeDesktopWindows::windowTitle(TWindowHandle window) {
+    const TDesktopWindow *w = find(window);
     return w ? std::optional<std::string>(w->title) : std::nullopt;
 }
 
-long FakeDesktopWindows::WindowPid(TWindowHandle window) {
-    const TDesktopWindow *w = Find(window);
+long FakeDesktopWindows::windowPid(TWindowHandle window) {
+    const TDesktopWindow *w = find(window);
     return w ? w->pid : 0;
 }
 
-bool FakeDesktopWindows::CloseWindow(TWindowHandle window) {
-    if (!Find(window))
+bool FakeDesktopWindows::closeWindow(TWindowHandle window) {
+    if (!find(window))
         return false;
     std::erase_if(windows, [&](const TDesktopWindow &w) { return w.handle == window; });
     return true;
 }
 
-bool FakeDesktopWindows::MinimizeWindow(TWindowHandle window) {
-    TDesktopWindow *w = Find(window);
+bool FakeDesktopWindows::minimizeWindow(TWindowHandle window) {
+    TDesktopWindow *w = find(window);
     if (w)
         w->minimized = true;
     return w != nullptr;
 }
 
-bool FakeDesktopWindows::RestoreWindow(TWindowHandle window) {
-    TDesktopWindow *w = Find(window);
+bool FakeDesktopWindows::restoreWindow(TWindowHandle window) {
+    TDesktopWindow *w = find(window);
     if (w)
         w->minimized = false;
-    return w != nullptr && ActivateWindow(window);
+    return w != nullptr && activateWindow(window);
 }
 
-bool FakeDesktopWindows::ActivateWindow(TWindowHandle window) {
+bool FakeDesktopWindows::activateWindow(TWindowHandle window) {
     auto it = std::find_if(windows.begin(), windows.end(),
                            [&](const TDesktopWindow &w) { return w.handle == window; });
     if (!display || it == windows.end())
@@ -83,7 +83,7 @@ bool FakeDesktopWindows::ActivateWindow(TWindowHandle window) {
     return true;
 }
 
-std::optional<norva::platform::TKeyStates> FakeDesktopWindows::KeysDown() {
+std::optional<norva::platform::TKeyStates> FakeDesktopWindows::keysDown() {
     return display ? std::optional(keys) : std::nullopt;
 }
 

@@ -24,24 +24,24 @@ public:
     bool display = true;
 
     // Adds a window on top of the others covering area.
-    norva::platform::TWindowHandle Add(const std::string &title, long pid, Rect area = {});
+    norva::platform::TWindowHandle add(const std::string &title, long pid, Rect area = {});
 
-    bool HasDisplay() const override { return display; }
-    std::vector<norva::platform::TDesktopWindow> TopLevelWindows() override;
-    std::optional<norva::platform::TScreenPoint> PointerPosition() override { return pointer; }
-    norva::platform::TWindowHandle WindowAt(norva::platform::TScreenPoint point) override;
-    bool IsWindow(norva::platform::TWindowHandle window) override;
-    std::optional<std::string> WindowTitle(norva::platform::TWindowHandle window) override;
-    long WindowPid(norva::platform::TWindowHandle window) override;
-    bool CloseWindow(norva::platform::TWindowHandle window) override;
-    bool MinimizeWindow(norva::platform::TWindowHandle window) override;
-    bool RestoreWindow(norva::platform::TWindowHandle window) override;
-    bool ActivateWindow(norva::platform::TWindowHandle window) override;
-    std::optional<std::uint64_t> IdleMilliseconds() override { return display ? idleMs : std::nullopt; }
-    std::optional<norva::platform::TKeyStates> KeysDown() override;
+    bool hasDisplay() const override { return display; }
+    std::vector<norva::platform::TDesktopWindow> topLevelWindows() override;
+    std::optional<norva::platform::TScreenPoint> pointerPosition() override { return pointer; }
+    norva::platform::TWindowHandle windowAt(norva::platform::TScreenPoint point) override;
+    bool isWindow(norva::platform::TWindowHandle window) override;
+    std::optional<std::string> windowTitle(norva::platform::TWindowHandle window) override;
+    long windowPid(norva::platform::TWindowHandle window) override;
+    bool closeWindow(norva::platform::TWindowHandle window) override;
+    bool minimizeWindow(norva::platform::TWindowHandle window) override;
+    bool restoreWindow(norva::platform::TWindowHandle window) override;
+    bool activateWindow(norva::platform::TWindowHandle window) override;
+    std::optional<std::uint64_t> idleMilliseconds() override { return display ? idleMs : std::nullopt; }
+    std::optional<norva::platform::TKeyStates> keysDown() override;
 
 private:
-    norva::platform::TDesktopWindow *Find(norva::platform::TWindowHandle window);
+    norva::platform::TDesktopWindow *find(norva::platform::TWindowHandle window);
     norva::platform::TWindowHandle m_next = 0x100;
 };
 

@@ -10,7 +10,7 @@ namespace norva::test {
 using norva::platform::TProcessEntry;
 using norva::platform::TTerminateResult;
 
-TProcessEntry &TFakeProcesses::Add(long pid, long parentPid, const std::string &path,
+TProcessEntry &TFakeProcesses::add(long pid, long parentPid, const std::string &path,
                                    std::int64_t residentBytes, std::uint64_t startTime) {
     TProcessEntry &entry = table.emplace_back();
     entry.pid = pid;
@@ -20,17 +20,17 @@ TProcessEntry &TFakeProcesses::Add(long pid, long parentPid, const std::string &
     entry.name = slash == std::string::npos ? path : path.substr(slash + 1);
     entry.residentBytes = residentBytes;
     entry.startTime = startTime;
-    entry.uid = norva::platform::CurrentUserId(); // the test's own user unless a test says else
+    entry.uid = norva::platform::currentUserId(); // the test's own user unless a test says else
     return entry;
 }
 
-const TProcessEntry *TFakeProcesses::Find(long pid) const {
+const TProcessEntry *TFakeProcesses::find(long pid) const {
     const auto it = std::find_if(table.begin(), table.end(),
                                  [&](const TProcessEntry &e) { return e.pid == pid; });
     return it == table.end() ? nullptr : &*it;
 }
 
-bool TFakeProcesses::Snapshot(bool withPaths, std::vector<TProcessEntry> &out) {
+bool TFakeProcesses::snapshot(bool withPaths, std::vector<TProcessEntry> &out) {
     ++snapshots;
     out.clear();
     if (failSnapshot)
@@ -42,18 +42,18 @@ bool TFakeProcesses::Snapshot(bool withPaths, std::vector<TProcessEntry> &out) {
     return true;
 }
 
-std::optional<std::int64_t> TFakeProcesses::ResidentMemory(long pid) {
-    if (const TProcessEntry *e = Find(pid))
+std::optional<std::int64_t> TFakeProcesses::residentMemory(long pid) {
+    if (const TProcessEntry *e = find(pid))
         return e->residentBytes;
     return std::nullopt;
 }
 
-std::optional<norva::platform::TPhysicalMemory> TFakeProcesses::PhysicalMemory() {
+std::optional<norva::platform::TPhysicalMemory> TFakeProcesses::physicalMemory() {
     return memory;
 }
 
-std::optional<std::string> TFakeProcesses::ExecutablePath(long pid, int *error) {
-    const TProcessEntry *e = Find(pid);
+std::optional<std::string> TFakeProcesses::executablePath(long pid, int *error) {
+    const TProcessEntry *e = find(pid);
     if (e && !e->path.empty())
         return e->path;
     if (error)
@@ -61,10 +61,10 @@ std::optional<std::string> TFakeProcesses::ExecutablePath(long pid, int *error) 
     return std::nullopt;
 }
 
-TTerminateResult TFakeProcesses::Terminate(long pid, std::uint64_t startTime) {
+TTerminateResult TFakeProcesses::terminate(long pid, std::uint64_t startTime) {
     if (pid <= 1 || pid == ownPid)
         return TTerminateResult::Refused;
-    const TProcessEntry *e = Find(pid);
+    const TProcessEntry *e = find(pid);
     if (!e)
         return TTerminateResult::Gone;
     if (e->kernelThread || e->startTime != startTime)

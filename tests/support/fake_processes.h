@@ -22,18 +22,18 @@ public:
     int trims = 0;
 
     // Adds a process; its name is the file name part of path. Returns the new entry.
-    norva::platform::TProcessEntry &Add(long pid, long parentPid, const std::string &path,
+    norva::platform::TProcessEntry &add(long pid, long parentPid, const std::string &path,
                                         std::int64_t residentBytes, std::uint64_t startTime = 1);
 
-    bool Snapshot(bool withPaths, std::vector<norva::platform::TProcessEntry> &out) override;
-    std::optional<std::int64_t> ResidentMemory(long pid) override;
-    std::optional<norva::platform::TPhysicalMemory> PhysicalMemory() override;
-    std::optional<std::string> ExecutablePath(long pid, int *error) override;
-    norva::platform::TTerminateResult Terminate(long pid, std::uint64_t startTime) override;
-    void TrimOwnMemory() override { ++trims; }
+    bool snapshot(bool withPaths, std::vector<norva::platform::TProcessEntry> &out) override;
+    std::optional<std::int64_t> residentMemory(long pid) override;
+    std::optional<norva::platform::TPhysicalMemory> physicalMemory() override;
+    std::optional<std::string> executablePath(long pid, int *error) override;
+    norva::platform::TTerminateResult terminate(long pid, std::uint64_t startTime) override;
+    void trimOwnMemory() override { ++trims; }
 
 private:
-    const norva::platform::TProcessEntry *Find(long pid) const;
+    const norva::platform::TProcessEntry *find(long pid) const;
 };
 
 } // namespace norva::test

@@ -13,12 +13,12 @@ namespace norva::test {
 // A service manager in memory; used from the list's worker threads.
 class FakeServices : public norva::platform::IServices {
 public:
-    std::optional<std::vector<norva::platform::TServiceUnit>> ListServices() override {
+    std::optional<std::vector<norva::platform::TServiceUnit>> listServices() override {
         std::lock_guard lock(m_mutex);
         ++lists;
         return answers ? std::optional(units) : std::nullopt;
     }
-    norva::platform::TServiceResult Control(const std::string &unitArg, norva::platform::TServiceCommand command,
+    norva::platform::TServiceResult control(const std::string &unitArg, norva::platform::TServiceCommand command,
                            std::chrono::milliseconds) override {
         std::lock_guard lock(m_mutex);
         controls.push_back({unitArg, command});
@@ -29,7 +29,7 @@ public:
                                                                     : norva::platform::TServiceState::Stopped;
         return result;
     }
-    void Set(const std::string &name, norva::platform::TServiceState state, long pid = 0) {
+    void set(const std::string &name, norva::platform::TServiceState state, long pid = 0) {
         std::lock_guard lock(m_mutex);
         for (auto &unit : units)
             if (unit.name == name) {
@@ -39,7 +39,7 @@ public:
             }
         units.push_back({name, name + " daemon", {}, {}, pid, state});
     }
-    void Remove(const std::string &name) {
+    void remove(const std::string &name) {
         std::lock_guard lock(m_mutex);
         std::erase_if(units, [&](const norva::platform::TServiceUnit &u) { return u.name == name; });
     }

@@ -22,16 +22,16 @@ public:
     FakeUser(const FakeUser &) = delete;
     FakeUser &operator=(const FakeUser &) = delete;
 
-    void MoveTo(int x, int y) { Fake(XCB_MOTION_NOTIFY, 0, x, y); }
+    void moveTo(int x, int y) { fake(XCB_MOTION_NOTIFY, 0, x, y); }
     // Button 1 (left) unless told; 3 is the right button.
-    void Button(bool down, std::uint8_t button = 1) {
-        Fake(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, button, 0, 0);
+    void button(bool down, std::uint8_t button = 1) {
+        fake(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, button, 0, 0);
     }
-    void Key(std::uint32_t keysym, bool down) {
-        Fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, KeycodeOf(keysym), 0, 0);
+    void key(std::uint32_t keysym, bool down) {
+        fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycodeOf(keysym), 0, 0);
     }
     // Top-left corner of a window on the screen.
-    std::optional<norva::platform::TScreenPoint> Origin(norva::platform::TWindowHandle window) {
+    std::optional<norva::platform::TScreenPoint> origin(norva::platform::TWindowHandle window) {
         auto *r = xcb_translate_coordinates_reply(
             m_conn, xcb_translate_coordinates(m_conn, window, m_root, 0, 0), nullptr);
         if (!r)
@@ -42,7 +42,7 @@ public:
     }
 
     // Width and height of a window.
-    std::optional<norva::platform::TScreenPoint> Size(norva::platform::TWindowHandle window) {
+    std::optional<norva::platform::TScreenPoint> size(norva::platform::TWindowHandle window) {
         auto *r = xcb_get_geometry_reply(m_conn, xcb_get_geometry(m_conn, window), nullptr);
         if (!r)
             return std::nullopt;
@@ -53,14 +53,14 @@ public:
 
 private:
     // The input is faked, then a round trip makes sure the server has seen it.
-    void Fake(std::uint8_t type, std::uint8_t detail, int x, int y) {
+    void fake(std::uint8_t type, std::uint8_t detail, int x, int y) {
         xcb_test_fake_input(m_conn, type, detail, XCB_CURRENT_TIME,
                             type == XCB_MOTION_NOTIFY ? m_root : xcb_window_t{XCB_WINDOW_NONE},
                             static_cast<int16_t>(x), static_cast<int16_t>(y), 0);
         std::free(xcb_get_input_focus_reply(m_conn, xcb_get_input_focus(m_conn), nullptr));
     }
 
-    xcb_keycode_t KeycodeOf(std::uint32_t keysym) {
+    xcb_keycode_t keycodeOf(std::uint32_t keysym) {
         const xcb_setup_t *setup = xcb_get_setup(m_conn);
         const int count = setup->max_keycode - setup->min_keycode + 1;
         auto *r = xcb_get_keyboard_mapping_reply(

@@ -25,20 +25,20 @@ public:
     HelperWindowProcess &operator=(const HelperWindowProcess &) = delete;
 
     // The window is mapped ("ready 0x..." on its output).
-    bool Ready() { return Said("ready "); }
+    bool ready() { return said("ready "); }
     // It got a close request ("close ...").
-    bool SaidClose() { return Said("close "); }
+    bool saidClose() { return said("close "); }
     // waitForFinished answers false for a process that has already ended.
-    bool Finished(int ms) {
+    bool finished(int ms) {
         return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ms);
     }
-    bool Running() const { return m_process.state() == QProcess::Running; }
-    qint64 Pid() const { return m_process.processId(); }
-    QProcess &Process() { return m_process; }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    qint64 pid() const { return m_process.processId(); }
+    QProcess &process() { return m_process; }
 
 private:
-    bool Said(const char *word) {
-        return WaitFor([&] {
+    bool said(const char *word) {
+        return waitFor([&] {
             m_out += m_process.readAllStandardOutput();
             return m_out.contains(word);
         });

@@ -46,13 +46,13 @@ public:
             return;
         }
         m_dir = dir;
-        ::setenv(kVariable, DeadAddress().c_str(), 1);
-        if (Start(mockProgram, units)) ::setenv(kVariable, m_address.c_str(), 1);
+        ::setenv(kVariable, deadAddress().c_str(), 1);
+        if (start(mockProgram, units)) ::setenv(kVariable, m_address.c_str(), 1);
     }
 
     ~PrivateSystemBus() {
-        Stop(m_manager);
-        Stop(m_daemon);
+        stop(m_manager);
+        stop(m_daemon);
         if (m_hadOld)
             ::setenv(kVariable, m_oldAddress.c_str(), 1);
         else
@@ -66,12 +66,12 @@ public:
     PrivateSystemBus(const PrivateSystemBus &) = delete;
     PrivateSystemBus &operator=(const PrivateSystemBus &) = delete;
 
-    bool Ready() const { return m_error.empty(); }
-    const std::string &Error() const { return m_error; }
-    const std::string &Address() const { return m_address; }
-    pid_t ManagerPid() const { return m_manager.pid; }
+    bool ready() const { return m_error.empty(); }
+    const std::string &error() const { return m_error; }
+    const std::string &address() const { return m_address; }
+    pid_t managerPid() const { return m_manager.pid; }
     // An address in this bus's folder where no bus listens.
-    std::string DeadAddress() const { return "unix:path=" + m_dir + "/no-bus"; }
+    std::string deadAddress() const { return "unix:path=" + m_dir + "/no-bus"; }
 
 private:
     static constexpr const char *kVariable = "DBUS_SYSTEM_BUS_ADDRESS";
@@ -82,7 +82,7 @@ private:
         int out = -1; // its standard output
     };
 
-    bool Start(const std::string &mockProgram, const std::vector<TMockUnit> &unitsArg) {
+    bool start(const std::string &mockProgram, const std::vector<TMockUnit> &unitsArg) {
         // Our own config: no activatable services (nothing on the machine is started by name)
         // and the system bus's default limits (128 pending replies per connection).
         const std::string config = m_dir + "/bus.conf";
@@ -105,13 +105,13 @@ private:
         // Its complaints (as root without CAP_SYS_RESOURCE it cannot raise its fd limit) go
         // to a log, shown only when it does not start.
         const std::string log = m_dir + "/bus.log";
-        if (!Spawn({"dbus-daemon", "--config-file=" + config, "--print-address", "--nofork"},
+        if (!spawn({"dbus-daemon", "--config-file=" + config, "--print-address", "--nofork"},
                    m_daemon, log)) {
             m_error = "cannot start dbus-daemon (is the dbus-daemon package installed?)";
             return false;
         }
         std::string line;
-        if (!ReadLine(m_daemon, line) || line.empty()) {
+        if (!readLine(m_daemon, line) || line.empty()) {
             std::ifstream in(log);
             m_error = "dbus-daemon gave no address: " +
                      std::string(std::istreambuf_iterator<char>(in), {});
@@ -127,11 +127,11 @@ private:
                 out << u.name << '\t' << u.description << '\t' << u.activeState << '\t' << u.mainPid
                     << '\t' << u.flags << '\n';
         }
-        if (!Spawn({mockProgram, "--address", m_address, "--units", units}, m_manager)) {
+        if (!spawn({mockProgram, "--address", m_address, "--units", units}, m_manager)) {
             m_error = "cannot start " + mockProgram;
             return false;
         }
-        if (!ReadLine(m_manager, line) || line != "ready") {
+        if (!readLine(m_manager, line) || line != "ready") {
             m_error = "the mock manager did not get ready";
             return false;
         }
@@ -139,7 +139,7 @@ private:
     }
 
     // errorLog: a file for its standard error; empty to share ours.
-    static bool Spawn(std::vector<std::string> args, TChild &child,
+    static bool spawn(std::vector<std::string> args, TChild &child,
                       const std::string &errorLog = {}) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return false;
@@ -167,7 +167,7 @@ private:
     }
 
     // One line of child's output, waiting at most the start bound.
-    static bool ReadLine(const TChild &child, std::string &line) {
+    static bool readLine(const TChild &child, std::string &line) {
         line.clear();
         timespec start{};
         ::clock_gettime(CLOCK_MONOTONIC, &start);
@@ -191,7 +191,7 @@ private:
     }
 
     // Our own children, with nothing of theirs to keep: ended at once.
-    static void Stop(TChild &child) {
+    static void stop(TChild &child) {
         if (child.pid > 0) {
             ::kill(child.pid, SIGKILL);
             while (::waitpid(child.pid, nullptr, 0) < 0 && errno == EINTR) {

@@ -11,7 +11,7 @@ namespace norva::test {
 
 // Makes an existing folder refuse writes for this process while the object lives. Root passes
 // every permission check, so as root the folder becomes a read-only bind mount of itself;
-// otherwise its mode drops to r-x. Made() is false when neither could be done.
+// otherwise its mode drops to r-x. made() is false when neither could be done.
 class ReadOnlyFolder {
 public:
     explicit ReadOnlyFolder(const QString &folder) : m_path(QFile::encodeName(folder)) {
@@ -34,7 +34,7 @@ public:
     ReadOnlyFolder(const ReadOnlyFolder &) = delete;
     ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
 
-    bool Made() const { return m_mounted || m_mode; }
+    bool made() const { return m_mounted || m_mode; }
 
 private:
     QByteArray m_path;

@@ -16,7 +16,7 @@ namespace {
 const char kFiller[] = "/enchimento";
 }
 
-TSmallDisk::TSmallDisk(int kiloBytes) : m_path(NewTestDir(QStringLiteral("disco"))) {
+TSmallDisk::TSmallDisk(int kiloBytes) : m_path(newTestDir(QStringLiteral("disco"))) {
     const QByteArray options = "size=" + QByteArray::number(kiloBytes) + "k,mode=0755";
     if (::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                 options.constData()) == 0)
@@ -29,7 +29,7 @@ TSmallDisk::~TSmallDisk() {
     if (m_mounted) ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
 }
 
-bool TSmallDisk::Fill() {
+bool TSmallDisk::fill() {
     const QByteArray name = QFile::encodeName(m_path + QLatin1String(kFiller));
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return false;
@@ -48,7 +48,7 @@ bool TSmallDisk::Fill() {
     return true;
 }
 
-void TSmallDisk::Unfill() {
+void TSmallDisk::unfill() {
     QFile::remove(m_path + QLatin1String(kFiller));
 }
 

@@ -8,7 +8,7 @@
 namespace norva::test {
 
 // A small file system of its own (tmpfs) under the test home, for testing a full disk for real.
-// Mounting needs root (tests run as root here and in CI); Mounted() says whether it worked.
+// Mounting needs root (tests run as root here and in CI); mounted() says whether it worked.
 class TSmallDisk {
 public:
     explicit TSmallDisk(int kiloBytes);
@@ -16,13 +16,13 @@ public:
     TSmallDisk(const TSmallDisk &) = delete;
     TSmallDisk &operator=(const TSmallDisk &) = delete;
 
-    bool Mounted() const { return m_mounted; }
-    QString Why() const { return m_why; }
-    QString Path() const { return m_path; }
+    bool mounted() const { return m_mounted; }
+    QString why() const { return m_why; }
+    QString path() const { return m_path; }
     // Fills the free space with one file; true when not one more byte fits.
-    bool Fill();
+    bool fill();
     // Removes what Fill wrote.
-    void Unfill();
+    void unfill();
 
 private:
     QString m_path;

@@ -18,7 +18,7 @@ void setEnv(const char *name, const QString &value) {
 }
 } // namespace
 
-void PrepareTestEnvironment() {
+void prepareTestEnvironment() {
     gHome = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/norva-test-XXXXXX");
     if (!gHome->isValid())
         std::abort();
@@ -37,15 +37,15 @@ void PrepareTestEnvironment() {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
-QString TestHome() { return gHome ? gHome->path() : QString(); }
+QString testHome() { return gHome ? gHome->path() : QString(); }
 
-QString NewTestDir(const QString &name) {
+QString newTestDir(const QString &name) {
     static int counter = 0;
-    const QString path = TestHome() + QStringLiteral("/t%1-").arg(++counter) + name;
+    const QString path = testHome() + QStringLiteral("/t%1-").arg(++counter) + name;
     QDir().mkpath(path);
     return path;
 }
 
-QString TestDataDir() { return QStringLiteral(NORVA_TEST_DATA_DIR); }
+QString testDataDir() { return QStringLiteral(NORVA_TEST_DATA_DIR); }
 
 } // namespace norva::test

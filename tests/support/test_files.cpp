@@ -6,12 +6,12 @@
 
 namespace norva::test {
 
-QByteArray ReadFile(const QString &file, const QByteArray &ifUnreadable) {
+QByteArray readFile(const QString &file, const QByteArray &ifUnreadable) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : ifUnreadable;
 }
 
-bool WriteFile(const QString &file, const QByteArray &bytes) {
+bool writeFile(const QString &file, const QByteArray &bytes) {
     QDir().mkpath(QFileInfo(file).absolutePath());
     QFile f(file);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();

@@ -9,7 +9,7 @@ int main(int argc, char **argv) {
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
 
-    norva::test::PrepareTestEnvironment();
+    norva::test::prepareTestEnvironment();
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

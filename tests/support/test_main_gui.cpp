@@ -10,7 +10,7 @@ int main(int argc, char **argv) {
         return RUN_ALL_TESTS();
     // Widgets without a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    norva::test::PrepareTestEnvironment();
+    norva::test::prepareTestEnvironment();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

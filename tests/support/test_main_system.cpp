@@ -15,7 +15,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
-    norva::test::PrepareTestEnvironment();
+    norva::test::prepareTestEnvironment();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -7,7 +7,7 @@
 namespace norva::test {
 
 // Processes events until condition holds or timeoutMs passes; returns the last result.
-template <typename Condition> bool WaitFor(Condition condition, int timeoutMs = 5000) {
+template <typename Condition> bool waitFor(Condition condition, int timeoutMs = 5000) {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {
         if (deadline.hasExpired())

@@ -16,7 +16,7 @@
 
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t *conn, const char *name) {
+xcb_atom_t atom(xcb_connection_t *conn, const char *name) {
     xcb_intern_atom_reply_t *r =
         xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, std::strlen(name), name), nullptr);
     const xcb_atom_t atom = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
@@ -24,13 +24,13 @@ xcb_atom_t Atom(xcb_connection_t *conn, const char *name) {
     return atom;
 }
 
-void SetText(xcb_connection_t *conn, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+void setText(xcb_connection_t *conn, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
              const std::string &text) {
     xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, property, type, 8,
                         static_cast<uint32_t>(text.size()), text.data());
 }
 
-int RunWindow(const std::string &title, bool ignoreClose, bool noPid, long touchMib) {
+int runWindow(const std::string &title, bool ignoreClose, bool noPid, long touchMib) {
     std::vector<char> memory;
     if (touchMib > 0) {
         memory.resize(static_cast<std::size_t>(touchMib) << 20);
@@ -53,14 +53,14 @@ int RunWindow(const std::string &title, bool ignoreClose, bool noPid, long touch
     xcb_create_window(conn, XCB_COPY_FROM_PARENT, window, screen->root, 100, 100, 320, 200, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-    const xcb_atom_t utf8 = Atom(conn, "UTF8_STRING");
-    const xcb_atom_t protocols = Atom(conn, "WM_PROTOCOLS");
-    const xcb_atom_t deleteWindow = Atom(conn, "WM_DELETE_WINDOW");
-    SetText(conn, window, XCB_ATOM_WM_NAME, utf8, title);
-    SetText(conn, window, Atom(conn, "_NET_WM_NAME"), utf8, title);
+    const xcb_atom_t utf8 = atom(conn, "UTF8_STRING");
+    const xcb_atom_t protocols = atom(conn, "WM_PROTOCOLS");
+    const xcb_atom_t deleteWindow = atom(conn, "WM_DELETE_WINDOW");
+    setText(conn, window, XCB_ATOM_WM_NAME, utf8, title);
+    setText(conn, window, atom(conn, "_NET_WM_NAME"), utf8, title);
     if (!noPid) {
         const uint32_t pid = static_cast<uint32_t>(::getpid());
-        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, Atom(conn, "_NET_WM_PID"),
+        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, atom(conn, "_NET_WM_PID"),
                             XCB_ATOM_CARDINAL, 32, 1, &pid);
     }
     xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, protocols, XCB_ATOM_ATOM, 32, 1,
@@ -127,8 +127,8 @@ int main(int argc, char **argv) {
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             if (::getppid() != parent)
                 return 0;
-            return RunWindow(title + " - filho", ignoreClose, noPid, touchMib);
+            return runWindow(title + " - filho", ignoreClose, noPid, touchMib);
         }
     }
-    return RunWindow(title, ignoreClose, noPid, touchMib);
+    return runWindow(title, ignoreClose, noPid, touchMib);
 }

@@ -18,7 +18,7 @@ struct Home {
     Home() { (new QVBoxLayout(&site))->addWidget(control); }
 };
 
-bool TabShown(const TfrmDockPlayer &win, const QString &name) {
+bool tabShown(const TfrmDockPlayer &win, const QString &name) {
     QWidget *tab = win.m_dockPages->findChild<QWidget *>(name);
     return tab && win.m_dockPages->isTabVisible(win.m_dockPages->indexOf(tab));
 }
@@ -45,7 +45,7 @@ TEST(TfrmDockPlayer, DocksIntoATabNamedByFileName) {
     TfrmDockPlayer win;
     Home homes[3];
     for (int i = 0; i < 3; ++i) {
-        win.Dockar(cases[i].item, homes[i].control);
+        win.dockar(cases[i].item, homes[i].control);
         QWidget *tab = win.m_dockPages->widget(i);
         EXPECT_EQ(tab->objectName(), QStringLiteral("TS%1").arg(i));
         EXPECT_EQ(win.m_dockPages->tabText(i), cases[i].caption);
@@ -59,23 +59,23 @@ TEST(TfrmDockPlayer, SlotsAreNeverReused) {
     TfrmDockPlayer win;
     win.show();
     Home a, b, c;
-    win.Dockar(QStringLiteral("a.mp3"), a.control);
-    win.Dockar(QStringLiteral("b.mp3"), b.control);
+    win.dockar(QStringLiteral("a.mp3"), a.control);
+    win.dockar(QStringLiteral("b.mp3"), b.control);
 
-    EXPECT_FALSE(win.UnDock(a.control, &a.site));
+    EXPECT_FALSE(win.unDock(a.control, &a.site));
     EXPECT_EQ(a.control->parentWidget(), &a.site);
     EXPECT_EQ(a.site.layout()->indexOf(a.control), 0);
-    EXPECT_FALSE(TabShown(win, QStringLiteral("TS0")));
+    EXPECT_FALSE(tabShown(win, QStringLiteral("TS0")));
     EXPECT_EQ(win.dockCount(), 1);
     EXPECT_TRUE(win.isVisible());
 
-    win.Dockar(QStringLiteral("c.mp3"), c.control);
-    ASSERT_TRUE(TabShown(win, QStringLiteral("TS2")));
+    win.dockar(QStringLiteral("c.mp3"), c.control);
+    ASSERT_TRUE(tabShown(win, QStringLiteral("TS2")));
     EXPECT_EQ(c.control->parentWidget()->objectName(), QStringLiteral("TS2"));
     EXPECT_EQ(win.dockCount(), 2);
 
-    win.UnDock(b.control, &b.site);
-    win.UnDock(c.control, &c.site);
+    win.unDock(b.control, &b.site);
+    win.unDock(c.control, &c.site);
     EXPECT_EQ(win.dockCount(), 0);
     EXPECT_EQ(c.control->parentWidget(), &c.site);
     EXPECT_FALSE(win.isVisible());
@@ -84,13 +84,13 @@ TEST(TfrmDockPlayer, SlotsAreNeverReused) {
 TEST(TfrmDockPlayer, RefusesToCloseUntilTheFirstUndock) {
     TfrmDockPlayer win;
     Home a, b;
-    win.Dockar(QStringLiteral("a.mp3"), a.control);
-    win.Dockar(QStringLiteral("b.mp3"), b.control);
+    win.dockar(QStringLiteral("a.mp3"), a.control);
+    win.dockar(QStringLiteral("b.mp3"), b.control);
     win.show();
     EXPECT_FALSE(win.close());
     EXPECT_TRUE(win.isVisible());
 
-    win.UnDock(a.control, &a.site);
+    win.unDock(a.control, &a.site);
     EXPECT_TRUE(win.isVisible());
     EXPECT_TRUE(win.close());
     EXPECT_FALSE(win.isVisible());
@@ -100,11 +100,11 @@ TEST(TfrmDockPlayer, UndockingAStrangerChangesNoSlot) {
     TfrmDockPlayer win;
     win.show();
     Home a, stranger;
-    win.Dockar(QStringLiteral("a.mp3"), a.control);
-    win.UnDock(stranger.control, &a.site);
+    win.dockar(QStringLiteral("a.mp3"), a.control);
+    win.unDock(stranger.control, &a.site);
     EXPECT_EQ(stranger.control->parentWidget(), &stranger.site);
     EXPECT_EQ(a.control->parentWidget()->objectName(), QStringLiteral("TS0"));
-    EXPECT_TRUE(TabShown(win, QStringLiteral("TS0")));
+    EXPECT_TRUE(tabShown(win, QStringLiteral("TS0")));
     EXPECT_EQ(win.dockCount(), 1);
     EXPECT_TRUE(win.isVisible());
     // The undock still lets the user close it.
@@ -115,7 +115,7 @@ TEST(TfrmDockPlayer, UndockingFromAnEmptyWindowHidesIt) {
     TfrmDockPlayer win;
     win.show();
     Home stranger;
-    win.UnDock(stranger.control, &stranger.site);
+    win.unDock(stranger.control, &stranger.site);
     EXPECT_FALSE(win.isVisible());
     EXPECT_EQ(stranger.control->parentWidget(), &stranger.site);
 }
@@ -123,18 +123,18 @@ TEST(TfrmDockPlayer, UndockingFromAnEmptyWindowHidesIt) {
 TEST(TfrmDockPlayer, ANewWindowStartsAgainAtTheFirstSlot) {
     Home player, other;
     auto win = std::make_unique<TfrmDockPlayer>();
-    win->Dockar(QStringLiteral("/m/um.mp3"), player.control);
-    win->Dockar(QStringLiteral("/m/dois.mp3"), other.control);
+    win->dockar(QStringLiteral("/m/um.mp3"), player.control);
+    win->dockar(QStringLiteral("/m/dois.mp3"), other.control);
     win->show();
-    win->UnDock(player.control, &player.site);
+    win->unDock(player.control, &player.site);
     win.reset();
     EXPECT_EQ(player.control->parentWidget(), &player.site);
 
     win = std::make_unique<TfrmDockPlayer>();
-    win->Dockar(QStringLiteral("/m/tres.mp3"), player.control);
+    win->dockar(QStringLiteral("/m/tres.mp3"), player.control);
     ASSERT_EQ(win->m_dockPages->count(), 1);
     EXPECT_EQ(win->m_dockPages->widget(0)->objectName(), QStringLiteral("TS0"));
-    win->UnDock(player.control, &player.site);
+    win->unDock(player.control, &player.site);
 }
 
 TEST(TfrmDockTree, OpensNearTheHeartAndGivesTheTreeBack) {
@@ -144,7 +144,7 @@ TEST(TfrmDockTree, OpensNearTheHeartAndGivesTheTreeBack) {
     EXPECT_EQ(win.size(), QSize(276, 474));
     Home home;
 
-    win.Abrir(home.control, screen.top(), screen.left() + 100, 0);
+    win.abrir(home.control, screen.top(), screen.left() + 100, 0);
     EXPECT_TRUE(win.isVisible());
     EXPECT_EQ(home.control->parentWidget(), win.pnl1);
     const int top =
@@ -152,15 +152,15 @@ TEST(TfrmDockTree, OpensNearTheHeartAndGivesTheTreeBack) {
     EXPECT_EQ(win.frameGeometry().topLeft(),
               QPoint(screen.left() + 50, std::max(top, screen.top())));
 
-    win.Fechar(home.control, &home.site);
+    win.fechar(home.control, &home.site);
     EXPECT_FALSE(win.isVisible());
     EXPECT_EQ(home.control->parentWidget(), &home.site);
 
     // A heart at the far corner still opens the window wholly on the monitor.
-    win.Abrir(home.control, screen.bottom(), screen.right(), 3);
+    win.abrir(home.control, screen.bottom(), screen.right(), 3);
     EXPECT_TRUE(screen.contains(win.frameGeometry()));
     EXPECT_EQ(home.control->parentWidget(), win.pnl1);
-    win.Fechar(home.control, &home.site);
+    win.fechar(home.control, &home.site);
 }
 
 } // namespace

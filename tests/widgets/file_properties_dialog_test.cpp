@@ -68,20 +68,20 @@ TEST_F(FilePropertiesTest, ShowsAFileAsPlainText) {
         SCOPED_TRACE(c.text);
         ASSERT_TRUE(QFile::setPermissions(m_file, c.mode));
         TfrmFileProperties dialog(m_file);
-        EXPECT_TRUE(dialog.FileFound());
+        EXPECT_TRUE(dialog.fileFound());
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Propriedades - relatório <b>1.txt"));
-        EXPECT_EQ(dialog.FieldCaptions(), kFileCaptions);
-        EXPECT_EQ(dialog.FieldText(QStringLiteral("Nome")), QStringLiteral("relatório <b>1.txt"));
-        EXPECT_EQ(dialog.FieldText(QStringLiteral("Pasta")), QDir(m_dir.path()).absolutePath());
-        EXPECT_EQ(dialog.FieldText(QStringLiteral("Tipo")),
+        EXPECT_EQ(dialog.fieldCaptions(), kFileCaptions);
+        EXPECT_EQ(dialog.fieldText(QStringLiteral("Nome")), QStringLiteral("relatório <b>1.txt"));
+        EXPECT_EQ(dialog.fieldText(QStringLiteral("Pasta")), QDir(m_dir.path()).absolutePath());
+        EXPECT_EQ(dialog.fieldText(QStringLiteral("Tipo")),
                   QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment());
-        EXPECT_EQ(dialog.FieldText(QStringLiteral("Tamanho")),
+        EXPECT_EQ(dialog.fieldText(QStringLiteral("Tamanho")),
                   QStringLiteral("2,93 KB (3.000 bytes)"));
-        EXPECT_EQ(dialog.FieldText(QStringLiteral("Modificado em")),
+        EXPECT_EQ(dialog.fieldText(QStringLiteral("Modificado em")),
                   QStringLiteral("05/03/2024 14:07:09"));
-        EXPECT_EQ(dialog.FieldText(QStringLiteral("Permissões")), QString::fromLatin1(c.text));
+        EXPECT_EQ(dialog.fieldText(QStringLiteral("Permissões")), QString::fromLatin1(c.text));
         for (const char *caption : {"Criado em", "Último acesso", "Proprietário", "Grupo"})
-            EXPECT_FALSE(dialog.FieldText(QString::fromUtf8(caption)).isEmpty()) << caption;
+            EXPECT_FALSE(dialog.fieldText(QString::fromUtf8(caption)).isEmpty()) << caption;
         EXPECT_EQ(dialog.m_naoEncontradoLabel, nullptr);
         for (QLabel *label : dialog.findChildren<QLabel *>())
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
@@ -92,32 +92,32 @@ TEST_F(FilePropertiesTest, ShowsALinkAndItsTarget) {
     const QString link = m_dir.filePath(QStringLiteral("atalho"));
     ASSERT_TRUE(QFile::link(m_file, link));
     TfrmFileProperties dialog(link);
-    ASSERT_TRUE(dialog.FileFound());
+    ASSERT_TRUE(dialog.fileFound());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Propriedades - atalho"));
-    EXPECT_EQ(dialog.FieldCaptions(), kFileCaptions + QStringList{QStringLiteral("Destino do link")});
-    EXPECT_EQ(dialog.FieldText(QStringLiteral("Destino do link")), m_file);
-    EXPECT_EQ(dialog.FieldText(QStringLiteral("Tamanho")), QStringLiteral("2,93 KB (3.000 bytes)"));
+    EXPECT_EQ(dialog.fieldCaptions(), kFileCaptions + QStringList{QStringLiteral("Destino do link")});
+    EXPECT_EQ(dialog.fieldText(QStringLiteral("Destino do link")), m_file);
+    EXPECT_EQ(dialog.fieldText(QStringLiteral("Tamanho")), QStringLiteral("2,93 KB (3.000 bytes)"));
 
     // A link whose target is gone is still shown, without the target's own values.
     const QString broken = m_dir.filePath(QStringLiteral("quebrado"));
     ASSERT_TRUE(QFile::link(m_dir.filePath(QStringLiteral("sumiu.txt")), broken));
     TfrmFileProperties brokenDialog(broken);
-    ASSERT_TRUE(brokenDialog.FileFound());
-    EXPECT_EQ(brokenDialog.FieldText(QStringLiteral("Destino do link")),
+    ASSERT_TRUE(brokenDialog.fileFound());
+    EXPECT_EQ(brokenDialog.fieldText(QStringLiteral("Destino do link")),
               m_dir.filePath(QStringLiteral("sumiu.txt")));
     for (const char *caption : {"Tamanho", "Modificado em", "Proprietário", "Permissões"})
-        EXPECT_EQ(brokenDialog.FieldText(QString::fromUtf8(caption)),
+        EXPECT_EQ(brokenDialog.fieldText(QString::fromUtf8(caption)),
                   QStringLiteral("Não disponível"))
             << caption;
-    EXPECT_FALSE(brokenDialog.FieldText(QStringLiteral("Tipo")).isEmpty());
+    EXPECT_FALSE(brokenDialog.fieldText(QStringLiteral("Tipo")).isEmpty());
 }
 
 TEST_F(FilePropertiesTest, AMissingFileSaysSoInsteadOfTheFields) {
     const QString missing = m_dir.filePath(QStringLiteral("não existe.txt"));
     TfrmFileProperties dialog(missing);
-    EXPECT_FALSE(dialog.FileFound());
+    EXPECT_FALSE(dialog.fileFound());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Propriedades - não existe.txt"));
-    EXPECT_TRUE(dialog.FieldCaptions().isEmpty());
+    EXPECT_TRUE(dialog.fieldCaptions().isEmpty());
     ASSERT_NE(dialog.m_naoEncontradoLabel, nullptr);
     EXPECT_EQ(dialog.m_naoEncontradoLabel->text(),
               QStringLiteral("O arquivo não foi encontrado: ") + missing);
@@ -126,7 +126,7 @@ TEST_F(FilePropertiesTest, AMissingFileSaysSoInsteadOfTheFields) {
     EXPECT_TRUE(dialog.m_abrirPastaButton->isEnabled());
 
     TfrmFileProperties nowhere(QStringLiteral("/nao/existe/nada.txt"));
-    EXPECT_FALSE(nowhere.FileFound());
+    EXPECT_FALSE(nowhere.fileFound());
     EXPECT_FALSE(nowhere.m_abrirPastaButton->isEnabled());
 }
 
@@ -134,7 +134,7 @@ TEST_F(FilePropertiesTest, ShowsWithoutBlockingOpensTheFolderAndFreesItselfOnClo
     TUrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
     QWidget owner;
-    ShowFileProperties(&owner, m_file);
+    showFileProperties(&owner, m_file);
     QPointer<TfrmFileProperties> dialog = owner.findChild<TfrmFileProperties *>();
     ASSERT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->isVisible());

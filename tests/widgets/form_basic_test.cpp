@@ -6,7 +6,7 @@
 
 TEST(FormBasic, HeaderStartsAsCaptionAndTakesItsOwnText) {
     TformBasic form(QStringLiteral("Alertas do projeto"));
-    EXPECT_EQ(form.m_topBasicFrame->FrameTopTitle(), QStringLiteral("Alertas do projeto"));
+    EXPECT_EQ(form.m_topBasicFrame->frameTopTitle(), QStringLiteral("Alertas do projeto"));
     EXPECT_EQ(form.m_topBasicFrame->m_titleLabel->text(), QStringLiteral("Alertas do projeto"));
     form.m_topBasicFrame->setFrameTopTitle(QStringLiteral("Norva Labs - Configuração"));
     EXPECT_EQ(form.m_topBasicFrame->m_titleLabel->text(), QStringLiteral("Norva Labs - Configuração"));
@@ -23,10 +23,10 @@ TEST(FormBasic, HeaderCloseButtonDoesNothingByItself) {
 TEST(FormBasic, DockingMovesAControlIntoASiteAndOutAgain) {
     QWidget site;
     auto *tool = new TformBasic(QStringLiteral("Ferramenta"));
-    DockControl(tool, &site);
+    dockControl(tool, &site);
     EXPECT_EQ(tool->parentWidget(), &site);
     EXPECT_FALSE(tool->isWindow());
-    FloatControl(tool);
+    floatControl(tool);
     EXPECT_EQ(tool->parentWidget(), nullptr);
     EXPECT_TRUE(tool->isWindow());
     delete tool;

@@ -61,7 +61,7 @@ class GridPlacementTest : public ::testing::TestWithParam<GridCase> {};
 
 TEST_P(GridPlacementTest, PutsTheWindowInItsCell) {
     const GridCase &c = GetParam();
-    const auto pos = GridPlacement(c.monitor, c.bar, kWin, c.code);
+    const auto pos = gridPlacement(c.monitor, c.bar, kWin, c.code);
     ASSERT_TRUE(pos.has_value());
     EXPECT_EQ(pos->top, c.expected.top);
     EXPECT_EQ(pos->left, c.expected.left);
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, GridPlacementTest, ::testing::ValuesIn(kGrid),
 
 TEST(GridPlacement, UnusedCodesGiveNoPosition) {
     for (int code : {0, 4, 6, 8, 10})
-        EXPECT_FALSE(GridPlacement(kFullHd, {0, 1040, 1920, 40}, kWin, code)) << code;
+        EXPECT_FALSE(gridPlacement(kFullHd, {0, 1040, 1920, 40}, kWin, code)) << code;
 }
 
 struct BarCase {
@@ -104,22 +104,22 @@ class TaskbarTest : public ::testing::TestWithParam<BarCase> {};
 
 TEST_P(TaskbarTest, IsTheStripTheScreenLoses) {
     const BarCase &c = GetParam();
-    const QRect bar = TaskbarFromGeometry(c.screen, c.available);
+    const QRect bar = taskbarFromGeometry(c.screen, c.available);
     EXPECT_EQ(bar.isEmpty(), c.bar.isEmpty());
     if (!c.bar.isEmpty()) {
         EXPECT_EQ(bar, c.bar);
     }
     EXPECT_EQ(bar.width(), c.bar.width());
     EXPECT_EQ(bar.height(), c.bar.height());
-    EXPECT_EQ(TaskbarSideOf(bar, c.screen), c.side);
+    EXPECT_EQ(taskbarSideOf(bar, c.screen), c.side);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TaskbarTest, ::testing::ValuesIn(kBars),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TaskbarSide, TallBarAtTheTopIsAColumn) {
-    EXPECT_EQ(TaskbarSideOf({0, 0, 1920, 540}, kFullHd), tsColuna);
-    EXPECT_EQ(TaskbarSideOf({0, 0, 1920, 539}, kFullHd), tsTopo);
+    EXPECT_EQ(taskbarSideOf({0, 0, 1920, 540}, kFullHd), tsColuna);
+    EXPECT_EQ(taskbarSideOf({0, 0, 1920, 539}, kFullHd), tsTopo);
 }
 
 struct FitCase {
@@ -143,7 +143,7 @@ class FitOnMonitorTest : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(FitOnMonitorTest, MovesTheLeastToLieOnTheMonitor) {
     const FitCase &c = GetParam();
-    EXPECT_EQ(FitOnMonitor(c.monitor, c.window, c.top, c.left), c.expected);
+    EXPECT_EQ(fitOnMonitor(c.monitor, c.window, c.top, c.left), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, FitOnMonitorTest, ::testing::ValuesIn(kFits),
@@ -155,12 +155,12 @@ TEST(PlaceForm, MovesOnlyThePositionOfAHiddenWindow) {
     ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), screen);
     QWidget form;
     form.resize(200, 100);
-    PlaceForm(&form, 9, 0);
+    placeForm(&form, 9, 0);
     EXPECT_EQ(form.pos(), QPoint(screen.right() + 1 - 200, screen.bottom() + 1 - 100));
     EXPECT_EQ(form.size(), QSize(200, 100));
     EXPECT_FALSE(form.isVisible());
 
-    PlaceForm(&form, 4, 0);
+    placeForm(&form, 4, 0);
     EXPECT_EQ(form.pos(), QPoint(screen.right() + 1 - 200, screen.bottom() + 1 - 100));
 }
 
@@ -168,10 +168,10 @@ TEST(PlaceForm, UnknownMonitorMeansThePrimaryOne) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QWidget form;
     form.resize(200, 100);
-    PlaceForm(&form, 5, 42);
+    placeForm(&form, 5, 42);
     EXPECT_EQ(form.pos(), QPoint(screen.left() + screen.width() / 2 - 100,
                                  screen.top() + screen.height() / 2 - 50));
-    PlaceForm(&form, 1, -1);
+    placeForm(&form, 1, -1);
     EXPECT_EQ(form.pos(), screen.topLeft());
 }
 
@@ -179,9 +179,9 @@ TEST(PlaceFormAt, KeepsAStoredPlaceOrBringsTheWindowBack) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QWidget form;
     form.resize(300, 200);
-    PlaceFormAt(&form, screen.top() + 10, screen.left() + 20, 0);
+    placeFormAt(&form, screen.top() + 10, screen.left() + 20, 0);
     EXPECT_EQ(form.pos(), screen.topLeft() + QPoint(20, 10));
-    PlaceFormAt(&form, 100000, -100000, 7);
+    placeFormAt(&form, 100000, -100000, 7);
     EXPECT_EQ(form.pos(), QPoint(screen.left(), screen.bottom() + 1 - 200));
     EXPECT_EQ(form.size(), QSize(300, 200));
 }
@@ -207,11 +207,11 @@ TEST(CellOnScreen, KeepsEveryWindowInsideASmallScreen) {
                              << free.height() << " window " << window.width() << "x"
                              << window.height() << " code " << code);
                 const QSize fitted = window.boundedTo(free.size());
-                const auto pos = CellOnScreen(screen, free, fitted, code);
+                const auto pos = cellOnScreen(screen, free, fitted, code);
                 ASSERT_TRUE(pos.has_value());
                 EXPECT_TRUE(free.contains(QRect(QPoint(pos->left, pos->top), fitted)));
                 // Too large to fit: the corner of the free part.
-                const auto big = CellOnScreen(screen, free, window, code);
+                const auto big = cellOnScreen(screen, free, window, code);
                 if (window.width() > free.width()) {
                     EXPECT_EQ(big->left, free.left());
                 }
@@ -229,7 +229,7 @@ TEST(PlaceForm, ShrinksAWindowLargerThanTheScreenAndKeepsItInside) {
         SCOPED_TRACE(code);
         QWidget form;
         form.resize(free.width() + 161, free.height() + 7);
-        PlaceForm(&form, code, 0);
+        placeForm(&form, code, 0);
         EXPECT_TRUE(free.contains(form.frameGeometry())) << form.x() << "," << form.y();
         EXPECT_EQ(form.size(), free.size());
 
@@ -237,13 +237,13 @@ TEST(PlaceForm, ShrinksAWindowLargerThanTheScreenAndKeepsItInside) {
         QWidget wide;
         wide.setMinimumSize(free.width() + 40, 100);
         wide.resize(free.width() + 80, 200);
-        PlaceForm(&wide, code, 0);
+        placeForm(&wide, code, 0);
         EXPECT_EQ(wide.size(), QSize(free.width() + 40, 200));
         EXPECT_EQ(wide.x(), free.left());
     }
     QWidget form;
     form.resize(free.width() + 100, free.height() + 100);
-    PlaceFormAt(&form, free.top() - 50, free.left() - 500, 0);
+    placeFormAt(&form, free.top() - 50, free.left() - 500, 0);
     EXPECT_EQ(form.frameGeometry(), free);
 }
 
@@ -255,9 +255,9 @@ TEST(PlaceForm, AWindowPlacedBeforeItIsShownStaysInsideWithItsFrame) {
         SCOPED_TRACE(code);
         QWidget form;
         form.resize(free.size());
-        PlaceForm(&form, code, 0);
+        placeForm(&form, code, 0);
         form.show();
-        EXPECT_TRUE(norva::test::WaitFor([&] {
+        EXPECT_TRUE(norva::test::waitFor([&] {
             return form.frameGeometry() != form.geometry() && free.contains(form.frameGeometry());
         })) << form.frameGeometry().x()
             << "," << form.frameGeometry().y() << " " << form.frameGeometry().width() << "x"
@@ -269,8 +269,8 @@ TEST(TTskBar, ReadsTheMonitorItWasGiven) {
     const TTskBar bar(0);
     EXPECT_TRUE(bar.rect().isEmpty());
     EXPECT_EQ(bar.width(), 0);
-    EXPECT_EQ(bar.Height(), 0);
-    EXPECT_EQ(bar.Posicao(), tsTopo);
+    EXPECT_EQ(bar.height(), 0);
+    EXPECT_EQ(bar.posicao(), tsTopo);
 }
 
 } // namespace

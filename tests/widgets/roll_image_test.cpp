@@ -18,8 +18,8 @@
 
 #include <memory>
 
-using norva::test::NewTestDir;
-using norva::test::WaitFor;
+using norva::test::newTestDir;
+using norva::test::waitFor;
 
 namespace {
 
@@ -42,8 +42,8 @@ struct RolledWindow {
         strip->setFrmHeightMax(kFull.height());
         strip->initialize();
     }
-    bool At(QPoint pos, QSize size) {
-        return WaitFor([&] { return form.pos() == pos && form.size() == size; }, 2000);
+    bool at(QPoint pos, QSize size) {
+        return waitFor([&] { return form.pos() == pos && form.size() == size; }, 2000);
     }
     QWidget form;
     TRollImage *strip = nullptr;
@@ -77,23 +77,23 @@ class RollEdgeTest : public ::testing::TestWithParam<EdgeCase> {};
 TEST_P(RollEdgeTest, RollsInToTheStripAndBackOut) {
     const EdgeCase &c = GetParam();
     RolledWindow w(c.edge);
-    ASSERT_TRUE(w.At(kHome, kFull));
+    ASSERT_TRUE(w.at(kHome, kFull));
     EXPECT_EQ(w.strip->pos(), c.stripExpanded);
-    EXPECT_EQ(w.strip->ArrowShown(), c.expandedArrow);
+    EXPECT_EQ(w.strip->arrowShown(), c.expandedArrow);
 
-    w.strip->Click();
-    EXPECT_TRUE(w.strip->RolledIn());
-    EXPECT_FALSE(w.strip->RollState());
-    EXPECT_TRUE(w.At(c.rolledPos, c.rolledSize)) << w.form.pos().x() << "," << w.form.pos().y()
+    w.strip->click();
+    EXPECT_TRUE(w.strip->rolledIn());
+    EXPECT_FALSE(w.strip->rollState());
+    EXPECT_TRUE(w.at(c.rolledPos, c.rolledSize)) << w.form.pos().x() << "," << w.form.pos().y()
                                                  << " " << w.form.width() << "x" << w.form.height();
     EXPECT_EQ(w.strip->pos(), QPoint(0, 0));
-    EXPECT_EQ(w.strip->ArrowShown(), c.rolledArrow);
+    EXPECT_EQ(w.strip->arrowShown(), c.rolledArrow);
 
-    w.strip->Click();
-    EXPECT_FALSE(w.strip->RolledIn());
-    EXPECT_TRUE(w.At(kHome, kFull));
+    w.strip->click();
+    EXPECT_FALSE(w.strip->rolledIn());
+    EXPECT_TRUE(w.at(kHome, kFull));
     EXPECT_EQ(w.strip->pos(), c.stripExpanded);
-    EXPECT_EQ(w.strip->ArrowShown(), c.expandedArrow);
+    EXPECT_EQ(w.strip->arrowShown(), c.expandedArrow);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, RollEdgeTest, ::testing::ValuesIn(kEdges),
@@ -116,19 +116,19 @@ TEST(TRollImage, RollingOutNeverGrowsPastTheScreen) {
         strip->setFrmHeightMin(kHeightMin);
         strip->setFrmHeightMax(free.height() + 7);
         strip->initialize();
-        strip->Click();
-        ASSERT_TRUE(strip->RolledIn());
-        strip->Click();
-        ASSERT_FALSE(strip->RolledIn());
+        strip->click();
+        ASSERT_TRUE(strip->rolledIn());
+        strip->click();
+        ASSERT_FALSE(strip->rolledIn());
         const QSize room = free.size() - (form.frameGeometry().size() - form.size());
         const QSize full = edge == sLeftToRight ? QSize(room.width(), kFull.height())
                                                 : QSize(kFull.width(), room.height());
-        EXPECT_TRUE(WaitFor([&] { return form.size() == full; }, 2000))
+        EXPECT_TRUE(waitFor([&] { return form.size() == full; }, 2000))
             << form.width() << "x" << form.height();
     }
 }
 
-void Send(QWidget *target, QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+void send(QWidget *target, QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
     const QPointF local = target->mapFromGlobal(QPointF(global));
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent e(type, local, QPointF(global), button, buttons, Qt::NoModifier);
@@ -136,58 +136,58 @@ void Send(QWidget *target, QEvent::Type type, QPoint global, Qt::MouseButtons bu
 }
 
 // Presses the strip, drags it by by in three steps and lets go.
-void Drag(TRollImage *strip, QPoint by) {
+void drag(TRollImage *strip, QPoint by) {
     const QPoint start = strip->mapToGlobal(QPoint(5, 40));
-    Send(strip, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(strip, QEvent::MouseButtonPress, start, Qt::LeftButton);
     for (int step = 1; step <= 3; ++step)
-        Send(strip, QEvent::MouseMove, start + by * step / 3, Qt::LeftButton);
-    Send(strip, QEvent::MouseButtonRelease, start + by, Qt::NoButton);
+        send(strip, QEvent::MouseMove, start + by * step / 3, Qt::LeftButton);
+    send(strip, QEvent::MouseButtonRelease, start + by, Qt::NoButton);
 }
 
 TEST(TRollImage, APressThatDoesNotMoveRollsOnce) {
     RolledWindow w(sLeftToRight);
     int rolls = 0;
-    QObject::connect(w.strip, &TRollImage::OnRollChange, [&] { ++rolls; });
+    QObject::connect(w.strip, &TRollImage::onRollChange, [&] { ++rolls; });
     const QPoint at = w.strip->mapToGlobal(QPoint(5, 40));
-    Send(w.strip, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    Send(w.strip, QEvent::MouseMove, at + QPoint(1, 0), Qt::LeftButton); // within the drag slack
-    Send(w.strip, QEvent::MouseButtonRelease, at + QPoint(1, 0), Qt::NoButton);
+    send(w.strip, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(w.strip, QEvent::MouseMove, at + QPoint(1, 0), Qt::LeftButton); // within the drag slack
+    send(w.strip, QEvent::MouseButtonRelease, at + QPoint(1, 0), Qt::NoButton);
     EXPECT_EQ(rolls, 1);
-    EXPECT_TRUE(w.strip->RolledIn());
-    EXPECT_TRUE(w.At(kHome, {kWidthMin, 300}));
+    EXPECT_TRUE(w.strip->rolledIn());
+    EXPECT_TRUE(w.at(kHome, {kWidthMin, 300}));
 }
 
 TEST(TRollImage, EachDragShiftsTheExpandedPlaceByItsOwnDistance) {
     RolledWindow w(sLeftToRight);
-    w.strip->Click();
-    ASSERT_TRUE(w.At(kHome, {kWidthMin, 300}));
+    w.strip->click();
+    ASSERT_TRUE(w.at(kHome, {kWidthMin, 300}));
     QList<QPoint> afterMoves;
-    QObject::connect(w.strip, &TRollImage::OnAfterRollMove,
+    QObject::connect(w.strip, &TRollImage::onAfterRollMove,
                      [&](TRollImage *, QPoint point) { afterMoves << point; });
 
-    Drag(w.strip, {60, 30});
-    ASSERT_TRUE(w.At({160, 130}, {kWidthMin, 300}));
-    Drag(w.strip, {30, 15});
-    ASSERT_TRUE(w.At({190, 145}, {kWidthMin, 300}));
+    drag(w.strip, {60, 30});
+    ASSERT_TRUE(w.at({160, 130}, {kWidthMin, 300}));
+    drag(w.strip, {30, 15});
+    ASSERT_TRUE(w.at({190, 145}, {kWidthMin, 300}));
     EXPECT_EQ(afterMoves, (QList<QPoint>{{160, 130}, {190, 145}}));
-    EXPECT_TRUE(w.strip->RolledIn()); // dragging is not clicking
+    EXPECT_TRUE(w.strip->rolledIn()); // dragging is not clicking
 
     // Both drags once each: 100 + 60 + 30, not 100 + 60 + (60 + 30).
-    w.strip->Click();
-    EXPECT_TRUE(w.At({190, 145}, kFull));
+    w.strip->click();
+    EXPECT_TRUE(w.at({190, 145}, kFull));
 }
 
 TEST(TRollImage, AFixedStripDoesNotDrag) {
     RolledWindow w(sUpToDown);
     w.strip->setRollButtons({btFix});
-    ASSERT_NE(w.strip->RollBtFix(), nullptr);
+    ASSERT_NE(w.strip->rollBtFix(), nullptr);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w.strip->RollBtFix(), &release);
-    EXPECT_FALSE(w.strip->RollAutoMoveForm());
-    EXPECT_FALSE(w.strip->RollBtFix()->MovePermitted());
+    QApplication::sendEvent(w.strip->rollBtFix(), &release);
+    EXPECT_FALSE(w.strip->rollAutoMoveForm());
+    EXPECT_FALSE(w.strip->rollBtFix()->movePermitted());
 
-    Drag(w.strip, {60, 30});
+    drag(w.strip, {60, 30});
     EXPECT_EQ(w.form.pos(), kHome);
 }
 
@@ -197,10 +197,10 @@ TEST(TRollImage, StayOnTopPressedTwiceGivesTheStyleBack) {
     w.form.show();
     const Qt::WindowFlags before = w.form.windowFlags();
     w.strip->setRollButtons({btAll});
-    TSTAYONTOPIMAGE *button = w.strip->RollBtStayOnTop();
+    TSTAYONTOPIMAGE *button = w.strip->rollBtStayOnTop();
     ASSERT_NE(button, nullptr);
-    EXPECT_NE(w.strip->RollBtClose(), nullptr);
-    EXPECT_NE(w.strip->RollBtMinimize(), nullptr);
+    EXPECT_NE(w.strip->rollBtClose(), nullptr);
+    EXPECT_NE(w.strip->rollBtMinimize(), nullptr);
 
     auto press = [&] {
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(), Qt::LeftButton,
@@ -227,12 +227,12 @@ TEST(TRollImage, CtrlRightClickSwapsInTheGeneratedMenu) {
         QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5),
                             w.strip->mapToGlobal(QPoint(5, 5)), mods);
         QApplication::sendEvent(w.strip, &e);
-        QMenu *shown = w.strip->PopupMenu();
+        QMenu *shown = w.strip->popupMenu();
         if (shown) shown->close();
         return shown;
     };
     QMenu *generated = rightClick(Qt::ControlModifier);
-    ASSERT_EQ(generated, w.strip->GeneratedMenu());
+    ASSERT_EQ(generated, w.strip->generatedMenu());
     QStringList texts;
     for (QAction *a : generated->actions()) {
         texts << a->text();
@@ -252,7 +252,7 @@ struct MainWindow {
             page = new QWidget(&form);
             new QVBoxLayout(page);
         }
-        strips = CreateMainRollStrips(&form, {&form, pages[0], pages[1], pages[2]});
+        strips = createMainRollStrips(&form, {&form, pages[0], pages[1], pages[2]});
         form.show();
     }
     QWidget form;
@@ -260,23 +260,23 @@ struct MainWindow {
     TMainRollStrips strips;
 };
 
-QString FolderWith(const QString &name, const QList<std::pair<QString, TKeyValue>> &keys,
+QString folderWith(const QString &name, const QList<std::pair<QString, TKeyValue>> &keys,
                    TKeyType type = ktInt) {
-    const QString dir = NewTestDir(name);
+    const QString dir = newTestDir(name);
     if (!keys.isEmpty()) {
         TIniManager doc(dir, kRollFileName, kRollFileExt);
         for (const auto &[key, value] : keys)
-            doc.WriteKey(kRollSection, key, value, type, kNoneName);
-        EXPECT_TRUE(doc.Save(kRollDesc));
+            doc.writeKey(kRollSection, key, value, type, kNoneName);
+        EXPECT_TRUE(doc.save(kRollDesc));
     }
     return dir;
 }
 
-std::optional<qint64> StoredKey(const QString &dir, const QString &keyArg) {
+std::optional<qint64> storedKey(const QString &dir, const QString &keyArg) {
     TIniManager doc(dir, kRollFileName, kRollFileExt);
-    const TIniKey key = doc.ReadKey(kRollSection, keyArg, kNoneName, QString(), ktInt);
+    const TIniKey key = doc.readKey(kRollSection, keyArg, kNoneName, QString(), ktInt);
     if (!doc.key()) return std::nullopt;
-    return key.AsInt();
+    return key.asInt();
 }
 
 struct SaveCase {
@@ -304,38 +304,38 @@ class SalvarFormatoTest : public ::testing::TestWithParam<SaveCase> {};
 
 TEST_P(SalvarFormatoTest, WritesOnlyTheKeysOfCollapsedStrips) {
     const SaveCase &c = GetParam();
-    const QString dir = FolderWith(QString::fromLatin1(c.name), {});
+    const QString dir = folderWith(QString::fromLatin1(c.name), {});
     MainWindow w;
-    for (TRollImage *s : w.strips.All())
+    for (TRollImage *s : w.strips.all())
         s->initialize();
-    if (c.vert) w.strips.Vert->Click();
-    if (c.player) w.strips.Player->Click();
-    if (c.launcher) w.strips.Launcher->Click();
+    if (c.vert) w.strips.Vert->click();
+    if (c.player) w.strips.Player->click();
+    if (c.launcher) w.strips.Launcher->click();
     w.form.resize(c.windowAtSave);
 
     TRollDocument doc(dir);
-    ASSERT_TRUE(doc.SalvarFormato(w.strips));
-    EXPECT_EQ(StoredKey(dir, kVertRollWidth), c.vertKey);
-    EXPECT_EQ(StoredKey(dir, kHorizRollHeigth), c.horizKey);
+    ASSERT_TRUE(doc.salvarFormato(w.strips));
+    EXPECT_EQ(storedKey(dir, kVertRollWidth), c.vertKey);
+    EXPECT_EQ(storedKey(dir, kHorizRollHeigth), c.horizKey);
     // Read back: every page strip now collapses to the stored height.
-    EXPECT_EQ(w.strips.Vert->FrmWidthMin(), c.vertKey.value_or(kMainVertWidthMin));
-    for (TRollImage *s : w.strips.Horiz())
-        EXPECT_EQ(s->FrmHeightMin(), c.horizKey.value_or(kMainHorizHeightMin));
+    EXPECT_EQ(w.strips.Vert->frmWidthMin(), c.vertKey.value_or(kMainVertWidthMin));
+    for (TRollImage *s : w.strips.horiz())
+        EXPECT_EQ(s->frmHeightMin(), c.horizKey.value_or(kMainHorizHeightMin));
 }
 
 INSTANTIATE_TEST_SUITE_P(Strips, SalvarFormatoTest, ::testing::ValuesIn(kSaves),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TRollDocument, SavingTheLeftStripKeepsTheStoredHeight) {
-    const QString dir = FolderWith(QStringLiteral("keep_height"), {{kHorizRollHeigth, 333}});
+    const QString dir = folderWith(QStringLiteral("keep_height"), {{kHorizRollHeigth, 333}});
     MainWindow w;
-    for (TRollImage *s : w.strips.All())
+    for (TRollImage *s : w.strips.all())
         s->initialize();
-    w.strips.Vert->Click();
+    w.strips.Vert->click();
     TRollDocument doc(dir);
-    ASSERT_TRUE(doc.SalvarFormato(w.strips));
-    EXPECT_EQ(StoredKey(dir, kVertRollWidth), kMainVertWidthMin);
-    EXPECT_EQ(StoredKey(dir, kHorizRollHeigth), 333);
+    ASSERT_TRUE(doc.salvarFormato(w.strips));
+    EXPECT_EQ(storedKey(dir, kVertRollWidth), kMainVertWidthMin);
+    EXPECT_EQ(storedKey(dir, kHorizRollHeigth), 333);
 }
 
 struct ReadCase {
@@ -366,15 +366,15 @@ class RollReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(RollReadTest, AppliesTheStoredSizes) {
     const ReadCase &c = GetParam();
-    const QString dir = FolderWith(QString::fromLatin1(c.name), c.keys, c.type);
+    const QString dir = folderWith(QString::fromLatin1(c.name), c.keys, c.type);
     MainWindow w;
     TRollDocument doc(dir);
-    const TRollStates states = doc.Apply(w.strips);
+    const TRollStates states = doc.apply(w.strips);
     EXPECT_EQ(states.VertRollWidth, c.vert);
     EXPECT_EQ(states.HorizRollHeigth, c.horiz);
-    EXPECT_EQ(w.strips.Vert->FrmWidthMin(), c.vert);
-    for (TRollImage *s : w.strips.Horiz())
-        EXPECT_EQ(s->FrmHeightMin(), c.horiz);
+    EXPECT_EQ(w.strips.Vert->frmWidthMin(), c.vert);
+    for (TRollImage *s : w.strips.horiz())
+        EXPECT_EQ(s->frmHeightMin(), c.horiz);
     EXPECT_FALSE(states.Monitor.has_value());
 }
 
@@ -390,22 +390,22 @@ TEST(RollMonitor, AMonitorNoLongerAttachedFallsBackToThePrimary) {
         {1, 2, 0, 1}, {0, 2, 1, 0}, {2, 2, 0, 0}, {5, 3, 1, 1}, {-1, 2, 1, 1},
     };
     for (const MonitorCase &c : cases)
-        EXPECT_EQ(AttachedMonitorOr(c.stored, c.count, c.primary), c.expected)
+        EXPECT_EQ(attachedMonitorOr(c.stored, c.count, c.primary), c.expected)
             << c.stored << " of " << c.count;
 }
 
 TEST(RollMonitor, TheStoredMonitorIsReadBackOrReplaced) {
-    const int primary = MonitorIndexOf(nullptr);
-    const QString gone = FolderWith(QStringLiteral("monitor_gone"), {{kRollMonitor, 7}});
+    const int primary = monitorIndexOf(nullptr);
+    const QString gone = folderWith(QStringLiteral("monitor_gone"), {{kRollMonitor, 7}});
     TRollDocument goneDoc(gone);
-    EXPECT_EQ(goneDoc.Read(1, 1).Monitor, primary);
+    EXPECT_EQ(goneDoc.read(1, 1).Monitor, primary);
 
-    const QString dir = NewTestDir(QStringLiteral("monitor_set"));
+    const QString dir = newTestDir(QStringLiteral("monitor_set"));
     TRollDocument doc(dir);
-    ASSERT_TRUE(doc.WriteMonitor(primary));
+    ASSERT_TRUE(doc.writeMonitor(primary));
     TRollDocument reread(dir);
-    EXPECT_EQ(reread.Read(1, 1).Monitor, primary);
-    EXPECT_EQ(StoredKey(dir, kVertRollWidth), std::nullopt); // "Definir Monitor" stores no size
+    EXPECT_EQ(reread.read(1, 1).Monitor, primary);
+    EXPECT_EQ(storedKey(dir, kVertRollWidth), std::nullopt); // "Definir Monitor" stores no size
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// ShellRun and ShellOpenItem: programs get their arguments verbatim (no shell in between), and
+// shellRun and shellOpenItem: programs get their arguments verbatim (no shell in between), and
 // documents, folders and addresses go to the desktop's URL handler, caught here by a handler of
 // the test's own.
 
@@ -48,8 +48,8 @@ protected:
     }
 
     // The working folder and the arguments the script received.
-    QStringList Received() {
-        if (!norva::test::WaitFor([&] { return QFile::exists(m_out); }))
+    QStringList received() {
+        if (!norva::test::waitFor([&] { return QFile::exists(m_out); }))
             return {};
         QFile f(m_out);
         if (!f.open(QIODevice::ReadOnly))
@@ -70,23 +70,23 @@ TEST_F(ShellOpenTest, ShellRunPassesArgumentsVerbatim) {
     const QStringList args{QStringLiteral("a b"), QStringLiteral("it's \"quoted\""),
                            QStringLiteral("x; touch pwned"), QStringLiteral("$(touch pwned)"),
                            QStringLiteral("`touch pwned` & | > *")};
-    ASSERT_TRUE(ShellRun(nullptr, m_script, args, QStringLiteral("open"), m_dir.path()));
-    EXPECT_EQ(Received(), QStringList{m_dir.path()} + args);
+    ASSERT_TRUE(shellRun(nullptr, m_script, args, QStringLiteral("open"), m_dir.path()));
+    EXPECT_EQ(received(), QStringList{m_dir.path()} + args);
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("pwned"))));
 
     // One text of parameters: double quotes group, everything else stays as written.
-    ASSERT_TRUE(ShellRun(nullptr, m_script, QStringLiteral("\"a b\" c;d $HOME 'e f'"), QString(),
+    ASSERT_TRUE(shellRun(nullptr, m_script, QStringLiteral("\"a b\" c;d $HOME 'e f'"), QString(),
                          m_dir.path()));
-    EXPECT_EQ(Received(), (QStringList{m_dir.path(), QStringLiteral("a b"), QStringLiteral("c;d"),
+    EXPECT_EQ(received(), (QStringList{m_dir.path(), QStringLiteral("a b"), QStringLiteral("c;d"),
                                        QStringLiteral("$HOME"), QStringLiteral("'e"),
                                        QStringLiteral("f'")}));
 }
 
 TEST_F(ShellOpenTest, ShellRunRefusesWhatItCannotDo) {
-    EXPECT_FALSE(ShellRun(nullptr, m_script, QStringList(), QStringLiteral("print"), QString()));
-    EXPECT_FALSE(ShellRun(nullptr, m_dir.filePath(QStringLiteral("missing")), QStringList(),
+    EXPECT_FALSE(shellRun(nullptr, m_script, QStringList(), QStringLiteral("print"), QString()));
+    EXPECT_FALSE(shellRun(nullptr, m_dir.filePath(QStringLiteral("missing")), QStringList(),
                           QStringLiteral("open"), QString()));
-    EXPECT_FALSE(ShellRun(nullptr, QString(), QStringList(), QStringLiteral("open"), QString()));
+    EXPECT_FALSE(shellRun(nullptr, QString(), QStringList(), QStringLiteral("open"), QString()));
     EXPECT_TRUE(m_catcher.urls.isEmpty());
 }
 
@@ -121,10 +121,10 @@ TEST_F(ShellOpenTest, ShellOpenItemOpensByKind) {
     };
     for (const TOpenCase &c : cases) {
         m_catcher.urls.clear();
-        ASSERT_TRUE(ShellOpenItem(nullptr, c.file, c.params, c.dir)) << c.what;
+        ASSERT_TRUE(shellOpenItem(nullptr, c.file, c.params, c.dir)) << c.what;
         if (c.url.isEmpty()) {
             EXPECT_TRUE(m_catcher.urls.isEmpty()) << c.what;
-            EXPECT_EQ(Received(), c.run) << c.what;
+            EXPECT_EQ(received(), c.run) << c.what;
         } else {
             EXPECT_EQ(m_catcher.urls, QList<QUrl>{c.url}) << c.what;
         }

@@ -14,7 +14,7 @@ namespace {
 // A search window on a clock the test moves by hand.
 struct SearchWindow {
     SearchWindow() {
-        window.SetClock([this] { return now; });
+        window.setClock([this] { return now; });
     }
     qint64 now = 1000;
     TfrmSplashSearchFile window;
@@ -31,36 +31,36 @@ TEST(SplashSearchFile, StartsWithUnknownItemsAndNoButtons) {
     EXPECT_EQ(window.m_statusLabel->text(), QStringLiteral("Desconhecido"));
     EXPECT_TRUE(window.m_pausePlayButton->isHidden());
     EXPECT_TRUE(window.m_stopButton->isHidden());
-    window.ShowButtons();
+    window.showButtons();
     EXPECT_FALSE(window.m_pausePlayButton->isHidden());
     EXPECT_FALSE(window.m_stopButton->isHidden());
 }
 
 TEST(SplashSearchFile, StopSetsTheFlagAndTheStatusAndCloses) {
-    ClearStop();
+    clearStop();
     TfrmSplashSearchFile window;
-    window.ShowButtons();
+    window.showButtons();
     window.show();
     ASSERT_TRUE(window.isVisible());
     window.m_stopButton->click();
-    EXPECT_TRUE(StopRequested());
+    EXPECT_TRUE(stopRequested());
     EXPECT_EQ(window.m_workInfoLabel->text(), QStringLiteral("Parado."));
     EXPECT_EQ(window.m_statusLabel->text(), QStringLiteral("Parado."));
     EXPECT_FALSE(window.isVisible());
-    ClearStop();
+    clearStop();
 }
 
 TEST(SplashSearchFile, PausePlayOnlyTogglesTheStatusLine) {
-    ClearStop();
+    clearStop();
     TfrmSplashSearchFile window;
-    window.ShowButtons();
+    window.showButtons();
     window.m_pausePlayButton->click();
     EXPECT_EQ(window.m_workInfoLabel->text(), QStringLiteral("Pausado..."));
-    EXPECT_TRUE(window.Paused());
+    EXPECT_TRUE(window.paused());
     window.m_pausePlayButton->click();
     EXPECT_EQ(window.m_workInfoLabel->text(), QStringLiteral("Trabalhando..."));
-    EXPECT_FALSE(window.Paused());
-    EXPECT_FALSE(StopRequested());
+    EXPECT_FALSE(window.paused());
+    EXPECT_FALSE(stopRequested());
 }
 
 TEST(Splash, InfoMemoFollowsTheNewestLineOnlyAfterFiveLines) {
@@ -69,34 +69,34 @@ TEST(Splash, InfoMemoFollowsTheNewestLineOnlyAfterFiveLines) {
     splash.show();
     QScrollBar *bar = splash.m_infoMemo->verticalScrollBar();
     for (int i = 1; i <= 5; ++i)
-        splash.AddInfo(QStringLiteral("linha %1").arg(i));
+        splash.addInfo(QStringLiteral("linha %1").arg(i));
     ASSERT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), 0);
-    splash.AddInfo(QStringLiteral("linha 6"));
+    splash.addInfo(QStringLiteral("linha 6"));
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_EQ(splash.m_infoMemo->toPlainText().split(QLatin1Char('\n')).size(), 6);
 }
 
 TEST(Splash, StartUpTextsProgressAndClock) {
     TformSplash splash;
-    splash.SetVersionText(QStringLiteral("0.1.0"));
-    splash.ChangeWorkInfo(QStringLiteral("Inicializando o aplicativo..."));
-    splash.SetProgress(35);
+    splash.setVersionText(QStringLiteral("0.1.0"));
+    splash.changeWorkInfo(QStringLiteral("Inicializando o aplicativo..."));
+    splash.setProgress(35);
     EXPECT_EQ(splash.m_versionLabel->text(), QStringLiteral("Versão: 0.1.0"));
     EXPECT_EQ(splash.m_workInfoLabel->text(), QStringLiteral("Inicializando o aplicativo..."));
     EXPECT_EQ(splash.m_progress->value(), 35);
     const QDateTime start(QDate(2025, 7, 4), QTime(10, 0, 0));
-    splash.SetStartTime(start);
-    splash.SetEndTime(start.addSecs(7));
-    EXPECT_EQ(splash.StartTime().secsTo(splash.EndTime()), 7);
+    splash.setStartTime(start);
+    splash.setEndTime(start.addSecs(7));
+    EXPECT_EQ(splash.startTime().secsTo(splash.endTime()), 7);
     EXPECT_TRUE(splash.m_startTimeLabel->text().endsWith(QStringLiteral("10:00:00")));
     EXPECT_TRUE(splash.m_endTimeLabel->text().endsWith(QStringLiteral("10:00:07")));
-    splash.StartClock();
-    EXPECT_TRUE(splash.ClockRunning());
-    splash.StopClock();
-    EXPECT_FALSE(splash.ClockRunning());
+    splash.startClock();
+    EXPECT_TRUE(splash.clockRunning());
+    splash.stopClock();
+    EXPECT_FALSE(splash.clockRunning());
     splash.show();
-    splash.HideTimeLabels();
+    splash.hideTimeLabels();
     EXPECT_FALSE(splash.m_startTimeLabel->isVisible());
     EXPECT_FALSE(splash.m_endTimeLabel->isVisible());
     EXPECT_FALSE(splash.m_intervalLabel->isVisible());
@@ -109,20 +109,20 @@ TEST(SplashSearchFile, ManyNoticesInOneIntervalRepaintOnceAndKeepTheLatestTexts)
         s.now = 1000 + i * 49 / 999;
         s.window.item(i, 1000, QStringLiteral("/musica/faixa%1.mp3").arg(i));
     }
-    EXPECT_EQ(s.window.RepaintCount(), 1);
+    EXPECT_EQ(s.window.repaintCount(), 1);
     EXPECT_EQ(s.window.m_indexLabel->text(), QStringLiteral("999"));
     EXPECT_EQ(s.window.m_countLabel->text(), QStringLiteral("1000"));
     EXPECT_EQ(s.window.m_itemLabel->text(), QStringLiteral("/musica/faixa999.mp3"));
 
     s.now = 1050;
     s.window.found(7, QStringLiteral("faixa7.mp3"));
-    EXPECT_EQ(s.window.RepaintCount(), 2);
+    EXPECT_EQ(s.window.repaintCount(), 2);
     EXPECT_EQ(s.window.m_infoMemo->toPlainText(), QStringLiteral("007 - faixa7.mp3"));
 
     s.window.begin(QStringLiteral("Procurando..."));
-    EXPECT_EQ(s.window.RepaintCount(), 2);
+    EXPECT_EQ(s.window.repaintCount(), 2);
     s.window.end(QStringLiteral("Busca concluída"));
-    EXPECT_EQ(s.window.RepaintCount(), 3);
+    EXPECT_EQ(s.window.repaintCount(), 3);
     EXPECT_EQ(s.window.m_statusLabel->text(), QStringLiteral("Busca concluída"));
 }
 
@@ -145,5 +145,5 @@ TEST(SplashSearchFile, ANoticeWhileProcessingMessagesDoesNotRecurse) {
     EXPECT_FALSE(nestedLoopRan);
     EXPECT_EQ(s.window.m_statusLabel->text(), QStringLiteral("Fim"));
     // The begin notice and the final notice that came during it.
-    EXPECT_EQ(s.window.RepaintCount(), 2);
+    EXPECT_EQ(s.window.repaintCount(), 2);
 }

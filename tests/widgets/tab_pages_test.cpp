@@ -13,7 +13,7 @@ protected:
         for (const char *caption : {"Geral", "Memória", "Serviços", "Ajuda"})
             m_pages.addTab(new QWidget, QString::fromUtf8(caption));
     }
-    QList<bool> Visible() const {
+    QList<bool> visible() const {
         QList<bool> visible;
         for (int i = 0; i < m_pages.count(); ++i)
             visible << m_pages.isTabVisible(i);
@@ -23,25 +23,25 @@ protected:
 };
 
 TEST_F(TabPagesTest, HidesAndShowsTheNamedTabsIgnoringCase) {
-    SetTabsVisible(&m_pages, {"GERAL", "serviços", "Inexistente"}, false);
+    setTabsVisible(&m_pages, {"GERAL", "serviços", "Inexistente"}, false);
     // Only ASCII letters fold: "SERVIÇOS" with a capital "Ç" is another caption.
-    EXPECT_EQ(Visible(), QList<bool>({false, true, false, true}));
+    EXPECT_EQ(visible(), QList<bool>({false, true, false, true}));
 
-    SetTabsVisible(&m_pages, {"SERVIÇOS"}, true);
-    EXPECT_EQ(Visible(), QList<bool>({false, true, false, true}));
+    setTabsVisible(&m_pages, {"SERVIÇOS"}, true);
+    EXPECT_EQ(visible(), QList<bool>({false, true, false, true}));
 
-    SetTabsVisible(&m_pages, {"Serviços"}, true);
-    EXPECT_EQ(Visible(), QList<bool>({false, true, true, true}));
+    setTabsVisible(&m_pages, {"Serviços"}, true);
+    EXPECT_EQ(visible(), QList<bool>({false, true, true, true}));
 }
 
 TEST_F(TabPagesTest, ActivatesThePageWithTheCaption) {
-    EXPECT_TRUE(ActivatePageByCaption(&m_pages, "ajuda"));
+    EXPECT_TRUE(activatePageByCaption(&m_pages, "ajuda"));
     EXPECT_EQ(m_pages.currentIndex(), 3);
-    EXPECT_TRUE(ActivatePageByCaption(&m_pages, "MEMóRIA"));
+    EXPECT_TRUE(activatePageByCaption(&m_pages, "MEMóRIA"));
     EXPECT_EQ(m_pages.currentIndex(), 1);
-    EXPECT_FALSE(ActivatePageByCaption(&m_pages, "Memoria"));
+    EXPECT_FALSE(activatePageByCaption(&m_pages, "Memoria"));
     EXPECT_EQ(m_pages.currentIndex(), 1) << "an unknown caption leaves the page as it was";
-    EXPECT_FALSE(ActivatePageByCaption(nullptr, "Geral"));
+    EXPECT_FALSE(activatePageByCaption(nullptr, "Geral"));
 }
 
 } // namespace

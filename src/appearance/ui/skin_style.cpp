@@ -15,13 +15,13 @@
 
 namespace {
 
-QColor Mix(const QColor &a, const QColor &b, double t) {
+QColor mix(const QColor &a, const QColor &b, double t) {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
                             float(a.greenF() + (b.greenF() - a.greenF()) * t),
                             float(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
-double Luminance(const QColor &c) {
+double luminance(const QColor &c) {
     auto channel = [](double v) {
         return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
@@ -30,15 +30,15 @@ double Luminance(const QColor &c) {
 }
 
 // Moves text towards black or white (whichever side is away from back) until it reads.
-QColor Readable(const QColor &text, const QColor &back, double ratio) {
-    const QColor target = Luminance(back) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+QColor readable(const QColor &text, const QColor &back, double ratio) {
+    const QColor target = luminance(back) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
     QColor c = text;
-    for (int step = 1; step <= 20 && ContrastRatio(c, back) < ratio; ++step)
-        c = Mix(text, target, step / 20.0);
+    for (int step = 1; step <= 20 && contrastRatio(c, back) < ratio; ++step)
+        c = mix(text, target, step / 20.0);
     return c;
 }
 
-void SetGroup(QPalette &pal, QPalette::ColorGroup group, const QColor &window,
+void setGroup(QPalette &pal, QPalette::ColorGroup group, const QColor &window,
               const QColor &text, const QColor &base, const QColor &button,
               const QColor &highlight, const QColor &highlightedText, bool dark) {
     const QColor white(Qt::white);
@@ -47,57 +47,57 @@ void SetGroup(QPalette &pal, QPalette::ColorGroup group, const QColor &window,
     pal.setColor(group, QPalette::WindowText, text);
     pal.setColor(group, QPalette::Base, base);
     pal.setColor(group, QPalette::AlternateBase,
-                  dark ? Mix(base, white, 0.05) : Mix(base, window, 0.55));
+                  dark ? mix(base, white, 0.05) : mix(base, window, 0.55));
     pal.setColor(group, QPalette::Text, text);
     pal.setColor(group, QPalette::Button, button);
     pal.setColor(group, QPalette::ButtonText, text);
-    pal.setColor(group, QPalette::Light, Mix(button, white, dark ? 0.25 : 0.6));
-    pal.setColor(group, QPalette::Midlight, Mix(button, white, dark ? 0.12 : 0.3));
-    pal.setColor(group, QPalette::Mid, dark ? Mix(button, white, 0.18) : Mix(button, black, 0.25));
-    pal.setColor(group, QPalette::Dark, Mix(button, black, dark ? 0.5 : 0.45));
-    pal.setColor(group, QPalette::Shadow, Mix(button, black, 0.75));
+    pal.setColor(group, QPalette::Light, mix(button, white, dark ? 0.25 : 0.6));
+    pal.setColor(group, QPalette::Midlight, mix(button, white, dark ? 0.12 : 0.3));
+    pal.setColor(group, QPalette::Mid, dark ? mix(button, white, 0.18) : mix(button, black, 0.25));
+    pal.setColor(group, QPalette::Dark, mix(button, black, dark ? 0.5 : 0.45));
+    pal.setColor(group, QPalette::Shadow, mix(button, black, 0.75));
     pal.setColor(group, QPalette::Highlight, highlight);
     pal.setColor(group, QPalette::HighlightedText, highlightedText);
     pal.setColor(group, QPalette::BrightText, dark ? black : white);
-    pal.setColor(group, QPalette::PlaceholderText, Mix(text, base, 0.45));
-    pal.setColor(group, QPalette::ToolTipBase, dark ? Mix(base, white, 0.1) : QColor(0xfffbe6));
+    pal.setColor(group, QPalette::PlaceholderText, mix(text, base, 0.45));
+    pal.setColor(group, QPalette::ToolTipBase, dark ? mix(base, white, 0.1) : QColor(0xfffbe6));
     pal.setColor(group, QPalette::ToolTipText, text);
-    const QColor link = Readable(highlight, base, 4.5);
+    const QColor link = readable(highlight, base, 4.5);
     pal.setColor(group, QPalette::Link, link);
     pal.setColor(group, QPalette::LinkVisited,
-                  Readable(Mix(link, QColor(0x8a3fb0), 0.5), base, 4.5));
+                  readable(mix(link, QColor(0x8a3fb0), 0.5), base, 4.5));
     pal.setColor(group, QPalette::NoRole, window);
 }
 
 } // namespace
 
-double ContrastRatio(const QColor &a, const QColor &b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
+double contrastRatio(const QColor &a, const QColor &b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QPalette SkinPalette(const QString &skin) {
-    const TSkinLook look = SkinLookOf(skin);
+QPalette skinPalette(const QString &skin) {
+    const TSkinLook look = skinLookOf(skin);
     const QColor window = QColor::fromRgb(look.window);
     const QColor base = QColor::fromRgb(look.base);
     const QColor accent = QColor::fromRgb(look.accent);
     QColor text = look.text ? QColor::fromRgb(look.text)
-                            : (look.dark ? Mix(QColor(0xececee), accent, 0.05)
-                                         : Mix(QColor(0x16181c), accent, 0.08));
-    const QColor button = look.dark ? Mix(window, Qt::white, 0.08) : Mix(window, Qt::white, 0.45);
+                            : (look.dark ? mix(QColor(0xececee), accent, 0.05)
+                                         : mix(QColor(0x16181c), accent, 0.08));
+    const QColor button = look.dark ? mix(window, Qt::white, 0.08) : mix(window, Qt::white, 0.45);
     // Buttons are drawn with a lighter gradient than their colour (more so under the mouse).
     for (const QColor &back : {window, base, button, button.lighter(140)})
-        text = Readable(text, back, 7.0);
-    const QColor selText = ContrastRatio(Qt::white, accent) >= 4.5 ? QColor(Qt::white)
+        text = readable(text, back, 7.0);
+    const QColor selText = contrastRatio(Qt::white, accent) >= 4.5 ? QColor(Qt::white)
                                                                    : QColor(0x111111);
 
     QPalette pal;
     for (auto group : {QPalette::Active, QPalette::Inactive})
-        SetGroup(pal, group, window, text, base, button, accent, selText, look.dark);
+        setGroup(pal, group, window, text, base, button, accent, selText, look.dark);
     // Disabled: text faded towards the background, selection muted.
-    SetGroup(pal, QPalette::Disabled, window, Mix(text, window, 0.55), look.dark ? base : window,
-             button, Mix(accent, window, 0.5), Mix(selText, accent, 0.3), look.dark);
+    setGroup(pal, QPalette::Disabled, window, mix(text, window, 0.55), look.dark ? base : window,
+             button, mix(accent, window, 0.5), mix(selText, accent, 0.3), look.dark);
     return pal;
 }
 
@@ -177,7 +177,7 @@ void TSkinStyle::drawDarkEdge(const QStyleOption *option, QPainter *painter, con
         return;
     const bool enabled = option->state & State_Enabled;
     const QColor edge =
-        Mix(pal.color(QPalette::Base), pal.color(QPalette::Text), enabled ? 0.45 : 0.25);
+        mix(pal.color(QPalette::Base), pal.color(QPalette::Text), enabled ? 0.45 : 0.25);
     const QRectF r = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
@@ -212,33 +212,33 @@ void TSkinStyle::drawButtonPanel(const QStyleOption *option, QPainter *painter) 
     const QRectF r = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
 
     QColor fill = button;
-    QColor border = Mix(button, text, 0.35);
+    QColor border = mix(button, text, 0.35);
     qreal radius = 0;
     QBrush brush;
     switch (m_kind) {
     case TLookKind::Flat:
-        fill = down ? Mix(button, text, 0.12) : hover ? Mix(button, accent, 0.12) : button;
+        fill = down ? mix(button, text, 0.12) : hover ? mix(button, accent, 0.12) : button;
         brush = fill;
         break;
     case TLookKind::UltraFlat:
         // No edge at rest beyond a faint line; the accent shows where the mouse or focus is.
-        fill = down ? Mix(button, accent, 0.3) : hover ? Mix(button, accent, 0.15) : button;
-        border = (hover || focus) ? accent : Mix(button, text, 0.15);
+        fill = down ? mix(button, accent, 0.3) : hover ? mix(button, accent, 0.15) : button;
+        border = (hover || focus) ? accent : mix(button, text, 0.15);
         brush = fill;
         break;
     case TLookKind::Office11: {
         // Rounded, softly shaded buttons warming to amber under the mouse.
         const QColor warm(0xf8c45c);
         const double shine = pal.color(QPalette::Window).lightnessF() < 0.5 ? 0.15 : 0.5;
-        const QColor top = down ? Mix(button, warm, 0.55) : hover ? Mix(button, warm, 0.3)
-                                                                  : Mix(button, Qt::white, shine);
-        const QColor bottom = down ? Mix(button, warm, 0.75) : hover ? Mix(button, warm, 0.5)
-                                                                     : Mix(button, text, 0.08);
+        const QColor top = down ? mix(button, warm, 0.55) : hover ? mix(button, warm, 0.3)
+                                                                  : mix(button, Qt::white, shine);
+        const QColor bottom = down ? mix(button, warm, 0.75) : hover ? mix(button, warm, 0.5)
+                                                                     : mix(button, text, 0.08);
         QLinearGradient gradient(r.topLeft(), r.bottomLeft());
         gradient.setColorAt(0, top);
         gradient.setColorAt(1, bottom);
         brush = gradient;
-        border = (hover || down) ? Mix(warm, text, 0.45) : Mix(button, text, 0.4);
+        border = (hover || down) ? mix(warm, text, 0.45) : mix(button, text, 0.4);
         radius = 3;
         break;
     }
@@ -248,7 +248,7 @@ void TSkinStyle::drawButtonPanel(const QStyleOption *option, QPainter *painter) 
     if (focus && m_kind != TLookKind::UltraFlat)
         border = accent;
     if (!enabled)
-        border = Mix(border, button, 0.5);
+        border = mix(border, button, 0.5);
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, radius > 0);
@@ -267,9 +267,9 @@ void TSkinStyle::drawEditFrame(const QStyleOption *option, QPainter *painter) co
                         (option->state & (State_HasFocus | State_MouseOver));
     QColor border;
     switch (m_kind) {
-    case TLookKind::Flat: border = Mix(back, text, 0.35); break;
-    case TLookKind::UltraFlat: border = active ? accent : Mix(back, text, 0.15); break;
-    case TLookKind::Office11: border = Mix(back, accent, active ? 0.9 : 0.55); break;
+    case TLookKind::Flat: border = mix(back, text, 0.35); break;
+    case TLookKind::UltraFlat: border = active ? accent : mix(back, text, 0.15); break;
+    case TLookKind::Office11: border = mix(back, accent, active ? 0.9 : 0.55); break;
     case TLookKind::Standard: return;
     }
     painter->save();
@@ -280,14 +280,14 @@ void TSkinStyle::drawEditFrame(const QStyleOption *option, QPainter *painter) co
 }
 
 namespace {
-QPointer<TSkinStyle> &InstalledStyle() {
+QPointer<TSkinStyle> &installedStyle() {
     static QPointer<TSkinStyle> style;
     return style;
 }
 } // namespace
 
-TSkinStyle *ApplicationSkinStyle() {
-    QPointer<TSkinStyle> &style = InstalledStyle();
+TSkinStyle *applicationSkinStyle() {
+    QPointer<TSkinStyle> &style = installedStyle();
     if (!style) {
         style = new TSkinStyle(TScrollMode::Classic, TLookKind::Standard, true);
         const QPalette keep = QApplication::palette();
@@ -297,24 +297,24 @@ TSkinStyle *ApplicationSkinStyle() {
     return style;
 }
 
-void SetApplicationStyleModes(TScrollMode scroll, TLookKind kind, bool native) {
-    TSkinStyle *current = ApplicationSkinStyle();
+void setApplicationStyleModes(TScrollMode scroll, TLookKind kind, bool native) {
+    TSkinStyle *current = applicationSkinStyle();
     if (current->scrollMode() == scroll && current->lookKind() == kind &&
         current->nativeEdits() == native)
         return;
     // A fresh style object lets Qt re-polish and re-lay out every widget, as a style change must
     // (scroll-bar widths change sizes); Fusion's cached pictures of the old kind go too.
     const QPalette keep = QApplication::palette();
-    InstalledStyle() = new TSkinStyle(scroll, kind, native);
+    installedStyle() = new TSkinStyle(scroll, kind, native);
     QPixmapCache::clear();
-    QApplication::setStyle(InstalledStyle());
+    QApplication::setStyle(installedStyle());
     QApplication::setPalette(keep);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
 }
 
-void ApplySkinToApplication(const QString &skin) {
-    ApplicationSkinStyle();
-    QApplication::setPalette(SkinPalette(skin));
+void applySkinToApplication(const QString &skin) {
+    applicationSkinStyle();
+    QApplication::setPalette(skinPalette(skin));
     // Windows take a new application palette from posted events; deliver them now so that every
     // window has the skin when this returns.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);

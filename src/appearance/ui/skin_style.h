@@ -42,15 +42,15 @@ private:
 };
 
 // The full palette of a skin (every role of every group); unknown names get the default skin's.
-QPalette SkinPalette(const QString &skin);
+QPalette skinPalette(const QString &skin);
 
 // WCAG contrast ratio of two colours (1 to 21).
-double ContrastRatio(const QColor &a, const QColor &b);
+double contrastRatio(const QColor &a, const QColor &b);
 
 // The application's skin style, installed over Fusion on first use.
-TSkinStyle *ApplicationSkinStyle();
+TSkinStyle *applicationSkinStyle();
 // Gives the application style these modes; the style is replaced (and every widget re-polished)
 // only when something changed. The palette stays.
-void SetApplicationStyleModes(TScrollMode scroll, TLookKind kind, bool native);
+void setApplicationStyleModes(TScrollMode scroll, TLookKind kind, bool native);
 // Restyles every window at once: the skin style, then the skin's palette application-wide.
-void ApplySkinToApplication(const QString &skin);
+void applySkinToApplication(const QString &skin);

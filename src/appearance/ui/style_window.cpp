@@ -24,7 +24,7 @@
 namespace {
 const QString kNavPaneName = QStringLiteral("nvpnlMain");
 
-QComboBox *ListCombo(QWidget *parent, const QString &name, const QString &hint,
+QComboBox *listCombo(QWidget *parent, const QString &name, const QString &hint,
                      const QStringList &items) {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(name);
@@ -33,7 +33,7 @@ QComboBox *ListCombo(QWidget *parent, const QString &name, const QString &hint,
     return combo;
 }
 
-bool TakesEditStyle(const QWidget *widget) {
+bool takesEditStyle(const QWidget *widget) {
     return qobject_cast<const QComboBox *>(widget) || qobject_cast<const QListView *>(widget) ||
            qobject_cast<const QGroupBox *>(widget);
 }
@@ -66,8 +66,8 @@ TfrmStyle::TfrmStyle(const QString &folder, QWidget *parent)
 
     QStringList skins;
     for (int i = 0; i < kSkinCount; ++i)
-        skins << SkinName(i);
-    m_skinCombo = ListCombo(panel, QStringLiteral("cbbSkin"), QStringLiteral("Estilos disponíveis"),
+        skins << skinName(i);
+    m_skinCombo = listCombo(panel, QStringLiteral("cbbSkin"), QStringLiteral("Estilos disponíveis"),
                         skins);
     m_skinCombo->setMaxVisibleItems(20);
     form->addRow(QStringLiteral("Estilo:"), m_skinCombo);
@@ -77,15 +77,15 @@ TfrmStyle::TfrmStyle(const QString &folder, QWidget *parent)
     m_navPaneCombo = new TNavPaneCombo(panel);
     m_navPaneCombo->setObjectName(QStringLiteral("cbbNavPane"));
     m_navPaneCombo->setToolTip(QStringLiteral("Nav Pane Style"));
-    m_navPaneCombo->addItems(NavPaneStyleNames());
+    m_navPaneCombo->addItems(navPaneStyleNames());
     form->addRow(QStringLiteral("Painel de navegação:"), m_navPaneCombo);
 
-    m_scrollCombo = ListCombo(panel, QStringLiteral("cbbScroll"), QStringLiteral("ScrollBar"),
-                          ScrollModeNames());
+    m_scrollCombo = listCombo(panel, QStringLiteral("cbbScroll"), QStringLiteral("ScrollBar"),
+                          scrollModeNames());
     form->addRow(QStringLiteral("Barras de rolagem:"), m_scrollCombo);
 
-    m_officeCombo = ListCombo(panel, QStringLiteral("cbbOffice"), QStringLiteral("Office style"),
-                          LookKindNames());
+    m_officeCombo = listCombo(panel, QStringLiteral("cbbOffice"), QStringLiteral("Office style"),
+                          lookKindNames());
     form->addRow(QStringLiteral("Tipo de aparência:"), m_officeCombo);
 
     m_aplicarButton = new QPushButton(QStringLiteral("Aplicar"), panel);
@@ -100,38 +100,38 @@ TfrmStyle::TfrmStyle(const QString &folder, QWidget *parent)
 
     // The stored choices, in the order the rule needs: the skin first (it may set the pane's
     // text), then the pane's own text.
-    const TStyleSettings stored = ReadStyleSettings(*m_registro);
+    const TStyleSettings stored = readStyleSettings(*m_registro);
     m_nativeCheck->setChecked(stored.Native);
-    const QString skin = IsKnownSkin(stored.Estilo) ? stored.Estilo : TStyleSettings().Estilo;
+    const QString skin = isKnownSkin(stored.Estilo) ? stored.Estilo : TStyleSettings().Estilo;
     {
         const QSignalBlocker block(m_skinCombo);
         m_skinCombo->setCurrentText(skin);
     }
-    OnSkinChanged(skin);
+    onSkinChanged(skin);
     // The theme of last time comes back, also from files that stored a skin's "Silver", "Blue"
     // or "Olive"; any other text leaves the skin's theme.
-    if (const auto theme = NavPaneThemeOfStored(stored.EstiloJV)) {
-        const QString item = NavPaneThemeName(*theme);
+    if (const auto theme = navPaneThemeOfStored(stored.EstiloJV)) {
+        const QString item = navPaneThemeName(*theme);
         m_navPaneCombo->setCurrentText(item);
-        SetCurrentNavPaneStyleName(item);
+        setCurrentNavPaneStyleName(item);
         setNavPaneStyle(item);
     }
-    if (const qsizetype i = ScrollModeNames().indexOf(stored.Scroll); i >= 0)
+    if (const qsizetype i = scrollModeNames().indexOf(stored.Scroll); i >= 0)
         m_scrollCombo->setCurrentIndex(int(i));
-    const qsizetype kind = LookKindNames().indexOf(stored.Office);
-    m_officeCombo->setCurrentIndex(int(kind >= 0 ? kind : LookKindNames().indexOf(u"Standard")));
-    ApplyModes();
+    const qsizetype kind = lookKindNames().indexOf(stored.Office);
+    m_officeCombo->setCurrentIndex(int(kind >= 0 ? kind : lookKindNames().indexOf(u"Standard")));
+    applyModes();
 
-    connect(m_skinCombo, &QComboBox::currentTextChanged, this, &TfrmStyle::OnSkinChanged);
+    connect(m_skinCombo, &QComboBox::currentTextChanged, this, &TfrmStyle::onSkinChanged);
     connect(m_navPaneCombo, &TNavPaneCombo::popupOpened, this, [this] { m_sentinelChangePopUp = true; });
     // The choice is made after the list hides, within the same event; clear the mark after it.
     connect(m_navPaneCombo, &TNavPaneCombo::popupClosed, this,
             [this] { m_sentinelChangePopUp = false; }, Qt::QueuedConnection);
-    connect(m_navPaneCombo, &QComboBox::currentTextChanged, this, &TfrmStyle::OnNavPaneTextChanged);
-    connect(m_scrollCombo, &QComboBox::currentIndexChanged, this, &TfrmStyle::ApplyModes);
-    connect(m_officeCombo, &QComboBox::currentIndexChanged, this, &TfrmStyle::ApplyModes);
-    connect(m_nativeCheck, &QCheckBox::toggled, this, &TfrmStyle::ApplyModes);
-    connect(m_aplicarButton, &QPushButton::clicked, this, &TfrmStyle::OnAplicar);
+    connect(m_navPaneCombo, &QComboBox::currentTextChanged, this, &TfrmStyle::onNavPaneTextChanged);
+    connect(m_scrollCombo, &QComboBox::currentIndexChanged, this, &TfrmStyle::applyModes);
+    connect(m_officeCombo, &QComboBox::currentIndexChanged, this, &TfrmStyle::applyModes);
+    connect(m_nativeCheck, &QCheckBox::toggled, this, &TfrmStyle::applyModes);
+    connect(m_aplicarButton, &QPushButton::clicked, this, &TfrmStyle::onAplicar);
 
     // Every window takes the current style when it is shown.
     qApp->installEventFilter(this);
@@ -139,69 +139,69 @@ TfrmStyle::TfrmStyle(const QString &folder, QWidget *parent)
 
 TfrmStyle::~TfrmStyle() { qApp->removeEventFilter(this); }
 
-void TfrmStyle::OnSkinChanged(const QString &name) {
-    SetCurrentSkinName(name);
-    if (const auto nav = NavPaneOfSkin(name)) {
+void TfrmStyle::onSkinChanged(const QString &name) {
+    setCurrentSkinName(name);
+    if (const auto nav = navPaneOfSkin(name)) {
         m_navTheme = nav->theme;
         m_navPaneCombo->setCurrentText(nav->listText);
-        SetCurrentNavPaneStyleName(nav->listText);
+        setCurrentNavPaneStyleName(nav->listText);
     }
     setStyle();
 }
 
-void TfrmStyle::OnNavPaneTextChanged(const QString &text) {
+void TfrmStyle::onNavPaneTextChanged(const QString &text) {
     if (!m_sentinelChangePopUp)
         return;
-    SetCurrentNavPaneStyleName(text);
+    setCurrentNavPaneStyleName(text);
     setNavPaneStyle(text);
 }
 
 void TfrmStyle::setStyle() {
-    ApplySkinToApplication(CurrentSkinName());
+    applySkinToApplication(currentSkinName());
     // The pane's sheets refer to the palette; they are read again for the new one.
-    ApplyNavPaneToAllWindows();
+    applyNavPaneToAllWindows();
 }
 
 void TfrmStyle::setNavPaneStyle(const QString &navStyle) {
-    const auto theme = NavPaneThemeOfName(navStyle);
+    const auto theme = navPaneThemeOfName(navStyle);
     if (!theme)
         return;
     m_navTheme = *theme;
-    ApplyNavPaneToAllWindows();
+    applyNavPaneToAllWindows();
 }
 
-void TfrmStyle::ApplyNavPane(QWidget *pane) const {
-    pane->setStyleSheet(NavPaneStyleSheet(m_navTheme));
+void TfrmStyle::applyNavPane(QWidget *pane) const {
+    pane->setStyleSheet(navPaneStyleSheet(m_navTheme));
 }
 
-void TfrmStyle::ApplyNavPaneToAllWindows() {
+void TfrmStyle::applyNavPaneToAllWindows() {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
         if (window->objectName() == kNavPaneName)
-            ApplyNavPane(window);
+            applyNavPane(window);
         const QList<QWidget *> panes = window->findChildren<QWidget *>(kNavPaneName);
         for (QWidget *pane : panes)
-            ApplyNavPane(pane);
+            applyNavPane(pane);
     }
 }
 
-void TfrmStyle::ApplyModes() {
-    const auto scroll = ScrollModeOfName(m_scrollCombo->currentText()).value_or(TScrollMode::Classic);
-    const auto kind = LookKindOfName(m_officeCombo->currentText()).value_or(TLookKind::Standard);
-    SetApplicationStyleModes(scroll, kind, m_nativeCheck->isChecked());
+void TfrmStyle::applyModes() {
+    const auto scroll = scrollModeOfName(m_scrollCombo->currentText()).value_or(TScrollMode::Classic);
+    const auto kind = lookKindOfName(m_officeCombo->currentText()).value_or(TLookKind::Standard);
+    setApplicationStyleModes(scroll, kind, m_nativeCheck->isChecked());
 }
 
 void TfrmStyle::aplicarStilo(QWidget *comp) {
     if (!comp)
         return;
     try {
-        ApplyModes();
-        const QString sheet = NavPaneStyleSheet(m_navTheme);
+        applyModes();
+        const QString sheet = navPaneStyleSheet(m_navTheme);
         auto apply = [&](QWidget *widget) {
             // A sheet set again re-polishes the whole pane; only a different one is set.
             if (widget->objectName() == kNavPaneName && widget->styleSheet() != sheet)
                 widget->setStyleSheet(sheet);
-            if (TakesEditStyle(widget) && !widget->property(kEditStyleProperty).toBool()) {
+            if (takesEditStyle(widget) && !widget->property(kEditStyleProperty).toBool()) {
                 widget->setProperty(kEditStyleProperty, true);
                 widget->update();
             }
@@ -219,23 +219,23 @@ void TfrmStyle::aplicarStilo(QWidget *comp) {
     }
 }
 
-bool TfrmStyle::SalvarEstilos() {
+bool TfrmStyle::salvarEstilos() {
     TStyleSettings s;
     s.Native = m_nativeCheck->isChecked();
-    s.Estilo = CurrentSkinName();
-    s.EstiloJV = CurrentNavPaneStyleName();
+    s.Estilo = currentSkinName();
+    s.EstiloJV = currentNavPaneStyleName();
     s.Scroll = m_scrollCombo->currentText();
     s.Office = m_officeCombo->currentText();
-    return SaveStyleSettings(*m_registro, s);
+    return saveStyleSettings(*m_registro, s);
 }
 
-void TfrmStyle::OnAplicar() {
+void TfrmStyle::onAplicar() {
     aplicarStilo(this);
-    SalvarEstilos();
+    salvarEstilos();
 }
 
 void TfrmStyle::closeEvent(QCloseEvent *event) {
-    SalvarEstilos();
+    salvarEstilos();
     TformBasic::closeEvent(event);
 }
 

@@ -46,10 +46,10 @@ public:
     // "Custom"); other names change nothing.
     void setNavPaneStyle(const QString &navStyle);
     // Writes the five keys and saves the document; false when the file could not be written.
-    bool SalvarEstilos();
+    bool salvarEstilos();
 
-    TNavPaneTheme NavPaneTheme() const { return m_navTheme; }
-    TIniManager &Registro() const { return *m_registro; }
+    TNavPaneTheme navPaneTheme() const { return m_navTheme; }
+    TIniManager &registro() const { return *m_registro; }
 
     QCheckBox *m_nativeCheck = nullptr;
     QComboBox *m_skinCombo = nullptr;
@@ -63,14 +63,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void OnSkinChanged(const QString &name);
-    void OnNavPaneTextChanged(const QString &text);
-    void OnAplicar();
+    void onSkinChanged(const QString &name);
+    void onNavPaneTextChanged(const QString &text);
+    void onAplicar();
     // The scroll-bar list, the kind list and the native box into the application style.
-    void ApplyModes();
+    void applyModes();
     // The theme's sheet on every pane named "m_mainPane" of the top-level windows.
-    void ApplyNavPaneToAllWindows();
-    void ApplyNavPane(QWidget *pane) const;
+    void applyNavPaneToAllWindows();
+    void applyNavPane(QWidget *pane) const;
 
     std::unique_ptr<TIniManager> m_registro;
     bool m_sentinelChangePopUp = false;

@@ -34,7 +34,7 @@ TfrmSMTPConfig::TfrmSMTPConfig(QWidget *parent)
     m_portaSpin->setRange(1, 65535);
     m_segurancaCombo = new QComboBox(clientArea());
     for (TSmtpSecurity s : {ssNenhuma, ssStartTls, ssSslTls})
-        m_segurancaCombo->addItem(SecurityText(s), static_cast<int>(s));
+        m_segurancaCombo->addItem(securityText(s), static_cast<int>(s));
     m_usuarioEdit = new QLineEdit(clientArea());
     m_remetenteEdit = new QLineEdit(clientArea());
     m_destinatarioEdit = new QLineEdit(clientArea());
@@ -67,28 +67,28 @@ TfrmSMTPConfig::TfrmSMTPConfig(QWidget *parent)
     showSettings(m_settings);
     connect(m_segurancaCombo, &QComboBox::currentIndexChanged, this, &TfrmSMTPConfig::securityChanged);
     connect(m_aceitarButton, &QPushButton::clicked, this, [this] {
-        if (Aceitar()) ShowAlert(QStringLiteral("Configuração SMTP gravada."), talBasic);
+        if (aceitar()) showAlert(QStringLiteral("Configuração SMTP gravada."), talBasic);
     });
 }
 
-void TfrmSMTPConfig::Inicializar(const QString &settingsFolder) {
+void TfrmSMTPConfig::inicializar(const QString &settingsFolder) {
     m_settingsFolder = settingsFolder;
-    m_settings = TSmtpSettings::Load(settingsFolder);
+    m_settings = TSmtpSettings::load(settingsFolder);
     showSettings(m_settings);
     emit accepted();
 }
 
-bool TfrmSMTPConfig::Aceitar() {
+bool TfrmSMTPConfig::aceitar() {
     const TSmtpSettings settings = fieldsSettings();
     for (const QString &address : {settings.m_remetente, settings.m_destinatario}) {
-        if (!address.isEmpty() && !IsValidMailAddress(address)) {
-            ShowAlert(QStringLiteral("Endereço de e-mail inválido: \"%1\".").arg(address),
+        if (!address.isEmpty() && !isValidMailAddress(address)) {
+            showAlert(QStringLiteral("Endereço de e-mail inválido: \"%1\".").arg(address),
                       talWarning);
             return false;
         }
     }
-    if (m_settingsFolder.isEmpty() || !settings.Save(m_settingsFolder)) {
-        ShowAlert(QStringLiteral("Não foi possível gravar a configuração SMTP."), talWarning);
+    if (m_settingsFolder.isEmpty() || !settings.save(m_settingsFolder)) {
+        showAlert(QStringLiteral("Não foi possível gravar a configuração SMTP."), talWarning);
         return false;
     }
     m_settings = settings;
@@ -122,7 +122,7 @@ TSmtpSettings TfrmSMTPConfig::fieldsSettings() const {
 void TfrmSMTPConfig::securityChanged(int index) {
     const auto security = static_cast<TSmtpSecurity>(m_segurancaCombo->itemData(index).toInt());
     // A port left at the usual value follows the security; a port of the user's own stays.
-    if (m_portaSpin->value() == DefaultSmtpPort(m_shownSecurity))
-        m_portaSpin->setValue(DefaultSmtpPort(security));
+    if (m_portaSpin->value() == defaultSmtpPort(m_shownSecurity))
+        m_portaSpin->setValue(defaultSmtpPort(security));
     m_shownSecurity = security;
 }

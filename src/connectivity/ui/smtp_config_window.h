@@ -18,10 +18,10 @@ public:
     ~TfrmSMTPConfig() override;
 
     // Loads "SMTP.ini" from settingsFolder into the fields; they are the accepted settings.
-    void Inicializar(const QString &settingsFolder);
+    void inicializar(const QString &settingsFolder);
     // Takes the fields as the settings and saves them; false (with an alert) when an address is
     // invalid or the file could not be written.
-    bool Aceitar();
+    bool aceitar();
 
     const TSmtpSettings &settings() const { return m_settings; }
 

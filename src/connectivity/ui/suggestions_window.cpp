@@ -76,7 +76,7 @@ TfrmSugestoes::TfrmSugestoes(QWidget *parent)
     m_anteriorMemo->setPlaceholderText(QStringLiteral("Selecione uma mensagem para ver o texto."));
     antLayout->addWidget(m_anteriorMemo, 1);
 
-    connect(m_enviarButton, &QPushButton::clicked, this, &TfrmSugestoes::Enviar);
+    connect(m_enviarButton, &QPushButton::clicked, this, &TfrmSugestoes::enviar);
     connect(m_client, &TSmtpClient::finished, this, &TfrmSugestoes::sendDone);
     connect(m_mensagensView, &QTreeWidget::currentItemChanged, this, &TfrmSugestoes::showSelected);
 }
@@ -88,7 +88,7 @@ TfrmSugestoes::~TfrmSugestoes() {
     disconnect(m_mensagensView, nullptr, this, nullptr);
 }
 
-void TfrmSugestoes::Inicializar(const QString &settingsFolder) {
+void TfrmSugestoes::inicializar(const QString &settingsFolder) {
     m_settingsFolder = settingsFolder;
     m_store = std::make_unique<TMessageStore>(settingsFolder);
     fillList();
@@ -98,17 +98,17 @@ bool TfrmSugestoes::isSending() const {
     return m_client->isBusy();
 }
 
-void TfrmSugestoes::Enviar() {
+void TfrmSugestoes::enviar() {
     if (!m_store || m_client->isBusy()) return;
     const QString assunto = m_assuntoEdit->text().trimmed();
     const QString texto = m_mensagemMemo->toPlainText();
     if (assunto.isEmpty() || texto.trimmed().isEmpty()) {
-        ShowAlert(QStringLiteral("Escreva o assunto e a mensagem antes de enviar."), talWarning);
+        showAlert(QStringLiteral("Escreva o assunto e a mensagem antes de enviar."), talWarning);
         return;
     }
-    const TSmtpSettings settings = TSmtpSettings::Load(m_settingsFolder);
-    if (!settings.IsComplete()) {
-        ShowAlert(QStringLiteral("Configure o servidor, o remetente e o destinatário na "
+    const TSmtpSettings settings = TSmtpSettings::load(m_settingsFolder);
+    if (!settings.isComplete()) {
+        showAlert(QStringLiteral("Configure o servidor, o remetente e o destinatário na "
                                  "configuração SMTP antes de enviar."),
                   talWarning);
         return;
@@ -127,9 +127,9 @@ void TfrmSugestoes::Enviar() {
     message.m_texto = texto;
     message.m_estado = kEstadoNaoEnviada;
     message.m_erro = kPending;
-    m_sendingHeader = m_store->Add(message);
+    m_sendingHeader = m_store->add(message);
     if (m_sendingHeader.isEmpty())
-        ShowAlert(QStringLiteral("Não foi possível gravar a mensagem em ") + m_store->FileName(),
+        showAlert(QStringLiteral("Não foi possível gravar a mensagem em ") + m_store->fileName(),
                   talWarning);
     fillList();
 
@@ -142,16 +142,16 @@ void TfrmSugestoes::sendDone(bool ok, const QString &error) {
     m_enviarButton->setEnabled(true);
     m_enviarButton->setText(QStringLiteral("Enviar"));
     if (m_store && !m_sendingHeader.isEmpty())
-        m_store->SetState(m_sendingHeader, ok ? kEstadoEnviada : kEstadoNaoEnviada,
+        m_store->setState(m_sendingHeader, ok ? kEstadoEnviada : kEstadoNaoEnviada,
                          ok ? QString() : error);
     m_sendingHeader.clear();
     fillList();
     if (ok) {
         m_assuntoEdit->clear();
         m_mensagemMemo->clear();
-        ShowAlert(QStringLiteral("Mensagem enviada. Obrigado pela colaboração!"), talInformation);
+        showAlert(QStringLiteral("Mensagem enviada. Obrigado pela colaboração!"), talInformation);
     } else {
-        ShowAlert(QStringLiteral("Mensagem não enviada: ") + error, talWarning);
+        showAlert(QStringLiteral("Mensagem não enviada: ") + error, talWarning);
     }
     emit sendFinished(ok);
 }
@@ -160,7 +160,7 @@ void TfrmSugestoes::fillList() {
     m_mensagensView->clear();
     m_anteriorMemo->clear();
     if (!m_store) return;
-    const QList<TSentMessage> messages = m_store->Messages();
+    const QList<TSentMessage> messages = m_store->messages();
     // Newest on top.
     for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
         auto *item = new QTreeWidgetItem(m_mensagensView);

@@ -29,7 +29,7 @@ public:
 
     // Opens the message store of settingsFolder and lists its messages; the mail settings are
     // read from the same folder at each sending.
-    void Inicializar(const QString &settingsFolder);
+    void inicializar(const QString &settingsFolder);
 
     // Replaces the password dialog (the default is a modal password box).
     void setPasswordPrompt(TPasswordPrompt prompt) { m_askPassword = std::move(prompt); }
@@ -49,7 +49,7 @@ signals:
     void sendFinished(bool ok);
 
 private:
-    void Enviar();
+    void enviar();
     void sendDone(bool ok, const QString &error);
     void fillList();
     void showSelected();

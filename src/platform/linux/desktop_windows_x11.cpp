@@ -31,7 +31,7 @@ template <typename T> struct TReply {
 };
 
 // Reply of a request whose error, if any, is dropped: a window may vanish at any time.
-xcb_get_property_reply_t *PropertyReply(xcb_connection_t *conn, xcb_get_property_cookie_t c) {
+xcb_get_property_reply_t *propertyReply(xcb_connection_t *conn, xcb_get_property_cookie_t c) {
     xcb_generic_error_t *error = nullptr;
     xcb_get_property_reply_t *reply = xcb_get_property_reply(conn, c, &error);
     if (error) {
@@ -42,7 +42,7 @@ xcb_get_property_reply_t *PropertyReply(xcb_connection_t *conn, xcb_get_property
     return reply;
 }
 
-std::string Latin1ToUtf8(const char *text, int length) {
+std::string latin1ToUtf8(const char *text, int length) {
     std::string out;
     out.reserve(length);
     for (int i = 0; i < length; ++i) {
@@ -59,19 +59,19 @@ std::string Latin1ToUtf8(const char *text, int length) {
 
 class TNoDesktop final : public TDesktopWindows {
 public:
-    bool HasDisplay() const override { return false; }
-    std::vector<TDesktopWindow> TopLevelWindows() override { return {}; }
-    std::optional<TScreenPoint> PointerPosition() override { return std::nullopt; }
-    TWindowHandle WindowAt(TScreenPoint) override { return kNoWindow; }
-    bool IsWindow(TWindowHandle) override { return false; }
-    std::optional<std::string> WindowTitle(TWindowHandle) override { return std::nullopt; }
-    long WindowPid(TWindowHandle) override { return 0; }
-    bool CloseWindow(TWindowHandle) override { return false; }
-    bool MinimizeWindow(TWindowHandle) override { return false; }
-    bool RestoreWindow(TWindowHandle) override { return false; }
-    bool ActivateWindow(TWindowHandle) override { return false; }
-    std::optional<std::uint64_t> IdleMilliseconds() override { return std::nullopt; }
-    std::optional<TKeyStates> KeysDown() override { return std::nullopt; }
+    bool hasDisplay() const override { return false; }
+    std::vector<TDesktopWindow> topLevelWindows() override { return {}; }
+    std::optional<TScreenPoint> pointerPosition() override { return std::nullopt; }
+    TWindowHandle windowAt(TScreenPoint) override { return kNoWindow; }
+    bool isWindow(TWindowHandle) override { return false; }
+    std::optional<std::string> windowTitle(TWindowHandle) override { return std::nullopt; }
+    long windowPid(TWindowHandle) override { return 0; }
+    bool closeWindow(TWindowHandle) override { return false; }
+    bool minimizeWindow(TWindowHandle) override { return false; }
+    bool restoreWindow(TWindowHandle) override { return false; }
+    bool activateWindow(TWindowHandle) override { return false; }
+    std::optional<std::uint64_t> idleMilliseconds() override { return std::nullopt; }
+    std::optional<TKeyStates> keysDown() override { return std::nullopt; }
 };
 
 class TX11Desktop final : public TDesktopWindows {
@@ -102,16 +102,16 @@ public:
         xcb_disconnect(m_conn);
     }
 
-    bool HasDisplay() const override { return Usable(); }
+    bool hasDisplay() const override { return usable(); }
 
-    std::vector<TDesktopWindow> TopLevelWindows() override {
-        if (!Usable())
+    std::vector<TDesktopWindow> topLevelWindows() override {
+        if (!usable())
             return {};
-        return ReadTable(ClientsTopFirst());
+        return readTable(clientsTopFirst());
     }
 
-    std::optional<TScreenPoint> PointerPosition() override {
-        if (!Usable())
+    std::optional<TScreenPoint> pointerPosition() override {
+        if (!usable())
             return std::nullopt;
         TReply<xcb_query_pointer_reply_t> r(
             xcb_query_pointer_reply(m_conn, xcb_query_pointer(m_conn, m_root), nullptr));
@@ -120,8 +120,8 @@ public:
         return TScreenPoint{r->root_x, r->root_y};
     }
 
-    TWindowHandle WindowAt(TScreenPoint point) override {
-        if (!Usable())
+    TWindowHandle windowAt(TScreenPoint point) override {
+        if (!usable())
             return kNoWindow;
         TReply<xcb_translate_coordinates_reply_t> r(xcb_translate_coordinates_reply(
             m_conn,
@@ -130,43 +130,43 @@ public:
             nullptr));
         if (!r || r->child == XCB_WINDOW_NONE)
             return kNoWindow;
-        return ClientOf(r->child);
+        return clientOf(r->child);
     }
 
-    bool IsWindow(TWindowHandle window) override {
-        if (!Usable() || window == kNoWindow)
+    bool isWindow(TWindowHandle window) override {
+        if (!usable() || window == kNoWindow)
             return false;
         TReply<xcb_get_window_attributes_reply_t> r(xcb_get_window_attributes_reply(
             m_conn, xcb_get_window_attributes(m_conn, window), nullptr));
         return static_cast<bool>(r);
     }
 
-    std::optional<std::string> WindowTitle(TWindowHandle window) override {
-        if (!Usable() || window == kNoWindow)
+    std::optional<std::string> windowTitle(TWindowHandle window) override {
+        if (!usable() || window == kNoWindow)
             return std::nullopt;
-        const auto table = ReadTable({window});
+        const auto table = readTable({window});
         if (table.empty())
             return std::nullopt;
         return table.front().title;
     }
 
-    long WindowPid(TWindowHandle window) override {
-        if (!Usable() || window == kNoWindow)
+    long windowPid(TWindowHandle window) override {
+        if (!usable() || window == kNoWindow)
             return 0;
-        const auto table = ReadTable({window});
+        const auto table = readTable({window});
         return table.empty() ? 0 : table.front().pid;
     }
 
-    bool CloseWindow(TWindowHandle window) override {
-        if (!IsWindow(window))
+    bool closeWindow(TWindowHandle window) override {
+        if (!isWindow(window))
             return false;
-        if (WindowManagerSupports(m_ewmh._NET_CLOSE_WINDOW)) {
+        if (windowManagerSupports(m_ewmh._NET_CLOSE_WINDOW)) {
             xcb_ewmh_request_close_window(&m_ewmh, m_screenNumber, window, XCB_CURRENT_TIME,
                                           XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
-            return Flushed();
+            return flushed();
         }
         // No window manager to ask: the ICCCM close request goes to the window itself.
-        if (!HasAtom(window, m_ewmh.WM_PROTOCOLS, XCB_ATOM_ATOM, m_wmDeleteWindow))
+        if (!hasAtom(window, m_ewmh.WM_PROTOCOLS, XCB_ATOM_ATOM, m_wmDeleteWindow))
             return false;
         xcb_client_message_event_t ev{};
         ev.response_type = XCB_CLIENT_MESSAGE;
@@ -177,13 +177,13 @@ public:
         ev.data.data32[1] = XCB_CURRENT_TIME;
         xcb_send_event(m_conn, 0, window, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char *>(&ev));
-        return Flushed();
+        return flushed();
     }
 
-    bool MinimizeWindow(TWindowHandle window) override {
-        if (!IsWindow(window))
+    bool minimizeWindow(TWindowHandle window) override {
+        if (!isWindow(window))
             return false;
-        if (WindowManagerRunning()) {
+        if (windowManagerRunning()) {
             xcb_client_message_event_t ev{};
             ev.response_type = XCB_CLIENT_MESSAGE;
             ev.format = 32;
@@ -197,21 +197,21 @@ public:
         } else {
             xcb_unmap_window(m_conn, window);
         }
-        return Flushed();
+        return flushed();
     }
 
-    bool RestoreWindow(TWindowHandle window) override {
-        if (!IsWindow(window))
+    bool restoreWindow(TWindowHandle window) override {
+        if (!isWindow(window))
             return false;
         // Mapping an iconic window makes it normal again; the activation raises it.
         xcb_map_window(m_conn, window);
-        return ActivateWindow(window);
+        return activateWindow(window);
     }
 
-    bool ActivateWindow(TWindowHandle window) override {
-        if (!IsWindow(window))
+    bool activateWindow(TWindowHandle window) override {
+        if (!isWindow(window))
             return false;
-        if (WindowManagerRunning()) {
+        if (windowManagerRunning()) {
             xcb_ewmh_request_change_active_window(&m_ewmh, m_screenNumber, window,
                                                   XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
                                                   XCB_CURRENT_TIME, XCB_WINDOW_NONE);
@@ -220,22 +220,22 @@ public:
             xcb_configure_window(m_conn, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
             xcb_set_input_focus(m_conn, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
         }
-        return Flushed();
+        return flushed();
     }
 
-    bool SetKeepAbove(TWindowHandle window, bool above) override {
-        if (!IsWindow(window) || !WindowManagerRunning()) return false;
-        return IsManaged(window) ? RequestKeepAbove(window, above)
-                                  : WriteKeepAbove(window, above);
+    bool setKeepAbove(TWindowHandle window, bool above) override {
+        if (!isWindow(window) || !windowManagerRunning()) return false;
+        return isManaged(window) ? requestKeepAbove(window, above)
+                                  : writeKeepAbove(window, above);
     }
 
-    std::optional<bool> KeepsAbove(TWindowHandle window) override {
-        if (!IsWindow(window)) return std::nullopt;
-        return HasAtom(window, m_ewmh._NET_WM_STATE, XCB_ATOM_ATOM, m_ewmh._NET_WM_STATE_ABOVE);
+    std::optional<bool> keepsAbove(TWindowHandle window) override {
+        if (!isWindow(window)) return std::nullopt;
+        return hasAtom(window, m_ewmh._NET_WM_STATE, XCB_ATOM_ATOM, m_ewmh._NET_WM_STATE_ABOVE);
     }
 
-    std::optional<std::uint64_t> IdleMilliseconds() override {
-        if (!Usable() || !m_hasScreenSaver)
+    std::optional<std::uint64_t> idleMilliseconds() override {
+        if (!usable() || !m_hasScreenSaver)
             return std::nullopt;
         TReply<xcb_screensaver_query_info_reply_t> r(xcb_screensaver_query_info_reply(
             m_conn, xcb_screensaver_query_info(m_conn, m_root), nullptr));
@@ -244,8 +244,8 @@ public:
         return r->ms_since_user_input;
     }
 
-    std::optional<TKeyStates> KeysDown() override {
-        if (!Usable())
+    std::optional<TKeyStates> keysDown() override {
+        if (!usable())
             return std::nullopt;
         const xcb_setup_t *setup = xcb_get_setup(m_conn);
         const auto first = setup->min_keycode;
@@ -266,7 +266,7 @@ public:
         for (int code = first; code <= setup->max_keycode; ++code) {
             if (!(keymap->keys[code / 8] & (1u << (code % 8))) || perCode == 0)
                 continue;
-            const TVirtualKeys vks = VirtualKeysOfKeysym(syms[(code - first) * perCode]);
+            const TVirtualKeys vks = virtualKeysOfKeysym(syms[(code - first) * perCode]);
             if (vks.generic)
                 down[vks.generic] = true;
             if (vks.sided)
@@ -281,52 +281,52 @@ public:
     }
 
 private:
-    bool Usable() const { return m_ewmhReady && m_root != XCB_WINDOW_NONE && !xcb_connection_has_error(m_conn); }
+    bool usable() const { return m_ewmhReady && m_root != XCB_WINDOW_NONE && !xcb_connection_has_error(m_conn); }
 
-    bool Flushed() { return xcb_flush(m_conn) > 0; }
+    bool flushed() { return xcb_flush(m_conn) > 0; }
 
     // A window manager announces itself by a check window that names itself.
-    bool WindowManagerRunning() {
+    bool windowManagerRunning() {
         auto rootCookie = xcb_get_property(m_conn, 0, m_root, m_ewmh._NET_SUPPORTING_WM_CHECK,
                                            XCB_ATOM_WINDOW, 0, 1);
-        TReply<xcb_get_property_reply_t> root(PropertyReply(m_conn, rootCookie));
-        const xcb_window_t check = FirstValue(root.p, XCB_ATOM_WINDOW);
+        TReply<xcb_get_property_reply_t> root(propertyReply(m_conn, rootCookie));
+        const xcb_window_t check = firstValue(root.p, XCB_ATOM_WINDOW);
         if (check == XCB_WINDOW_NONE)
             return false;
         auto selfCookie = xcb_get_property(m_conn, 0, check, m_ewmh._NET_SUPPORTING_WM_CHECK,
                                            XCB_ATOM_WINDOW, 0, 1);
-        TReply<xcb_get_property_reply_t> self(PropertyReply(m_conn, selfCookie));
-        return FirstValue(self.p, XCB_ATOM_WINDOW) == check;
+        TReply<xcb_get_property_reply_t> self(propertyReply(m_conn, selfCookie));
+        return firstValue(self.p, XCB_ATOM_WINDOW) == check;
     }
 
     // A window the manager has taken is mapped or iconic. A withdrawn one is unmapped, and its
     // WM_STATE is gone, says withdrawn, or still says normal when the manager leaves it.
-    bool IsManaged(xcb_window_t window) {
+    bool isManaged(xcb_window_t window) {
         auto stateCookie = xcb_get_property(m_conn, 0, window, m_wmState, m_wmState, 0, 1);
         auto mapCookie = xcb_get_window_attributes(m_conn, window);
-        TReply<xcb_get_property_reply_t> state(PropertyReply(m_conn, stateCookie));
+        TReply<xcb_get_property_reply_t> state(propertyReply(m_conn, stateCookie));
         TReply<xcb_get_window_attributes_reply_t> map(
             xcb_get_window_attributes_reply(m_conn, mapCookie, nullptr));
         const std::uint32_t wmState =
-            state && state->type == m_wmState ? FirstValue(state.p, m_wmState) : 0;
+            state && state->type == m_wmState ? firstValue(state.p, m_wmState) : 0;
         if (wmState == kIconicState) return true;
         return wmState != 0 && map && map->map_state != XCB_MAP_STATE_UNMAPPED;
     }
 
     // The state change of a managed window is a request to the manager (client message to the
     // root window, source: an application).
-    bool RequestKeepAbove(xcb_window_t window, bool above) {
+    bool requestKeepAbove(xcb_window_t window, bool above) {
         xcb_ewmh_request_change_wm_state(&m_ewmh, m_screenNumber, window,
                                          above ? XCB_EWMH_WM_STATE_ADD : XCB_EWMH_WM_STATE_REMOVE,
                                          m_ewmh._NET_WM_STATE_ABOVE, XCB_ATOM_NONE,
                                          XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
-        return Flushed();
+        return flushed();
     }
 
     // A withdrawn window sets its own state; the manager reads it when the window maps.
-    bool WriteKeepAbove(xcb_window_t window, bool aboveArg) {
+    bool writeKeepAbove(xcb_window_t window, bool aboveArg) {
         TReply<xcb_get_property_reply_t> r(
-            PropertyReply(m_conn, xcb_get_property(m_conn, 0, window, m_ewmh._NET_WM_STATE,
+            propertyReply(m_conn, xcb_get_property(m_conn, 0, window, m_ewmh._NET_WM_STATE,
                                                   XCB_ATOM_ATOM, 0, 1024)));
         std::vector<xcb_atom_t> atoms;
         if (r && r->type == XCB_ATOM_ATOM && r->format == 32) {
@@ -345,19 +345,19 @@ private:
         return error == nullptr;
     }
 
-    bool WindowManagerSupports(xcb_atom_t hint) {
-        return WindowManagerRunning() && HasAtom(m_root, m_ewmh._NET_SUPPORTED, XCB_ATOM_ATOM, hint);
+    bool windowManagerSupports(xcb_atom_t hint) {
+        return windowManagerRunning() && hasAtom(m_root, m_ewmh._NET_SUPPORTED, XCB_ATOM_ATOM, hint);
     }
 
-    static std::uint32_t FirstValue(const xcb_get_property_reply_t *reply, xcb_atom_t type) {
+    static std::uint32_t firstValue(const xcb_get_property_reply_t *reply, xcb_atom_t type) {
         if (!reply || reply->type != type || reply->format != 32 ||
             xcb_get_property_value_length(reply) < 4)
             return 0;
         return *static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
     }
 
-    bool HasAtom(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, xcb_atom_t atom) {
-        TReply<xcb_get_property_reply_t> r(PropertyReply(
+    bool hasAtom(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, xcb_atom_t atom) {
+        TReply<xcb_get_property_reply_t> r(propertyReply(
             m_conn, xcb_get_property(m_conn, 0, window, property, type, 0, 1024)));
         if (!r || r->format != 32)
             return false;
@@ -366,9 +366,9 @@ private:
         return std::find(atoms, atoms + n, atom) != atoms + n;
     }
 
-    std::vector<xcb_window_t> ClientsTopFirst() {
-        if (WindowManagerRunning()) {
-            TReply<xcb_get_property_reply_t> r(PropertyReply(
+    std::vector<xcb_window_t> clientsTopFirst() {
+        if (windowManagerRunning()) {
+            TReply<xcb_get_property_reply_t> r(propertyReply(
                 m_conn, xcb_get_property(m_conn, 0, m_root, m_ewmh._NET_CLIENT_LIST_STACKING,
                                         XCB_ATOM_WINDOW, 0, 65536)));
             if (r && r->type == XCB_ATOM_WINDOW && r->format == 32) {
@@ -377,11 +377,11 @@ private:
                 return std::vector<xcb_window_t>(std::reverse_iterator(w + n), std::reverse_iterator(w));
             }
         }
-        return WalkTree();
+        return walkTree();
     }
 
     // Mapped top-level windows, topmost first, each taken to its client window.
-    std::vector<xcb_window_t> WalkTree() {
+    std::vector<xcb_window_t> walkTree() {
         TReply<xcb_query_tree_reply_t> tree(
             xcb_query_tree_reply(m_conn, xcb_query_tree(m_conn, m_root), nullptr));
         if (!tree)
@@ -399,14 +399,14 @@ private:
                 shown.push_back(children[i]);
         }
         std::reverse(shown.begin(), shown.end()); // query_tree lists bottom first
-        return ClientsOf(shown);
+        return clientsOf(shown);
     }
 
-    TWindowHandle ClientOf(xcb_window_t window) { return ClientsOf({window}).front(); }
+    TWindowHandle clientOf(xcb_window_t window) { return clientsOf({window}).front(); }
 
     // A window carrying WM_STATE is a client; a frame answers with the first descendant that
     // carries it; a window with neither (no window manager) stands for itself.
-    std::vector<xcb_window_t> ClientsOf(const std::vector<xcb_window_t> &windows) {
+    std::vector<xcb_window_t> clientsOf(const std::vector<xcb_window_t> &windows) {
         std::vector<xcb_window_t> out = windows;
         std::vector<std::size_t> pending(windows.size());
         for (std::size_t i = 0; i < pending.size(); ++i)
@@ -425,7 +425,7 @@ private:
                 const std::size_t i = pending[p];
                 xcb_window_t found = XCB_WINDOW_NONE;
                 for (std::size_t c = 0; c < stateCookies[p].size(); ++c) {
-                    TReply<xcb_get_property_reply_t> r(PropertyReply(m_conn, stateCookies[p][c]));
+                    TReply<xcb_get_property_reply_t> r(propertyReply(m_conn, stateCookies[p][c]));
                     if (found == XCB_WINDOW_NONE && r && r->type == m_wmState)
                         found = candidates[i][c];
                 }
@@ -458,7 +458,7 @@ private:
         return out;
     }
 
-    std::string TypeName(xcb_atom_t type) const {
+    std::string typeName(xcb_atom_t type) const {
         const std::pair<xcb_atom_t, const char *> names[] = {
             {m_ewmh._NET_WM_WINDOW_TYPE_NORMAL, "normal"},
             {m_ewmh._NET_WM_WINDOW_TYPE_DIALOG, "dialog"},
@@ -478,7 +478,7 @@ private:
 
     // The properties of all windows: every request sent first, the replies read after, so the
     // table costs one round trip however many windows there are. Vanished windows are left out.
-    std::vector<TDesktopWindow> ReadTable(const std::vector<xcb_window_t> &windows) {
+    std::vector<TDesktopWindow> readTable(const std::vector<xcb_window_t> &windows) {
         enum { kNetName, kName, kPid, kType, kState, kCount };
         std::vector<xcb_get_property_cookie_t> cookies(windows.size() * kCount);
         for (std::size_t i = 0; i < windows.size(); ++i) {
@@ -493,11 +493,11 @@ private:
         std::vector<TDesktopWindow> table;
         table.reserve(windows.size());
         for (std::size_t i = 0; i < windows.size(); ++i) {
-            TReply<xcb_get_property_reply_t> netName(PropertyReply(m_conn, cookies[i * kCount + kNetName]));
-            TReply<xcb_get_property_reply_t> name(PropertyReply(m_conn, cookies[i * kCount + kName]));
-            TReply<xcb_get_property_reply_t> pid(PropertyReply(m_conn, cookies[i * kCount + kPid]));
-            TReply<xcb_get_property_reply_t> type(PropertyReply(m_conn, cookies[i * kCount + kType]));
-            TReply<xcb_get_property_reply_t> state(PropertyReply(m_conn, cookies[i * kCount + kState]));
+            TReply<xcb_get_property_reply_t> netName(propertyReply(m_conn, cookies[i * kCount + kNetName]));
+            TReply<xcb_get_property_reply_t> name(propertyReply(m_conn, cookies[i * kCount + kName]));
+            TReply<xcb_get_property_reply_t> pid(propertyReply(m_conn, cookies[i * kCount + kPid]));
+            TReply<xcb_get_property_reply_t> type(propertyReply(m_conn, cookies[i * kCount + kType]));
+            TReply<xcb_get_property_reply_t> state(propertyReply(m_conn, cookies[i * kCount + kState]));
             if (!name) // BadWindow: gone since the list was read
                 continue;
             TDesktopWindow w;
@@ -509,27 +509,27 @@ private:
                 const auto *text = static_cast<const char *>(xcb_get_property_value(name.p));
                 const int length = xcb_get_property_value_length(name.p);
                 if (name->type == XCB_ATOM_STRING)
-                    w.title = Latin1ToUtf8(text, length);
+                    w.title = latin1ToUtf8(text, length);
                 else
                     w.title.assign(text, length);
             }
-            w.pid = static_cast<long>(FirstValue(pid.p, XCB_ATOM_CARDINAL));
-            if (const xcb_atom_t t = FirstValue(type.p, XCB_ATOM_ATOM))
-                w.type = TypeName(t);
-            w.minimized = state && state->format == 32 && FirstValue(state.p, m_wmState) == kIconicState;
+            w.pid = static_cast<long>(firstValue(pid.p, XCB_ATOM_CARDINAL));
+            if (const xcb_atom_t t = firstValue(type.p, XCB_ATOM_ATOM))
+                w.type = typeName(t);
+            w.minimized = state && state->format == 32 && firstValue(state.p, m_wmState) == kIconicState;
             table.push_back(std::move(w));
         }
-        AskServerForPids(table);
+        askServerForPids(table);
         return table;
     }
 
     // Old clients (xmessage, xeyes) set no _NET_WM_PID: the X server itself knows the process of
     // a local client through the X-Resource extension. One request per window, all in flight at
     // once; a remote client or an older server leaves the pid 0.
-    void AskServerForPids(std::vector<TDesktopWindow> &table) {
+    void askServerForPids(std::vector<TDesktopWindow> &table) {
         std::vector<std::pair<std::size_t, xcb_res_query_client_ids_cookie_t>> asked;
         for (std::size_t i = 0; i < table.size(); ++i) {
-            if (table[i].pid != 0 || !ServerKnowsPids())
+            if (table[i].pid != 0 || !serverKnowsPids())
                 continue;
             const xcb_res_client_id_spec_t spec{table[i].handle,
                                                 XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
@@ -554,7 +554,7 @@ private:
     }
 
     // Client pids came with X-Resource 1.2; asked once per connection.
-    bool ServerKnowsPids() {
+    bool serverKnowsPids() {
         if (!m_resourceAsked) {
             m_resourceAsked = true;
             const xcb_query_extension_reply_t *ext = xcb_get_extension_data(m_conn, &xcb_res_id);
@@ -583,7 +583,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<TDesktopWindows> OpenDesktopWindows(const char *displayArg) {
+std::unique_ptr<TDesktopWindows> openDesktopWindows(const char *displayArg) {
     const char *display = displayArg ? displayArg : std::getenv("DISPLAY");
     if (!display || !*display)
         return std::make_unique<TNoDesktop>();
@@ -595,13 +595,13 @@ std::unique_ptr<TDesktopWindows> OpenDesktopWindows(const char *displayArg) {
         return std::make_unique<TNoDesktop>();
     }
     auto desktop = std::make_unique<TX11Desktop>(conn, screen);
-    if (!desktop->HasDisplay())
+    if (!desktop->hasDisplay())
         return std::make_unique<TNoDesktop>();
     return desktop;
 }
 
-TDesktopWindows &SessionDesktop() {
-    static const std::unique_ptr<TDesktopWindows> desktop = OpenDesktopWindows();
+TDesktopWindows &sessionDesktop() {
+    static const std::unique_ptr<TDesktopWindows> desktop = openDesktopWindows();
     return *desktop;
 }
 

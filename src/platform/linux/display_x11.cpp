@@ -6,7 +6,7 @@
 
 namespace norva::platform {
 
-bool CanOpenDisplay(const char *displayArg) {
+bool canOpenDisplay(const char *displayArg) {
     const char *display = displayArg ? displayArg : std::getenv("DISPLAY");
     if (!display || !*display)
         return false;

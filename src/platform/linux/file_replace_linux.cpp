@@ -14,7 +14,7 @@ namespace norva::platform {
 
 namespace {
 
-TFileReplaceResult Failure(int errnoValue) {
+TFileReplaceResult failure(int errnoValue) {
     TFileReplaceResult r;
     switch (errnoValue) {
     case ENOSPC:
@@ -43,14 +43,14 @@ TFileReplaceResult Failure(int errnoValue) {
     return r;
 }
 
-std::string FolderOf(const std::string &path) {
+std::string folderOf(const std::string &path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The file a link leads to, so the link itself stays a link.
-std::string Target(const std::string &path) {
+std::string resolvedTarget(const std::string &path) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
     char resolved[PATH_MAX];
@@ -60,10 +60,10 @@ std::string Target(const std::string &path) {
     const ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
     if (n <= 0) return path;
     link[n] = 0;
-    return link[0] == '/' ? std::string(link) : FolderOf(path) + '/' + link;
+    return link[0] == '/' ? std::string(link) : folderOf(path) + '/' + link;
 }
 
-bool WriteAll(int fd, const char *data, std::size_t size) {
+bool writeAll(int fd, const char *data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
@@ -82,13 +82,13 @@ bool WriteAll(int fd, const char *data, std::size_t size) {
 
 } // namespace
 
-TFileReplaceResult ReplaceFile(const std::string &path, const char *data, std::size_t size) {
-    const std::string target = Target(path);
-    const std::string folder = FolderOf(target);
+TFileReplaceResult replaceFile(const std::string &path, const char *data, std::size_t size) {
+    const std::string target = resolvedTarget(path);
+    const std::string folder = folderOf(target);
 
     struct stat old;
     const bool existed = ::stat(target.c_str(), &old) == 0;
-    if (existed && S_ISDIR(old.st_mode)) return Failure(EISDIR);
+    if (existed && S_ISDIR(old.st_mode)) return failure(EISDIR);
 
     // A new name beside the target, created only by us (the mode is narrowed by the umask, as
     // for any new file).
@@ -99,17 +99,17 @@ TFileReplaceResult ReplaceFile(const std::string &path, const char *data, std::s
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temp = target + ".tmp-" + std::to_string(rng() % 1000000000u);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return Failure(errno);
+        if (fd < 0 && errno != EEXIST) return failure(errno);
     }
-    if (fd < 0) return Failure(EEXIST);
+    if (fd < 0) return failure(EEXIST);
 
     auto fail = [&](int errnoValue) {
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
-        return Failure(errnoValue);
+        return failure(errnoValue);
     };
     if (existed && fchmod(fd, old.st_mode & 07777) != 0 && errno != EPERM) return fail(errno);
-    if (!WriteAll(fd, data, size)) return fail(errno);
+    if (!writeAll(fd, data, size)) return fail(errno);
     if (::fsync(fd) != 0) return fail(errno);
     const int closed = ::close(fd);
     fd = -1;

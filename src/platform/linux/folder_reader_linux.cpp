@@ -11,7 +11,7 @@ namespace norva::platform {
 
 namespace {
 
-TFolderEntryKind KindOf(int dirFd, const dirent *entry) {
+TFolderEntryKind kindOf(int dirFd, const dirent *entry) {
     switch (entry->d_type) {
     case DT_DIR:
         return TFolderEntryKind::Folder;
@@ -36,13 +36,13 @@ TFolderEntryKind KindOf(int dirFd, const dirent *entry) {
                : TFolderEntryKind::File;
 }
 
-bool IsDots(const char *name) {
+bool isDots(const char *name) {
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
 
 } // namespace
 
-bool ReadFolder(const std::string &path, bool follow, const TFolderVisit &visit) {
+bool readFolder(const std::string &path, bool follow, const TFolderVisit &visit) {
     const int fd = ::open(path.empty() ? "." : path.c_str(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
     if (fd < 0)
@@ -53,9 +53,9 @@ bool ReadFolder(const std::string &path, bool follow, const TFolderVisit &visit)
         return false;
     }
     while (const dirent *e = readdir(dir)) {
-        if (IsDots(e->d_name))
+        if (isDots(e->d_name))
             continue;
-        if (!visit(e->d_name, std::strlen(e->d_name), KindOf(dirfd(dir), e)))
+        if (!visit(e->d_name, std::strlen(e->d_name), kindOf(dirfd(dir), e)))
             break;
     }
     closedir(dir);

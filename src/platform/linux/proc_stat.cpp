@@ -7,7 +7,7 @@ namespace norva::platform::linuxproc {
 namespace {
 
 // Moves past one space-separated field; false when the line ends first.
-bool SkipField(std::string_view &rest) {
+bool skipField(std::string_view &rest) {
     const auto space = rest.find(' ');
     if (space == std::string_view::npos)
         return false;
@@ -15,7 +15,7 @@ bool SkipField(std::string_view &rest) {
     return true;
 }
 
-template <typename T> bool ReadNumber(std::string_view &rest, T &value) {
+template <typename T> bool readNumber(std::string_view &rest, T &value) {
     const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
     if (ec != std::errc() || end == rest.data())
         return false;
@@ -25,7 +25,7 @@ template <typename T> bool ReadNumber(std::string_view &rest, T &value) {
 
 } // namespace
 
-bool ParseStatLine(std::string_view line, TStatFields &out) {
+bool parseStatLine(std::string_view line, TStatFields &out) {
     const auto open = line.find('(');
     const auto close = line.rfind(')');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open ||
@@ -34,7 +34,7 @@ bool ParseStatLine(std::string_view line, TStatFields &out) {
     std::string_view head = line.substr(0, open);
     while (!head.empty() && head.back() == ' ')
         head.remove_suffix(1);
-    if (!ReadNumber(head, out.pid) || !head.empty())
+    if (!readNumber(head, out.pid) || !head.empty())
         return false;
     out.comm = line.substr(open + 1, close - open - 1);
 
@@ -44,17 +44,17 @@ bool ParseStatLine(std::string_view line, TStatFields &out) {
     int field = 3;
     auto skipTo = [&](int fieldArg) {
         for (; field < fieldArg; ++field)
-            if (!SkipField(rest))
+            if (!skipField(rest))
                 return false;
         return true;
     };
-    if (!skipTo(4) || !ReadNumber(rest, out.parentPid))
+    if (!skipTo(4) || !readNumber(rest, out.parentPid))
         return false;
-    if (!skipTo(9) || !ReadNumber(rest, out.flags))
+    if (!skipTo(9) || !readNumber(rest, out.flags))
         return false;
-    if (!skipTo(22) || !ReadNumber(rest, out.startTime))
+    if (!skipTo(22) || !readNumber(rest, out.startTime))
         return false;
-    return skipTo(24) && ReadNumber(rest, out.rssPages);
+    return skipTo(24) && readNumber(rest, out.rssPages);
 }
 
 } // namespace norva::platform::linuxproc

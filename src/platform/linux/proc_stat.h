@@ -20,6 +20,6 @@ inline constexpr unsigned long kKernelThreadFlag = 0x00200000; // PF_KTHREAD
 
 // Parses one stat line. The name sits between the first "(" and the last ")", since the name
 // itself may hold spaces and parentheses. False when the line is cut short or malformed.
-bool ParseStatLine(std::string_view line, TStatFields &out);
+bool parseStatLine(std::string_view line, TStatFields &out);
 
 } // namespace norva::platform::linuxproc

@@ -4,10 +4,10 @@
 
 namespace norva::platform {
 
-long CurrentProcessId() { return static_cast<long>(::getpid()); }
+long currentProcessId() { return static_cast<long>(::getpid()); }
 
-long CurrentUserId() { return static_cast<long>(::geteuid()); }
+long currentUserId() { return static_cast<long>(::geteuid()); }
 
-bool IsElevatedProcess() { return ::geteuid() == 0; }
+bool isElevatedProcess() { return ::geteuid() == 0; }
 
 } // namespace norva::platform

@@ -29,7 +29,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Reads a small /proc file whole; -1 on failure.
-ssize_t ReadSmallFile(int dirFd, const char *name, char *buf, std::size_t size) {
+ssize_t readSmallFile(int dirFd, const char *name, char *buf, std::size_t size) {
     const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return -1;
@@ -53,14 +53,14 @@ ssize_t ReadSmallFile(int dirFd, const char *name, char *buf, std::size_t size) 
     return static_cast<ssize_t>(total);
 }
 
-bool ReadStat(int dirFd, const char *name, char *buf, std::size_t size,
+bool readStat(int dirFd, const char *name, char *buf, std::size_t size,
               linuxproc::TStatFields &fields) {
-    const ssize_t got = ReadSmallFile(dirFd, name, buf, size);
-    return got > 0 && linuxproc::ParseStatLine(std::string_view(buf, std::size_t(got)), fields);
+    const ssize_t got = readSmallFile(dirFd, name, buf, size);
+    return got > 0 && linuxproc::parseStatLine(std::string_view(buf, std::size_t(got)), fields);
 }
 
 // Path of an executable link; the kernel marks a replaced or removed file with " (deleted)".
-std::optional<std::string> ReadExeLink(int dirFd, const char *name, int *error) {
+std::optional<std::string> readExeLink(int dirFd, const char *name, int *error) {
     char buf[PATH_MAX];
     const ssize_t got = ::readlinkat(dirFd, name, buf, sizeof buf);
     if (got <= 0 || std::size_t(got) >= sizeof buf) {
@@ -75,20 +75,20 @@ std::optional<std::string> ReadExeLink(int dirFd, const char *name, int *error) 
     return std::string(path);
 }
 
-std::string_view FileNamePart(std::string_view path) {
+std::string_view fileNamePart(std::string_view path) {
     const auto slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-bool IsPidName(const char *name, long &pid) {
+bool isPidName(const char *name, long &pid) {
     const char *end = name + std::strlen(name);
     const auto [p, ec] = std::from_chars(name, end, pid);
     return ec == std::errc() && p == end && name != end;
 }
 
-int PidfdOpen(long pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+int pidfdOpen(long pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 
-int PidfdSignal(int pidfd, int signal) {
+int pidfdSignal(int pidfd, int signal) {
     return static_cast<int>(::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0));
 }
 
@@ -101,7 +101,7 @@ public:
             std::lock_guard lock(mMutex);
             mStop = true;
         }
-        Wake();
+        wake();
         if (mThread.joinable())
             mThread.join();
         if (mWakeFd >= 0)
@@ -109,14 +109,14 @@ public:
     }
 
     // Takes over pidfd.
-    void Watch(int pidfd, Clock::time_point deadline) {
+    void watch(int pidfd, Clock::time_point deadline) {
         std::lock_guard lock(mMutex);
         if (mWakeFd < 0)
             mWakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         mIncoming.push_back({pidfd, deadline});
         if (!mThread.joinable())
-            mThread = std::thread([this] { Run(); });
-        Wake();
+            mThread = std::thread([this] { run(); });
+        wake();
     }
 
 private:
@@ -125,14 +125,14 @@ private:
         Clock::time_point deadline;
     };
 
-    void Wake() {
+    void wake() {
         if (mWakeFd >= 0) {
             const std::uint64_t one = 1;
             [[maybe_unused]] const ssize_t n = ::write(mWakeFd, &one, sizeof one);
         }
     }
 
-    void Run() {
+    void run() {
         std::vector<TWatched> watched;
         std::vector<pollfd> fds;
         for (;;) {
@@ -148,7 +148,7 @@ private:
             std::erase_if(watched, [&](const TWatched &w) {
                 if (!stop && w.deadline > now)
                     return false;
-                PidfdSignal(w.pidfd, SIGKILL);
+                pidfdSignal(w.pidfd, SIGKILL);
                 ::close(w.pidfd);
                 return true;
             });
@@ -199,7 +199,7 @@ public:
             ::close(mProcFd);
     }
 
-    bool Snapshot(bool withPaths, std::vector<TProcessEntry> &out) override {
+    bool snapshot(bool withPaths, std::vector<TProcessEntry> &out) override {
         std::lock_guard lock(mSnapshotMutex);
         out.clear();
         if (mProcFd < 0)
@@ -217,9 +217,9 @@ public:
         linuxproc::TStatFields stat;
         while (const dirent *e = ::readdir(dir)) {
             long pid;
-            if (e->d_name[0] < '1' || e->d_name[0] > '9' || !IsPidName(e->d_name, pid))
+            if (e->d_name[0] < '1' || e->d_name[0] > '9' || !isPidName(e->d_name, pid))
                 continue;
-            if (!ReadOne(pid, e->d_name, withPaths, buf, sizeof buf, stat))
+            if (!readOne(pid, e->d_name, withPaths, buf, sizeof buf, stat))
                 continue; // ended since the listing
             TProcessEntry &entry = out.emplace_back();
             entry.pid = stat.pid;
@@ -231,11 +231,11 @@ public:
                 const TPathCache &cached = mPaths[pid];
                 entry.path = cached.path;
                 if (!cached.path.empty())
-                    entry.name = FileNamePart(cached.path);
+                    entry.name = fileNamePart(cached.path);
             }
             if (entry.name.empty())
                 entry.name = stat.comm;
-            entry.uid = ReadOwner(e->d_name, entry.kernelThread);
+            entry.uid = readOwner(e->d_name, entry.kernelThread);
         }
         ::closedir(dir);
         if (withPaths)
@@ -243,13 +243,13 @@ public:
         return true;
     }
 
-    std::optional<std::int64_t> ResidentMemory(long pid) override {
+    std::optional<std::int64_t> residentMemory(long pid) override {
         if (pid <= 0)
             return std::nullopt;
         char name[48];
         std::snprintf(name, sizeof name, "%ld/statm", pid);
         char buf[256];
-        const ssize_t got = ReadSmallFile(mProcFd, name, buf, sizeof buf);
+        const ssize_t got = readSmallFile(mProcFd, name, buf, sizeof buf);
         if (got <= 0)
             return std::nullopt;
         std::string_view text(buf, std::size_t(got));
@@ -264,9 +264,9 @@ public:
         return pages * mPageSize;
     }
 
-    std::optional<TPhysicalMemory> PhysicalMemory() override {
+    std::optional<TPhysicalMemory> physicalMemory() override {
         char buf[4096];
-        const ssize_t got = ReadSmallFile(mProcFd, "meminfo", buf, sizeof buf);
+        const ssize_t got = readSmallFile(mProcFd, "meminfo", buf, sizeof buf);
         if (got <= 0)
             return std::nullopt;
         const std::string_view text(buf, std::size_t(got));
@@ -290,7 +290,7 @@ public:
         return TPhysicalMemory{*total, *available};
     }
 
-    std::optional<std::string> ExecutablePath(long pid, int *error) override {
+    std::optional<std::string> executablePath(long pid, int *error) override {
         if (pid <= 0) {
             if (error)
                 *error = ESRCH;
@@ -298,13 +298,13 @@ public:
         }
         char name[48];
         std::snprintf(name, sizeof name, "%ld/exe", pid);
-        return ReadExeLink(mProcFd, name, error);
+        return readExeLink(mProcFd, name, error);
     }
 
-    TTerminateResult Terminate(long pid, std::uint64_t startTime) override {
+    TTerminateResult terminate(long pid, std::uint64_t startTime) override {
         if (pid <= 1 || pid == static_cast<long>(::getpid()))
             return TTerminateResult::Refused;
-        const int pidfd = PidfdOpen(pid);
+        const int pidfd = pidfdOpen(pid);
         if (pidfd < 0)
             return errno == ESRCH || errno == EINVAL ? TTerminateResult::Gone
                                                      : TTerminateResult::Denied;
@@ -314,7 +314,7 @@ public:
         std::snprintf(name, sizeof name, "%ld/stat", pid);
         char buf[1024];
         linuxproc::TStatFields stat;
-        if (!ReadStat(mProcFd, name, buf, sizeof buf, stat)) {
+        if (!readStat(mProcFd, name, buf, sizeof buf, stat)) {
             ::close(pidfd);
             return TTerminateResult::Gone;
         }
@@ -322,16 +322,16 @@ public:
             ::close(pidfd);
             return TTerminateResult::Refused;
         }
-        if (PidfdSignal(pidfd, SIGTERM) != 0) {
+        if (pidfdSignal(pidfd, SIGTERM) != 0) {
             const int err = errno;
             ::close(pidfd);
             return err == ESRCH ? TTerminateResult::Gone : TTerminateResult::Denied;
         }
-        mReaper.Watch(pidfd, Clock::now() + mGrace);
+        mReaper.watch(pidfd, Clock::now() + mGrace);
         return TTerminateResult::Sent;
     }
 
-    void TrimOwnMemory() override { ::malloc_trim(0); }
+    void trimOwnMemory() override { ::malloc_trim(0); }
 
 private:
     struct TPathCache {
@@ -344,7 +344,7 @@ private:
     // Effective user of a process: the owner of its /proc folder, one cheap call. The kernel gives
     // the folder of a process that made itself non-dumpable to root, so a root-owned folder of a
     // user process is read again from its status.
-    long ReadOwner(const char *nameArg, bool kernelThread) {
+    long readOwner(const char *nameArg, bool kernelThread) {
         struct stat st;
         if (::fstatat(mProcFd, nameArg, &st, 0) != 0)
             return kUnknownUser;
@@ -353,7 +353,7 @@ private:
         char name[48];
         std::snprintf(name, sizeof name, "%s/status", nameArg);
         char buf[4096];
-        const ssize_t got = ReadSmallFile(mProcFd, name, buf, sizeof buf);
+        const ssize_t got = readSmallFile(mProcFd, name, buf, sizeof buf);
         if (got <= 0)
             return kUnknownUser;
         // "Uid:\treal\teffective\tsaved\tfs"
@@ -379,7 +379,7 @@ private:
     // process. Stat and path together are read through one directory handle of the process, so
     // both belong to the same process even if the pid is reused meanwhile. Executable paths
     // change only with a new process (an exec keeps pid and start time: accepted).
-    bool ReadOne(long pid, const char *nameArg, bool withPaths, char *buf, std::size_t size,
+    bool readOne(long pid, const char *nameArg, bool withPaths, char *buf, std::size_t size,
                  linuxproc::TStatFields &stat) {
         TPathCache *slot = nullptr;
         if (withPaths) {
@@ -389,7 +389,7 @@ private:
         if (!slot || slot->known) {
             char name[48];
             std::snprintf(name, sizeof name, "%s/stat", nameArg);
-            if (!ReadStat(mProcFd, name, buf, size, stat))
+            if (!readStat(mProcFd, name, buf, size, stat))
                 return false;
             if (!slot || stat.startTime == slot->startTime ||
                 (stat.flags & linuxproc::kKernelThreadFlag))
@@ -398,13 +398,13 @@ private:
         const int pidFd = ::openat(mProcFd, nameArg, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (pidFd < 0)
             return false;
-        const bool ok = ReadStat(pidFd, "stat", buf, size, stat);
+        const bool ok = readStat(pidFd, "stat", buf, size, stat);
         if (ok) {
             slot->known = true;
             slot->startTime = stat.startTime;
             slot->path = (stat.flags & linuxproc::kKernelThreadFlag)
                              ? std::string()
-                             : ReadExeLink(pidFd, "exe", nullptr).value_or(std::string());
+                             : readExeLink(pidFd, "exe", nullptr).value_or(std::string());
         }
         ::close(pidFd);
         return ok;
@@ -421,12 +421,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<IProcesses> MakeSystemProcesses(std::chrono::milliseconds grace) {
+std::unique_ptr<IProcesses> makeSystemProcesses(std::chrono::milliseconds grace) {
     return std::make_unique<TLinuxProcesses>(grace);
 }
 
-IProcesses &SystemProcesses() {
-    static const std::unique_ptr<IProcesses> instance = MakeSystemProcesses();
+IProcesses &systemProcesses() {
+    static const std::unique_ptr<IProcesses> instance = makeSystemProcesses();
     return *instance;
 }
 

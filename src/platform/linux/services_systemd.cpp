@@ -51,11 +51,11 @@ struct TBusError {
     TBusError(const TBusError &) = delete;
     TBusError &operator=(const TBusError &) = delete;
     ~TBusError() { sd_bus_error_free(&e); }
-    std::string Message() const { return e.message ? e.message : ""; }
+    std::string message() const { return e.message ? e.message : ""; }
 };
 
 // err: sd-bus's negative result of the open.
-TBus OpenSystemBus(int *err = nullptr) {
+TBus openSystemBus(int *err = nullptr) {
     sd_bus *bus = nullptr;
     const int r = sd_bus_open_system(&bus);
     if (err) *err = r;
@@ -63,7 +63,7 @@ TBus OpenSystemBus(int *err = nullptr) {
 }
 
 // Microseconds left until deadline, at least 1; 0 when it has passed.
-std::uint64_t UsecLeft(TClock::time_point deadline) {
+std::uint64_t usecLeft(TClock::time_point deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::microseconds>(deadline - TClock::now());
     return left.count() > 0 ? static_cast<std::uint64_t>(left.count()) : 0;
@@ -71,12 +71,12 @@ std::uint64_t UsecLeft(TClock::time_point deadline) {
 
 // Processes the bus until done() holds. False when deadline passed first or the connection
 // broke.
-template <typename Done> bool ProcessUntil(sd_bus *bus, TClock::time_point deadline, Done done) {
+template <typename Done> bool processUntil(sd_bus *bus, TClock::time_point deadline, Done done) {
     while (!done()) {
         int r = sd_bus_process(bus, nullptr);
         if (r < 0) return false;
         // Checked on busy rounds too: other jobs' ends keep arriving on a busy machine.
-        const std::uint64_t left = UsecLeft(deadline);
+        const std::uint64_t left = usecLeft(deadline);
         if (left == 0) return done();
         if (r > 0) continue;
         r = sd_bus_wait(bus, left);
@@ -85,13 +85,13 @@ template <typename Done> bool ProcessUntil(sd_bus *bus, TClock::time_point deadl
     return true;
 }
 
-bool EndsWith(const std::string &text, std::string_view end) {
+bool endsWith(const std::string &text, std::string_view end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // Units in these states may have a main process.
-bool MayHaveMainPid(const std::string &activeState) {
+bool mayHaveMainPid(const std::string &activeState) {
     return activeState == "active" || activeState == "reloading" ||
            activeState == "refreshing" || activeState == "activating" ||
            activeState == "deactivating";
@@ -104,12 +104,12 @@ public:
                   const std::vector<std::string> &paths)
         : m_bus(bus), m_units(units), m_paths(paths) {
         for (std::size_t i = 0; i < units.size(); ++i)
-            if (MayHaveMainPid(units[i].activeState)) m_calls.push_back({this, i, nullptr});
+            if (mayHaveMainPid(units[i].activeState)) m_calls.push_back({this, i, nullptr});
     }
 
-    void Run(TClock::time_point deadline) {
-        SendMore();
-        ProcessUntil(m_bus, deadline, [this] { return m_pending == 0 && m_next == m_calls.size(); });
+    void run(TClock::time_point deadline) {
+        sendMore();
+        processUntil(m_bus, deadline, [this] { return m_pending == 0 && m_next == m_calls.size(); });
         // Replies that did not come in time keep their pid at 0; dropping the slots forgets them.
         for (TCall &c : m_calls)
             c.slot.reset();
@@ -122,13 +122,13 @@ private:
         TSlot slot;
     };
 
-    void SendMore() {
+    void sendMore() {
         while (m_pending < kMainPidCallsInFlight && m_next < m_calls.size()) {
             TCall &c = m_calls[m_next++];
             sd_bus_slot *slot = nullptr;
             const int r = sd_bus_call_method_async(
                 m_bus, &slot, kManagerName, m_paths[c.unit].c_str(),
-                "org.freedesktop.DBus.Properties", "Get", &TMainPidBatch::OnReply, &c, "ss",
+                "org.freedesktop.DBus.Properties", "Get", &TMainPidBatch::onReply, &c, "ss",
                 "org.freedesktop.systemd1.Service", "MainPID");
             if (r >= 0) {
                 c.slot.reset(slot);
@@ -137,14 +137,14 @@ private:
         }
     }
 
-    static int OnReply(sd_bus_message *reply, void *call, sd_bus_error *) {
+    static int onReply(sd_bus_message *reply, void *call, sd_bus_error *) {
         TCall &c = *static_cast<TCall *>(call);
         std::uint32_t pid = 0;
         if (!sd_bus_message_is_method_error(reply, nullptr) &&
             sd_bus_message_read(reply, "v", "u", &pid) >= 0)
             c.batch->m_units[c.unit].mainPid = static_cast<long>(pid);
         --c.batch->m_pending;
-        c.batch->SendMore();
+        c.batch->sendMore();
         return 0;
     }
 
@@ -160,7 +160,7 @@ private:
 struct TJobWatch {
     std::map<std::string, std::string> results;
 
-    static int OnJobRemoved(sd_bus_message *signal, void *watch, sd_bus_error *) {
+    static int onJobRemoved(sd_bus_message *signal, void *watch, sd_bus_error *) {
         std::uint32_t id = 0;
         const char *job = nullptr, *unit = nullptr, *result = nullptr;
         if (sd_bus_message_read(signal, "uoss", &id, &job, &unit, &result) >= 0)
@@ -169,18 +169,18 @@ struct TJobWatch {
     }
 };
 
-TServiceResult ResultOfCallError(int callResult, const TBusError &error) {
+TServiceResult resultOfCallError(int callResult, const TBusError &error) {
     const int err =
         sd_bus_error_is_set(&error.e) ? sd_bus_error_get_errno(&error.e) : -callResult;
-    TServiceResult out{linuxsd::OutcomeOfCallError(error.e.name, err), error.Message()};
+    TServiceResult out{linuxsd::outcomeOfCallError(error.e.name, err), error.message()};
     if (out.message.empty() && err > 0) out.message = std::strerror(err);
     return out;
 }
 
 // Calls member of the manager with a bound of what is left until deadline.
-int CallManager(sd_bus *bus, TClock::time_point deadline, const char *member, TBusError &error,
+int callManager(sd_bus *bus, TClock::time_point deadline, const char *member, TBusError &error,
                 TMessage &replyArg, const char *types, auto... args) {
-    const std::uint64_t left = UsecLeft(deadline);
+    const std::uint64_t left = usecLeft(deadline);
     if (left == 0) return -ETIMEDOUT;
     sd_bus_set_method_call_timeout(bus, left);
     sd_bus_message *reply = nullptr;
@@ -192,13 +192,13 @@ int CallManager(sd_bus *bus, TClock::time_point deadline, const char *member, TB
 
 class TSystemdServices final : public IServices {
 public:
-    std::optional<std::vector<TServiceUnit>> ListServices() override {
-        TBus bus = OpenSystemBus();
+    std::optional<std::vector<TServiceUnit>> listServices() override {
+        TBus bus = openSystemBus();
         if (!bus) return std::nullopt;
         const auto deadline = TClock::now() + kListBound;
         TBusError error;
         TMessage reply;
-        if (CallManager(bus.get(), deadline, "ListUnits", error, reply, "") < 0)
+        if (callManager(bus.get(), deadline, "ListUnits", error, reply, "") < 0)
             return std::nullopt;
 
         struct TRow {
@@ -217,11 +217,11 @@ public:
             if (r <= 0) break;
             TRow row;
             row.unit.name = name;
-            if (!EndsWith(row.unit.name, ".service")) continue;
+            if (!endsWith(row.unit.name, ".service")) continue;
             row.unit.description = description;
             row.unit.activeState = activeState;
             row.unit.subState = subState;
-            row.unit.state = ServiceStateOf(row.unit.activeState);
+            row.unit.state = serviceStateOf(row.unit.activeState);
             row.path = path;
             rows.push_back(std::move(row));
         }
@@ -238,15 +238,15 @@ public:
             paths.push_back(std::move(row.path));
         }
         TMainPidBatch(bus.get(), units, paths)
-            .Run(std::min(deadline, TClock::now() + kMainPidBound));
+            .run(std::min(deadline, TClock::now() + kMainPidBound));
         return units;
     }
 
-    TServiceResult Control(const std::string &unit, TServiceCommand command,
+    TServiceResult control(const std::string &unit, TServiceCommand command,
                            std::chrono::milliseconds bound) override {
         const auto deadline = TClock::now() + bound;
         int openError = 0;
-        TBus bus = OpenSystemBus(&openError);
+        TBus bus = openSystemBus(&openError);
         if (!bus) return {TServiceOutcome::NoManager, std::strerror(-openError)};
         // The manager may ask the user for a password (polkit) instead of refusing outright.
         sd_bus_set_allow_interactive_authorization(bus.get(), 1);
@@ -255,49 +255,49 @@ public:
         TJobWatch watch;
         TSlot match;
         {
-            const std::uint64_t left = UsecLeft(deadline);
+            const std::uint64_t left = usecLeft(deadline);
             if (left == 0) return {TServiceOutcome::TimedOut, {}};
             sd_bus_set_method_call_timeout(bus.get(), left);
             sd_bus_slot *slot = nullptr;
             const int r =
                 sd_bus_match_signal(bus.get(), &slot, kManagerName, kManagerPath, kManagerInterface,
-                                    "JobRemoved", &TJobWatch::OnJobRemoved, &watch);
-            if (r < 0) return ResultOfCallError(r, TBusError());
+                                    "JobRemoved", &TJobWatch::onJobRemoved, &watch);
+            if (r < 0) return resultOfCallError(r, TBusError());
             match.reset(slot);
         }
 
         TBusError error;
         TMessage reply;
-        int r = CallManager(bus.get(), deadline, "Subscribe", error, reply, "");
-        if (r < 0) return ResultOfCallError(r, error);
+        int r = callManager(bus.get(), deadline, "Subscribe", error, reply, "");
+        if (r < 0) return resultOfCallError(r, error);
 
         const bool start = command == TServiceCommand::Start;
-        r = CallManager(bus.get(), deadline, start ? "StartUnit" : "StopUnit", error, reply, "ss",
+        r = callManager(bus.get(), deadline, start ? "StartUnit" : "StopUnit", error, reply, "ss",
                         unit.c_str(), "replace");
-        if (r < 0) return ResultOfCallError(r, error);
+        if (r < 0) return resultOfCallError(r, error);
         const char *jobPath = nullptr;
         if (sd_bus_message_read(reply.get(), "o", &jobPath) < 0)
             return {TServiceOutcome::Failed, {}};
         const std::string job = jobPath;
 
-        if (!ProcessUntil(bus.get(), deadline, [&] { return watch.results.count(job) > 0; })) {
+        if (!processUntil(bus.get(), deadline, [&] { return watch.results.count(job) > 0; })) {
             if (watch.results.count(job) == 0)
-                return {UsecLeft(deadline) == 0 ? TServiceOutcome::TimedOut
+                return {usecLeft(deadline) == 0 ? TServiceOutcome::TimedOut
                                                 : TServiceOutcome::NoManager,
                         {}};
         }
         const std::string &result = watch.results[job];
         if (result != "done") return {TServiceOutcome::Failed, result};
-        return ConfirmState(bus.get(), deadline, unit, start);
+        return confirmState(bus.get(), deadline, unit, start);
     }
 
 private:
     // The job ended well; a unit seen in the opposite state right after did not get there (a
     // service that fails at once after a start, one started again by something else after a
     // stop). A unit that cannot be read keeps the job's word.
-    static TServiceResult ConfirmState(sd_bus *bus, TClock::time_point deadline,
+    static TServiceResult confirmState(sd_bus *bus, TClock::time_point deadline,
                                        const std::string &unit, bool start) {
-        const std::uint64_t left = UsecLeft(deadline);
+        const std::uint64_t left = usecLeft(deadline);
         char *path = nullptr;
         if (left == 0 || sd_bus_path_encode(kUnitPathPrefix, unit.c_str(), &path) < 0)
             return {TServiceOutcome::Done, {}};
@@ -310,7 +310,7 @@ private:
             return {TServiceOutcome::Done, {}};
         const std::string activeState = state;
         std::free(state);
-        const TServiceState now = ServiceStateOf(activeState);
+        const TServiceState now = serviceStateOf(activeState);
         const bool opposite = start ? activeState == "failed" : now == TServiceState::Running;
         if (opposite) return {TServiceOutcome::Failed, activeState};
         return {TServiceOutcome::Done, {}};
@@ -319,7 +319,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<IServices> MakeSystemServices() {
+std::unique_ptr<IServices> makeSystemServices() {
     return std::make_unique<TSystemdServices>();
 }
 

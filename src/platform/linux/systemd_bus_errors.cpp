@@ -7,7 +7,7 @@ namespace norva::platform::linuxsd {
 
 namespace {
 
-bool OneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+bool oneOf(std::string_view name, std::initializer_list<std::string_view> names) {
     for (std::string_view n : names)
         if (name == n) return true;
     return false;
@@ -15,21 +15,21 @@ bool OneOf(std::string_view name, std::initializer_list<std::string_view> names)
 
 } // namespace
 
-TServiceOutcome OutcomeOfCallError(const char *nameArg, int errnoValue) {
+TServiceOutcome outcomeOfCallError(const char *nameArg, int errnoValue) {
     const std::string_view name = nameArg ? nameArg : "";
     // Names first: they say more than the error number sd-bus derives from them.
-    if (OneOf(name, {"org.freedesktop.DBus.Error.AccessDenied",
+    if (oneOf(name, {"org.freedesktop.DBus.Error.AccessDenied",
                      "org.freedesktop.DBus.Error.InteractiveAuthorizationRequired",
                      "org.freedesktop.PolicyKit1.Error.NotAuthorized",
                      "org.freedesktop.PolicyKit1.Error.Cancelled"}))
         return TServiceOutcome::Refused;
     // Nobody owns the manager's name, or activating it failed.
-    if (OneOf(name, {"org.freedesktop.DBus.Error.ServiceUnknown",
+    if (oneOf(name, {"org.freedesktop.DBus.Error.ServiceUnknown",
                      "org.freedesktop.DBus.Error.NameHasNoOwner",
                      "org.freedesktop.DBus.Error.Disconnected"}) ||
         name.starts_with("org.freedesktop.DBus.Error.Spawn."))
         return TServiceOutcome::NoManager;
-    if (OneOf(name, {"org.freedesktop.DBus.Error.NoReply", "org.freedesktop.DBus.Error.Timeout",
+    if (oneOf(name, {"org.freedesktop.DBus.Error.NoReply", "org.freedesktop.DBus.Error.Timeout",
                      "org.freedesktop.DBus.Error.TimedOut"}))
         return TServiceOutcome::TimedOut;
     switch (errnoValue) {

@@ -3,7 +3,7 @@
 
 namespace norva::platform {
 
-TVirtualKeys VirtualKeysOfKeysym(std::uint32_t keysym) {
+TVirtualKeys virtualKeysOfKeysym(std::uint32_t keysym) {
     const std::uint32_t k = keysym;
     if (k >= 'a' && k <= 'z')
         return {static_cast<std::uint8_t>(k - 'a' + 'A'), 0};

@@ -56,24 +56,24 @@ QWidget *TfrmKillerCancel::buildProtectionPage() {
     layout->addWidget(m_protectionListSaveButton);
 
     QListWidget *list = m_protectionListCheckList;
-    m_protectListMenu = AttachPopup(list);
+    m_protectListMenu = attachPopup(list);
     m_protectListMenu->addAction(QStringLiteral("Apagar item selecionado"), list,
                              [list] { qDeleteAll(list->selectedItems()); });
     m_protectListMenu->addAction(QStringLiteral("Apagar marcdaos"), list,
-                             [list] { RemoveMarked(list, true); });
+                             [list] { removeMarked(list, true); });
     m_protectListMenu->addAction(QStringLiteral("apagar desmarcados"), list,
-                             [list] { RemoveMarked(list, false); });
-    m_protectListMenu->addAction(QStringLiteral("Marcar todos"), list, [list] { MarkAll(list, true); });
+                             [list] { removeMarked(list, false); });
+    m_protectListMenu->addAction(QStringLiteral("Marcar todos"), list, [list] { markAll(list, true); });
     m_protectListMenu->addAction(QStringLiteral("Desmarcar todos"), list,
-                             [list] { MarkAll(list, false); });
+                             [list] { markAll(list, false); });
     m_protectListMenu->addAction(QStringLiteral("Inverter marcas"), list,
-                             [list] { MarkAll(list, false, true); });
+                             [list] { markAll(list, false, true); });
 
     connect(list, &QListWidget::itemSelectionChanged, this,
             &TfrmKillerCancel::protectionSelectionChanged);
     connect(m_protectEditSaveButton, &QPushButton::clicked, this, &TfrmKillerCancel::protectEditSave);
     connect(m_protectionListSaveButton, &QPushButton::clicked, this,
-            [this] { SaveProtectionList(); });
+            [this] { saveProtectionList(); });
     return page;
 }
 
@@ -87,7 +87,7 @@ QWidget *TfrmKillerCancel::buildKillListPage() {
     layout->addWidget(m_killListSaveButton);
 
     QListWidget *list = m_killListCombo;
-    m_killListMenu = AttachPopup(list);
+    m_killListMenu = attachPopup(list);
     m_killListMenu->addAction(QStringLiteral("Apagar item selecionado"), this, [this, list] {
         const auto selected = list->selectedItems();
         if (selected.isEmpty())
@@ -100,11 +100,11 @@ QWidget *TfrmKillerCancel::buildKillListPage() {
                           [this] { deleteKillItems(true); });
     m_killListMenu->addAction(QStringLiteral("apagar desmarcados"), this,
                           [this] { deleteKillItems(false); });
-    m_killListMenu->addAction(QStringLiteral("Marcar todos"), list, [list] { MarkAll(list, true); });
+    m_killListMenu->addAction(QStringLiteral("Marcar todos"), list, [list] { markAll(list, true); });
     m_killListMenu->addAction(QStringLiteral("Desmarcar todos"), list,
-                          [list] { MarkAll(list, false); });
+                          [list] { markAll(list, false); });
     m_killListMenu->addAction(QStringLiteral("Inverter marcas"), list,
-                          [list] { MarkAll(list, false, true); });
+                          [list] { markAll(list, false, true); });
     connect(m_killListSaveButton, &QPushButton::clicked, this, [this] {
         if (m_killMan)
             m_killMan->save();
@@ -115,22 +115,22 @@ QWidget *TfrmKillerCancel::buildKillListPage() {
 void TfrmKillerCancel::addKillItem(int index, bool checked) {
     const TKillProcess &entry = *m_killMan->procs()[index];
     const bool program = entry.killBy() == kbExeName;
-    QListWidgetItem *item = AddCheckItem(
-        m_killListCombo, program ? entry.FullExeName() : entry.process(), checked);
+    QListWidgetItem *item = addCheckItem(
+        m_killListCombo, program ? entry.fullExeName() : entry.process(), checked);
     item->setData(kKindRole, static_cast<int>(entry.killBy()));
     item->setData(kTitleRole, entry.process());
     item->setData(kPathRole, entry.path());
     item->setData(kExeRole, entry.exeName());
 }
 
-void TfrmKillerCancel::FillKillList(TKillMan &killMan) {
+void TfrmKillerCancel::fillKillList(TKillMan &killMan) {
     m_killMan = &killMan;
     m_killListCombo->clear();
     for (int i = 0; i < killMan.count(); ++i)
         addKillItem(i, true);
 }
 
-void TfrmKillerCancel::RefillKillList() {
+void TfrmKillerCancel::refillKillList() {
     m_killListCombo->clear();
     if (!m_killMan)
         return;
@@ -156,7 +156,7 @@ bool TfrmKillerCancel::unregister(const QListWidgetItem *item) {
 void TfrmKillerCancel::deleteKillItems(bool checked) {
     for (int i = m_killListCombo->count() - 1; i >= 0; --i) {
         QListWidgetItem *item = m_killListCombo->item(i);
-        if (IsChecked(item) != checked)
+        if (isChecked(item) != checked)
             continue;
         unregister(item);
         delete m_killListCombo->takeItem(i);
@@ -165,42 +165,42 @@ void TfrmKillerCancel::deleteKillItems(bool checked) {
         m_killMan->save();
 }
 
-void TfrmKillerCancel::FillProtectionList(TIniManager &document) {
+void TfrmKillerCancel::fillProtectionList(TIniManager &document) {
     m_protectDoc = &document;
     m_protectionListCheckList->clear();
-    if (!document.GetSection(kSection))
+    if (!document.getSection(kSection))
         return;
     const TIniSection *section = document.section();
     for (int h = 0; h < section->headerCount(); ++h) {
         const QString header = section->headerAt(h)->nome();
-        const bool active = document.ReadKey(kSection, kAtivo, header,
+        const bool active = document.readKey(kSection, kAtivo, header,
                                               QStringLiteral("False"), ktBool)
-                                .AsBool();
-        AddCheckItem(m_protectionListCheckList, header, active);
+                                .asBool();
+        addCheckItem(m_protectionListCheckList, header, active);
     }
 }
 
-bool TfrmKillerCancel::SaveProtectionList() {
+bool TfrmKillerCancel::saveProtectionList() {
     if (!m_protectDoc)
         return false;
-    m_protectDoc->Clear();
+    m_protectDoc->clear();
     for (int i = 0; i < m_protectionListCheckList->count(); ++i) {
         const QListWidgetItem *item = m_protectionListCheckList->item(i);
         if (item->text().isEmpty())
             continue; // a header needs a name
-        m_protectDoc->WriteKey(kSection, kProcesso, item->text(), ktString, item->text());
-        m_protectDoc->WriteKey(kSection, kAtivo, IsChecked(item), ktBool, item->text());
+        m_protectDoc->writeKey(kSection, kProcesso, item->text(), ktString, item->text());
+        m_protectDoc->writeKey(kSection, kAtivo, isChecked(item), ktBool, item->text());
     }
-    return m_protectDoc->Save(QStringLiteral("Processos protegidos"));
+    return m_protectDoc->save(QStringLiteral("Processos protegidos"));
 }
 
-void TfrmKillerCancel::AddProtection(const QString &title) {
-    if (title.isEmpty() || IsProtected(title))
+void TfrmKillerCancel::addProtection(const QString &title) {
+    if (title.isEmpty() || isProtected(title))
         return;
-    AddCheckItem(m_protectionListCheckList, title, true);
+    addCheckItem(m_protectionListCheckList, title, true);
 }
 
-bool TfrmKillerCancel::IsProtected(const QString &title) const {
+bool TfrmKillerCancel::isProtected(const QString &title) const {
     for (int i = 0; i < m_protectionListCheckList->count(); ++i) {
         const QString text = m_protectionListCheckList->item(i)->text();
         if (!text.isEmpty() && title.contains(text, Qt::CaseSensitive))
@@ -209,7 +209,7 @@ bool TfrmKillerCancel::IsProtected(const QString &title) const {
     return false;
 }
 
-bool TfrmKillerCancel::CreatingProtectionList() const { return m_creatingProtectionCheck->isChecked(); }
+bool TfrmKillerCancel::creatingProtectionList() const { return m_creatingProtectionCheck->isChecked(); }
 
 void TfrmKillerCancel::protectionSelectionChanged() {
     const auto selected = m_protectionListCheckList->selectedItems();

@@ -23,17 +23,17 @@ public:
     QTabWidget *pages() const { return m_killerCancelPages; }
 
     // Start-up: one checked item per entry of the list (just loaded).
-    void FillKillList(TKillMan &killMan);
+    void fillKillList(TKillMan &killMan);
     // After a registration: one unchecked item per stored entry.
-    void RefillKillList();
+    void refillKillList();
     // Start-up: the "Protection" section of document; kept for "Salvar lista".
-    void FillProtectionList(TIniManager &document);
+    void fillProtectionList(TIniManager &document);
     // Adds a checked item for title unless it is already protected (or empty).
-    void AddProtection(const QString &title);
+    void addProtection(const QString &title);
     // True when title contains the text of any item (case-sensitive; empty items never match).
-    bool IsProtected(const QString &title) const;
+    bool isProtected(const QString &title) const;
     // The drop area adds to the protection list instead of killing.
-    bool CreatingProtectionList() const;
+    bool creatingProtectionList() const;
 
     QListWidget *protectionList() const { return m_protectionListCheckList; }
     QLineEdit *protectItemEdit() const { return m_protectItemEdit; }
@@ -45,7 +45,7 @@ public:
     QMenu *killListMenu() const { return m_killListMenu; }
 
     // "Salvar lista" of the protection page; false when the document could not be written.
-    bool SaveProtectionList();
+    bool saveProtectionList();
 
 private:
     QWidget *buildProtectionPage();

@@ -3,30 +3,30 @@
 #include <QListWidget>
 #include <QMenu>
 
-QListWidgetItem *AddCheckItem(QListWidget *list, const QString &text, bool checked) {
+QListWidgetItem *addCheckItem(QListWidget *list, const QString &text, bool checked) {
     auto *item = new QListWidgetItem(text, list);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     return item;
 }
 
-bool IsChecked(const QListWidgetItem *item) { return item->checkState() == Qt::Checked; }
+bool isChecked(const QListWidgetItem *item) { return item->checkState() == Qt::Checked; }
 
-void MarkAll(QListWidget *list, bool markArg, bool invert) {
+void markAll(QListWidget *list, bool markArg, bool invert) {
     for (int i = 0; i < list->count(); ++i) {
         QListWidgetItem *item = list->item(i);
-        const bool mark = invert ? !IsChecked(item) : markArg;
+        const bool mark = invert ? !isChecked(item) : markArg;
         item->setCheckState(mark ? Qt::Checked : Qt::Unchecked);
     }
 }
 
-void RemoveMarked(QListWidget *list, bool checked) {
+void removeMarked(QListWidget *list, bool checked) {
     for (int i = list->count() - 1; i >= 0; --i)
-        if (IsChecked(list->item(i)) == checked)
+        if (isChecked(list->item(i)) == checked)
             delete list->takeItem(i);
 }
 
-QMenu *AttachPopup(QListWidget *list) {
+QMenu *attachPopup(QListWidget *list) {
     auto *menu = new QMenu(list);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(list, &QWidget::customContextMenuRequested, menu,

@@ -7,11 +7,11 @@ class QListWidgetItem;
 class QMenu;
 
 // Check-list helpers shared by the killer pages.
-QListWidgetItem *AddCheckItem(QListWidget *list, const QString &text, bool checked);
-bool IsChecked(const QListWidgetItem *item);
+QListWidgetItem *addCheckItem(QListWidget *list, const QString &text, bool checked);
+bool isChecked(const QListWidgetItem *item);
 // Sets every item's mark (mark true/false), or inverts each when invert.
-void MarkAll(QListWidget *list, bool mark, bool invert = false);
+void markAll(QListWidget *list, bool mark, bool invert = false);
 // Removes the items whose mark equals checked.
-void RemoveMarked(QListWidget *list, bool checked);
+void removeMarked(QListWidget *list, bool checked);
 // A context-menu popup on list.
-QMenu *AttachPopup(QListWidget *list);
+QMenu *attachPopup(QListWidget *list);

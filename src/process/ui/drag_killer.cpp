@@ -38,62 +38,62 @@ TDragKiller::TDragKiller(TKillMan &killMan, TfrmKillerCancel *pages,
     };
     runDialogHook = [](TfrmKillProcess &dialog) {
         dialog.adjustSize();
-        PlaceForm(&dialog, 5, 0);
+        placeForm(&dialog, 5, 0);
         dialog.exec();
     };
 }
 
 TDragKiller::~TDragKiller() = default;
 
-TDropAction TDragKiller::DropAtGlobal(const QPoint &globalPos) {
+TDropAction TDragKiller::dropAtGlobal(const QPoint &globalPos) {
     // Qt's global coordinates are device independent; the display counts its own pixels.
     const QScreen *screen = QGuiApplication::screenAt(globalPos);
     const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
-    return Drop(TScreenPoint{qRound(globalPos.x() * ratio), qRound(globalPos.y() * ratio)});
+    return drop(TScreenPoint{qRound(globalPos.x() * ratio), qRound(globalPos.y() * ratio)});
 }
 
-TDropAction TDragKiller::Drop(TScreenPoint at) {
-    SetTrace(kUnit, QStringLiteral("imgKillerEndDrag"), QStringLiteral("Lendo alvo"));
+TDropAction TDragKiller::drop(TScreenPoint at) {
+    setTrace(kUnit, QStringLiteral("imgKillerEndDrag"), QStringLiteral("Lendo alvo"));
     TDropInput in;
-    in.code = KeyStateCode(m_desktop);
-    const TWindowHandle window = m_desktop.WindowAt(at);
-    const auto title = window == kNoWindow ? std::nullopt : m_desktop.WindowTitle(window);
+    in.code = keyStateCode(m_desktop);
+    const TWindowHandle window = m_desktop.windowAt(at);
+    const auto title = window == kNoWindow ? std::nullopt : m_desktop.windowTitle(window);
     in.title = title ? QString::fromStdString(*title) : QStringLiteral("noWindow");
-    if (in.code != kCodeCtrlAlt && m_desktop.HasDisplay()) {
+    if (in.code != kCodeCtrlAlt && m_desktop.hasDisplay()) {
         // The program of this very window, not of another window that carries the same title.
-        const long pid = window == kNoWindow ? 0 : m_desktop.WindowPid(window);
+        const long pid = window == kNoWindow ? 0 : m_desktop.windowPid(window);
         if (window != kNoWindow && pid <= 0) {
             // Neither the window nor the X server names its process: say so, not silence.
-            ShowAlert(QStringLiteral("Não foi possível identificar o programa desta janela."),
+            showAlert(QStringLiteral("Não foi possível identificar o programa desta janela."),
                       talWarning);
             return daNothing;
         }
-        const QString path = pid > 0 ? ProcessImagePath(pid, m_processes) : QString();
+        const QString path = pid > 0 ? processImagePath(pid, m_processes) : QString();
         in.programFile = path.isEmpty() ? QStringLiteral("Falha") : path;
         in.programExists = QFileInfo(*in.programFile).isFile();
     }
     if (m_pages) {
-        in.protectionMode = m_pages->CreatingProtectionList();
-        in.isProtected = m_pages->IsProtected(in.title);
+        in.protectionMode = m_pages->creatingProtectionList();
+        in.isProtected = m_pages->isProtected(in.title);
     }
     in.askMode = askToKillHook && askToKillHook();
 
-    const TDropDecision d = DecideDrop(in);
+    const TDropDecision d = decideDrop(in);
     TProcInfo target;
     target.m_procname = in.title;
     target.m_procPath = d.folder;
     target.m_procExeName = d.exeName;
 
-    SetTraceStep(QStringLiteral("Agindo"));
+    setTraceStep(QStringLiteral("Agindo"));
     switch (d.action) {
     case daInvalid:
-        ShowAlert(QStringLiteral("Soltar inválido...!"), talWarning);
+        showAlert(QStringLiteral("Soltar inválido...!"), talWarning);
         break;
     case daNothing:
         break;
     case daAddProtection:
         if (m_pages)
-            m_pages->AddProtection(in.title);
+            m_pages->addProtection(in.title);
         break;
     case daRefuse:
         refuse(in.title, d.askEmptyTitle, window);
@@ -108,7 +108,7 @@ TDropAction TDragKiller::Drop(TScreenPoint at) {
         break;
     case daKillExe:
         m_winDragFind = in.title + QStringLiteral(" Path: ") + in.programFile.value_or(QString());
-        m_killMan.KillExe(d.folder + d.exeName, true);
+        m_killMan.killExe(d.folder + d.exeName, true);
         break;
     case daWorkGroup:
     case daWorkGroupFind: {
@@ -128,14 +128,14 @@ void TDragKiller::refuse(const QString &title, bool askEmpty, TWindowHandle wind
     if (askEmpty && confirmHook &&
         confirmHook(QStringLiteral("Esta janela está sem caption... Deseja matá-la. Pode ser "
                                  "perigoso!")))
-        m_desktop.CloseWindow(window);
-    ShowAlert(QStringLiteral("Este procedimento está protegido! - ") + title, talWarning);
+        m_desktop.closeWindow(window);
+    showAlert(QStringLiteral("Este procedimento está protegido! - ") + title, talWarning);
 }
 
 void TDragKiller::askAndKill(const TProcInfo &target) {
     TfrmKillProcess dialog;
     dialog.setProcInfo(target);
-    dialog.Inicializar();
+    dialog.inicializar();
     dialog.showDialogOff(true);
     if (runDialogHook)
         runDialogHook(dialog);
@@ -150,7 +150,7 @@ void TDragKiller::askAndKill(const TProcInfo &target) {
             registerTarget(chosen.m_procname, QString(), QString());
     } else {
         if (dialog.todos())
-            m_killMan.KillExe(chosen.m_procPath + chosen.m_procExeName, true);
+            m_killMan.killExe(chosen.m_procPath + chosen.m_procExeName, true);
         else
             m_killMan.killOne(chosen.m_procname, QString(), QString());
         if (dialog.registrar())
@@ -163,10 +163,10 @@ void TDragKiller::registerTarget(const QString &title, const QString &path,
     m_killMan.add(title, path, exeName, true);
     m_killMan.save();
     if (m_pages)
-        m_pages->RefillKillList();
+        m_pages->refillKillList();
 }
 
-TKillerIcon *TDragKiller::CreateIcon(QWidget *area, const QString &programFolder) {
+TKillerIcon *TDragKiller::createIcon(QWidget *area, const QString &programFolder) {
     auto *box = new QGroupBox(QStringLiteral("Arrastar e soltar matador"), area);
     box->setObjectName(QStringLiteral("grpDragKiller"));
     auto *icon = new TKillerIcon(programFolder, box);
@@ -175,6 +175,6 @@ TKillerIcon *TDragKiller::CreateIcon(QWidget *area, const QString &programFolder
     if (!area->layout())
         new QVBoxLayout(area);
     area->layout()->addWidget(box);
-    connect(icon, &TKillerIcon::dropped, this, [this](QPoint pos) { DropAtGlobal(pos); });
+    connect(icon, &TKillerIcon::dropped, this, [this](QPoint pos) { dropAtGlobal(pos); });
     return icon;
 }

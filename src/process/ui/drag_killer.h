@@ -17,24 +17,24 @@ class TKillerIcon;
 class QWidget;
 
 // The drop of the killer icon: reads the window under the pointer, its program and the keys
-// held, decides (DecideDrop) and acts through the kill list and the kill-list pages.
+// held, decides (decideDrop) and acts through the kill list and the kill-list pages.
 class TDragKiller : public QObject {
     Q_OBJECT
 public:
     TDragKiller(TKillMan &killMan, TfrmKillerCancel *pages,
-                norva::platform::TDesktopWindows &desktop = norva::platform::SessionDesktop(),
-                norva::platform::IProcesses &processes = norva::platform::SystemProcesses(),
+                norva::platform::TDesktopWindows &desktop = norva::platform::sessionDesktop(),
+                norva::platform::IProcesses &processes = norva::platform::systemProcesses(),
                 QObject *parent = nullptr);
     ~TDragKiller() override;
 
     // A drop at screen point at (the display's own pixels). Returns what was decided.
-    TDropAction Drop(norva::platform::TScreenPoint at);
+    TDropAction drop(norva::platform::TScreenPoint at);
     // A drop of the icon at a global position in Qt's coordinates.
-    TDropAction DropAtGlobal(const QPoint &globalPos);
+    TDropAction dropAtGlobal(const QPoint &globalPos);
 
     // The killer icon with its cursor, in a "Arrastar e soltar matador" box appended to area,
     // its drops bound to this object.
-    TKillerIcon *CreateIcon(QWidget *area, const QString &programFolder);
+    TKillerIcon *createIcon(QWidget *area, const QString &programFolder);
 
     // The last accepted target: title + " Path: " + program file.
     const QString &winDragFind() const { return m_winDragFind; }

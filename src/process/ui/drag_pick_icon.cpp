@@ -8,7 +8,7 @@ TDragPickIcon::TDragPickIcon(const QCursor &cursor, QWidget *parent)
     setCursor(m_cursor);
 }
 
-void TDragPickIcon::SetCursorShape(const QCursor &cursor) {
+void TDragPickIcon::setCursorShape(const QCursor &cursor) {
     m_cursor = cursor;
     setCursor(m_cursor);
 }
@@ -18,7 +18,7 @@ void TDragPickIcon::mousePressEvent(QMouseEvent *event) {
         QLabel::mousePressEvent(event);
         return;
     }
-    DragStarting();
+    dragStarting();
     m_dragging = true;
     grabMouse(m_cursor);
     event->accept();

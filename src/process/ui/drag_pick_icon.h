@@ -12,7 +12,7 @@ public:
     TDragPickIcon(const QCursor &cursor, QWidget *parent = nullptr);
 
     const QCursor &cursor() const { return m_cursor; }
-    void SetCursorShape(const QCursor &cursor);
+    void setCursorShape(const QCursor &cursor);
     bool dragging() const { return m_dragging; }
 
 signals:
@@ -21,7 +21,7 @@ signals:
 
 protected:
     // The press that starts a drag, before the pointer is grabbed.
-    virtual void DragStarting() {}
+    virtual void dragStarting() {}
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

@@ -45,7 +45,7 @@ TfrmKillerInfo::TfrmKillerInfo(QWidget *parent)
     connect(&m_life, &QTimer::timeout, this, &QWidget::close);
 }
 
-QPoint PlaceBeside(const QRect &anchor, const QSize &size, const QRect &area, int gap) {
+QPoint placeBeside(const QRect &anchor, const QSize &size, const QRect &area, int gap) {
     // Along the other axis the window starts level with the anchor, kept inside the area.
     const auto clamp = [](int value, int low, int high) {
         return std::max(low, std::min(value, high));
@@ -65,7 +65,7 @@ QPoint PlaceBeside(const QRect &anchor, const QSize &size, const QRect &area, in
     return {right ? area.right() + 1 - size.width() : area.left(), top};
 }
 
-void TfrmKillerInfo::ShowInfo(const QRect &icon) {
+void TfrmKillerInfo::showInfo(const QRect &icon) {
     // The wrapped text decides the height for the fixed width.
     resize(width(), heightForWidth(width()));
     QScreen *screen = QGuiApplication::screenAt(icon.center());
@@ -74,6 +74,6 @@ void TfrmKillerInfo::ShowInfo(const QRect &icon) {
     // Shown first: the frame, and so the size to keep clear of the icon, is known only then.
     show();
     const QSize outer = frameGeometry().size().expandedTo(size());
-    move(PlaceBeside(icon, outer, area));
+    move(placeBeside(icon, outer, area));
     m_life.start();
 }

@@ -9,7 +9,7 @@
 // Top left of a window of size beside anchor inside area (all in screen coordinates): right
 // of it, else left, else below, else above, gap away; it never covers anchor while one of
 // those fits.
-QPoint PlaceBeside(const QRect &anchor, const QSize &size, const QRect &area, int gap = 8);
+QPoint placeBeside(const QRect &anchor, const QSize &size, const QRect &area, int gap = 8);
 
 // "Informações": how to use the killer icon and its keys. Shown while the pointer is over the
 // icon; it closes itself 15 seconds after it was shown.
@@ -20,7 +20,7 @@ public:
 
     // Shows the window beside icon (screen coordinates), never over it and so never under the
     // pointer resting on it, and (re)starts its 15 s.
-    void ShowInfo(const QRect &icon);
+    void showInfo(const QRect &icon);
 
     static constexpr int kLifeMs = 15000;
 

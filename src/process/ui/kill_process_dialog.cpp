@@ -13,7 +13,7 @@ namespace {
 const QString kMatarProcesso = QStringLiteral("Matar processo");
 const QString kMatarPrograma = QStringLiteral("Matar programa");
 
-QLabel *PlainLabel(const QString &text, QWidget *parent) {
+QLabel *plainLabel(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
@@ -30,9 +30,9 @@ TfrmKillProcess::TfrmKillProcess(QWidget *parent) : QDialog(parent) {
     m_killPages = new QTabWidget(this);
     auto *pageProcesso = new QWidget(m_killPages);
     auto *processoLayout = new QVBoxLayout(pageProcesso);
-    processoLayout->addWidget(PlainLabel(QStringLiteral("Processo encontrado"), pageProcesso));
+    processoLayout->addWidget(plainLabel(QStringLiteral("Processo encontrado"), pageProcesso));
     // Outside text: a window title is shown as it is, never as markup.
-    m_processoLabel = PlainLabel(QString(), pageProcesso);
+    m_processoLabel = plainLabel(QString(), pageProcesso);
     m_processoLabel->setWordWrap(true);
     m_processoLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     processoLayout->addWidget(m_processoLabel);
@@ -43,7 +43,7 @@ TfrmKillProcess::TfrmKillProcess(QWidget *parent) : QDialog(parent) {
 
     auto *pagePrograma = new QWidget(m_killPages);
     auto *programaLayout = new QVBoxLayout(pagePrograma);
-    programaLayout->addWidget(PlainLabel(QStringLiteral("Programa encontrado"), pagePrograma));
+    programaLayout->addWidget(plainLabel(QStringLiteral("Programa encontrado"), pagePrograma));
     m_programaMemo = new QPlainTextEdit(pagePrograma);
     m_programaMemo->setReadOnly(true);
     programaLayout->addWidget(m_programaMemo);
@@ -94,7 +94,7 @@ TfrmKillProcess::TfrmKillProcess(QWidget *parent) : QDialog(parent) {
     connect(m_cancelarButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmKillProcess::Inicializar() {
+void TfrmKillProcess::inicializar() {
     m_caption = QStringLiteral("Kill Process");
     setWindowTitle(m_caption);
     m_todos = false;

@@ -20,7 +20,7 @@ public:
     explicit TfrmKillProcess(QWidget *parent = nullptr);
 
     // Resets the choice and shows the target (set procInfo first).
-    void Inicializar();
+    void inicializar();
     // show: the drop's own dialog with "Não mostrar mais esse diálogo"; otherwise the work-group
     // dialog, which registers.
     void showDialogOff(bool show);

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-QPixmap KillerCursorArt(int size) {
+QPixmap killerCursorArt(int size) {
     QPixmap art(size, size);
     art.fill(Qt::transparent);
     QPainter p(&art);
@@ -36,7 +36,7 @@ QPixmap KillerCursorArt(int size) {
     return art;
 }
 
-std::optional<QPoint> CursorFileHotSpot(const QString &fileArg) {
+std::optional<QPoint> cursorFileHotSpot(const QString &fileArg) {
     QFile file(fileArg);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -51,34 +51,34 @@ std::optional<QPoint> CursorFileHotSpot(const QString &fileArg) {
     return QPoint(word(10), word(12));
 }
 
-QCursor CursorFromFile(const QString &programFolder, const QString &fileName,
+QCursor cursorFromFile(const QString &programFolder, const QString &fileName,
                        const QPixmap &art) {
     const QString file = QDir(programFolder).filePath(fileName);
     if (!programFolder.isEmpty() && QFile::exists(file)) {
         QImageReader reader(file);
         const QImage image = reader.read();
-        const auto hot = CursorFileHotSpot(file);
+        const auto hot = cursorFileHotSpot(file);
         if (!image.isNull() && hot)
             return QCursor(QPixmap::fromImage(image), hot->x(), hot->y());
     }
     return QCursor(art, art.width() / 2, art.height() / 2);
 }
 
-QCursor KillerCursor(const QString &programFolder) {
-    return CursorFromFile(programFolder, QStringLiteral("KillCur.cur"), KillerCursorArt());
+QCursor killerCursor(const QString &programFolder) {
+    return cursorFromFile(programFolder, QStringLiteral("KillCur.cur"), killerCursorArt());
 }
 
 TKillerIcon::TKillerIcon(const QString &programFolder, QWidget *parent)
-    : TDragPickIcon(KillerCursor(programFolder), parent) {
+    : TDragPickIcon(killerCursor(programFolder), parent) {
     setObjectName(QStringLiteral("imgKiller"));
-    setPixmap(KillerCursorArt(64));
+    setPixmap(killerCursorArt(64));
     setFixedSize(72, 72);
     setToolTip(QString());
 }
 
 TKillerIcon::~TKillerIcon() { delete m_info; }
 
-void TKillerIcon::DragStarting() {
+void TKillerIcon::dragStarting() {
     if (m_info)
         m_info->close();
 }
@@ -91,7 +91,7 @@ void TKillerIcon::enterEvent(QEnterEvent *event) {
         m_info = new TfrmKillerInfo;
     // Beside the icon: over it, the window would cover the pointer and the window about to be
     // dropped on.
-    m_info->ShowInfo(QRect(mapToGlobal(QPoint(0, 0)), size()));
+    m_info->showInfo(QRect(mapToGlobal(QPoint(0, 0)), size()));
 }
 
 void TKillerIcon::leaveEvent(QEvent *event) {

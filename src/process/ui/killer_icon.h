@@ -13,15 +13,15 @@
 
 
 // Our own killer cursor art: a red crosshair ring with a skull mark, hot spot in the centre.
-QPixmap KillerCursorArt(int size = 32);
+QPixmap killerCursorArt(int size = 32);
 // Hot spot stored in a ".cur" file; nothing when the file is not a cursor file.
-std::optional<QPoint> CursorFileHotSpot(const QString &file);
+std::optional<QPoint> cursorFileHotSpot(const QString &file);
 // The cursor file fileName from programFolder when present and readable, else art with its hot
 // spot in the centre.
-QCursor CursorFromFile(const QString &programFolder, const QString &fileName,
+QCursor cursorFromFile(const QString &programFolder, const QString &fileName,
                        const QPixmap &art);
 // "KillCur.cur" from programFolder when present and readable, else our own art.
-QCursor KillerCursor(const QString &programFolder);
+QCursor killerCursor(const QString &programFolder);
 
 // The killer icon `imgKiller`: press on it, move over another window and release there. The
 // pointer carries the killer cursor meanwhile; hovering the icon shows "Informações".
@@ -35,7 +35,7 @@ public:
 
 protected:
     // The info window must not be the window dropped on.
-    void DragStarting() override;
+    void dragStarting() override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 

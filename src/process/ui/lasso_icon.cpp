@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-QPixmap LassoCursorArt(int size) {
+QPixmap lassoCursorArt(int size) {
     QPixmap art(size, size);
     art.fill(Qt::transparent);
     QPainter p(&art);
@@ -27,14 +27,14 @@ QPixmap LassoCursorArt(int size) {
     return art;
 }
 
-QCursor LassoCursor(const QString &programFolder) {
-    return CursorFromFile(programFolder, QStringLiteral("Laco.cur"), LassoCursorArt());
+QCursor lassoCursor(const QString &programFolder) {
+    return cursorFromFile(programFolder, QStringLiteral("Laco.cur"), lassoCursorArt());
 }
 
 TLassoIcon::TLassoIcon(const QString &programFolder, QWidget *parent)
-    : TDragPickIcon(LassoCursor(programFolder), parent) {
+    : TDragPickIcon(lassoCursor(programFolder), parent) {
     setObjectName(QStringLiteral("imgLaco"));
-    setPixmap(LassoCursorArt(28));
+    setPixmap(lassoCursorArt(28));
     setFixedSize(32, 32);
     setToolTip(QStringLiteral("Arraste o laço até uma janela para acompanhar o programa dela na "
                               "marca de monitoramento"));

@@ -5,9 +5,9 @@
 #include <QCursor>
 
 // Our own lasso cursor art: a dark rope loop with a light edge, hot spot in the centre.
-QPixmap LassoCursorArt(int size = 32);
+QPixmap lassoCursorArt(int size = 32);
 // "Laco.cur" from programFolder when present and readable, else our own art.
-QCursor LassoCursor(const QString &programFolder);
+QCursor lassoCursor(const QString &programFolder);
 
 // The lasso icon `imgLaco` of the header: press on it, move over another window and release
 // there to add that window's program to the mark monitor.

@@ -30,7 +30,7 @@ namespace {
 const QString kNoAmount = QStringLiteral("0,0 GB");
 const QString kNoCount = QStringLiteral("0,0");
 
-QLabel *ValueLabel(QWidget *parent, const QString &name, const QString &text = kNoAmount) {
+QLabel *valueLabel(QWidget *parent, const QString &name, const QString &text = kNoAmount) {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
@@ -58,9 +58,9 @@ TMemMonitor::TMemMonitor(QWidget *mainPage, QWidget *markTab, QWidget *resumePag
     };
     m_mainModel = new TProcGridModel(this);
     m_markModel = new TProcGridModel(this);
-    BuildMainPage(mainPage);
-    BuildMarkTab(markTab);
-    BuildResumePage(resumePage);
+    buildMainPage(mainPage);
+    buildMarkTab(markTab);
+    buildResumePage(resumePage);
 }
 
 TMemMonitor::~TMemMonitor() {
@@ -69,11 +69,11 @@ TMemMonitor::~TMemMonitor() {
     delete m_pidResume.data();
 }
 
-int TMemMonitor::Interval() const { return intervalHook ? qMax(1, intervalHook()) : 1; }
+int TMemMonitor::interval() const { return intervalHook ? qMax(1, intervalHook()) : 1; }
 
 // ---- widgets ------------------------------------------------------------------------------
 
-QTableView *TMemMonitor::BuildGrid(QWidget *parent, TProcGridModel *model, bool main) {
+QTableView *TMemMonitor::buildGrid(QWidget *parent, TProcGridModel *model, bool main) {
     auto *grid = new QTableView(parent);
     grid->setObjectName(main ? QStringLiteral("advStrGridProcess")
                               : QStringLiteral("advStrGridProcMark"));
@@ -91,7 +91,7 @@ QTableView *TMemMonitor::BuildGrid(QWidget *parent, TProcGridModel *model, bool 
         grid->setColumnWidth(column, widths[column]);
     // Grid rows count the header as row 0.
     connect(grid, &QTableView::doubleClicked, this,
-            [this, main](const QModelIndex &index) { OpenPidResume(main, index.row() + 1); });
+            [this, main](const QModelIndex &index) { openPidResume(main, index.row() + 1); });
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *menu = new QMenu(grid);
     auto *properties = menu->addAction(QStringLiteral("Propriedades"));
@@ -105,22 +105,22 @@ QTableView *TMemMonitor::BuildGrid(QWidget *parent, TProcGridModel *model, bool 
         grid->selectRow(index.row());
         QAction *chosen = menu->exec(grid->viewport()->mapToGlobal(pos));
         if (chosen == properties)
-            ShowProperties(main, index.row() + 1);
+            showProperties(main, index.row() + 1);
         else if (chosen == kill)
-            KillMainProcess(main, index.row() + 1);
+            killMainProcess(main, index.row() + 1);
     });
     return grid;
 }
 
-void TMemMonitor::BuildMainPage(QWidget *page) {
+void TMemMonitor::buildMainPage(QWidget *page) {
     auto *layout = new QVBoxLayout(page);
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Memória total por PID:"), page));
-    m_winTopTotalLabel = ValueLabel(page, QStringLiteral("lblWinTopTotal"));
+    m_winTopTotalLabel = valueLabel(page, QStringLiteral("lblWinTopTotal"));
     top->addWidget(m_winTopTotalLabel);
     top->addSpacing(24);
     top->addWidget(new QLabel(QStringLiteral("Memória acumulada:"), page));
-    m_winMemAcuLabel = ValueLabel(page, QStringLiteral("lblWinMemAcu"));
+    m_winMemAcuLabel = valueLabel(page, QStringLiteral("lblWinMemAcu"));
     top->addWidget(m_winMemAcuLabel);
     top->addStretch(1);
     m_actionLabel = new QLabel(QStringLiteral("0 0 0"), page);
@@ -129,11 +129,11 @@ void TMemMonitor::BuildMainPage(QWidget *page) {
         QStringLiteral("Passagens em execução: principal, marca e serviços"));
     top->addWidget(m_actionLabel);
     layout->addLayout(top);
-    m_processGrid = BuildGrid(page, m_mainModel, true);
+    m_processGrid = buildGrid(page, m_mainModel, true);
     layout->addWidget(m_processGrid, 1);
 }
 
-void TMemMonitor::BuildMarkTab(QWidget *tab) {
+void TMemMonitor::buildMarkTab(QWidget *tab) {
     auto *layout = new QVBoxLayout(tab);
     auto *buttons = new QHBoxLayout;
     m_markCreateButton = new QPushButton(QStringLiteral("Criar marca para monitoramento"), tab);
@@ -147,7 +147,7 @@ void TMemMonitor::BuildMarkTab(QWidget *tab) {
     jvLed2->setObjectName(QStringLiteral("jvLed2"));
     jvLed2->setFixedSize(14, 14);
     jvLed2->setToolTip(QStringLiteral("Acende enquanto a marca é atualizada"));
-    SetLed(false);
+    setLed(false);
     buttons->addWidget(m_markCreateButton);
     buttons->addWidget(m_winMarkCloseMarkButton);
     buttons->addSpacing(16);
@@ -158,29 +158,29 @@ void TMemMonitor::BuildMarkTab(QWidget *tab) {
 
     auto *labels = new QHBoxLayout;
     labels->addWidget(new QLabel(QStringLiteral("Início da marca:"), tab));
-    m_winMarkStartTimeLabel = ValueLabel(tab, QStringLiteral("lblWinMarkStartTime"),
+    m_winMarkStartTimeLabel = valueLabel(tab, QStringLiteral("lblWinMarkStartTime"),
                                      QStringLiteral("dd/mm/yyy 00:00:00"));
     labels->addWidget(m_winMarkStartTimeLabel);
     labels->addSpacing(24);
     labels->addWidget(new QLabel(QStringLiteral("Memória total por PID:"), tab));
-    m_winMarkPidMemTotalLabel = ValueLabel(tab, QStringLiteral("lblWinMarkPidMemTotal"));
+    m_winMarkPidMemTotalLabel = valueLabel(tab, QStringLiteral("lblWinMarkPidMemTotal"));
     labels->addWidget(m_winMarkPidMemTotalLabel);
     labels->addSpacing(24);
     labels->addWidget(new QLabel(QStringLiteral("Memória acumulada:"), tab));
-    m_winMarkMemAcuTotalLabel = ValueLabel(tab, QStringLiteral("lblWinMarkMemAcuTotal"));
+    m_winMarkMemAcuTotalLabel = valueLabel(tab, QStringLiteral("lblWinMarkMemAcuTotal"));
     labels->addWidget(m_winMarkMemAcuTotalLabel);
     labels->addStretch(1);
     layout->addLayout(labels);
 
-    m_procMarkGrid = BuildGrid(tab, m_markModel, false);
+    m_procMarkGrid = buildGrid(tab, m_markModel, false);
     layout->addWidget(m_procMarkGrid, 1);
 
-    connect(m_markCreateButton, &QPushButton::clicked, this, &TMemMonitor::CreateMark);
-    connect(m_winMarkCloseMarkButton, &QPushButton::clicked, this, &TMemMonitor::CloseMark);
-    connect(m_winMarkAtivoCheck, &QCheckBox::toggled, this, &TMemMonitor::OnMarkSwitch);
+    connect(m_markCreateButton, &QPushButton::clicked, this, &TMemMonitor::createMark);
+    connect(m_winMarkCloseMarkButton, &QPushButton::clicked, this, &TMemMonitor::closeMark);
+    connect(m_winMarkAtivoCheck, &QCheckBox::toggled, this, &TMemMonitor::onMarkSwitch);
 }
 
-void TMemMonitor::BuildResumePage(QWidget *page) {
+void TMemMonitor::buildResumePage(QWidget *page) {
     auto *layout = new QVBoxLayout(page);
     auto *groups = new QHBoxLayout;
     const auto group = [&](const QString &title) {
@@ -190,25 +190,25 @@ void TMemMonitor::BuildResumePage(QWidget *page) {
         return form;
     };
     QFormLayout *main = group(QStringLiteral("Gerenciador principal"));
-    m_winResPrincProcAtiveLabel = ValueLabel(page, QStringLiteral("lblWinResPrincProcAtive"), kNoCount);
-    m_winResProcInativeLabel = ValueLabel(page, QStringLiteral("lblWinResProcInative"), kNoCount);
-    m_winResMemTotalStrLabel = ValueLabel(page, QStringLiteral("lblWinResMemTotalStr"));
+    m_winResPrincProcAtiveLabel = valueLabel(page, QStringLiteral("lblWinResPrincProcAtive"), kNoCount);
+    m_winResProcInativeLabel = valueLabel(page, QStringLiteral("lblWinResProcInative"), kNoCount);
+    m_winResMemTotalStrLabel = valueLabel(page, QStringLiteral("lblWinResMemTotalStr"));
     main->addRow(QStringLiteral("Processos ativos:"), m_winResPrincProcAtiveLabel);
     main->addRow(QStringLiteral("Processos inativos:"), m_winResProcInativeLabel);
     main->addRow(QStringLiteral("Total de memória utilizada:"), m_winResMemTotalStrLabel);
     QFormLayout *mark = group(QStringLiteral("Marca de monitoramento"));
-    m_winResMarkProcAtiveLabel = ValueLabel(page, QStringLiteral("lblWinResMarkProcAtive"), kNoCount);
+    m_winResMarkProcAtiveLabel = valueLabel(page, QStringLiteral("lblWinResMarkProcAtive"), kNoCount);
     m_winResMarkProcInativeLabel =
-        ValueLabel(page, QStringLiteral("lblWinResMarkProcInative"), kNoCount);
-    m_winResMarkMemTotalLabel = ValueLabel(page, QStringLiteral("lblWinResMarkMemTotal"));
+        valueLabel(page, QStringLiteral("lblWinResMarkProcInative"), kNoCount);
+    m_winResMarkMemTotalLabel = valueLabel(page, QStringLiteral("lblWinResMarkMemTotal"));
     mark->addRow(QStringLiteral("Processos ativos:"), m_winResMarkProcAtiveLabel);
     mark->addRow(QStringLiteral("Processos inativos:"), m_winResMarkProcInativeLabel);
     mark->addRow(QStringLiteral("Total de memória utilizada:"), m_winResMarkMemTotalLabel);
     QFormLayout *machine = group(QStringLiteral("Computador"));
-    m_winMemFisicaLabel = ValueLabel(page, QStringLiteral("lblWinMemFisica"));
-    m_winMemDisponivelLabel = ValueLabel(page, QStringLiteral("lbl1WinMemDisponivel"));
-    m_totMeuUsadaLabel = ValueLabel(page, QStringLiteral("lblTotMeuUsada"));
-    m_horaLabel = ValueLabel(page, QStringLiteral("lblHora"), QStringLiteral("Aguarde..."));
+    m_winMemFisicaLabel = valueLabel(page, QStringLiteral("lblWinMemFisica"));
+    m_winMemDisponivelLabel = valueLabel(page, QStringLiteral("lbl1WinMemDisponivel"));
+    m_totMeuUsadaLabel = valueLabel(page, QStringLiteral("lblTotMeuUsada"));
+    m_horaLabel = valueLabel(page, QStringLiteral("lblHora"), QStringLiteral("Aguarde..."));
     machine->addRow(QStringLiteral("Total de memória Física:"), m_winMemFisicaLabel);
     machine->addRow(QStringLiteral("Total de memória disponível:"), m_winMemDisponivelLabel);
     machine->addRow(QStringLiteral("Total de memória Usada:"), m_totMeuUsadaLabel);
@@ -223,7 +223,7 @@ void TMemMonitor::BuildResumePage(QWidget *page) {
     layout->addWidget(chartBox, 1);
 }
 
-void TMemMonitor::SetLed(bool on) {
+void TMemMonitor::setLed(bool on) {
     jvLed2->setStyleSheet(on ? QStringLiteral("background:#2ecc40;border:1px solid #1b7a26;"
                                                "border-radius:7px;")
                               : QStringLiteral("background:#3b4a3d;border:1px solid #222;"
@@ -233,121 +233,121 @@ void TMemMonitor::SetLed(bool on) {
 
 // ---- start-up and passes ------------------------------------------------------------------
 
-void TMemMonitor::StartupFill() {
+void TMemMonitor::startupFill() {
     auto *list = new TMemProcMan(m_mainModel, m_common.get(), this);
     m_mainList = list;
     m_common->mainList = list;
     list->setAtivo(true);
     list->setIsMain(true);
-    connect(list, &TMemProcMan::passFinished, this, &TMemMonitor::OnPassFinished);
-    list->Zera();
+    connect(list, &TMemProcMan::passFinished, this, &TMemMonitor::onPassFinished);
+    list->zera();
     m_common->setMemTotal(0);
     list->setMemAcu(-1);
     list->setMemByPid(-1);
     m_common->progressHook = progressHook;
-    if (!m_common->GetWindowsList(*list))
-        TMyException::instance().SetiLogString(
+    if (!m_common->getWindowsList(*list))
+        TMyException::instance().setiLogString(
             QStringLiteral("Erro busca proc princ: a lista de janelas não pôde ser lida"));
     m_common->progressHook = nullptr;
-    m_mainModel->BeginUpdate();
+    m_mainModel->beginUpdate();
     for (int i = 0; i < list->count(); ++i)
         if (list->findByProcPid(list->procs()[i]->m_processPid) >= 0)
             list->addInGrid();
-    m_mainModel->EndUpdate();
-    const QString total = FormatSize(list->GetMemTotal());
+    m_mainModel->endUpdate();
+    const QString total = formatSize(list->getMemTotal());
     m_winTopTotalLabel->setText(total);
     m_winMemAcuLabel->setText(total);
     list->setBlocked(true);
 }
 
-void TMemMonitor::OnMainTick() {
+void TMemMonitor::onMainTick() {
     if (!m_mainList || m_mainList->passRunning() || !mainSwitchHook || !mainSwitchHook())
         return;
     if (takeRunHook && !takeRunHook(1))
         return;
     m_mainList->setAtivo(true);
     m_mainList->setIsMain(true);
-    m_mainList->StartPass();
+    m_mainList->startPass();
 }
 
-void TMemMonitor::NewMarkList() {
+void TMemMonitor::newMarkList() {
     delete m_markList.data();
     auto *list = new TMemProcMan(
         m_markModel, std::make_unique<TMemProcessCommon>(m_processes, m_desktop), this);
     list->commont().mainList = m_mainList.data();
     list->commont().closingHook = [this] { return closingHook && closingHook(); };
-    connect(list, &TMemProcMan::passFinished, this, &TMemMonitor::OnPassFinished);
+    connect(list, &TMemProcMan::passFinished, this, &TMemMonitor::onPassFinished);
     m_markList = list;
 }
 
-void TMemMonitor::OnMarkTick() {
+void TMemMonitor::onMarkTick() {
     if (!m_winMarkAtivoCheck->isChecked())
         return;
     if (!m_markList)
-        NewMarkList();
+        newMarkList();
     if (m_markList->passRunning() || (takeRunHook && !takeRunHook(2)))
         return;
-    m_markList->Zera();
+    m_markList->zera();
     m_markList->setAtivo(m_winMarkAtivoCheck->isChecked());
     if (!m_markList->ativo())
         return;
     m_markList->setIsMain(false);
-    SetLed(true); // until the pass has ended
-    m_markList->StartPass();
+    setLed(true); // until the pass has ended
+    m_markList->startPass();
 }
 
-void TMemMonitor::OnWinMarkTick() {
+void TMemMonitor::onWinMarkTick() {
     if (m_markCreateButton->isEnabled())
         m_markCreateButton->setEnabled(false);
 }
 
-void TMemMonitor::OnPassFinished(const TPassFigures &figures) {
+void TMemMonitor::onPassFinished(const TPassFigures &figures) {
     if (figures.isMain) {
-        const QString total = FormatSize(figures.maxMemByPid);
+        const QString total = formatSize(figures.maxMemByPid);
         m_winTopTotalLabel->setText(total);
         m_winResPrincProcAtiveLabel->setText(QString::number(figures.countActive));
         m_winResProcInativeLabel->setText(QString::number(figures.countInative));
         m_winResMemTotalStrLabel->setText(total);
         m_lastMain = figures.aliveTotal;
     } else {
-        m_winMarkPidMemTotalLabel->setText(FormatSize(figures.maxMemByPid));
-        m_winMarkMemAcuTotalLabel->setText(FormatSize(figures.maxMemAcu));
+        m_winMarkPidMemTotalLabel->setText(formatSize(figures.maxMemByPid));
+        m_winMarkMemAcuTotalLabel->setText(formatSize(figures.maxMemAcu));
         m_winResMarkMemTotalLabel->setText(m_winMarkMemAcuTotalLabel->text());
         m_winResMarkProcAtiveLabel->setText(QString::number(figures.countActive));
         m_winResMarkProcInativeLabel->setText(QString::number(figures.countInative));
         m_lastMark = figures.aliveTotal;
-        SetLed(false);
+        setLed(false);
     }
-    m_history->Add(QDateTime::currentDateTime(), m_lastMain, m_markList ? m_lastMark : std::nullopt);
+    m_history->add(QDateTime::currentDateTime(), m_lastMain, m_markList ? m_lastMark : std::nullopt);
     emit passShown(figures.isMain);
 }
 
 // ---- the mark -----------------------------------------------------------------------------
 
-void TMemMonitor::CreateMark() {
+void TMemMonitor::createMark() {
     m_markCreateButton->setEnabled(false);
     if (m_winMarkAtivoCheck->isChecked())
         return;
-    m_markModel->Clear();
-    NewMarkList();
+    m_markModel->clear();
+    newMarkList();
     m_markList->setAtivo(true);
     m_lastMark = 0;
     m_winMarkStartTimeLabel->setText(
         QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     m_winMarkAtivoCheck->setEnabled(true);
     m_winMarkAtivoCheck->setChecked(true);
-    m_markList->Zera();
+    m_markList->zera();
     TMemProcessCommon &common = m_markList->commont();
     common.setMemTotal(0);
-    m_winMarkPidMemTotalLabel->setText(common.MemTotalStr());
-    m_winMarkMemAcuTotalLabel->setText(FormatSize(m_markList->GetMemTotal()));
+    m_winMarkPidMemTotalLabel->setText(common.memTotalStr());
+    m_winMarkMemAcuTotalLabel->setText(formatSize(m_markList->getMemTotal()));
 }
 
-void TMemMonitor::OnMarkSwitch(bool checked) {
+void TMemMonitor::onMarkSwitch(bool checked) {
     if (m_markList)
         m_markList->setAtivo(checked);
-    m_winMarkTimer.setInterval(Interval() * 1000);
-    m_winMarkThreadTimer.setInterval(Interval() * 2000);
+    m_winMarkTimer.setInterval(interval() * 1000);
+    m_winMarkThreadTimer.setInterval(interval() * 2000);
     for (QTimer *timer : {&m_winMarkTimer, &m_winMarkThreadTimer}) {
         if (checked)
             timer->start();
@@ -357,8 +357,8 @@ void TMemMonitor::OnMarkSwitch(bool checked) {
     m_markAtivo = checked;
 }
 
-void TMemMonitor::CloseMark() {
-    m_markModel->Clear();
+void TMemMonitor::closeMark() {
+    m_markModel->clear();
     m_winMarkPidMemTotalLabel->setText(QStringLiteral("0,0 Gb"));
     m_winMarkMemAcuTotalLabel->setText(QStringLiteral("0,0 Gb"));
     m_winMarkStartTimeLabel->setText(QStringLiteral("dd/mm/yyy 00:00:00"));
@@ -367,17 +367,17 @@ void TMemMonitor::CloseMark() {
     m_winMarkAtivoCheck->setChecked(false);
     m_winMarkAtivoCheck->setEnabled(false);
     // A pass already queued for this list finds it gone and ends without touching it.
-    FreeMark();
+    freeMark();
     m_lastMark.reset();
-    SetLed(false);
+    setLed(false);
     m_markCreateButton->setEnabled(true);
     m_winMarkTimer.stop();
 }
 
-void TMemMonitor::SetMarkMonitor(bool on) {
+void TMemMonitor::setMarkMonitor(bool on) {
     if (on) {
         if (!m_winMarkAtivoCheck->isChecked())
-            CreateMark();
+            createMark();
     } else {
         m_winMarkAtivoCheck->setChecked(false);
     }
@@ -385,61 +385,61 @@ void TMemMonitor::SetMarkMonitor(bool on) {
 
 // ---- labels -------------------------------------------------------------------------------
 
-void TMemMonitor::OnWindowTick() {
-    if (const auto memory = m_processes.PhysicalMemory()) {
+void TMemMonitor::onWindowTick() {
+    if (const auto memory = m_processes.physicalMemory()) {
         m_winMemAcu = memory->totalBytes - memory->availableBytes;
-        m_winMemAcuLabel->setText(FormatSize(m_winMemAcu));
-        m_totMeuUsadaLabel->setText(FormatSize(m_winMemAcu));
+        m_winMemAcuLabel->setText(formatSize(m_winMemAcu));
+        m_totMeuUsadaLabel->setText(formatSize(m_winMemAcu));
     }
     const int services = serviceThreadsHook ? qMax(0, serviceThreadsHook()) : 0;
-    m_actionLabel->setText(QStringLiteral("%1 %2 %3").arg(MainThreads()).arg(MarkThreads()).arg(services));
+    m_actionLabel->setText(QStringLiteral("%1 %2 %3").arg(mainThreads()).arg(markThreads()).arg(services));
 }
 
-void TMemMonitor::OnMemTick(qint64 secondsRunning) {
-    m_horaLabel->setText(DurationText(secondsRunning));
-    if (const auto memory = m_processes.PhysicalMemory()) {
-        m_winMemFisicaLabel->setText(FormatSize(memory->totalBytes));
-        m_winMemDisponivelLabel->setText(FormatSize(memory->availableBytes));
+void TMemMonitor::onMemTick(qint64 secondsRunning) {
+    m_horaLabel->setText(durationText(secondsRunning));
+    if (const auto memory = m_processes.physicalMemory()) {
+        m_winMemFisicaLabel->setText(formatSize(memory->totalBytes));
+        m_winMemDisponivelLabel->setText(formatSize(memory->availableBytes));
     }
 }
 
 // ---- the lasso ----------------------------------------------------------------------------
 
-void TMemMonitor::LassoDropAtGlobal(const QPoint &globalPos) {
+void TMemMonitor::lassoDropAtGlobal(const QPoint &globalPos) {
     // Qt's global coordinates are device independent; the display counts its own pixels.
     const QScreen *screen = QGuiApplication::screenAt(globalPos);
     const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
-    LassoDrop({qRound(globalPos.x() * ratio), qRound(globalPos.y() * ratio)});
+    lassoDrop({qRound(globalPos.x() * ratio), qRound(globalPos.y() * ratio)});
 }
 
-void TMemMonitor::LassoDrop(norva::platform::TScreenPoint at) {
-    const norva::platform::TWindowHandle window = m_desktop.WindowAt(at);
+void TMemMonitor::lassoDrop(norva::platform::TScreenPoint at) {
+    const norva::platform::TWindowHandle window = m_desktop.windowAt(at);
     const auto title =
-        window == norva::platform::kNoWindow ? std::nullopt : m_desktop.WindowTitle(window);
+        window == norva::platform::kNoWindow ? std::nullopt : m_desktop.windowTitle(window);
     m_winDragFind = title ? QString::fromStdString(*title) : QString();
     if (m_winDragFind.isEmpty()) {
-        ShowAlert(QStringLiteral("Este procedimento não está acessível...!"), talBasic);
-        ShowAlert(QStringLiteral("Tente executar o aplicativo como administrador."), talHelp);
+        showAlert(QStringLiteral("Este procedimento não está acessível...!"), talBasic);
+        showAlert(QStringLiteral("Tente executar o aplicativo como administrador."), talHelp);
         return;
     }
     TMemProcessCommon &common = m_markList ? m_markList->commont() : *m_common;
-    if (!common.RefreshTables()) {
-        ShowAlert(QStringLiteral("Erro inesperado! A tabela de processos não pôde ser lida"),
+    if (!common.refreshTables()) {
+        showAlert(QStringLiteral("Erro inesperado! A tabela de processos não pôde ser lida"),
                   talBasic);
-        ShowAlert(QStringLiteral("A tabela de processos não pôde ser lida"), talWarning);
-        ShowAlert(QStringLiteral("Execute o Velkor como administrador"), talHelp);
+        showAlert(QStringLiteral("A tabela de processos não pôde ser lida"), talWarning);
+        showAlert(QStringLiteral("Execute o Velkor como administrador"), talHelp);
     } else {
         // The program of this very window, not of another one with the same title.
-        const TMemProcess sample = common.MakeSample(m_winDragFind, m_desktop.WindowPid(window));
+        const TMemProcess sample = common.makeSample(m_winDragFind, m_desktop.windowPid(window));
         const bool mainOpen = m_mainList && m_mainList->ativo() && !m_mainList->isBlocked();
         if (m_markList) {
             m_markList->setAtivo(true);
-            if (m_mainList && m_mainList->entryByExeName(sample.FullExeName())) {
+            if (m_mainList && m_mainList->entryByExeName(sample.fullExeName())) {
                 if (mainOpen)
                     m_mainList->add(sample);
             } else {
                 m_markList->add(sample);
-                ShowAlert(QStringLiteral("Adicionado ao processmark"), talHelp);
+                showAlert(QStringLiteral("Adicionado ao processmark"), talHelp);
             }
         } else if (mainOpen) {
             m_mainList->add(sample);
@@ -452,64 +452,64 @@ void TMemMonitor::LassoDrop(norva::platform::TScreenPoint at) {
 
 // ---- grid commands ------------------------------------------------------------------------
 
-const TMemProcess *TMemMonitor::RowEntry(bool main, int row, QString *path) const {
+const TMemProcess *TMemMonitor::rowEntry(bool main, int row, QString *path) const {
     TProcGridModel *model = main ? m_mainModel : m_markModel;
     TMemProcMan *list = main ? m_mainList.data() : m_markList.data();
     // The header and the spare row name no program.
-    if (row < 1 || model->Cell(row, pgcWhatToDo).isEmpty())
+    if (row < 1 || model->cell(row, pgcWhatToDo).isEmpty())
         return nullptr;
     if (path)
-        *path = model->Cell(row, pgcPath) + model->Cell(row, pgcFileName);
-    return list ? list->entryByPid(model->Cell(row, pgcPid).toLong()) : nullptr;
+        *path = model->cell(row, pgcPath) + model->cell(row, pgcFileName);
+    return list ? list->entryByPid(model->cell(row, pgcPid).toLong()) : nullptr;
 }
 
-void TMemMonitor::OpenPidResume(bool main, int row) {
-    const TMemProcess *entry = RowEntry(main, row);
+void TMemMonitor::openPidResume(bool main, int row) {
+    const TMemProcess *entry = rowEntry(main, row);
     TKillMan *killMan = killManHook ? killManHook() : nullptr;
     if (!entry || !killMan)
         return;
     if (!m_pidResume)
         m_pidResume = new TfrmPidResumeI(*killMan, m_desktop, m_processes);
-    m_pidResume->ShowFor(*entry, main);
+    m_pidResume->showFor(*entry, main);
 }
 
-void TMemMonitor::OpenPidResumeOfMainSelection() {
+void TMemMonitor::openPidResumeOfMainSelection() {
     const QModelIndexList rows = m_processGrid->selectionModel()->selectedRows();
     if (!rows.isEmpty())
-        OpenPidResume(true, rows.first().row() + 1);
+        openPidResume(true, rows.first().row() + 1);
 }
 
-void TMemMonitor::ShowProperties(bool main, int row) {
+void TMemMonitor::showProperties(bool main, int row) {
     QString path;
-    if (!RowEntry(main, row, &path) && path.isEmpty())
+    if (!rowEntry(main, row, &path) && path.isEmpty())
         return;
-    ShowFileProperties(main ? m_processGrid : m_procMarkGrid, path);
+    showFileProperties(main ? m_processGrid : m_procMarkGrid, path);
 }
 
-void TMemMonitor::KillMainProcess(bool main, int row) {
+void TMemMonitor::killMainProcess(bool main, int row) {
     TProcGridModel *model = main ? m_mainModel : m_markModel;
     TKillMan *killMan = killManHook ? killManHook() : nullptr;
-    if (row < 1 || !killMan || model->Cell(row, pgcFileName).isEmpty())
+    if (row < 1 || !killMan || model->cell(row, pgcFileName).isEmpty())
         return;
-    killMan->KillExe(model->Cell(row, pgcPath) + model->Cell(row, pgcFileName), false);
+    killMan->killExe(model->cell(row, pgcPath) + model->cell(row, pgcFileName), false);
 }
 
 // ---- shutdown -----------------------------------------------------------------------------
 
-int TMemMonitor::MainThreads() const { return m_mainList ? m_common->m_threadsAll : 0; }
+int TMemMonitor::mainThreads() const { return m_mainList ? m_common->m_threadsAll : 0; }
 
-int TMemMonitor::MarkThreads() const {
+int TMemMonitor::markThreads() const {
     return m_markList ? m_markList->commont().m_threadsAll : 0;
 }
 
-void TMemMonitor::FreeMain() {
+void TMemMonitor::freeMain() {
     delete m_mainList.data();
     m_common->mainList = nullptr;
     if (m_markList)
         m_markList->commont().mainList = nullptr;
 }
 
-void TMemMonitor::FreeMark() { delete m_markList.data(); }
+void TMemMonitor::freeMark() { delete m_markList.data(); }
 
-void TMemMonitor::FreePidResume() { delete m_pidResume.data(); }
-TfrmPidResumeI *TMemMonitor::PidResume() const { return m_pidResume.data(); }
+void TMemMonitor::freePidResume() { delete m_pidResume.data(); }
+TfrmPidResumeI *TMemMonitor::pidResume() const { return m_pidResume.data(); }

@@ -32,8 +32,8 @@ public:
     // resumePage. winMark and winMarkThread are the main window's mark timers.
     TMemMonitor(QWidget *mainPage, QWidget *markTab, QWidget *resumePage, QTimer &winMark,
                 QTimer &winMarkThread,
-                norva::platform::IProcesses &processes = norva::platform::SystemProcesses(),
-                norva::platform::TDesktopWindows &desktop = norva::platform::SessionDesktop(),
+                norva::platform::IProcesses &processes = norva::platform::systemProcesses(),
+                norva::platform::TDesktopWindows &desktop = norva::platform::sessionDesktop(),
                 QObject *parent = nullptr);
     ~TMemMonitor() override;
 
@@ -48,43 +48,43 @@ public:
     std::function<void(int)> progressHook;       // start-up progress, maximum 300
 
     // The start-up scan into the main list, which is then frozen.
-    void StartupFill();
+    void startupFill();
     // Timers.
-    void OnMainTick();    // m_windowThreadTimer
-    void OnWindowTick();  // m_windowTimer
-    void OnWinMarkTick(); // m_winMarkTimer
-    void OnMarkTick();    // m_winMarkThreadTimer
-    void OnMemTick(qint64 secondsRunning);
+    void onMainTick();    // m_windowThreadTimer
+    void onWindowTick();  // m_windowTimer
+    void onWinMarkTick(); // m_winMarkTimer
+    void onMarkTick();    // m_winMarkThreadTimer
+    void onMemTick(qint64 secondsRunning);
     // "Criar marca para monitoramento" and "Fechar marca".
-    void CreateMark();
-    void CloseMark();
+    void createMark();
+    void closeMark();
     // Starts the mark (when it is not on) or switches it off.
-    void SetMarkMonitor(bool on);
+    void setMarkMonitor(bool on);
     // The lasso dropped at a global position in Qt's coordinates, or at a display point.
-    void LassoDropAtGlobal(const QPoint &globalPos);
-    void LassoDrop(norva::platform::TScreenPoint at);
+    void lassoDropAtGlobal(const QPoint &globalPos);
+    void lassoDrop(norva::platform::TScreenPoint at);
     // Grid commands on a grid row (1 = first row under the header).
-    void OpenPidResume(bool main, int row);
+    void openPidResume(bool main, int row);
     // The PID summary of the main grid's selected row (a double click on the services grid).
-    void OpenPidResumeOfMainSelection();
-    void ShowProperties(bool main, int row);
-    void KillMainProcess(bool main, int row);
+    void openPidResumeOfMainSelection();
+    void showProperties(bool main, int row);
+    void killMainProcess(bool main, int row);
 
     // Shutdown: passes started and not ended, per list; freeing the lists.
-    int MainThreads() const;
-    int MarkThreads() const;
-    void FreeMain();
-    void FreeMark();
+    int mainThreads() const;
+    int markThreads() const;
+    void freeMain();
+    void freeMark();
     // The PID summary uses the kill list; it goes before the kill list does.
-    void FreePidResume();
+    void freePidResume();
 
-    TMemProcMan *MainList() const { return m_mainList.data(); }
-    TMemProcMan *MarkList() const { return m_markList.data(); }
-    TMemProcessCommon &Common() const { return *m_common; }
-    TProcGridModel *MainModel() const { return m_mainModel; }
-    TProcGridModel *MarkModel() const { return m_markModel; }
-    TMemHistory &History() const { return *m_history; }
-    TfrmPidResumeI *PidResume() const;
+    TMemProcMan *mainList() const { return m_mainList.data(); }
+    TMemProcMan *markList() const { return m_markList.data(); }
+    TMemProcessCommon &common() const { return *m_common; }
+    TProcGridModel *mainModel() const { return m_mainModel; }
+    TProcGridModel *markModel() const { return m_markModel; }
+    TMemHistory &history() const { return *m_history; }
+    TfrmPidResumeI *pidResume() const;
     const QString &winDragFind() const { return m_winDragFind; }
     qint64 winMemAcu() const { return m_winMemAcu; }
     bool markAtivo() const { return m_markAtivo; }
@@ -109,16 +109,16 @@ signals:
     void passShown(bool main);
 
 private:
-    void BuildMainPage(QWidget *page);
-    void BuildMarkTab(QWidget *tab);
-    void BuildResumePage(QWidget *page);
-    QTableView *BuildGrid(QWidget *parent, TProcGridModel *model, bool main);
-    void NewMarkList();
-    void OnMarkSwitch(bool checked);
-    void OnPassFinished(const TPassFigures &figures);
-    const TMemProcess *RowEntry(bool main, int row, QString *path = nullptr) const;
-    int Interval() const;
-    void SetLed(bool on);
+    void buildMainPage(QWidget *page);
+    void buildMarkTab(QWidget *tab);
+    void buildResumePage(QWidget *page);
+    QTableView *buildGrid(QWidget *parent, TProcGridModel *model, bool main);
+    void newMarkList();
+    void onMarkSwitch(bool checked);
+    void onPassFinished(const TPassFigures &figures);
+    const TMemProcess *rowEntry(bool main, int row, QString *path = nullptr) const;
+    int interval() const;
+    void setLed(bool on);
 
     norva::platform::IProcesses &m_processes;
     norva::platform::TDesktopWindows &m_desktop;

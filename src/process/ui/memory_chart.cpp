@@ -21,7 +21,7 @@ constexpr qreal kLineWidth = 2.0;
 
 // The smallest round step (1, 2, 2.5 or 5 times a power of ten of a binary unit) that covers
 // max in kSteps steps, so the size labels read "250,00 MB", "500,00 MB", ...
-qint64 NiceStep(qint64 max) {
+qint64 niceStep(qint64 max) {
     static const double kMultipliers[] = {1, 2, 2.5, 5, 10, 20, 25, 50, 100, 200, 250, 500};
     const double raw = std::max(1.0, double(max) / kSteps);
     const double limit = double(std::numeric_limits<qint64>::max() / kSteps);
@@ -32,16 +32,16 @@ qint64 NiceStep(qint64 max) {
     return qint64(limit);
 }
 
-// FormatSize keeps an exact power of 1024 in the smaller unit ("1024,00 MB"); one byte more
+// formatSize keeps an exact power of 1024 in the smaller unit ("1024,00 MB"); one byte more
 // reads as the next unit ("1,00 GB"), the same at two decimals.
-QString SizeLabel(qint64 bytesArg, const QLocale &locale) {
+QString sizeLabel(qint64 bytesArg, const QLocale &locale) {
     const quint64 bytes = quint64(std::max<qint64>(bytesArg, 0));
     const bool power = bytes >= 1024 && std::has_single_bit(bytes) && std::countr_zero(bytes) % 10 == 0;
-    return FormatSize(power ? bytesArg + 1 : bytesArg, locale);
+    return formatSize(power ? bytesArg + 1 : bytesArg, locale);
 }
 
 // "-10 min", "-5 min"; a window shorter than a minute counts in seconds.
-QString AgoText(qint64 ms, const QLocale &locale) {
+QString agoText(qint64 ms, const QLocale &locale) {
     if (ms < 60000)
         return QStringLiteral("-%1 s").arg(locale.toString(qRound64(ms / 1000.0)));
     const double minutes = ms / 60000.0;
@@ -49,14 +49,14 @@ QString AgoText(qint64 ms, const QLocale &locale) {
     return QStringLiteral("-%1 min").arg(locale.toString(minutes, 'f', whole ? 0 : 1));
 }
 
-QColor Blend(const QColor &color, const QColor &over, qreal amount) {
+QColor blend(const QColor &color, const QColor &over, qreal amount) {
     return QColor::fromRgbF(over.redF() + (color.redF() - over.redF()) * amount,
                             over.greenF() + (color.greenF() - over.greenF()) * amount,
                             over.blueF() + (color.blueF() - over.blueF()) * amount);
 }
 
 // One line of the chart; a run of a single sample is drawn as a dot so it is not lost.
-void DrawRun(QPainter &painter, const QPolygonF &run, const QColor &color) {
+void drawRun(QPainter &painter, const QPolygonF &run, const QColor &color) {
     if (run.isEmpty())
         return;
     if (run.size() == 1) {
@@ -108,13 +108,13 @@ void TMemoryChart::paintEvent(QPaintEvent *event) {
     const QPalette &pal = palette();
     const QColor base = pal.color(QPalette::Base);
     const QColor text = pal.color(QPalette::Text);
-    const QColor grid = Blend(text, base, 0.18);
-    const QColor axisText = Blend(text, base, 0.75);
+    const QColor grid = blend(text, base, 0.18);
+    const QColor axisText = blend(text, base, 0.75);
     painter.fillRect(rect(), base);
     painter.setPen(grid);
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 
-    if (!m_history || m_history->IsEmpty()) {
+    if (!m_history || m_history->isEmpty()) {
         painter.setPen(text);
         painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
                          kWaiting);
@@ -123,15 +123,15 @@ void TMemoryChart::paintEvent(QPaintEvent *event) {
 
     const QLocale locale;
     const QFontMetrics fm(font());
-    const QList<TMemSample> &samples = m_history->Samples();
-    const qint64 windowMs = m_history->Window().count();
+    const QList<TMemSample> &samples = m_history->samples();
+    const qint64 windowMs = m_history->window().count();
     const QDateTime now = samples.constLast().m_at;
 
-    const qint64 step = NiceStep(m_history->MaxBytes());
+    const qint64 step = niceStep(m_history->maxBytes());
     QStringList sizeLabels;
     int sizeWidth = 0;
     for (int i = 0; i <= kSteps; ++i) {
-        sizeLabels.append(SizeLabel(step * i, locale));
+        sizeLabels.append(sizeLabel(step * i, locale));
         sizeWidth = std::max(sizeWidth, fm.horizontalAdvance(sizeLabels.last()));
     }
     const double top = double(step) * kSteps;
@@ -166,8 +166,8 @@ void TMemoryChart::paintEvent(QPaintEvent *event) {
         qint64 ago;
         QString label;
         Qt::Alignment align;
-    } ticks[] = {{windowMs, AgoText(windowMs, locale), Qt::AlignLeft},
-                 {windowMs / 2, AgoText(windowMs / 2, locale), Qt::AlignHCenter},
+    } ticks[] = {{windowMs, agoText(windowMs, locale), Qt::AlignLeft},
+                 {windowMs / 2, agoText(windowMs / 2, locale), Qt::AlignHCenter},
                  {0, QStringLiteral("agora"), Qt::AlignRight}};
     for (const auto &tick : ticks) {
         const double x = plot.right() - double(tick.ago) / double(windowMs) * plot.width();
@@ -198,13 +198,13 @@ void TMemoryChart::paintEvent(QPaintEvent *event) {
             markRuns.append(QPolygonF());
     }
     for (const QPolygonF &run : markRuns)
-        DrawRun(painter, run, MarkColor());
-    DrawRun(painter, mainLine, MainColor());
+        drawRun(painter, run, markColor());
+    drawRun(painter, mainLine, mainColor());
     painter.restore();
 
     // Legend, top right above the plot.
     const QString names[] = {QStringLiteral("Principal"), QStringLiteral("Marca")};
-    const QColor colors[] = {MainColor(), MarkColor()};
+    const QColor colors[] = {mainColor(), markColor()};
     const int swatch = 16;
     double x = plot.right();
     for (int i = 1; i >= 0; --i) {

@@ -17,10 +17,10 @@ public:
 
     // The history drawn (not owned; may be null). The chart repaints whenever it changes.
     void setHistory(TMemHistory *history);
-    TMemHistory *History() const { return m_history; }
+    TMemHistory *history() const { return m_history; }
 
-    static QColor MainColor() { return QColor(0x00, 0x96, 0x88); } // teal
-    static QColor MarkColor() { return QColor(0xF5, 0x7C, 0x00); } // orange
+    static QColor mainColor() { return QColor(0x00, 0x96, 0x88); } // teal
+    static QColor markColor() { return QColor(0xF5, 0x7C, 0x00); } // orange
 
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;

@@ -54,7 +54,7 @@ struct TPidItem {
     long pid = 0;  // child items
     QString exe;   // child items: the file name
 
-    QString Shown() const {
+    QString shown() const {
         return kind == ikWindow ? title
                                 : QStringLiteral("%1 (pid %2)").arg(exe).arg(pid);
     }
@@ -62,7 +62,7 @@ struct TPidItem {
 
 // A PID-list item is "memoryÀtitle": the title is all that follows the first separator, so a
 // title that itself holds the separator stays whole.
-TPidItem WindowItem(const QString &itemArg) {
+TPidItem windowItem(const QString &itemArg) {
     TPidItem item;
     const qsizetype sep = itemArg.indexOf(kItemSep);
     item.title = sep < 0 ? itemArg : itemArg.mid(sep + 1);
@@ -70,22 +70,22 @@ TPidItem WindowItem(const QString &itemArg) {
 }
 
 // A child-list item is "pidÀmemoryÀexeÀfolderÀ".
-TPidItem ChildItem(const QString &itemArg) {
+TPidItem childItem(const QString &itemArg) {
     TPidItem item;
     item.kind = ikChild;
-    item.pid = ItemField(itemArg, 1).toLong();
-    item.exe = ItemField(itemArg, 3);
+    item.pid = itemField(itemArg, 1).toLong();
+    item.exe = itemField(itemArg, 3);
     return item;
 }
 
-template <typename Item> void StoreItem(Item *target, const TPidItem &item) {
+template <typename Item> void storeItem(Item *target, const TPidItem &item) {
     target->setData(irKind, static_cast<int>(item.kind));
     target->setData(irTitle, item.title);
     target->setData(irPid, static_cast<qlonglong>(item.pid));
     target->setData(irExe, item.exe);
 }
 
-template <typename Item> TPidItem ReadItem(const Item *source) {
+template <typename Item> TPidItem readItem(const Item *source) {
     TPidItem item;
     item.kind = static_cast<TItemKind>(source->data(irKind).toInt());
     item.title = source->data(irTitle).toString();
@@ -94,9 +94,9 @@ template <typename Item> TPidItem ReadItem(const Item *source) {
     return item;
 }
 
-QSet<QString> WindowTitles(norva::platform::TDesktopWindows &desktop) {
+QSet<QString> windowTitles(norva::platform::TDesktopWindows &desktop) {
     QSet<QString> titles;
-    for (const auto &window : desktop.TopLevelWindows())
+    for (const auto &window : desktop.topLevelWindows())
         if (!window.title.empty())
             titles.insert(QString::fromStdString(window.title));
     return titles;
@@ -108,34 +108,34 @@ public:
     explicit TProcessTable(IProcesses &processes) : m_processes(processes) {}
 
     // False when the table could not be read.
-    bool Read() {
+    bool read() {
         if (!m_read) {
             m_read = true;
-            m_ok = m_processes.Snapshot(true, m_table);
+            m_ok = m_processes.snapshot(true, m_table);
         }
         return m_ok;
     }
 
     // The running process pid, when it is still the program exe (a pid may have been reused by
     // another program since the monitor saw it).
-    const TProcessEntry *Find(long pid, const QString &exe) {
-        if (pid <= 0 || !Read())
+    const TProcessEntry *find(long pid, const QString &exe) {
+        if (pid <= 0 || !read())
             return nullptr;
         for (const TProcessEntry &entry : m_table)
             if (entry.pid == pid)
-                return SameProgram(entry, exe) ? &entry : nullptr;
+                return sameProgram(entry, exe) ? &entry : nullptr;
         return nullptr;
     }
 
 private:
-    static bool SameProgram(const TProcessEntry &entry, const QString &exe) {
+    static bool sameProgram(const TProcessEntry &entry, const QString &exe) {
         if (exe.isEmpty())
             return true;
         const QString name = QString::fromStdString(entry.name);
         if (name.compare(exe, Qt::CaseInsensitive) == 0)
             return true;
         if (!entry.path.empty() &&
-            FileNamePart(QString::fromStdString(entry.path)).compare(exe, Qt::CaseInsensitive) ==
+            fileNamePart(QString::fromStdString(entry.path)).compare(exe, Qt::CaseInsensitive) ==
                 0)
             return true;
         return name.size() == kShortNameLength && exe.startsWith(name, Qt::CaseInsensitive);
@@ -148,22 +148,22 @@ private:
 };
 
 // Found or not; nothing when it cannot be told (the process table could not be read).
-std::optional<bool> Judge(const TPidItem &item, const QSet<QString> &titles,
+std::optional<bool> judge(const TPidItem &item, const QSet<QString> &titles,
                           TProcessTable &processes) {
     if (item.kind == ikWindow)
         return titles.contains(item.title);
-    if (!processes.Read())
+    if (!processes.read())
         return std::nullopt;
-    return processes.Find(item.pid, item.exe) != nullptr;
+    return processes.find(item.pid, item.exe) != nullptr;
 }
 
-QTableWidgetItem *GridCell(const QString &text) {
+QTableWidgetItem *gridCell(const QString &text) {
     auto *cell = new QTableWidgetItem(text);
     cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return cell;
 }
 
-void SetRowState(QTableWidget *grid, int row, bool foundArg) {
+void setRowState(QTableWidget *grid, int row, bool foundArg) {
     const QBrush brush(foundArg ? QColor(0x1b, 0x6e, 0x20) : QColor(0xa0, 0x20, 0x20));
     QTableWidgetItem *found = grid->item(row, gcEncontrado);
     QTableWidgetItem *status = grid->item(row, gcStatus);
@@ -173,8 +173,8 @@ void SetRowState(QTableWidget *grid, int row, bool foundArg) {
     status->setForeground(brush);
 }
 
-int FindRow(QTableWidget *grid, const TPidItem &item) {
-    const QString shown = item.Shown();
+int findRow(QTableWidget *grid, const TPidItem &item) {
+    const QString shown = item.shown();
     for (int row = 0; row < grid->rowCount(); ++row) {
         const QTableWidgetItem *cell = grid->item(row, gcProcesso);
         if (cell && cell->data(irKind).toInt() == item.kind && cell->text() == shown)
@@ -183,7 +183,7 @@ int FindRow(QTableWidget *grid, const TPidItem &item) {
     return -1;
 }
 
-QPushButton *SideButton(const QString &text, QWidget *parent) {
+QPushButton *sideButton(const QString &text, QWidget *parent) {
     auto *button = new QPushButton(text, parent);
     button->setMinimumWidth(120);
     return button;
@@ -199,9 +199,9 @@ TProcessKillThread::TProcessKillThread(const TMemProcess &memProc, QTableWidget 
       m_processes(processes) {}
 
 void TProcessKillThread::execute() {
-    SetTrace(kUnit, QStringLiteral("TProcessKillThread.execute"), m_memProc.m_processName);
+    setTrace(kUnit, QStringLiteral("TProcessKillThread.execute"), m_memProc.m_processName);
     m_selecteds = 0;
-    const QSet<QString> titles = WindowTitles(m_desktop);
+    const QSet<QString> titles = windowTitles(m_desktop);
     TProcessTable processes(m_processes);
 
     // Rows already written follow what happens to their window or process.
@@ -209,32 +209,32 @@ void TProcessKillThread::execute() {
         const QTableWidgetItem *cell = m_grid->item(row, gcProcesso);
         if (!cell)
             continue;
-        if (const auto found = Judge(ReadItem(cell), titles, processes))
-            SetRowState(m_grid, row, *found);
+        if (const auto found = judge(readItem(cell), titles, processes))
+            setRowState(m_grid, row, *found);
     }
 
     for (int i = 0; i < m_list->count(); ++i) {
         const QListWidgetItem *listItem = m_list->item(i);
-        if (!IsChecked(listItem))
+        if (!isChecked(listItem))
             continue;
         ++m_selecteds;
-        const TPidItem item = ReadItem(listItem);
+        const TPidItem item = readItem(listItem);
         // An untitled window matches none in particular.
         if (item.kind == ikWindow && item.title.isEmpty())
             continue;
-        if (FindRow(m_grid, item) >= 0)
+        if (findRow(m_grid, item) >= 0)
             continue;
-        const auto found = Judge(item, titles, processes);
+        const auto found = judge(item, titles, processes);
         if (!found)
             continue; // written at a refresh that can read the process table
         const int row = m_grid->rowCount();
         m_grid->insertRow(row);
-        auto *processo = GridCell(item.Shown());
-        StoreItem(processo, item);
+        auto *processo = gridCell(item.shown());
+        storeItem(processo, item);
         m_grid->setItem(row, gcProcesso, processo);
-        m_grid->setItem(row, gcEncontrado, GridCell(QString()));
-        m_grid->setItem(row, gcStatus, GridCell(QString()));
-        SetRowState(m_grid, row, *found);
+        m_grid->setItem(row, gcEncontrado, gridCell(QString()));
+        m_grid->setItem(row, gcStatus, gridCell(QString()));
+        setRowState(m_grid, row, *found);
     }
 
     m_label->setText(kSelecionados + QString::number(m_selecteds));
@@ -272,9 +272,9 @@ TfrmPidResumeI::TfrmPidResumeI(TKillMan &killMan, norva::platform::TDesktopWindo
 
     auto *side = new QVBoxLayout;
     side->setSpacing(6);
-    m_pidOKButton = SideButton(QStringLiteral("Sair"), clientArea());
-    m_closeOneButton = SideButton(QStringLiteral("Fechar uma vez"), clientArea());
-    m_closeAlwaysButton = SideButton(QStringLiteral("Fechar sempre"), clientArea());
+    m_pidOKButton = sideButton(QStringLiteral("Sair"), clientArea());
+    m_closeOneButton = sideButton(QStringLiteral("Fechar uma vez"), clientArea());
+    m_closeAlwaysButton = sideButton(QStringLiteral("Fechar sempre"), clientArea());
     m_closeOneButton->setEnabled(false);
     m_closeAlwaysButton->setEnabled(false);
     m_selecionadosLabel = new QLabel(kSelecionados + QString::number(0), clientArea());
@@ -330,7 +330,7 @@ TfrmPidResumeI::~TfrmPidResumeI() {
     disconnect(m_pidList, nullptr, this, nullptr);
 }
 
-void TfrmPidResumeI::ShowFor(const TMemProcess &memProc, bool isMain) {
+void TfrmPidResumeI::showFor(const TMemProcess &memProc, bool isMain) {
     m_memProc = memProc;
     m_isMain = isMain;
     fillList();
@@ -346,13 +346,13 @@ void TfrmPidResumeI::fillList() {
     const QSignalBlocker blocker(m_pidList);
     m_pidList->clear();
     const auto add = [this](const TPidItem &item) {
-        QListWidgetItem *listItem = AddCheckItem(m_pidList, item.Shown(), false);
-        StoreItem(listItem, item);
+        QListWidgetItem *listItem = addCheckItem(m_pidList, item.shown(), false);
+        storeItem(listItem, item);
     };
     for (const QString &item : m_memProc.m_listPid)
-        add(WindowItem(item));
+        add(windowItem(item));
     for (const QString &item : m_memProc.m_processChildsList)
-        add(ChildItem(item));
+        add(childItem(item));
     // Nothing of the new list is checked yet.
     m_closeOneButton->setEnabled(false);
     m_closeAlwaysButton->setEnabled(false);
@@ -386,25 +386,25 @@ void TfrmPidResumeI::cxBtnCloseOneClick() { closeChecked(false); }
 void TfrmPidResumeI::cxBtnCloseAlwaysClick() { closeChecked(true); }
 
 void TfrmPidResumeI::closeChecked(bool always) {
-    SetTrace(kUnit, always ? QStringLiteral("cxBtnCloseAlwaysClick")
+    setTrace(kUnit, always ? QStringLiteral("cxBtnCloseAlwaysClick")
                             : QStringLiteral("cxBtnCloseOneClick"),
              m_memProc.m_processName);
-    const QSet<QString> titles = WindowTitles(m_desktop);
+    const QSet<QString> titles = windowTitles(m_desktop);
     TProcessTable processes(m_processes);
     bool registered = false;
     for (int i = 0; i < m_pidList->count(); ++i) {
         const QListWidgetItem *listItem = m_pidList->item(i);
-        if (!IsChecked(listItem))
+        if (!isChecked(listItem))
             continue;
-        const TPidItem item = ReadItem(listItem);
+        const TPidItem item = readItem(listItem);
         if (item.kind == ikChild) {
             // A child is ended by its pid, as the process table shows it now.
-            const TProcessEntry *entry = processes.Find(item.pid, item.exe);
+            const TProcessEntry *entry = processes.find(item.pid, item.exe);
             if (!entry)
                 continue;
-            const TTerminateResult result = m_processes.Terminate(entry->pid, entry->startTime);
+            const TTerminateResult result = m_processes.terminate(entry->pid, entry->startTime);
             if (result == TTerminateResult::Denied || result == TTerminateResult::Refused)
-                ReportError(QStringLiteral("Processo não encerrado: ") + item.Shown());
+                reportError(QStringLiteral("Processo não encerrado: ") + item.shown());
             continue;
         }
         if (item.title.isEmpty())
@@ -420,18 +420,18 @@ void TfrmPidResumeI::closeChecked(bool always) {
         TKillProcess *entry = m_killMan.procAtu();
         // The window is open again: an entry that ended it before is live once more.
         entry->setStatus(kKillStatusAtivo);
-        entry->Suicide(m_desktop, m_processes);
+        entry->suicide(m_desktop, m_processes);
         m_killMan.update();
     }
     if (registered && !m_killMan.save())
-        ReportError(QStringLiteral("Lista de processos a matar não gravada"));
+        reportError(QStringLiteral("Lista de processos a matar não gravada"));
 }
 
 void TfrmPidResumeI::cxBtnPidOKClick() {
     m_processUpdTimer->stop();
-    SetTrace(kUnit, QStringLiteral("cxBtnPidOKClick"), m_memProc.m_processName);
+    setTrace(kUnit, QStringLiteral("cxBtnPidOKClick"), m_memProc.m_processName);
     if (!m_killMan.save())
-        ReportError(QStringLiteral("Lista de processos a matar não gravada"));
+        reportError(QStringLiteral("Lista de processos a matar não gravada"));
     close();
 }
 

@@ -49,15 +49,15 @@ class TfrmPidResumeI : public TformBasic {
 public:
     explicit TfrmPidResumeI(TKillMan &killMan,
                             norva::platform::TDesktopWindows &desktop =
-                                norva::platform::SessionDesktop(),
+                                norva::platform::sessionDesktop(),
                             norva::platform::IProcesses &processes =
-                                norva::platform::SystemProcesses(),
+                                norva::platform::systemProcesses(),
                             QWidget *parent = nullptr);
     ~TfrmPidResumeI() override;
 
     // Copies memProc (the monitor may free its entry later), refills the check list with its
     // PID-list items and then its child items, and brings the window up. The grid keeps its rows.
-    void ShowFor(const TMemProcess &memProc, bool isMain);
+    void showFor(const TMemProcess &memProc, bool isMain);
 
     const TMemProcess &memProc() const { return m_memProc; }
     bool isMain() const { return m_isMain; }

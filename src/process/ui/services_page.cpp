@@ -16,10 +16,10 @@
 TServicesPage::TServicesPage(std::unique_ptr<norva::platform::IServices> services,
                              QWidget *parent)
     : QWidget(parent),
-      m_services(services ? std::move(services) : norva::platform::MakeSystemServices()) {
+      m_services(services ? std::move(services) : norva::platform::makeSystemServices()) {
     setObjectName(QStringLiteral("tabServicos"));
-    m_model = new TStringGridModel(ServiceGridNames(), this);
-    m_model->SetRightAligned({scPid, scSize});
+    m_model = new TStringGridModel(serviceGridNames(), this);
+    m_model->setRightAligned({scPid, scSize});
     m_serviceMan = std::make_unique<TWServiceMan>(m_model, *m_services);
 
     auto *layout = new QVBoxLayout(this);
@@ -47,7 +47,7 @@ TServicesPage::TServicesPage(std::unique_ptr<norva::platform::IServices> service
     m_servicesShowGroup->button(ssAll)->setChecked(true);
     layout->addWidget(box);
     connect(m_servicesShowGroup, &QButtonGroup::idClicked, this,
-            [this](int id) { m_serviceMan->SetServiceShow(TServiceShow(id)); });
+            [this](int id) { m_serviceMan->setServiceShow(TServiceShow(id)); });
 
     m_servicesGrid = new QTableView(this);
     m_servicesGrid->setObjectName(QStringLiteral("advStrGridServices"));
@@ -70,25 +70,25 @@ TServicesPage::TServicesPage(std::unique_ptr<norva::platform::IServices> service
 
     m_servicesMenu = new QMenu(this);
     m_iniciarAction = m_servicesMenu->addAction(QStringLiteral("Iniciar"), this,
-                                       &TServicesPage::StartSelected);
-    m_pararAction = m_servicesMenu->addAction(QStringLiteral("Parar"), this, &TServicesPage::StopSelected);
+                                       &TServicesPage::startSelected);
+    m_pararAction = m_servicesMenu->addAction(QStringLiteral("Parar"), this, &TServicesPage::stopSelected);
     m_servicesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_servicesGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) {
                 const QModelIndex index = m_servicesGrid->indexAt(pos);
                 if (index.isValid())
                     m_servicesGrid->selectRow(index.row());
-                PreparePopup(index.isValid() ? index.row() + 1 : 0);
+                preparePopup(index.isValid() ? index.row() + 1 : 0);
                 m_servicesMenu->popup(m_servicesGrid->viewport()->mapToGlobal(pos));
             });
-    connect(m_serviceMan.get(), &TWServiceMan::passDone, this, &TServicesPage::ShowManagerState);
+    connect(m_serviceMan.get(), &TWServiceMan::passDone, this, &TServicesPage::showManagerState);
 }
 
 TServicesPage::~TServicesPage() = default;
 
-void TServicesPage::Tick() { m_serviceMan->Tick(); }
+void TServicesPage::tick() { m_serviceMan->tick(); }
 
-void TServicesPage::ShowManagerState() {
+void TServicesPage::showManagerState() {
     const bool none = !m_serviceMan->hasManager();
     m_adminInfoLabel->setText(none ? QStringLiteral("Nenhum gerenciador de serviços respondeu nesta "
                                                 "máquina; a lista de serviços não está "
@@ -97,23 +97,23 @@ void TServicesPage::ShowManagerState() {
     m_adminInfoLabel->setVisible(none);
 }
 
-void TServicesPage::PreparePopup(int row) {
+void TServicesPage::preparePopup(int row) {
     m_iniciarAction->setEnabled(false);
     m_pararAction->setEnabled(false);
-    const auto state = m_serviceMan->PopupState(row);
+    const auto state = m_serviceMan->popupState(row);
     m_iniciarAction->setEnabled(state.start);
     m_pararAction->setEnabled(state.stop);
 }
 
-int TServicesPage::SelectedRow() const {
+int TServicesPage::selectedRow() const {
     const QModelIndexList rows = m_servicesGrid->selectionModel()->selectedRows();
     return rows.isEmpty() ? 0 : rows.first().row() + 1;
 }
 
-void TServicesPage::StartSelected() {
-    m_serviceMan->ServiceStart(m_model->Cell(SelectedRow(), scName));
+void TServicesPage::startSelected() {
+    m_serviceMan->serviceStart(m_model->cell(selectedRow(), scName));
 }
 
-void TServicesPage::StopSelected() {
-    m_serviceMan->ServiceStop(m_model->Cell(SelectedRow(), scName));
+void TServicesPage::stopSelected() {
+    m_serviceMan->serviceStop(m_model->cell(selectedRow(), scName));
 }

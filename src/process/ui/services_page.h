@@ -24,18 +24,18 @@ public:
                            QWidget *parent = nullptr);
     ~TServicesPage() override;
 
-    TWServiceMan &ServiceMan() const { return *m_serviceMan; }
-    TStringGridModel *Model() const { return m_model; }
+    TWServiceMan &serviceMan() const { return *m_serviceMan; }
+    TStringGridModel *model() const { return m_model; }
 
     // The services timer's run.
-    void Tick();
+    void tick();
     // The popup for grid row row (1 = first row under the header): enables its two actions.
-    void PreparePopup(int row);
+    void preparePopup(int row);
     // "Iniciar" / "Parar" on the first selected row.
-    void StartSelected();
-    void StopSelected();
+    void startSelected();
+    void stopSelected();
     // Grid row of the first selected row; 0 when none.
-    int SelectedRow() const;
+    int selectedRow() const;
 
     QLabel *m_servicesInfoLabel = nullptr;
     QLabel *m_adminInfoLabel = nullptr;
@@ -50,7 +50,7 @@ signals:
     void pidSummaryRequested();
 
 private:
-    void ShowManagerState();
+    void showManagerState();
 
     std::unique_ptr<norva::platform::IServices> m_services;
     TStringGridModel *m_model = nullptr;
