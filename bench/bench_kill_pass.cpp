@@ -67,8 +67,8 @@ int main(int argc, char **argv) {
     TableDesktop desk;
     for (int i = 0; i < 500; ++i)
         desk.windows.push_back({static_cast<TWindowHandle>(0x1000 + i),
-                                "Documento " + std::to_string(i) + " - Editor de Texto",
-                                2000 + i, "normal", false});
+                                "Documento " + std::to_string(i) + " - Editor de Texto", 2000 + i,
+                                "normal", false});
     TableProcesses procs;
     for (int i = 0; i < 1000; ++i) {
         // 400 programs: the first 200 with three instances each, the rest with one.

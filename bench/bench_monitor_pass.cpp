@@ -14,8 +14,9 @@
 // open to new programs and frozen as it is after start-up.
 //  3. CPU: norva-tools with "Ativo" on and an interval of 1 s (fresh HOME holding its
 //     AppPrinc.iniEx), its utime+stime over a window of steady running, with 500 processes
-//     present (its read calls, from /proc/<pid>/io, show the table reads going on); once with the 100 one-window programs still showing, then without them, against
-//     itself with "Ativo" off and the Qt hello-world window.
+//     present (its read calls, from /proc/<pid>/io, show the table reads going on); once with the
+//     100 one-window programs still showing, then without them, against itself with "Ativo" off and
+//     the Qt hello-world window.
 // Options: --smoke (or NORVA_BENCH_SMOKE): 5 passes of each kind, and only the CPU runs of ours
 // without the windows and of the peer, 5 s each; --rounds N (default 51); --cpu-seconds S
 // (default 30). Exits 1 when a part fails or a target is missed (the CPU target not in a smoke
@@ -132,22 +133,22 @@ void fillTables(const TShape &shape, TableProcesses &procs, TableDesktop &desk) 
             {kFirstProgramPid + p, 1, name, folder + name, 1, (40 + p) * MiB, false});
         for (int c = 0; c < kChildrenPerProgram; ++c)
             procs.table.push_back({3000 + p * kChildrenPerProgram + c, kFirstProgramPid + p,
-                                    "auxiliar", folder + "auxiliar", 1, (5 + c) * MiB, false});
+                                   "auxiliar", folder + "auxiliar", 1, (5 + c) * MiB, false});
     }
     // The rest: services with paths and kernel threads without.
     for (int i = 0; int(procs.table.size()) < kProcesses; ++i) {
         const bool kernel = i % 4 == 0;
         const std::string name = (kernel ? "kworker/" : "servico-") + std::to_string(i);
         procs.table.push_back({5000 + i, kernel ? 2 : 1, name,
-                                kernel ? std::string() : "/usr/lib/servicos/" + name, 1,
-                                kernel ? 0 : (1 + i % 30) * MiB, kernel});
+                               kernel ? std::string() : "/usr/lib/servicos/" + name, 1,
+                               kernel ? 0 : (1 + i % 30) * MiB, kernel});
     }
     // Topmost first, the programs' windows interleaved as a desktop stacks them.
     for (int w = 0; w < shape.windowsPerProgram; ++w)
         for (int p = 0; p < shape.programs; ++p)
             desk.windows.push_back({static_cast<TWindowHandle>(0x400000 + w * 256 + p),
-                                     windowPrefix(p) + " " + std::to_string(w + 1),
-                                     kFirstProgramPid + p, "normal", false});
+                                    windowPrefix(p) + " " + std::to_string(w + 1),
+                                    kFirstProgramPid + p, "normal", false});
 }
 
 // ---- the passes ---------------------------------------------------------------------------
@@ -241,8 +242,7 @@ void timeTableReads(IProcesses &procs, TDesktopWindows &desk, int rounds, TPassT
 }
 
 // Prints one run's figures; false when a median is over the target.
-bool report(const std::string &side, const TPassTimes &times, std::size_t processes,
-            int rounds) {
+bool report(const std::string &side, const TPassTimes &times, std::size_t processes, int rounds) {
     std::printf("monitor-pass (%s): %zu windows, %zu processes, %d list entries, %d grid rows; "
                 "start-up fill %.3f ms\n",
                 side.c_str(), times.windows, processes, times.entries, times.rows - 2,
@@ -254,7 +254,8 @@ bool report(const std::string &side, const TPassTimes &times, std::size_t proces
         const double median = medianOf(t);
         std::printf("  %-38s median %8.3f ms per pass (min %.3f, max %.3f) over %d passes "
                     "(target <= %.0f ms): %s\n",
-                    frozen ? "main list frozen as after start-up:" : "main list open to new programs:",
+                    frozen ? "main list frozen as after start-up:"
+                           : "main list open to new programs:",
                     median, t.front(), t.back(), rounds, kTargetMs,
                     median <= kTargetMs ? "OK" : "TOO SLOW");
         met = met && median <= kTargetMs;
@@ -287,11 +288,10 @@ public:
                              programName(p).c_str(), m_dir.c_str());
                 return false;
             }
-            const pid_t pid = spawnTied({path, "--parent", parent, "--windows",
-                                         std::to_string(shape.windowsPerProgram), "--title",
-                                         windowPrefix(p), "--children",
-                                         std::to_string(kChildrenPerProgram)},
-                                        env, m_dir + "/programs.log");
+            const pid_t pid = spawnTied(
+                {path, "--parent", parent, "--windows", std::to_string(shape.windowsPerProgram),
+                 "--title", windowPrefix(p), "--children", std::to_string(kChildrenPerProgram)},
+                env, m_dir + "/programs.log");
             if (pid <= 0) {
                 std::fprintf(stderr, "monitor-pass: could not start %s\n", path.c_str());
                 return false;
@@ -344,7 +344,8 @@ private:
             if (name.find_first_not_of("0123456789") != std::string::npos)
                 continue;
             std::ifstream in(e.path() / "stat");
-            std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string stat((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
             const std::size_t close = stat.rfind(')');
             char state = 0;
             long parent = 0;
@@ -403,13 +404,16 @@ bool systemPart(const TMonitorBenchOptions &options, bool &met) {
                 break;
             }
             timeTableReads(systemProcesses(), *desktop, options.rounds, times);
-            met = report("system tables, " + shapeName(shape), times, table.size(),
-                          options.rounds) && met;
+            met =
+                report("system tables, " + shapeName(shape), times, table.size(), options.rounds) &&
+                met;
             std::fflush(stdout);
             if (times.entries < shape.programs || times.windows < std::size_t(kWindows) ||
                 table.size() < std::size_t(kProcesses)) {
-                std::fprintf(stderr, "monitor-pass: expected at least %d entries, %d windows and "
-                                     "%d processes\n", shape.programs, kWindows, kProcesses);
+                std::fprintf(stderr,
+                             "monitor-pass: expected at least %d entries, %d windows and "
+                             "%d processes\n",
+                             shape.programs, kWindows, kProcesses);
                 ok = false;
                 break;
             }
@@ -418,12 +422,13 @@ bool systemPart(const TMonitorBenchOptions &options, bool &met) {
             bool cpuMet = false;
             const std::string note = std::to_string(kWindows) + " windows of " +
                                      shapeName(kShapes[std::size(kShapes) - 1]);
-            ok = runCpuPart(options, display.name(), note, sleepers,
-                            [&] {
-                                programs.end();
-                                return true;
-                            },
-                            cpuMet);
+            ok = runCpuPart(
+                options, display.name(), note, sleepers,
+                [&] {
+                    programs.end();
+                    return true;
+                },
+                cpuMet);
             met = met && cpuMet;
         }
         programs.end();
@@ -484,7 +489,8 @@ int main(int argc, char **argv) {
             return 1;
         }
         met = report("in-memory tables, " + shapeName(shape), times, procs.table.size(),
-                     options.rounds) && met;
+                     options.rounds) &&
+              met;
         if (times.entries != shape.programs || times.windows != std::size_t(kWindows)) {
             std::fprintf(stderr, "monitor-pass: expected %d entries over %d windows\n",
                          shape.programs, kWindows);

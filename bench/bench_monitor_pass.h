@@ -10,8 +10,8 @@
 
 struct TMonitorBenchOptions {
     bool smoke = false;
-    int rounds = 51;          // timed passes of each kind
-    double cpuSeconds = 30;   // the CPU window of each program run
+    int rounds = 51;        // timed passes of each kind
+    double cpuSeconds = 30; // the CPU window of each program run
 };
 
 // Starts args[0] (a path) with exactly env, output into log (or /dev/null when empty). Meant

@@ -30,15 +30,15 @@ bool tieToParent(pid_t parent) {
 }
 
 xcb_atom_t atom(xcb_connection_t *conn, const char *name) {
-    auto *r = xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, std::strlen(name), name),
-                                    nullptr);
+    auto *r =
+        xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, std::strlen(name), name), nullptr);
     const xcb_atom_t atom = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(r);
     return atom;
 }
 
-void setText(xcb_connection_t *conn, xcb_window_t window, xcb_atom_t property,
-             xcb_atom_t type, const std::string &text) {
+void setText(xcb_connection_t *conn, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+             const std::string &text) {
     xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, property, type, 8,
                         static_cast<uint32_t>(text.size()), text.data());
 }
@@ -101,8 +101,10 @@ int main(int argc, char **argv) {
         }
     }
     if (parent <= 0 || (!sleep && windows <= 0)) {
-        std::fprintf(stderr, "usage: %s --parent PID (--sleep | --windows N --title T "
-                             "[--children K])\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s --parent PID (--sleep | --windows N --title T "
+                     "[--children K])\n",
+                     argv[0]);
         return 2;
     }
     if (!tieToParent(parent))

@@ -48,9 +48,9 @@ bool runsHelper(pid_t pid, const std::filesystem::path &helper) {
 struct TCpuProgram {
     const char *name;
     std::string exe;
-    std::string title;   // of the window that ends the start-up
+    std::string title; // of the window that ends the start-up
     bool ours = false;
-    bool ativo = false;  // ours: the main switch in its settings
+    bool ativo = false; // ours: the main switch in its settings
 };
 
 struct TCpuSample {
@@ -85,9 +85,11 @@ bool writeSettings(const std::string &dir, bool ativo) {
 bool settingsKept(const std::string &dir, bool ativoArg) {
     TIniManager doc(settingsFolder(dir), QStringLiteral("AppPrinc"), QStringLiteral(".iniEx"));
     const bool ativo =
-        doc.readKey(kSection, QStringLiteral("Ativo"), kHeader, QStringLiteral("?"), ktBool).asBool();
+        doc.readKey(kSection, QStringLiteral("Ativo"), kHeader, QStringLiteral("?"), ktBool)
+            .asBool();
     const qint64 interval =
-        doc.readKey(kSection, QStringLiteral("Intervalo"), kHeader, QStringLiteral("0"), ktInt).asInt();
+        doc.readKey(kSection, QStringLiteral("Intervalo"), kHeader, QStringLiteral("0"), ktInt)
+            .asInt();
     return ativo == ativoArg && interval == 1;
 }
 
@@ -141,8 +143,10 @@ std::optional<TCpuSample> measureCpu(const TCpuProgram &program, const std::stri
         }
     }
     if (child.pid > 0 && !stopChild(child, kStopGraceMs))
-        std::fprintf(stderr, "monitor-pass: warning: %s did not end within %.0f s of SIGTERM; "
-                             "killed\n", program.name, kStopGraceMs / 1000);
+        std::fprintf(stderr,
+                     "monitor-pass: warning: %s did not end within %.0f s of SIGTERM; "
+                     "killed\n",
+                     program.name, kStopGraceMs / 1000);
     else if (!failure && program.ours && !settingsKept(dir, program.ativo))
         failure = "did not keep \"Ativo\" and the 1 s interval it was started with";
     if (failure)
@@ -199,8 +203,7 @@ int countProcesses() {
 
 bool fillProcessTable(int total, std::vector<pid_t> &sleepers) {
     std::error_code ec;
-    const std::filesystem::path helper =
-        std::filesystem::canonical(MONITOR_PASS_HELPER_EXE, ec);
+    const std::filesystem::path helper = std::filesystem::canonical(MONITOR_PASS_HELPER_EXE, ec);
     const std::vector<std::string> env = cleanEnvironment({});
     const std::string parent = std::to_string(::getpid());
     // Others may end meanwhile: a few rounds.
@@ -210,8 +213,8 @@ bool fillProcessTable(int total, std::vector<pid_t> &sleepers) {
             return true;
         const std::size_t first = sleepers.size();
         for (int i = 0; i < missing; ++i) {
-            const pid_t pid = spawnTied({MONITOR_PASS_HELPER_EXE, "--parent", parent, "--sleep"},
-                                        env);
+            const pid_t pid =
+                spawnTied({MONITOR_PASS_HELPER_EXE, "--parent", parent, "--sleep"}, env);
             if (pid <= 0)
                 return false;
             sleepers.push_back(pid);
@@ -277,7 +280,8 @@ bool runCpuPart(const TMonitorBenchOptions &options, const std::string &display,
     // A few seconds at 10 ms ticks on a shared machine judge nothing: a short run only shows.
     targetMet = met || options.smoke;
     std::printf("monitor-cpu: interval 1 s, CPU time (utime+stime) over %g s after a %g s "
-                "settle\n", options.cpuSeconds, kSettleMs / 1000);
+                "settle\n",
+                options.cpuSeconds, kSettleMs / 1000);
     for (const TRun &run : runs) {
         if (!run.sample)
             continue;
@@ -289,7 +293,7 @@ bool runCpuPart(const TMonitorBenchOptions &options, const std::string &display,
                     &run != &target ? ""
                     : met           ? " (target < 2%): OK"
                     : options.smoke ? " (target < 2%): TOO MUCH (not judged in a short run)"
-                                     : " (target < 2%): TOO MUCH");
+                                    : " (target < 2%): TOO MUCH");
     }
     std::printf("monitor-cpu: ours=%.2f%% peer=hello-world %.2f%%\n", target.sample->percent(),
                 peer.sample->percent());

@@ -20,7 +20,9 @@ extern char **environ;
 
 namespace {
 
-bool smoke() { return std::getenv("NORVA_BENCH_SMOKE") != nullptr; }
+bool smoke() {
+    return std::getenv("NORVA_BENCH_SMOKE") != nullptr;
+}
 
 // Wall time of one ps run and the processes it listed (lines after the header); < 0 on failure.
 double runPs(std::size_t &count) {
@@ -107,8 +109,7 @@ int main() {
     std::printf("processes: ours %zu, ps %zu (%zu sleep children); %d runs each\n", ourCount,
                 psCount, extra, runs);
     std::printf("ours first pass with paths: median %.2f us/process\n", medianOf(firstPerProc));
-    std::printf("ours steady pass without paths: median %.2f us/process\n",
-                medianOf(oursNoPaths));
+    std::printf("ours steady pass without paths: median %.2f us/process\n", medianOf(oursNoPaths));
     std::printf("ours steady pass with paths (cached): median %.2f us/process\n", oursUs);
     std::printf("peer ps -e -o pid,ppid,rss,comm: median %.2f us/process\n", peerUs);
     std::printf("process-snapshot: ours=%.2fus peer=ps %.2fus ratio=%.2f\n", oursUs, peerUs,

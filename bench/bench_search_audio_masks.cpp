@@ -56,7 +56,7 @@ int main(int argc, char **argv) {
     std::printf("one mask MyFileGetList *.mp3: median %.1f ms, %lld files\n", oneMs,
                 (long long)foundOne);
     std::printf("as many masks matching nothing: median %.1f ms\n", medianOf(empty));
-    std::printf("search-audio-masks: ours=%.1fms peer=search-one-mask %.1fms ratio=%.2f\n",
-                manyMs, oneMs, oneMs / manyMs);
+    std::printf("search-audio-masks: ours=%.1fms peer=search-one-mask %.1fms ratio=%.2f\n", manyMs,
+                oneMs, oneMs / manyMs);
     return 0;
 }

@@ -10,10 +10,8 @@
 
 #include <QCoreApplication>
 
-
 #include <cstdio>
 #include <vector>
-
 
 namespace {
 
@@ -29,8 +27,8 @@ int main(int argc, char **argv) {
     const int runs = searchBenchSmoke() ? 3 : 15;
     const TSearchTree tree = makeSearchTree(searchTreeEntries());
     const QString root = QString::fromStdString(tree.root);
-    std::printf("tree: %zu entries, %zu *.mp3 files; %d runs each, warm\n", tree.entries,
-                tree.mp3, runs);
+    std::printf("tree: %zu entries, %zu *.mp3 files; %d runs each, warm\n", tree.entries, tree.mp3,
+                runs);
 
     std::vector<double> ours, peer;
     std::size_t lines = 0;
@@ -47,8 +45,10 @@ int main(int argc, char **argv) {
     }
     removeTree(tree.root);
     if (failed) {
-        std::fprintf(stderr, "search-one-mask: a side failed or miscounted (ours %lld, find %zu, "
-                             "expected %zu)\n", (long long)found, lines, tree.mp3);
+        std::fprintf(stderr,
+                     "search-one-mask: a side failed or miscounted (ours %lld, find %zu, "
+                     "expected %zu)\n",
+                     (long long)found, lines, tree.mp3);
         return 1;
     }
     const double oursMs = medianOf(ours), peerMs = medianOf(peer);

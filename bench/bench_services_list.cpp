@@ -43,23 +43,29 @@ bool runPass(norva::platform::IServices &services, norva::platform::IProcesses &
     const double start = nowMs();
     const auto units = services.listServices();
     const double listed = nowMs();
-    if (!units) return false;
+    if (!units)
+        return false;
     pass = {};
     pass.units = units->size();
     std::int64_t total = 0;
     if (snapshot) {
         std::vector<norva::platform::TProcessEntry> table;
-        if (!procs.snapshot(false, table)) return false;
+        if (!procs.snapshot(false, table))
+            return false;
         std::unordered_set<long> pids;
         for (const auto &u : *units)
-            if (u.mainPid > 0) pids.insert(u.mainPid), ++pass.pids;
+            if (u.mainPid > 0)
+                pids.insert(u.mainPid), ++pass.pids;
         for (const auto &e : table)
-            if (pids.count(e.pid)) total += e.residentBytes, ++pass.measured;
+            if (pids.count(e.pid))
+                total += e.residentBytes, ++pass.measured;
     } else {
         for (const auto &u : *units) {
-            if (u.mainPid <= 0) continue;
+            if (u.mainPid <= 0)
+                continue;
             ++pass.pids;
-            if (const auto rss = procs.residentMemory(u.mainPid)) total += *rss, ++pass.measured;
+            if (const auto rss = procs.residentMemory(u.mainPid))
+                total += *rss, ++pass.measured;
         }
     }
     pass.listMs = listed - start;
@@ -81,7 +87,8 @@ int main() {
         const std::string name = "bench-" + std::to_string(1000 + i) + ".service";
         if (i % 2 == 0) {
             pid_t pid = 0;
-            if (posix_spawnp(&pid, "sleep", nullptr, nullptr, argv, environ) != 0) break;
+            if (posix_spawnp(&pid, "sleep", nullptr, nullptr, argv, environ) != 0)
+                break;
             children.push_back(pid);
             units.push_back({name, "Serviço de teste " + std::to_string(i), "active", pid, ""});
         } else {
@@ -135,7 +142,8 @@ int main() {
                                 median, medianOf(lists), medianOf(memories));
                 }
             }
-            if (!ok) result = 1;
+            if (!ok)
+                result = 1;
         }
     }
 

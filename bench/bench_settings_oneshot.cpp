@@ -18,7 +18,8 @@ extern char **environ;
 namespace {
 
 // Wall time of one run, or a negative value when it did not exit with 0.
-double runOnce(const std::string &programArg, const std::string &arg1Arg, const std::string &arg2Arg) {
+double runOnce(const std::string &programArg, const std::string &arg1Arg,
+               const std::string &arg2Arg) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

@@ -42,7 +42,8 @@ std::string crOnlyDocument(const std::string &document) {
     std::string d;
     d.reserve(document.size());
     for (std::size_t i = 0; i < document.size(); ++i)
-        if (!(document[i] == '\n' && i > 0 && document[i - 1] == '\r')) d += document[i];
+        if (!(document[i] == '\n' && i > 0 && document[i - 1] == '\r'))
+            d += document[i];
     return d;
 }
 

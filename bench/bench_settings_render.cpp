@@ -41,9 +41,9 @@ int main() {
     const QString qdir = QString::fromStdString(dir);
     const QString desc = QStringLiteral("Settings de teste");
 
-    auto doc = TIniManager::fromBytes(QByteArray(corpus.document.data(),
-                                                 qsizetype(corpus.document.size())),
-                                      qdir, QStringLiteral("Bench"), QStringLiteral(".iniEx"));
+    auto doc = TIniManager::fromBytes(
+        QByteArray(corpus.document.data(), qsizetype(corpus.document.size())), qdir,
+        QStringLiteral("Bench"), QStringLiteral(".iniEx"));
     if (!doc->save(desc)) {
         std::fprintf(stderr, "settings-render: Save failed in %s\n", dir.c_str());
         removeTree(dir);
@@ -85,7 +85,8 @@ int main() {
     const double mb = bytes.size() / 1e6;
     const double renderMs = medianOf(render), oursMs = medianOf(ours), floorMs = medianOf(floor);
     std::printf("document %.2f MB, %d runs each\n", mb, runs);
-    std::printf("render only (GetBody): median %.1f ms, %.0f MB/s\n", renderMs, mb * 1e3 / renderMs);
+    std::printf("render only (GetBody): median %.1f ms, %.0f MB/s\n", renderMs,
+                mb * 1e3 / renderMs);
     std::printf("ours Save (render+encode+write+fdatasync+rename): median %.1f ms, %.0f MB/s\n",
                 oursMs, mb * 1e3 / oursMs);
     std::printf("peer write()+fdatasync+rename: median %.1f ms, %.0f MB/s\n", floorMs,

@@ -101,7 +101,7 @@ std::optional<TSample> runOnce(const TProgram &program, const std::string &displ
     } else if (const double shown = watch.waitShown(child, program.title, start + kWindowTimeoutMs);
                shown < 0) {
         failure = child.pid > 0 && !waitChild(child, 0) ? "showed no window in time"
-                                                         : "ended before its window showed";
+                                                        : "ended before its window showed";
     } else {
         sample.startupMs = shown - start;
         if (idle) {
@@ -165,7 +165,8 @@ int main(int argc, char **argv) {
         }
         TWindowWatch watch(display.name());
         if (!watch.usable()) {
-            std::fprintf(stderr, "startup: cannot read the windows of %s\n", display.name().c_str());
+            std::fprintf(stderr, "startup: cannot read the windows of %s\n",
+                         display.name().c_str());
             return 1;
         }
         const TProgram peer{"hello-world", HELLO_WINDOW_EXE, "Hello"};
@@ -208,10 +209,10 @@ int main(int argc, char **argv) {
                         "%.1f..%.1f; ours takes %.2fx the hello-world's (target at most 2x)\n",
                         rounds, display.name().c_str(), oStarts.front(), oStarts.back(),
                         pStarts.front(), pStarts.back(), pStart > 0 ? oStart / pStart : 0.0);
-            std::printf("startup: ours=%.1fms peer=hello-world %.1fms ratio=%.2f\n", oStart,
-                        pStart, oStart > 0 ? pStart / oStart : 0.0);
-            std::printf("startup-idle-rss: ours=%.1fMB peer=hello-world %.1fMB diff=%.1fMB\n",
-                        oRss, pRss, oRss - pRss);
+            std::printf("startup: ours=%.1fms peer=hello-world %.1fms ratio=%.2f\n", oStart, pStart,
+                        oStart > 0 ? pStart / oStart : 0.0);
+            std::printf("startup-idle-rss: ours=%.1fMB peer=hello-world %.1fMB diff=%.1fMB\n", oRss,
+                        pRss, oRss - pRss);
             std::printf("startup-idle-cpu: ours=%.0fms/5s peer=hello-world %.0fms/5s\n", oCpu,
                         pCpu);
         }

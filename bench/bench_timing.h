@@ -25,4 +25,3 @@ bool writeWholeFile(const std::string &file, const std::string &bytes);
 // Wall time in ms of one run of a peer command (searched in PATH) whose output is only counted:
 // lines gets the number of lines it printed. Negative when it cannot start or fails.
 double runPeerCountingLines(std::vector<std::string> args, std::size_t &lines);
-

@@ -27,7 +27,8 @@ namespace {
 constexpr int kWindows = 100;
 
 xcb_atom_t atom(xcb_connection_t *conn, const char *name) {
-    auto *r = xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, std::strlen(name), name), nullptr);
+    auto *r =
+        xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, std::strlen(name), name), nullptr);
     const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(r);
     return a;
@@ -40,8 +41,8 @@ std::string startXvfb(pid_t &pid) {
         return {};
     std::string prog = "Xvfb", dfd = "-displayfd", fd = std::to_string(fds[1]), nl = "-nolisten",
                 tcp = "tcp", screen = "-screen", zero = "0", size = "1280x800x24";
-    char *argv[] = {prog.data(), dfd.data(), fd.data(), nl.data(), tcp.data(), screen.data(),
-                    zero.data(), size.data(), nullptr};
+    char *argv[] = {prog.data(),   dfd.data(),  fd.data(),   nl.data(), tcp.data(),
+                    screen.data(), zero.data(), size.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -61,7 +62,8 @@ std::string startXvfb(pid_t &pid) {
 
 // One round trip per property, the way a naive reader does it.
 std::size_t tableOneByOne(xcb_connection_t *conn, xcb_window_t root, const xcb_atom_t atoms[4]) {
-    const xcb_atom_t netName = atoms[0], pidAtom = atoms[1], typeAtom = atoms[2], wmState = atoms[3];
+    const xcb_atom_t netName = atoms[0], pidAtom = atoms[1], typeAtom = atoms[2],
+                     wmState = atoms[3];
     auto *tree = xcb_query_tree_reply(conn, xcb_query_tree(conn, root), nullptr);
     if (!tree)
         return 0;
@@ -69,7 +71,8 @@ std::size_t tableOneByOne(xcb_connection_t *conn, xcb_window_t root, const xcb_a
     const int n = xcb_query_tree_children_length(tree);
     std::size_t titled = 0;
     for (int i = n - 1; i >= 0; --i) {
-        auto *a = xcb_get_window_attributes_reply(conn, xcb_get_window_attributes(conn, kids[i]), nullptr);
+        auto *a = xcb_get_window_attributes_reply(conn, xcb_get_window_attributes(conn, kids[i]),
+                                                  nullptr);
         const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE && !a->override_redirect;
         std::free(a);
         if (!shown)
@@ -77,7 +80,8 @@ std::size_t tableOneByOne(xcb_connection_t *conn, xcb_window_t root, const xcb_a
         const xcb_atom_t props[] = {wmState, netName, XCB_ATOM_WM_NAME, pidAtom, typeAtom};
         for (xcb_atom_t p : props) {
             auto *r = xcb_get_property_reply(
-                conn, xcb_get_property(conn, 0, kids[i], p, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+                conn, xcb_get_property(conn, 0, kids[i], p, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+                nullptr);
             if (r && p == netName && xcb_get_property_value_length(r) > 0)
                 ++titled;
             std::free(r);
@@ -114,12 +118,16 @@ int main() {
             const uint32_t pid = static_cast<uint32_t>(::getpid());
             for (int i = 0; i < kWindows; ++i) {
                 const xcb_window_t w = xcb_generate_id(conn);
-                xcb_create_window(conn, XCB_COPY_FROM_PARENT, w, screen->root, i * 5, i * 3, 200, 100, 0,
-                                  XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+                xcb_create_window(conn, XCB_COPY_FROM_PARENT, w, screen->root, i * 5, i * 3, 200,
+                                  100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0,
+                                  nullptr);
                 const std::string title = "Janela de teste " + std::to_string(i);
-                xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, atoms[0], utf8, 8, title.size(), title.data());
-                xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, utf8, 8, title.size(), title.data());
-                xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, atoms[1], XCB_ATOM_CARDINAL, 32, 1, &pid);
+                xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, atoms[0], utf8, 8, title.size(),
+                                    title.data());
+                xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, utf8, 8,
+                                    title.size(), title.data());
+                xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, atoms[1], XCB_ATOM_CARDINAL, 32,
+                                    1, &pid);
                 xcb_map_window(conn, w);
             }
             std::free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr));
@@ -144,7 +152,8 @@ int main() {
                 const double o = medianOf(ours), p = medianOf(peer);
                 std::printf("windows: %zu, runs: %d, median ms: batched %.3f, one by one %.3f\n",
                             oursCount, reps, o, p);
-                std::printf("window-table: ours=%.3fms peer=one-round-trip-per-property %.3fms ratio=%.2f\n",
+                std::printf("window-table: ours=%.3fms peer=one-round-trip-per-property %.3fms "
+                            "ratio=%.2f\n",
                             o, p, o > 0 ? p / o : 0.0);
             }
         }

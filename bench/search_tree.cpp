@@ -12,15 +12,19 @@
 namespace {
 // Roughly what a music folder holds: half audio (one in seven files an MP3), pictures and side
 // files; each folder starts the cycle at a different place so every extension appears.
-const char *const kExt[] = {".mp3", ".mp3", ".flac", ".ogg", ".wav", ".m4a", ".jpg",
-                            ".png", ".txt", ".nfo", ".cue", ".log", ".mp3x", ".wma"};
+const char *const kExt[] = {".mp3", ".mp3", ".flac", ".ogg", ".wav", ".m4a",  ".jpg",
+                            ".png", ".txt", ".nfo",  ".cue", ".log", ".mp3x", ".wma"};
 constexpr std::size_t kFilesPerFolder = 95;
 constexpr std::size_t kSubFolders = 20;
 } // namespace
 
-bool searchBenchSmoke() { return std::getenv("NORVA_BENCH_SMOKE") != nullptr; }
+bool searchBenchSmoke() {
+    return std::getenv("NORVA_BENCH_SMOKE") != nullptr;
+}
 
-std::size_t searchTreeEntries() { return searchBenchSmoke() ? 5000 : 200000; }
+std::size_t searchTreeEntries() {
+    return searchBenchSmoke() ? 5000 : 200000;
+}
 
 TSearchTree makeSearchTree(std::size_t entries) {
     TSearchTree tree;

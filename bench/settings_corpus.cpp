@@ -26,35 +26,55 @@ private:
 };
 
 const std::string_view kSectionWords[] = {
-    "ProgSet", "Janela", "Alertas", "CheckLan", "Processos", "Rede", "Backup", "Teclado",
+    "ProgSet", "Janela", "Alertas", "CheckLan",  "Processos", "Rede",     "Backup",  "Teclado",
     "Monitor", "Agenda", "Plugins", "Historico", "Impressao", "Servicos", "Usuario", "Tema"};
-const std::string_view kHeaderWords[] = {
-    "Settings", "Posicao", "Cores", "Fontes", "Atalhos", "Filtros", "Intervalos", "Caminhos",
-    "Listas", "Permissoes", "Notificacoes", "Servidor", "Cache", "Log", "Janelas", "Geral"};
-const std::string_view kKeyHeads[] = {
-    "Ativo", "Sempre", "Interval", "AskTo", "TimeTo", "Max", "Min", "Ultimo", "Mostrar",
-    "Usar", "Caminho", "Nome", "Cor", "Fonte", "Tamanho", "Porta", "Limite", "Exibir"};
+const std::string_view kHeaderWords[] = {"Settings", "Posicao",    "Cores",        "Fontes",
+                                         "Atalhos",  "Filtros",    "Intervalos",   "Caminhos",
+                                         "Listas",   "Permissoes", "Notificacoes", "Servidor",
+                                         "Cache",    "Log",        "Janelas",      "Geral"};
+const std::string_view kKeyHeads[] = {"Ativo", "Sempre", "Interval", "AskTo", "TimeTo",  "Max",
+                                      "Min",   "Ultimo", "Mostrar",  "Usar",  "Caminho", "Nome",
+                                      "Cor",   "Fonte",  "Tamanho",  "Porta", "Limite",  "Exibir"};
 const std::string_view kKeyTails[] = {
-    "Visivel", "Auto", "Kill", "KillG", "Largura", "Altura", "Topo", "Esquerda", "Arquivo",
-    "Servidor", "Icone", "Som", "Alerta", "Tempo", "Fundo", "Texto", "Barra", "Menu"};
-const std::string_view kTexts[] = {
-    "C:\\Program Files\\Norva\\plugins\\monitor.dll", "/home/ana/.config/norva/layout.dat",
-    "Notepad - sem titulo.txt", "Segoe UI", "DejaVu Sans Mono", "http://intranet.local/status",
-    "explorer.exe", "Relatorio mensal de vendas (final)", "#FF8800", "clWindowText",
-    "\\\\servidor\\compartilhado\\backup", "Ctrl+Shift+K", "pt-BR", "Atualizacao pendente"};
-const std::string_view kItems[] = {
-    "explorer.exe", "chrome.exe", "firefox", "code", "thunderbird", "soffice.bin", "gnome-shell",
-    "slack", "teams.exe", "outlook.exe", "vlc", "steam", "spotify", "zoom", "keepassxc"};
+    "Visivel",  "Auto",  "Kill", "KillG",  "Largura", "Altura", "Topo",  "Esquerda", "Arquivo",
+    "Servidor", "Icone", "Som",  "Alerta", "Tempo",   "Fundo",  "Texto", "Barra",    "Menu"};
+const std::string_view kTexts[] = {"C:\\Program Files\\Norva\\plugins\\monitor.dll",
+                                   "/home/ana/.config/norva/layout.dat",
+                                   "Notepad - sem titulo.txt",
+                                   "Segoe UI",
+                                   "DejaVu Sans Mono",
+                                   "http://intranet.local/status",
+                                   "explorer.exe",
+                                   "Relatorio mensal de vendas (final)",
+                                   "#FF8800",
+                                   "clWindowText",
+                                   "\\\\servidor\\compartilhado\\backup",
+                                   "Ctrl+Shift+K",
+                                   "pt-BR",
+                                   "Atualizacao pendente"};
+const std::string_view kItems[] = {"explorer.exe", "chrome.exe",  "firefox",     "code",
+                                   "thunderbird",  "soffice.bin", "gnome-shell", "slack",
+                                   "teams.exe",    "outlook.exe", "vlc",         "steam",
+                                   "spotify",      "zoom",        "keepassxc"};
 const std::string_view kTypes[] = {"Integer", "String", "Boolean", "Float", "Mult"};
 
 void appendXmlText(std::string &out, std::string_view text) {
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -69,7 +89,8 @@ public:
         d.reserve(target + (64 << 10));
         x.reserve(target + (64 << 10));
         d += "\r\n<Manager Norva Tools Desc=\"Settings de teste\">\r\n";
-        x += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Manager Desc=\"Settings de teste\">\r\n";
+        x += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Manager Desc=\"Settings de "
+             "teste\">\r\n";
         for (unsigned s = 0; d.size() < target; ++s) {
             const std::string name = std::string(m_random.pick(kSectionWords)) + std::to_string(s);
             d += "<Section Nome=\"" + name + "\">\r\n";
@@ -165,4 +186,6 @@ bool benchSmoke() {
     return v && *v && std::string_view(v) != "0";
 }
 
-std::size_t benchCorpusBytes() { return benchSmoke() ? (std::size_t(1) << 20) : (std::size_t(10) << 20); }
+std::size_t benchCorpusBytes() {
+    return benchSmoke() ? (std::size_t(1) << 20) : (std::size_t(10) << 20);
+}

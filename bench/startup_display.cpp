@@ -50,7 +50,9 @@ void onSignal(int signal) {
     ::raise(signal);
 }
 
-int pidfdOpen(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+int pidfdOpen(pid_t pid) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
 
 void reaped(TChild &child) {
     track(0, child.pid);
@@ -61,9 +63,9 @@ void reaped(TChild &child) {
 // Variables whose session values must not reach the programs under test.
 bool sessionOnly(std::string_view entry) {
     static const char *const kNames[] = {
-        "DISPLAY",         "WAYLAND_DISPLAY",  "XAUTHORITY",      "HOME",
-        "XDG_CONFIG_HOME", "XDG_DATA_HOME",    "XDG_CACHE_HOME",  "XDG_STATE_HOME",
-        "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM",  "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS",
+        "DISPLAY",          "WAYLAND_DISPLAY", "XAUTHORITY",      "HOME",
+        "XDG_CONFIG_HOME",  "XDG_DATA_HOME",   "XDG_CACHE_HOME",  "XDG_STATE_HOME",
+        "XDG_RUNTIME_DIR",  "QT_QPA_PLATFORM", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS",
         "NORVA_BENCH_SMOKE"};
     const std::string_view name = entry.substr(0, entry.find('='));
     for (const char *n : kNames)
@@ -155,8 +157,8 @@ bool TPrivateDisplay::start(const std::string &workDir, std::string &error) {
         return false;
     }
     m_xvfb = spawnChild({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                        "1600x900x24", "-noreset", "-nolisten", "tcp"},
-                       cleanEnvironment({}), workDir + "/xvfb.log", fds[1]);
+                         "1600x900x24", "-noreset", "-nolisten", "tcp"},
+                        cleanEnvironment({}), workDir + "/xvfb.log", fds[1]);
     ::close(fds[1]);
     std::string number;
     char c;
@@ -170,9 +172,9 @@ bool TPrivateDisplay::start(const std::string &workDir, std::string &error) {
     m_name = ":" + number;
     const std::string home = workDir + "/openbox-home";
     ::mkdir(home.c_str(), 0700);
-    m_openbox = spawnChild({"/usr/bin/openbox"},
-                          cleanEnvironment({"DISPLAY=" + m_name, "HOME=" + home}),
-                          workDir + "/openbox.log");
+    m_openbox =
+        spawnChild({"/usr/bin/openbox"}, cleanEnvironment({"DISPLAY=" + m_name, "HOME=" + home}),
+                   workDir + "/openbox.log");
     if (m_openbox.pid <= 0 || !windowManagerUp()) {
         error = "openbox did not start (see " + workDir + "/openbox.log)";
         return false;
@@ -216,14 +218,15 @@ TWindowWatch::TWindowWatch(const std::string &display)
     xcb_flush(m_conn);
 }
 
-TWindowWatch::~TWindowWatch() { xcb_disconnect(m_conn); }
+TWindowWatch::~TWindowWatch() {
+    xcb_disconnect(m_conn);
+}
 
 bool TWindowWatch::usable() const {
     return !xcb_connection_has_error(m_conn) && m_desktop->hasDisplay();
 }
 
-double TWindowWatch::waitShown(const TChild &child, const std::string &title,
-                               double deadlineMs) {
+double TWindowWatch::waitShown(const TChild &child, const std::string &title, double deadlineMs) {
     m_watched.clear();
     drainEvents();
     pollfd fds[2] = {{xcb_get_file_descriptor(m_conn), POLLIN, 0}, {child.pidfd, POLLIN, 0}};
@@ -300,9 +303,12 @@ double cpuMs(pid_t pid) {
 
 std::vector<std::string> firstRunEnvironment(const std::string &dir, const std::string &display) {
     std::vector<std::string> extra = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"};
-    const std::pair<const char *, const char *> folders[] = {
-        {"HOME", "home"},           {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
-        {"XDG_CACHE_HOME", "cache"}, {"XDG_STATE_HOME", "state"},  {"XDG_RUNTIME_DIR", "runtime"}};
+    const std::pair<const char *, const char *> folders[] = {{"HOME", "home"},
+                                                             {"XDG_CONFIG_HOME", "config"},
+                                                             {"XDG_DATA_HOME", "data"},
+                                                             {"XDG_CACHE_HOME", "cache"},
+                                                             {"XDG_STATE_HOME", "state"},
+                                                             {"XDG_RUNTIME_DIR", "runtime"}};
     for (const auto &[name, sub] : folders) {
         const std::string path = dir + "/" + sub;
         ::mkdir(path.c_str(), 0700);

@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         // NORVA_FUZZ_ROUNDTRIP_DIR collects every such input for sorting out later.
         static const QString dir = qEnvironmentVariable("NORVA_FUZZ_ROUNDTRIP_DIR");
         if (!dir.isEmpty()) {
-            QFile out(dir + QStringLiteral("/roundtrip-") +
-                      QString::number(qHash(bytes), 16) + QStringLiteral(".iniEx"));
+            QFile out(dir + QStringLiteral("/roundtrip-") + QString::number(qHash(bytes), 16) +
+                      QStringLiteral(".iniEx"));
             if (out.open(QIODevice::WriteOnly))
                 out.write(bytes);
         }

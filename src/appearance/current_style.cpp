@@ -11,7 +11,15 @@ QString &navPaneStyleStore() {
 }
 } // namespace
 
-const QString &currentSkinName() { return skinNameStore(); }
-void setCurrentSkinName(const QString &name) { skinNameStore() = name; }
-const QString &currentNavPaneStyleName() { return navPaneStyleStore(); }
-void setCurrentNavPaneStyleName(const QString &name) { navPaneStyleStore() = name; }
+const QString &currentSkinName() {
+    return skinNameStore();
+}
+void setCurrentSkinName(const QString &name) {
+    skinNameStore() = name;
+}
+const QString &currentNavPaneStyleName() {
+    return navPaneStyleStore();
+}
+void setCurrentNavPaneStyleName(const QString &name) {
+    navPaneStyleStore() = name;
+}

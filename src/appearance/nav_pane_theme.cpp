@@ -67,9 +67,11 @@ QString navPaneThemeName(TNavPaneTheme theme) {
 }
 
 std::optional<TNavPaneTheme> navPaneThemeOfStored(QStringView text) {
-    if (const auto theme = navPaneThemeOfName(text)) return theme;
+    if (const auto theme = navPaneThemeOfName(text))
+        return theme;
     for (const TWordGroup &group : kWordGroups)
-        if (text == QLatin1String(group.oldText)) return group.theme;
+        if (text == QLatin1String(group.oldText))
+            return group.theme;
     return std::nullopt;
 }
 
@@ -93,10 +95,9 @@ QString navPaneStyleSheet(TNavPaneTheme theme) {
     switch (theme) {
     case TNavPaneTheme::Standard:
         // Follows the skin's own colours.
-        return QStringLiteral(
-            "QToolBox::tab{background:palette(button);color:palette(button-text);"
-            "border:1px solid palette(mid);border-radius:2px;padding-left:6px;}"
-            "QToolBox::tab:selected{font-weight:bold;}");
+        return QStringLiteral("QToolBox::tab{background:palette(button);color:palette(button-text);"
+                              "border:1px solid palette(mid);border-radius:2px;padding-left:6px;}"
+                              "QToolBox::tab:selected{font-weight:bold;}");
     case TNavPaneTheme::XPBlue:
         return xpSheet({"#e3ecfc", "#a9c4ef", "#7b9bd1", "#0f2d66"});
     case TNavPaneTheme::XPSilver:

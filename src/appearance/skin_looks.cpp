@@ -70,7 +70,9 @@ const TNamedLook *find(QStringView skin) {
 
 } // namespace
 
-bool isKnownSkin(QStringView skin) { return find(skin) != nullptr; }
+bool isKnownSkin(QStringView skin) {
+    return find(skin) != nullptr;
+}
 
 TSkinLook skinLookOf(QStringView skin) {
     const TNamedLook *entry = find(skin);

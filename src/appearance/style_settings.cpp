@@ -20,7 +20,7 @@ template <typename Enum> std::optional<Enum> ofName(const QStringList &names, QS
 TStyleSettings readStyleSettings(TIniManager &doc) {
     TStyleSettings s;
     s.Native = doc.readKey(kSection, QStringLiteral("Native"), kNoneName,
-                            s.Native ? QStringLiteral("True") : QStringLiteral("False"), ktBool)
+                           s.Native ? QStringLiteral("True") : QStringLiteral("False"), ktBool)
                    .asBool();
     s.Estilo = readText(doc, QStringLiteral("Estilo"), s.Estilo);
     s.EstiloJV = readText(doc, QStringLiteral("EstiloJV"), s.EstiloJV);

@@ -27,11 +27,17 @@ int usage() {
     return 2;
 }
 
-void writeOut(const QByteArray &bytes) { std::fwrite(bytes.constData(), 1, bytes.size(), stdout); }
+void writeOut(const QByteArray &bytes) {
+    std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
+}
 
-void printLine(const QString &text) { writeOut((text + u'\n').toUtf8()); }
+void printLine(const QString &text) {
+    writeOut((text + u'\n').toUtf8());
+}
 
-void printError(const QString &text) { std::fputs(qPrintable(text + u'\n'), stderr); }
+void printError(const QString &text) {
+    std::fputs(qPrintable(text + u'\n'), stderr);
+}
 
 // A damaged file is left where it is: a tool run from a script does not move the user's files.
 std::unique_ptr<TIniManager> open(const QString &file) {

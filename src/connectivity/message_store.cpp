@@ -16,7 +16,7 @@ const QString kHeaderPrefix = QStringLiteral("Mensagem ");
 
 TMessageStore::TMessageStore(const QString &settingsFolder)
     : m_doc(std::make_unique<TIniManager>(settingsFolder, QStringLiteral("Sugestoes"),
-                                         QStringLiteral(".Mess"))) {}
+                                          QStringLiteral(".Mess"))) {}
 
 TMessageStore::~TMessageStore() = default;
 
@@ -26,11 +26,13 @@ QString TMessageStore::fileName() const {
 
 QList<TSentMessage> TMessageStore::messages() const {
     QList<TSentMessage> out;
-    if (!m_doc->getSection(kSection)) return out;
+    if (!m_doc->getSection(kSection))
+        return out;
     TIniSection *section = m_doc->section();
     for (int i = 0; i < section->headerCount(); ++i) {
         const TIniHeader *header = section->headerAt(i);
-        if (header->deleted()) continue;
+        if (header->deleted())
+            continue;
         TSentMessage m;
         m.m_header = header->nome();
         auto text = [&](const QString &key, const QString &defaultValue) {
@@ -59,7 +61,8 @@ QString TMessageStore::add(const TSentMessage &message) {
         }
     }
     const QString header = kHeaderPrefix + QStringLiteral("%1").arg(next, 4, 10, QLatin1Char('0'));
-    m_doc->writeKey(kSection, kDataHora, message.m_dataHora.toString(kDateFormat), ktString, header);
+    m_doc->writeKey(kSection, kDataHora, message.m_dataHora.toString(kDateFormat), ktString,
+                    header);
     m_doc->writeKey(kSection, kAssunto, message.m_assunto, ktString, header);
     m_doc->writeKey(kSection, kTexto, message.m_texto, ktString, header);
     m_doc->writeKey(kSection, kEstado, message.m_estado, ktString, header);
@@ -69,7 +72,8 @@ QString TMessageStore::add(const TSentMessage &message) {
 
 bool TMessageStore::setState(const QString &header, const QString &estado, const QString &erro) {
     setTrace(QStringLiteral("uSugestoes"), QStringLiteral("SetState"), header);
-    if (!m_doc->getSection(kSection) || !m_doc->section()->getHeader(header)) return false;
+    if (!m_doc->getSection(kSection) || !m_doc->section()->getHeader(header))
+        return false;
     m_doc->writeKey(kSection, kEstado, estado, ktString, header);
     m_doc->writeKey(kSection, kErro, erro, ktString, header);
     return save();

@@ -29,7 +29,8 @@ TSmtpClient::~TSmtpClient() {
 
 bool TSmtpClient::send(const TSmtpSettings &settings, const QString &password,
                        const QString &assunto, const QString &texto) {
-    if (m_busy) return false;
+    if (m_busy)
+        return false;
     m_busy = true;
     m_delivered = false;
     m_settings = settings;
@@ -59,7 +60,8 @@ bool TSmtpClient::send(const TSmtpSettings &settings, const QString &password,
     m_socket = socket;
     connect(socket, &QSslSocket::readyRead, this, &TSmtpClient::readReplies);
     connect(socket, &QSslSocket::encrypted, this, [this] {
-        if (m_step == stHandshake) sendEhlo();
+        if (m_step == stHandshake)
+            sendEhlo();
     });
     connect(socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
         QStringList texts;
@@ -68,13 +70,15 @@ bool TSmtpClient::send(const TSmtpSettings &settings, const QString &password,
         m_sslErrors = texts.join(QStringLiteral("; "));
     });
     connect(socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        if (!m_socket) return;
+        if (!m_socket)
+            return;
         if (m_socket->error() == QAbstractSocket::RemoteHostClosedError && m_step == stQuit) {
             finish(true, {});
             return;
         }
         QString text = m_socket->errorString();
-        if (!m_sslErrors.isEmpty()) text = QStringLiteral("Falha na conexão segura: ") + m_sslErrors;
+        if (!m_sslErrors.isEmpty())
+            text = QStringLiteral("Falha na conexão segura: ") + m_sslErrors;
         fail(QStringLiteral("Erro de comunicação com o servidor SMTP: ") + text);
     });
     connect(socket, &QSslSocket::disconnected, this, [this] {
@@ -96,7 +100,8 @@ bool TSmtpClient::send(const TSmtpSettings &settings, const QString &password,
 }
 
 void TSmtpClient::abort() {
-    if (m_busy) fail(QStringLiteral("Envio cancelado."));
+    if (m_busy)
+        fail(QStringLiteral("Envio cancelado."));
 }
 
 void TSmtpClient::armTimer() {
@@ -104,11 +109,13 @@ void TSmtpClient::armTimer() {
 }
 
 void TSmtpClient::readReplies() {
-    if (!m_socket) return;
+    if (!m_socket)
+        return;
     m_buffer += m_socket->readAll();
     while (m_busy && m_socket) {
         const qsizetype end = m_buffer.indexOf('\n');
-        if (end < 0) break;
+        if (end < 0)
+            break;
         const QString line = QString::fromUtf8(m_buffer.left(end)).trimmed();
         m_buffer.remove(0, end + 1);
         bool ok = false;
@@ -148,7 +155,8 @@ void TSmtpClient::sendEhlo() {
 
 bool TSmtpClient::hasCapability(const QString &word) const {
     for (const QString &c : m_capabilities)
-        if (c.section(QLatin1Char(' '), 0, 0).compare(word, Qt::CaseInsensitive) == 0) return true;
+        if (c.section(QLatin1Char(' '), 0, 0).compare(word, Qt::CaseInsensitive) == 0)
+            return true;
     return false;
 }
 
@@ -209,10 +217,12 @@ void TSmtpClient::onReply(int code, const QStringList &lines) {
             return command("HELO " + m_socket->localAddress().toString().toLatin1(), stHelo);
         return fail(QStringLiteral("O servidor SMTP recusou EHLO: ") + reply);
     case stHelo:
-        if (code != 250) return fail(QStringLiteral("O servidor SMTP recusou HELO: ") + reply);
+        if (code != 250)
+            return fail(QStringLiteral("O servidor SMTP recusou HELO: ") + reply);
         return command("MAIL FROM:<" + m_settings.m_remetente.toLatin1() + ">", stMailFrom);
     case stStartTls:
-        if (code != 220) return fail(QStringLiteral("O servidor SMTP recusou STARTTLS: ") + reply);
+        if (code != 220)
+            return fail(QStringLiteral("O servidor SMTP recusou STARTTLS: ") + reply);
         m_step = stHandshake;
         armTimer();
         m_socket->startClientEncryption();
@@ -242,7 +252,8 @@ void TSmtpClient::onReply(int code, const QStringList &lines) {
             return fail(QStringLiteral("O servidor SMTP recusou o destinatário: ") + reply);
         return command("DATA", stData);
     case stData:
-        if (code != 354) return fail(QStringLiteral("O servidor SMTP recusou DATA: ") + reply);
+        if (code != 354)
+            return fail(QStringLiteral("O servidor SMTP recusou DATA: ") + reply);
         m_step = stBody;
         armTimer();
         m_socket->write(m_payload);
@@ -266,7 +277,8 @@ void TSmtpClient::fail(const QString &error) {
 }
 
 void TSmtpClient::finish(bool ok, const QString &error) {
-    if (!m_busy) return;
+    if (!m_busy)
+        return;
     m_busy = false;
     m_timer->stop();
     m_password.clear();

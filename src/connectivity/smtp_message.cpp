@@ -9,9 +9,11 @@ constexpr int kEncodedChunkBytes = 42; // 56 base64 characters: a header line st
 constexpr int kQpLineLength = 76;
 
 bool isPlainHeaderText(const QString &text) {
-    if (text.size() > 70 || text.contains(QStringLiteral("=?"))) return false;
+    if (text.size() > 70 || text.contains(QStringLiteral("=?")))
+        return false;
     for (QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            return false;
     return true;
 }
 
@@ -32,12 +34,15 @@ bool isValidMailAddress(const QString &address) {
 }
 
 QByteArray encodeHeaderText(const QString &text) {
-    if (isPlainHeaderText(text)) return text.toLatin1();
+    if (isPlainHeaderText(text))
+        return text.toLatin1();
     QByteArray out;
     QByteArray chunk;
     auto flush = [&] {
-        if (chunk.isEmpty()) return;
-        if (!out.isEmpty()) out += "\r\n ";
+        if (chunk.isEmpty())
+            return;
+        if (!out.isEmpty())
+            out += "\r\n ";
         out += "=?UTF-8?B?" + chunk.toBase64() + "?=";
         chunk.clear();
     };
@@ -45,7 +50,8 @@ QByteArray encodeHeaderText(const QString &text) {
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
         const QByteArray bytes = text.mid(i, len).toUtf8();
-        if (chunk.size() + bytes.size() > kEncodedChunkBytes) flush();
+        if (chunk.size() + bytes.size() > kEncodedChunkBytes)
+            flush();
         chunk += bytes;
         i += len;
     }
@@ -76,7 +82,8 @@ QByteArray quotedPrintable(const QString &text) {
             current += piece;
         }
         out += current;
-        if (n + 1 < lines.size()) out += "\r\n";
+        if (n + 1 < lines.size())
+            out += "\r\n";
     }
     return out;
 }
@@ -119,11 +126,13 @@ QByteArray dotStuffed(const QByteArray &message) {
     out.reserve(message.size() + 16);
     bool lineStart = true;
     for (char c : message) {
-        if (lineStart && c == '.') out += '.';
+        if (lineStart && c == '.')
+            out += '.';
         out += c;
         lineStart = c == '\n';
     }
-    if (!out.endsWith("\r\n")) out += "\r\n";
+    if (!out.endsWith("\r\n"))
+        out += "\r\n";
     out += ".\r\n";
     return out;
 }

@@ -29,7 +29,8 @@ QString securityText(TSmtpSecurity security) {
 
 TSmtpSecurity securityOfText(const QString &text, TSmtpSecurity defaultValue) {
     for (TSmtpSecurity s : {ssNenhuma, ssStartTls, ssSslTls})
-        if (text.trimmed().compare(securityText(s), Qt::CaseInsensitive) == 0) return s;
+        if (text.trimmed().compare(securityText(s), Qt::CaseInsensitive) == 0)
+            return s;
     return defaultValue;
 }
 
@@ -53,8 +54,8 @@ TSmtpSettings TSmtpSettings::load(const QString &settingsFolder) {
     TSmtpSettings s;
     const TIniFile ini(smtpSettingsFile(settingsFolder));
     s.m_servidor = ini.readString(kSection, kServidor, QString()).trimmed();
-    s.m_seguranca = securityOfText(ini.readString(kSection, kSeguranca, securityText(s.m_seguranca)),
-                                  s.m_seguranca);
+    s.m_seguranca = securityOfText(
+        ini.readString(kSection, kSeguranca, securityText(s.m_seguranca)), s.m_seguranca);
     const int porta = ini.readInteger(kSection, kPorta, defaultSmtpPort(s.m_seguranca));
     s.m_porta = (porta >= 1 && porta <= 65535) ? porta : defaultSmtpPort(s.m_seguranca);
     s.m_usuario = ini.readString(kSection, kUsuario, QString()).trimmed();
@@ -72,7 +73,8 @@ bool TSmtpSettings::save(const QString &settingsFolder) const {
     ini.writeString(kSection, kUsuario, m_usuario);
     ini.writeString(kSection, kRemetente, m_remetente);
     ini.writeString(kSection, kDestinatario, m_destinatario);
-    if (ini.updateFile()) return true;
+    if (ini.updateFile())
+        return true;
     reportError(QStringLiteral("Não foi possível gravar ") + ini.fileName());
     return false;
 }

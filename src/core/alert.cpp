@@ -25,7 +25,9 @@ TWaiting &waiting() {
 constexpr qsizetype kMaxWaiting = 20;
 } // namespace
 
-void setAlertSink(TAlertSink sink) { currentSink() = std::move(sink); }
+void setAlertSink(TAlertSink sink) {
+    currentSink() = std::move(sink);
+}
 
 void showAlert(const QString &mess, TAlertTypes tipo) {
     if (currentSink()) {

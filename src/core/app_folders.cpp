@@ -52,9 +52,8 @@ TAppFolders buildAppFolders(const TFolderRoots &roots, const QString &title) {
 QStringList createAppFolders(const TAppFolders &folders) {
     QStringList failed;
     for (const QString &folder :
-         {folders.SettingsFolder, folders.DataFolder, folders.MusicFolder,
-          folders.PlaylistsFolder, folders.DataManagerFolder, folders.DataManagerAppFolder,
-          folders.AppDataFolder}) {
+         {folders.SettingsFolder, folders.DataFolder, folders.MusicFolder, folders.PlaylistsFolder,
+          folders.DataManagerFolder, folders.DataManagerAppFolder, folders.AppDataFolder}) {
         if (!forceFolders(folder))
             failed << folder;
     }
@@ -85,5 +84,9 @@ QStringList unwritableSettingsFolders(const TAppFolders &folders) {
     return unwritable;
 }
 
-const TAppFolders &appFolders() { return current(); }
-void setAppFolders(const TAppFolders &folders) { current() = folders; }
+const TAppFolders &appFolders() {
+    return current();
+}
+void setAppFolders(const TAppFolders &folders) {
+    current() = folders;
+}

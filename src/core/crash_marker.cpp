@@ -14,7 +14,9 @@ const QString kCrashed = QStringLiteral("Crashed");
 TCrashMarker::TCrashMarker(const QString &settingsFolder)
     : m_fileName(QDir(settingsFolder).filePath(QStringLiteral("Crash.ini"))) {}
 
-bool TCrashMarker::exists() const { return QFile::exists(m_fileName); }
+bool TCrashMarker::exists() const {
+    return QFile::exists(m_fileName);
+}
 
 TCrashMarker::TStartState TCrashMarker::markStart() {
     TStartState state;
@@ -25,8 +27,8 @@ TCrashMarker::TStartState TCrashMarker::markStart() {
     } else {
         // Only a run that marked itself running and never cleared the mark crashed: a file that
         // holds no "Crashed" key (empty, damaged) tells nothing of the last run.
-        state.crashed = ini.valueExists(kSection, kCrashed) &&
-                        ini.readBool(kSection, kCrashed, false);
+        state.crashed =
+            ini.valueExists(kSection, kCrashed) && ini.readBool(kSection, kCrashed, false);
         ini.writeBool(kSection, kFirst, false);
     }
     ini.writeBool(kSection, kCrashed, true);

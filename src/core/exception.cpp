@@ -22,7 +22,8 @@ ENorvaError::ENorvaError(TErrorKind kind, const QString &message)
 namespace {
 
 QString demangled(const char *name) {
-    if (!name) return QString();
+    if (!name)
+        return QString();
     int status = 0;
     std::unique_ptr<char, void (*)(void *)> demangled(
         abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
@@ -144,10 +145,12 @@ TExceptionCategory exceptionCategory(TErrorKind kind, const QString &className,
         return {QStringLiteral("Operação de ponteiro inválida."), 2, true};
     if (kind == TErrorKind::InvalidOperation)
         return {QStringLiteral("Operação inválida.") + message, 2, true};
-    if (kind == TErrorKind::InvalidPointer) return {QStringLiteral("Erro de Ponteiro."), 2, true};
+    if (kind == TErrorKind::InvalidPointer)
+        return {QStringLiteral("Erro de Ponteiro."), 2, true};
 
     const QString text = kindText(kind);
-    if (!text.isEmpty()) return {text, 2, false};
+    if (!text.isEmpty())
+        return {text, 2, false};
 
     if (message.contains(QStringLiteral("Thread Error: Identificador inválido")) ||
         kind == TErrorKind::AccessViolation || kind == TErrorKind::Thread)
@@ -159,7 +162,8 @@ TExceptionCategory exceptionCategory(TErrorKind kind, const QString &className,
 }
 
 TErrorInfo errorInfoOf(std::exception_ptr error) {
-    if (!error) return {};
+    if (!error)
+        return {};
     // Derived classes before their bases: ios_base::failure and filesystem_error are
     // system_errors, out_of_range and the like are logic_errors.
     try {
@@ -239,7 +243,8 @@ void TMyException::registerException() {
 void TMyException::appException(const TErrorInfo &E) {
     const TExceptionCategory category = exceptionCategory(E.kind, E.className, E.message);
     const auto callBack = [this] {
-        if (!onExceptionHook) return;
+        if (!onExceptionHook)
+            return;
         // The handler is the last stop: an error inside the callback must not escape it.
         try {
             onExceptionHook(iLogString());

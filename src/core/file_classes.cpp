@@ -24,7 +24,6 @@ const char kText[] =
 const char kArchive[] = ".zip;.rar;.7z;.ace;.arj;.cab;.gzip;.jar;.lzh;.tar;.z;.xz;.iso;.bz2";
 const char kExe[] = ".exe";
 
-
 QSet<QString> foldedSet(const QString &list) {
     QSet<QString> set;
     for (const QString &ext : list.split(QLatin1Char(';'), Qt::SkipEmptyParts))
@@ -39,17 +38,31 @@ bool inSet(const QString &path, const QSet<QString> &set) {
 
 } // namespace
 
-QString audioExtList() { return QString::fromLatin1(kAudio); }
-QString videoExtList() { return QString::fromLatin1(kVideo); }
-QString pictureExtList() { return QString::fromLatin1(kPicture); }
-QString simpleTextExtList() { return QString::fromLatin1(kSimpleText); }
-QString textExtList() { return QString::fromLatin1(kText); }
-QString archiveExtList() { return QString::fromLatin1(kArchive); }
-QString exeExtList() { return QString::fromLatin1(kExe); }
+QString audioExtList() {
+    return QString::fromLatin1(kAudio);
+}
+QString videoExtList() {
+    return QString::fromLatin1(kVideo);
+}
+QString pictureExtList() {
+    return QString::fromLatin1(kPicture);
+}
+QString simpleTextExtList() {
+    return QString::fromLatin1(kSimpleText);
+}
+QString textExtList() {
+    return QString::fromLatin1(kText);
+}
+QString archiveExtList() {
+    return QString::fromLatin1(kArchive);
+}
+QString exeExtList() {
+    return QString::fromLatin1(kExe);
+}
 
 QString fileExtension(const QString &path) {
-    const qsizetype sep = std::max(path.lastIndexOf(QLatin1Char('/')),
-                                   path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype sep =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     return dot > sep ? path.mid(dot) : QString();
 }

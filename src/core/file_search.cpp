@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QStringDecoder>
 
-
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -26,9 +25,12 @@ enum TEntryKind : unsigned char { ekFile, ekFolder, ekLinkToFolder };
 
 TEntryKind entryKind(TFolderEntryKind kind) {
     switch (kind) {
-    case TFolderEntryKind::Folder: return ekFolder;
-    case TFolderEntryKind::LinkToFolder: return ekLinkToFolder;
-    default: return ekFile;
+    case TFolderEntryKind::Folder:
+        return ekFolder;
+    case TFolderEntryKind::LinkToFolder:
+        return ekLinkToFolder;
+    default:
+        return ekFile;
     }
 }
 
@@ -41,8 +43,7 @@ QString normalFolder(const QString &folderArg) {
 }
 
 QString joinPath(const QString &folder, const QString &name) {
-    return folder.endsWith(QLatin1Char('/')) ? folder + name
-                                              : folder + QLatin1Char('/') + name;
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 std::string joinBytes(const std::string &folder, const char *name) {
@@ -70,13 +71,14 @@ struct TFileSearch::TWalk {
     // For "*.ext" masks every file found has the same extension, so the class test of the find
     // event is answered once per mask: -1 unknown, 0 or 1.
     std::vector<signed char> wanted;
-    bool checkListed = false; // the list held files before this search: look paths up
+    bool checkListed = false;         // the list held files before this search: look paths up
     mutable std::size_t fileHits = 0; // hits on files, all masks: room to reserve in the list
     std::size_t current = 0;
     bool subDirs = false;
     bool keep = false; // keep what was read for the masks after the first
 
-    TWalk(const QStringList &masksArg, bool subDirsArg) : subDirs(subDirsArg), keep(masksArg.size() > 1) {
+    TWalk(const QStringList &masksArg, bool subDirsArg)
+        : subDirs(subDirsArg), keep(masksArg.size() > 1) {
         for (const QString &m : masksArg) {
             masks.emplace_back(m);
             const int k = int(masks.size()) - 1;
@@ -121,14 +123,13 @@ struct TFileSearch::TListing {
     QStringView name(const TEntry &entry) const {
         return QStringView(names).mid(entry.off, entry.len);
     }
-    static std::unique_ptr<TListing> read(const TWalk &walk, const QString &path,
-                                          std::string bytes, bool follow);
+    static std::unique_ptr<TListing> read(const TWalk &walk, const QString &path, std::string bytes,
+                                          bool follow);
 };
 
 std::unique_ptr<TFileSearch::TListing> TFileSearch::TListing::read(const TWalk &walk,
                                                                    const QString &path,
-                                                                   std::string bytes,
-                                                                   bool follow) {
+                                                                   std::string bytes, bool follow) {
     auto listing = std::make_unique<TListing>();
     listing->path = path;
     listing->bytes = std::move(bytes);
@@ -136,48 +137,49 @@ std::unique_ptr<TFileSearch::TListing> TFileSearch::TListing::read(const TWalk &
     std::string ext;
     std::vector<THit> found;
     // An unreadable folder has nothing to list, silently.
-    norva::platform::readFolder(listing->bytes, follow, [&](const char *name, std::size_t len,
-                                                             TFolderEntryKind kindArg) {
-        if (stopRequested())
-            return false;
-        found.clear();
-        const int index = int(listing->entries.size());
-        for (int k : walk.alls)
-            found.push_back({k, index, walk.masks[std::size_t(k)].matcher.matchesBytes(name, len)});
-        if (!walk.byExt.empty()) {
-            foldedExtKey(name, len, ext);
-            if (!ext.empty())
-                if (auto it = walk.byExt.find(ext); it != walk.byExt.end())
-                    for (int k : it->second)
-                        found.push_back({k, index, true});
-        }
-        for (int k : walk.others)
-            if (walk.masks[std::size_t(k)].matcher.matchesBytes(name, len))
-                found.push_back({k, index, true});
-        const TEntryKind kind = entryKind(kindArg);
-        if (found.empty() && kind != ekFolder)
+    norva::platform::readFolder(
+        listing->bytes, follow, [&](const char *name, std::size_t len, TFolderEntryKind kindArg) {
+            if (stopRequested())
+                return false;
+            found.clear();
+            const int index = int(listing->entries.size());
+            for (int k : walk.alls)
+                found.push_back(
+                    {k, index, walk.masks[std::size_t(k)].matcher.matchesBytes(name, len)});
+            if (!walk.byExt.empty()) {
+                foldedExtKey(name, len, ext);
+                if (!ext.empty())
+                    if (auto it = walk.byExt.find(ext); it != walk.byExt.end())
+                        for (int k : it->second)
+                            found.push_back({k, index, true});
+            }
+            for (int k : walk.others)
+                if (walk.masks[std::size_t(k)].matcher.matchesBytes(name, len))
+                    found.push_back({k, index, true});
+            const TEntryKind kind = entryKind(kindArg);
+            if (found.empty() && kind != ekFolder)
+                return true;
+            TEntry entry;
+            entry.kind = kind;
+            entry.off = int(listing->names.size());
+            listing->names.resize(entry.off + decoder.requiredSpace(qsizetype(len)));
+            decoder.resetState();
+            QChar *out = decoder.appendToBuffer(listing->names.data() + entry.off,
+                                                QByteArrayView(name, qsizetype(len)));
+            entry.len = int(out - (listing->names.constData() + entry.off));
+            listing->names.resize(entry.off + entry.len);
+            if (kind == ekFolder) {
+                entry.rawOff = int(listing->rawNames.size());
+                entry.rawLen = int(len);
+                listing->rawNames.append(name, len);
+                listing->subs.push_back({index, nullptr});
+            }
+            listing->entries.push_back(entry);
+            listing->hits.insert(listing->hits.end(), found.begin(), found.end());
+            if (kind == ekFile)
+                walk.fileHits += found.size();
             return true;
-        TEntry entry;
-        entry.kind = kind;
-        entry.off = int(listing->names.size());
-        listing->names.resize(entry.off + decoder.requiredSpace(qsizetype(len)));
-        decoder.resetState();
-        QChar *out = decoder.appendToBuffer(listing->names.data() + entry.off,
-                                            QByteArrayView(name, qsizetype(len)));
-        entry.len = int(out - (listing->names.constData() + entry.off));
-        listing->names.resize(entry.off + entry.len);
-        if (kind == ekFolder) {
-            entry.rawOff = int(listing->rawNames.size());
-            entry.rawLen = int(len);
-            listing->rawNames.append(name, len);
-            listing->subs.push_back({index, nullptr});
-        }
-        listing->entries.push_back(entry);
-        listing->hits.insert(listing->hits.end(), found.begin(), found.end());
-        if (kind == ekFile)
-            walk.fileHits += found.size();
-        return true;
-    });
+        });
     std::stable_sort(listing->hits.begin(), listing->hits.end(),
                      [](const THit &a, const THit &b) { return a.mask < b.mask; });
     return listing;
@@ -267,8 +269,7 @@ void TFileSearch::searchFolder(TWalk &walk, TListing &listing) {
         ++hit;
     std::size_t sub = 0; // "*.*" descends into the folders as it meets them, in order
     int count = 0;
-    for (; hit < listing.hits.size() && listing.hits[hit].mask == mask && !stopRequested();
-         ++hit) {
+    for (; hit < listing.hits.size() && listing.hits[hit].mask == mask && !stopRequested(); ++hit) {
         const TListing::THit &h = listing.hits[hit];
         TListing::TEntry &entry = listing.entries[std::size_t(h.entry)];
         // A sub-folder whose name fits the mask was searched above already.
@@ -323,8 +324,7 @@ void TFileSearch::myFileGetList(const QString &folderName, const QString &ext, b
     });
 }
 
-void TFileSearch::myFileGetListOMask(const QString &folderName, const QString &ext,
-                                     bool subDirs) {
+void TFileSearch::myFileGetListOMask(const QString &folderName, const QString &ext, bool subDirs) {
     run(QStringLiteral("MyFileGetListOMask"), [&] {
         begin();
         QStringList masks = ext.split(QLatin1Char(';'));
@@ -372,8 +372,8 @@ void listInto(const QString &folder, const std::string &bytes, QStringList &list
     if (!read)
         return;
     for (const auto &[name, raw] : folders)
-        listInto(joinPath(folder, name), joinBytes(bytes, raw.c_str()), list, matcher,
-                 maskExt, recurse, false);
+        listInto(joinPath(folder, name), joinBytes(bytes, raw.c_str()), list, matcher, maskExt,
+                 recurse, false);
     list << files;
 }
 

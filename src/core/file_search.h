@@ -86,5 +86,4 @@ private:
 // Adds to list the files of folder whose names fit mask and whose extension (compared upper-
 // cased, Latin letters) is the mask's extension, any extension for ".*"; with recurse, first
 // the same in every sub-folder whose name has no extension. No duplicate check, no events.
-void listFilesByMask(const QString &folder, QStringList &list, const QString &mask,
-                     bool recurse);
+void listFilesByMask(const QString &folder, QStringList &list, const QString &mask, bool recurse);

@@ -28,14 +28,13 @@ qint64 TIdleObj::idleSeconds() const {
 QString TIdleObj::getIdleTime() {
     const qint64 seconds = idleSeconds();
     m_timeIdle = QStringLiteral("%1:%2:%3")
-                    .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-                    .arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'))
-                    .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+                     .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+                     .arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'))
+                     .arg(seconds % 60, 2, 10, QLatin1Char('0'));
     return m_timeIdle;
 }
 
-qint64 TIdleObj::isIdle(qint64 tempo, const QString &timeTODO, qint64 timeLimit,
-                        qint64 elapsed) {
+qint64 TIdleObj::isIdle(qint64 tempo, const QString &timeTODO, qint64 timeLimit, qint64 elapsed) {
     if (isStartingHook && isStartingHook())
         return -1;
 

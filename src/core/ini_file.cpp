@@ -20,9 +20,11 @@ char16_t asciiLower(char16_t c) {
 }
 
 bool sameName(const QString &a, const QString &b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (qsizetype i = 0; i < a.size(); ++i)
-        if (asciiLower(a.at(i).unicode()) != asciiLower(b.at(i).unicode())) return false;
+        if (asciiLower(a.at(i).unicode()) != asciiLower(b.at(i).unicode()))
+            return false;
     return true;
 }
 
@@ -40,7 +42,8 @@ bool validSectionName(const QString &name) {
 }
 
 bool validKeyName(const QString &key) {
-    if (!validName(key) || key.contains(QLatin1Char('='))) return false;
+    if (!validName(key) || key.contains(QLatin1Char('=')))
+        return false;
     const QChar first = key.front();
     return first != QLatin1Char('[') && first != QLatin1Char(';') && first != QLatin1Char('#');
 }
@@ -56,7 +59,8 @@ QLocale numberLocale(const QLocale &localeArg) {
 TIniFile::TIniFile(const QString &fileName) : m_fileName(fileName) {
     m_sections.push_back({});
     QFile file(fileName);
-    if (!file.exists()) return;
+    if (!file.exists())
+        return;
     if (QFileInfo(file).size() > kMaxIniFileSize || !file.open(QIODevice::ReadOnly)) {
         m_readOk = false;
         return;
@@ -108,9 +112,11 @@ void TIniFile::parse(const QString &textArg) {
 
 const TIniFile::TLine *TIniFile::findKey(const QString &sectionArg, const QString &key) const {
     for (const TSection &section : m_sections) {
-        if (!section.header || !sameName(section.name, sectionArg)) continue;
+        if (!section.header || !sameName(section.name, sectionArg))
+            continue;
         for (const TLine &line : section.lines)
-            if (!line.key.isEmpty() && sameName(line.key, key)) return &line;
+            if (!line.key.isEmpty() && sameName(line.key, key))
+                return &line;
     }
     return nullptr;
 }
@@ -123,7 +129,8 @@ QString TIniFile::readString(const QString &section, const QString &key,
 
 int TIniFile::readInteger(const QString &section, const QString &key, int defaultValue) const {
     const TLine *line = findKey(section, key);
-    if (!line) return defaultValue;
+    if (!line)
+        return defaultValue;
     const QString &text = line->value;
     bool ok = false;
     int value = text.toInt(&ok, 10);
@@ -136,26 +143,33 @@ int TIniFile::readInteger(const QString &section, const QString &key, int defaul
 
 bool TIniFile::readBool(const QString &section, const QString &key, bool defaultValue) const {
     const TLine *line = findKey(section, key);
-    if (!line) return defaultValue;
+    if (!line)
+        return defaultValue;
     bool ok = false;
     const int number = line->value.toInt(&ok, 10);
-    if (ok) return number != 0;
-    if (sameName(line->value, QStringLiteral("true"))) return true;
-    if (sameName(line->value, QStringLiteral("false"))) return false;
+    if (ok)
+        return number != 0;
+    if (sameName(line->value, QStringLiteral("true")))
+        return true;
+    if (sameName(line->value, QStringLiteral("false")))
+        return false;
     return defaultValue;
 }
 
 double TIniFile::readFloat(const QString &section, const QString &key, double defaultValue) const {
     const TLine *line = findKey(section, key);
-    if (!line) return defaultValue;
+    if (!line)
+        return defaultValue;
     bool ok = false;
     double value = numberLocale(QLocale()).toDouble(line->value, &ok);
-    if (!ok) value = numberLocale(QLocale::c()).toDouble(line->value, &ok);
+    if (!ok)
+        value = numberLocale(QLocale::c()).toDouble(line->value, &ok);
     return ok && std::isfinite(value) ? value : defaultValue;
 }
 
 bool TIniFile::writeString(const QString &sectionArg, const QString &key, const QString &valueArg) {
-    if (!validSectionName(sectionArg) || !validKeyName(key)) return false;
+    if (!validSectionName(sectionArg) || !validKeyName(key))
+        return false;
     QString value = valueArg;
     value.replace(QLatin1String("\r\n"), QLatin1String(" "));
     value.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -169,7 +183,8 @@ bool TIniFile::writeString(const QString &sectionArg, const QString &key, const 
 
     TLine added{key + QLatin1Char('=') + value, key, value};
     for (TSection &section : m_sections) {
-        if (!section.header || !sameName(section.name, sectionArg)) continue;
+        if (!section.header || !sameName(section.name, sectionArg))
+            continue;
         // After the section's last non-blank line, so blank separator lines stay below it.
         auto at = section.lines.end();
         while (at != section.lines.begin() && trimText((at - 1)->text).isEmpty())
@@ -200,15 +215,16 @@ bool TIniFile::writeBool(const QString &section, const QString &key, bool value)
 }
 
 bool TIniFile::writeFloat(const QString &section, const QString &key, double value) {
-    if (!std::isfinite(value)) return false;
+    if (!std::isfinite(value))
+        return false;
     return writeString(
-        section, key,
-        numberLocale(QLocale()).toString(value, 'g', QLocale::FloatingPointShortest));
+        section, key, numberLocale(QLocale()).toString(value, 'g', QLocale::FloatingPointShortest));
 }
 
 bool TIniFile::sectionExists(const QString &sectionArg) const {
     for (const TSection &section : m_sections)
-        if (section.header && sameName(section.name, sectionArg)) return true;
+        if (section.header && sameName(section.name, sectionArg))
+            return true;
     return false;
 }
 
@@ -218,7 +234,8 @@ bool TIniFile::valueExists(const QString &section, const QString &key) const {
 
 void TIniFile::deleteKey(const QString &sectionArg, const QString &key) {
     for (TSection &section : m_sections) {
-        if (!section.header || !sameName(section.name, sectionArg)) continue;
+        if (!section.header || !sameName(section.name, sectionArg))
+            continue;
         std::erase_if(section.lines, [&](const TLine &line) {
             return !line.key.isEmpty() && sameName(line.key, key);
         });
@@ -234,13 +251,16 @@ void TIniFile::eraseSection(const QString &sectionArg) {
 QStringList TIniFile::readSection(const QString &sectionArg) const {
     QStringList keys;
     for (const TSection &section : m_sections) {
-        if (!section.header || !sameName(section.name, sectionArg)) continue;
+        if (!section.header || !sameName(section.name, sectionArg))
+            continue;
         for (const TLine &line : section.lines) {
-            if (line.key.isEmpty()) continue;
+            if (line.key.isEmpty())
+                continue;
             const bool seen = std::any_of(keys.cbegin(), keys.cend(), [&](const QString &key) {
                 return sameName(key, line.key);
             });
-            if (!seen) keys.append(line.key);
+            if (!seen)
+                keys.append(line.key);
         }
     }
     return keys;
@@ -249,11 +269,13 @@ QStringList TIniFile::readSection(const QString &sectionArg) const {
 QStringList TIniFile::readSections() const {
     QStringList names;
     for (const TSection &section : m_sections) {
-        if (!section.header) continue;
+        if (!section.header)
+            continue;
         const bool seen = std::any_of(names.cbegin(), names.cend(), [&](const QString &name) {
             return sameName(name, section.name);
         });
-        if (!seen) names.append(section.name);
+        if (!seen)
+            names.append(section.name);
     }
     return names;
 }
@@ -266,7 +288,8 @@ QByteArray TIniFile::toBytes() const {
 QByteArray TIniFile::encode(TTextEncoding &encoding) const {
     QStringList lines;
     for (const TSection &section : m_sections) {
-        if (section.header) lines.append(section.headerText);
+        if (section.header)
+            lines.append(section.headerText);
         for (const TLine &line : section.lines)
             lines.append(line.text);
     }
@@ -274,9 +297,11 @@ QByteArray TIniFile::encode(TTextEncoding &encoding) const {
 }
 
 bool TIniFile::updateFile() {
-    if (m_fileName.isEmpty() || !m_readOk) return false;
+    if (m_fileName.isEmpty() || !m_readOk)
+        return false;
     TTextEncoding encoding = m_encoding;
-    if (!writeFileAtomically(m_fileName, encode(encoding))) return false;
+    if (!writeFileAtomically(m_fileName, encode(encoding)))
+        return false;
     m_encoding = encoding;
     return true;
 }

@@ -24,7 +24,8 @@ public:
 
     QString fileName() const { return m_fileName; }
 
-    QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
+    QString readString(const QString &section, const QString &key,
+                       const QString &defaultValue) const;
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
     // "1"/"0" (any integer: non-zero is true) or "true"/"false".
     bool readBool(const QString &section, const QString &key, bool defaultValue) const;

@@ -44,7 +44,8 @@ QDateTime clockNow() {
 bool readLogHead(const QString &fileArg, qint64 limit, QByteArray &bytes, QString &error) {
     bytes.clear();
     QFile file(fileArg);
-    if (!file.exists()) return true;
+    if (!file.exists())
+        return true;
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();
         return false;
@@ -64,7 +65,8 @@ QByteArray wholeLines(const QByteArray &bytes) {
         const QByteArray lf =
             encoding == TTextEncoding::Utf16LE ? QByteArray("\n\0", 2) : QByteArray("\0\n", 2);
         for (qsizetype i = bytes.lastIndexOf(lf); i >= 0; i = bytes.lastIndexOf(lf, i - 1))
-            if (i % 2 == 0) return bytes.first(i + 2);
+            if (i % 2 == 0)
+                return bytes.first(i + 2);
         return QByteArray();
     }
     return bytes.first(bytes.lastIndexOf('\n') + 1);
@@ -74,9 +76,12 @@ QByteArray wholeLines(const QByteArray &bytes) {
 // and the entry with its lines right under the date line, ahead of the older entries.
 QStringList withEntry(QStringList log, const QDate &today, const QString &entry,
                       const QStringList &lines) {
-    if (log.size() <= 1) log.append(QString());
-    if (log.first() != kLogTitle) log.prepend(kLogTitle);
-    if (log.size() <= 1) log.append(QString());
+    if (log.size() <= 1)
+        log.append(QString());
+    if (log.first() != kLogTitle)
+        log.prepend(kLogTitle);
+    if (log.size() <= 1)
+        log.append(QString());
 
     const QString dateText = QString::number(today.day()) + QLatin1Char('/') +
                              QString::number(today.month()) + QLatin1Char('/') +
@@ -111,7 +116,8 @@ QStringList withEntry(QStringList log, const QDate &today, const QString &entry,
 // what is kept of a file that grew past the bound: its newest entries, the older ones dropped.
 bool rotateLog(const QString &fileArg, const QByteArray *head, QString &error) {
     const QString rotated = rotatedLogFile(fileArg);
-    if (head) return writeFileAtomically(rotated, *head, &error);
+    if (head)
+        return writeFileAtomically(rotated, *head, &error);
     if (QFile::exists(rotated) && !QFile::remove(rotated)) {
         error = QStringLiteral("não foi possível remover \"%1\"").arg(rotated);
         return false;
@@ -129,21 +135,25 @@ bool rotateLog(const QString &fileArg, const QByteArray *head, QString &error) {
 bool writeEntry(const QString &file, const QDate &today, const QString &entry,
                 const QStringList &lines, QString &error) {
     QByteArray bytes;
-    if (!readLogHead(file, kMaxLogFileBytes + 1, bytes, error)) return false;
+    if (!readLogHead(file, kMaxLogFileBytes + 1, bytes, error))
+        return false;
 
     TTextEncoding encoding = TTextEncoding::Utf8;
     if (bytes.size() > kMaxLogFileBytes) {
         // Grown past the bound by an older version: its head holds the newest entries.
         bytes.truncate(kMaxLogFileBytes);
         const QByteArray head = wholeLines(bytes);
-        if (!rotateLog(file, &head, error)) return false;
+        if (!rotateLog(file, &head, error))
+            return false;
     } else if (!bytes.isEmpty()) {
         const TDecodedText decoded = decodeText(bytes);
         encoding = decoded.encoding;
         QByteArray out = encodeText(
             joinLinesCrLf(withEntry(splitLines(decoded.text), today, entry, lines)), encoding);
-        if (out.size() <= kMaxLogFileBytes) return writeFileAtomically(file, out, &error);
-        if (!rotateLog(file, nullptr, error)) return false;
+        if (out.size() <= kMaxLogFileBytes)
+            return writeFileAtomically(file, out, &error);
+        if (!rotateLog(file, nullptr, error))
+            return false;
         encoding = TTextEncoding::Utf8;
     }
     const QByteArray out =
@@ -167,9 +177,8 @@ void echoToStderr(const QString &file, const QString &error, const QString &entr
     }
     out += entry + QLatin1Char('\n');
     // lines is the snapshot of the pending lines when it has their count.
-    const qsizetype skip = lines.size() == count
-                               ? qsizetype(std::clamp<qint64>(gEchoedFront - front, 0, count))
-                               : 0;
+    const qsizetype skip =
+        lines.size() == count ? qsizetype(std::clamp<qint64>(gEchoedFront - front, 0, count)) : 0;
     for (qsizetype i = skip; i < lines.size(); ++i)
         out += cutLogText(lines[i]) + QLatin1Char('\n');
     gEchoedFront = std::max(gEchoedFront, front + count);
@@ -181,11 +190,13 @@ void echoToStderr(const QString &file, const QString &error, const QString &entr
 } // namespace
 
 QString cutLogText(const QString &text, qsizetype max) {
-    if (text.size() <= max) return text;
+    if (text.size() <= max)
+        return text;
     // At most max characters in all, so a line cut once is not cut again.
     const QString length = QStringLiteral("… (%1 caracteres)").arg(text.size());
     qsizetype keep = std::max<qsizetype>(max - length.size(), 0);
-    if (keep > 0 && text[keep - 1].isHighSurrogate()) --keep;
+    if (keep > 0 && text[keep - 1].isHighSurrogate())
+        --keep;
     return text.first(keep) + length;
 }
 

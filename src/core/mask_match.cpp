@@ -8,7 +8,9 @@ namespace {
 
 constexpr char16_t kTypographicQuote = u'\u201C';
 
-bool isSep(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+bool isSep(QChar c) {
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
 
 qsizetype lastSep(QStringView text) {
     for (qsizetype i = text.size() - 1; i >= 0; --i)
@@ -28,12 +30,21 @@ bool hasWildcard(QStringView mask) {
     return mask.contains(QLatin1Char('*')) || mask.contains(QLatin1Char('?'));
 }
 
-char foldByte(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+char foldByte(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 32) : c;
+}
 
 bool bytesHaveInvalidChar(const char *p, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         switch (p[i]) {
-        case '\\': case '/': case '|': case '?': case '<': case '>': case '*': case ':':
+        case '\\':
+        case '/':
+        case '|':
+        case '?':
+        case '<':
+        case '>':
+        case '*':
+        case ':':
             return true;
         case '\xE2':
             if (i + 2 < n && p[i + 1] == '\x80' && p[i + 2] == '\x9C')
@@ -48,15 +59,21 @@ bool bytesHaveInvalidChar(const char *p, std::size_t n) {
 
 } // namespace
 
-
 bool hasInvalidNameChar(QStringView text, bool ignorePathDelimiter) {
     for (QChar ch : text) {
         switch (ch.unicode()) {
-        case u'\\': case u'/': case u':':
+        case u'\\':
+        case u'/':
+        case u':':
             if (!ignorePathDelimiter)
                 return true;
             break;
-        case u'|': case u'?': case u'<': case u'>': case u'*': case kTypographicQuote:
+        case u'|':
+        case u'?':
+        case u'<':
+        case u'>':
+        case u'*':
+        case kTypographicQuote:
             return true;
         default:
             break;
@@ -106,8 +123,7 @@ bool pieceMatch(QStringView text, const std::vector<TMaskPart> &parts) {
     if (text.isEmpty() || parts.empty())
         return false;
     const auto charPiece = [&](std::size_t k) -> const QString * {
-        return k < parts.size() && parts[k].kind == TMaskPart::kChar ? &parts[k].piece
-                                                                       : nullptr;
+        return k < parts.size() && parts[k].kind == TMaskPart::kChar ? &parts[k].piece : nullptr;
     };
     for (std::size_t k = 0; k < parts.size(); ++k) {
         const TMaskPart &part = parts[k];
@@ -185,13 +201,14 @@ TMatchResultSet TMatchName::compare() {
     if (m_hasPath) {
         const QFileInfo info(full);
         m_fileRes = info.isDir()    ? frIsFolder
-                   : info.exists() ? frIsFileAndExist
-                                   : frIsFileButDontExist;
+                    : info.exists() ? frIsFileAndExist
+                                    : frIsFileButDontExist;
     }
     m_isFileName = m_fileRes == frIsFileAndExist;
 
     if (full.isEmpty() || m_mask.isEmpty()) {
-        m_result = m_mask.isEmpty() ? TMatchResultSet{mrNoMask, mrNoMatch} : TMatchResultSet{mrNoMatch};
+        m_result =
+            m_mask.isEmpty() ? TMatchResultSet{mrNoMask, mrNoMatch} : TMatchResultSet{mrNoMatch};
         m_fileResult = m_result;
         return m_result;
     }

@@ -24,8 +24,14 @@ QString processImagePath(qint64 pid, norva::platform::IProcesses &processes) {
     return QFile::decodeName(QByteArray::fromStdString(*path));
 }
 
-bool isElevated() { return norva::platform::isElevatedProcess(); }
+bool isElevated() {
+    return norva::platform::isElevatedProcess();
+}
 
-void trimWorkingSet() { trimWorkingSet(norva::platform::systemProcesses()); }
+void trimWorkingSet() {
+    trimWorkingSet(norva::platform::systemProcesses());
+}
 
-void trimWorkingSet(norva::platform::IProcesses &processes) { processes.trimOwnMemory(); }
+void trimWorkingSet(norva::platform::IProcesses &processes) {
+    processes.trimOwnMemory();
+}

@@ -36,8 +36,7 @@ class TKeyValue {
 public:
     TKeyValue() : m_data(qint64(0)) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    TKeyValue(T value) : m_data(static_cast<qint64>(value)) {}
+    requires(!std::same_as<T, bool>) TKeyValue(T value) : m_data(static_cast<qint64>(value)) {}
     TKeyValue(bool value) : m_data(value) {}
     TKeyValue(double value) : m_data(value) {}
     TKeyValue(const QString &value) : m_data(value) {}
@@ -157,7 +156,9 @@ private:
     template <typename List> void build(const List &list) const;
     struct Folded {
         QString name;
-        friend bool operator==(const Folded &a, const Folded &b) { return sameName(a.name, b.name); }
+        friend bool operator==(const Folded &a, const Folded &b) {
+            return sameName(a.name, b.name);
+        }
     };
     friend size_t qHash(const Folded &key, size_t seed) noexcept;
     mutable QHash<Folded, int> m_hash;
@@ -301,8 +302,7 @@ public:
     TIniManager(const QString &path, const QStringList &strings, const QString &fileName,
                 const QString &ext);
     // Builds the document from the bytes of a file.
-    static std::unique_ptr<TIniManager> fromBytes(const QByteArray &bytes,
-                                                  const QString &path = {},
+    static std::unique_ptr<TIniManager> fromBytes(const QByteArray &bytes, const QString &path = {},
                                                   const QString &fileName = {},
                                                   const QString &ext = QStringLiteral(".iniEx"));
     ~TIniManager();
@@ -322,8 +322,8 @@ public:
     void delSection(QStringView name, bool value = true);
     void clear();
 
-    void writeKey(const QString &section, const QString &key, const TKeyValue &value,
-                  TKeyType tipo, const QString &header);
+    void writeKey(const QString &section, const QString &key, const TKeyValue &value, TKeyType tipo,
+                  const QString &header);
     void writeMult(const QString &section, const QString &key, const QStringList &value,
                    const QString &header);
     // The stored key, or a free-standing key of defType holding the text defaultValue.

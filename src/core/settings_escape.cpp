@@ -36,9 +36,12 @@ bool needsEscape(QStringView text, TPlace place) {
         if (c > u'=')
             continue;
         switch (c) {
-        case u' ': lastBlank = i; break;
+        case u' ':
+            lastBlank = i;
+            break;
         case u'\r':
-        case u'\n': return true;
+        case u'\n':
+            return true;
         case u'"':
             if (place == TPlace::Name)
                 return true;
@@ -48,13 +51,15 @@ bool needsEscape(QStringView text, TPlace place) {
                 return true;
             break;
         case u'<': {
-            const unsigned tags = settings_scan::tagFlags(text.sliced(i, std::min<qsizetype>(n - i, 9)));
+            const unsigned tags =
+                settings_scan::tagFlags(text.sliced(i, std::min<qsizetype>(n - i, 9)));
             const unsigned ignored = place == TPlace::Item ? 0u : unsigned(tfCloseKeyLower);
             if (tags & ~ignored)
                 return true;
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return false;
@@ -62,24 +67,45 @@ bool needsEscape(QStringView text, TPlace place) {
 
 } // namespace
 
-unsigned tagFlags(QStringView line) { return settings_scan::tagFlags(line); }
+unsigned tagFlags(QStringView line) {
+    return settings_scan::tagFlags(line);
+}
 
-bool nameNeedsEscape(QStringView text) { return needsEscape(text, TPlace::Name); }
+bool nameNeedsEscape(QStringView text) {
+    return needsEscape(text, TPlace::Name);
+}
 
-bool valueNeedsEscape(QStringView text) { return needsEscape(text, TPlace::Value); }
+bool valueNeedsEscape(QStringView text) {
+    return needsEscape(text, TPlace::Value);
+}
 
-bool itemNeedsEscape(QStringView text) { return needsEscape(text, TPlace::Item); }
+bool itemNeedsEscape(QStringView text) {
+    return needsEscape(text, TPlace::Item);
+}
 
 void appendEscaped(QString &out, QStringView text) {
     for (QChar c : text) {
         switch (c.unicode()) {
-        case u'&': out += QLatin1String("&amp;"); break;
-        case u'"': out += QLatin1String("&quot;"); break;
-        case u'<': out += QLatin1String("&lt;"); break;
-        case u'=': out += QLatin1String("&#61;"); break;
-        case u'\r': out += QLatin1String("&#13;"); break;
-        case u'\n': out += QLatin1String("&#10;"); break;
-        default: out += c;
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'"':
+            out += QLatin1String("&quot;");
+            break;
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'=':
+            out += QLatin1String("&#61;");
+            break;
+        case u'\r':
+            out += QLatin1String("&#13;");
+            break;
+        case u'\n':
+            out += QLatin1String("&#10;");
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -95,7 +121,7 @@ QString unescapedText(QStringView text) {
     static const struct {
         QStringView entity;
         QChar ch;
-    } kEntities[] = {{u"&amp;", u'&'},  {u"&quot;", u'"'}, {u"&lt;", u'<'},
+    } kEntities[] = {{u"&amp;", u'&'}, {u"&quot;", u'"'}, {u"&lt;", u'<'},
                      {u"&#61;", u'='}, {u"&#13;", u'\r'}, {u"&#10;", u'\n'}};
     QString out;
     out.reserve(text.size());

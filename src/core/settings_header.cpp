@@ -33,7 +33,9 @@ void TIniHeader::writeMult(const QString &nome, const QStringList &value, TKeyTy
     m_key->m_deleted = false;
 }
 
-TIniKey *TIniHeader::readKey(QStringView nome) { return getKey(nome) ? m_key : nullptr; }
+TIniKey *TIniHeader::readKey(QStringView nome) {
+    return getKey(nome) ? m_key : nullptr;
+}
 
 bool TIniHeader::getKey(QStringView nome) {
     const int i = indexOf(nome);

@@ -16,7 +16,9 @@ namespace {
 
 const QString kUnitKeys = QStringLiteral("uKeys");
 
-char asciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char(c + 32) : char(c); }
+char asciiLower(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char(c + 32) : char(c);
+}
 
 // Scalar texts are ASCII; anything else does not convert.
 template <typename F> bool withAscii(QStringView text, F parse) {
@@ -83,12 +85,18 @@ void TNameIndex::clear() {
 
 QString typeWord(TKeyType type) {
     switch (type) {
-    case ktInt: return QStringLiteral("Integer");
-    case ktString: return QStringLiteral("String");
-    case ktBool: return QStringLiteral("Boolean");
-    case ktFloat: return QStringLiteral("Float");
-    case ktMult: return QStringLiteral("Mult");
-    case ktUnknow: break;
+    case ktInt:
+        return QStringLiteral("Integer");
+    case ktString:
+        return QStringLiteral("String");
+    case ktBool:
+        return QStringLiteral("Boolean");
+    case ktFloat:
+        return QStringLiteral("Float");
+    case ktMult:
+        return QStringLiteral("Mult");
+    case ktUnknow:
+        break;
     }
     return QStringLiteral("Desconhecido");
 }
@@ -162,10 +170,14 @@ bool settings_scan::parseFloat(std::string_view text, double &value) {
 
 TKeyValue convertValueText(QStringView text, TKeyType type) {
     switch (type) {
-    case ktInt: return TKeyValue(parseInt(text));
-    case ktBool: return TKeyValue(parseBool(text));
-    case ktFloat: return TKeyValue(parseFloatText(text));
-    default: return TKeyValue(trimText(text));
+    case ktInt:
+        return TKeyValue(parseInt(text));
+    case ktBool:
+        return TKeyValue(parseBool(text));
+    case ktFloat:
+        return TKeyValue(parseFloatText(text));
+    default:
+        return TKeyValue(trimText(text));
     }
 }
 
@@ -194,10 +206,13 @@ qint64 TKeyValue::toInt() const {
 
 bool TKeyValue::fits(TKeyType type) const {
     switch (type) {
-    case ktString: return true;
+    case ktString:
+        return true;
     case ktMult:
-    case ktUnknow: return false;
-    default: break;
+    case ktUnknow:
+        return false;
+    default:
+        break;
     }
     try {
         if (type == ktInt)
@@ -236,9 +251,8 @@ QList<TManagerKey> keyListOf(const std::vector<TIniKey *> &keys) {
     QList<TManagerKey> list;
     list.reserve(qsizetype(keys.size()));
     for (TIniKey *key : keys) {
-        const QString value = key->type() == ktMult
-                                  ? key->valueMult().join(QLatin1String("\r\n"))
-                                  : key->value().toText();
+        const QString value = key->type() == ktMult ? key->valueMult().join(QLatin1String("\r\n"))
+                                                    : key->value().toText();
         list.append(TManagerKey{key->nome(), value, key->type(), key});
     }
     return list;
@@ -268,15 +282,21 @@ TIniKey::TIniKey(const QString &nome, const TKeyValue &value, TKeyType type)
 TIniKey::TIniKey(const QString &nome, const QStringList &items, TKeyType type)
     : m_nome(nome), m_valueMult(items), m_type(type) {}
 
-QString TIniKey::asString() const { return trimmedText(m_value.toText()); }
+QString TIniKey::asString() const {
+    return trimmedText(m_value.toText());
+}
 
 qint64 TIniKey::asInt() const {
     try {
         switch (m_type) {
-        case ktInt: return m_value.toInt();
-        case ktString: return parseInt(m_value.toText());
-        case ktBool: return asString() == QLatin1String("True") ? 1 : 0;
-        default: return -1;
+        case ktInt:
+            return m_value.toInt();
+        case ktString:
+            return parseInt(m_value.toText());
+        case ktBool:
+            return asString() == QLatin1String("True") ? 1 : 0;
+        default:
+            return -1;
         }
     } catch (const EConvertError &e) {
         if (m_type == ktString)
@@ -291,19 +311,26 @@ qint64 TIniKey::asInt() const {
 bool TIniKey::asBool() const {
     const QString text = asString();
     switch (m_type) {
-    case ktInt: return text == QLatin1String("1");
-    case ktString: return text.toUpper() == QLatin1String("TRUE");
-    case ktBool: return text.toUpper() == QLatin1String("TRUE") || text == QLatin1String("1");
-    default: return false;
+    case ktInt:
+        return text == QLatin1String("1");
+    case ktString:
+        return text.toUpper() == QLatin1String("TRUE");
+    case ktBool:
+        return text.toUpper() == QLatin1String("TRUE") || text == QLatin1String("1");
+    default:
+        return false;
     }
 }
 
 double TIniKey::asFloat() const {
     try {
         switch (m_type) {
-        case ktString: return parseFloatText(m_value.toText());
-        case ktFloat: return m_value.toFloat();
-        default: return 0;
+        case ktString:
+            return parseFloatText(m_value.toText());
+        case ktFloat:
+            return m_value.toFloat();
+        default:
+            return 0;
         }
     } catch (const EConvertError &e) {
         if (m_type == ktString)

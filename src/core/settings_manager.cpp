@@ -25,7 +25,9 @@ QString withSeparator(const QString &path) {
     return path + QDir::separator();
 }
 
-QString shortName(const QString &fileName) { return QFileInfo(fileName).fileName(); }
+QString shortName(const QString &fileName) {
+    return QFileInfo(fileName).fileName();
+}
 
 // Files the user was already told about in this run: an unreadable file is said once however
 // often it is opened, and a file that cannot be written once until a save of it succeeds again.
@@ -41,8 +43,7 @@ QSet<QString> &toldUnwritable() {
 
 // Implemented in settings_reader.cpp and settings_writer.cpp.
 void parseDocument(TIniManager &doc, QByteArrayView bytes, bool is1252);
-QString renderDocument(TIniManager &doc, const QString &desc, TTagOrd secOrd,
-                       TTagOrd headOrd);
+QString renderDocument(TIniManager &doc, const QString &desc, TTagOrd secOrd, TTagOrd headOrd);
 
 TIniManager::TIniManager(const QString &path, const QString &fileName, const QString &ext, int)
     : m_path(path), m_fileName(fileName), m_fileExt(ext), m_arena(std::make_unique<TKeyArena>()) {}
@@ -54,17 +55,15 @@ TIniManager::TIniManager(const QString &path, const QString &fileName, const QSt
     buildStructure(false);
 }
 
-TIniManager::TIniManager(const QString &path, const QStringList &strings,
-                         const QString &fileName, const QString &ext)
+TIniManager::TIniManager(const QString &path, const QStringList &strings, const QString &fileName,
+                         const QString &ext)
     : TIniManager(path, fileName, ext, 0) {
     m_loaded = joinLinesCrLf(strings).toUtf8();
     buildStructure(true);
 }
 
-std::unique_ptr<TIniManager> TIniManager::fromBytes(const QByteArray &bytes,
-                                                    const QString &path,
-                                                    const QString &fileName,
-                                                    const QString &ext) {
+std::unique_ptr<TIniManager> TIniManager::fromBytes(const QByteArray &bytes, const QString &path,
+                                                    const QString &fileName, const QString &ext) {
     std::unique_ptr<TIniManager> doc(new TIniManager(path, fileName, ext, 0));
     doc->m_loaded = bytes; // shared, not copied
     doc->buildStructure(true);
@@ -73,7 +72,9 @@ std::unique_ptr<TIniManager> TIniManager::fromBytes(const QByteArray &bytes,
 
 TIniManager::~TIniManager() = default;
 
-QString TIniManager::fullFileName() const { return withSeparator(m_path) + m_fileName + m_fileExt; }
+QString TIniManager::fullFileName() const {
+    return withSeparator(m_path) + m_fileName + m_fileExt;
+}
 
 bool TIniManager::load() {
     setTrace(kUnitManager, QStringLiteral("Load"), QStringLiteral("Manager load"));
@@ -116,8 +117,8 @@ void TIniManager::unreadable(const QString &why) {
     m_loadState = lsUnreadable;
     m_loadError = why;
     const QString name = fullFileName();
-    reportError(QStringLiteral("não foi possível ler %1 (%2); o arquivo não será gravado")
-                    .arg(name, why));
+    reportError(
+        QStringLiteral("não foi possível ler %1 (%2); o arquivo não será gravado").arg(name, why));
     if (toldUnreadable().contains(name))
         return;
     toldUnreadable().insert(name);
@@ -181,9 +182,13 @@ void TIniManager::buildStructure(bool noLoad) {
         damaged();
 }
 
-QString TIniManager::text() const { return m_rendered ? m_text : decodeText(m_loaded).text; }
+QString TIniManager::text() const {
+    return m_rendered ? m_text : decodeText(m_loaded).text;
+}
 
-QStringList TIniManager::body() const { return splitLines(text()); }
+QStringList TIniManager::body() const {
+    return splitLines(text());
+}
 
 TIniSection *TIniManager::sectionAt(int index) const {
     return index >= 0 && index < secCount() ? m_sections[size_t(index)].get() : nullptr;
@@ -246,8 +251,8 @@ void TIniManager::writeKey(const QString &sectionArg, const QString &key, const 
     m_key = section->m_key;
 }
 
-void TIniManager::writeMult(const QString &sectionArg, const QString &key,
-                            const QStringList &value, const QString &header) {
+void TIniManager::writeMult(const QString &sectionArg, const QString &key, const QStringList &value,
+                            const QString &header) {
     TIniSection *section = sectionFor(sectionArg);
     section->writeMult(key, value, ktMult, header);
     m_key = section->m_key;
@@ -275,8 +280,7 @@ void TIniManager::getBody(const QString &desc, TTagOrd secOrd, TTagOrd headOrd) 
     m_loaded.clear();
 }
 
-bool TIniManager::writeRendered(const QString &fileName, const QString &text,
-                                const char *step) {
+bool TIniManager::writeRendered(const QString &fileName, const QString &text, const char *step) {
     setTraceStep(QString::fromLatin1(step));
     if (!mayWrite()) {
         reportError(QStringLiteral("%1 não foi lido; não será gravado").arg(fullFileName()));

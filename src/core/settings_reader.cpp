@@ -6,9 +6,9 @@
 // It works on the file's bytes (UTF-8 or Windows-1252; UTF-16 is turned into UTF-8 first) and
 // makes text only of the names and values it keeps.
 
+#include "core/log.h"
 #include "core/settings_document.h"
 #include "core/settings_scan.h"
-#include "core/log.h"
 #include "core/trace_context.h"
 
 #include <algorithm>
@@ -38,7 +38,8 @@ public:
         m_doc.m_structured = m_sawStructure;
         if (!m_sawStructure && !m_bytes.trimmed().isEmpty()) {
             // Not a settings document at all (binary or foreign text): say so once.
-            reportError(QStringLiteral("nenhuma seção reconhecida em \"%1\"").arg(m_doc.fullFileName()));
+            reportError(
+                QStringLiteral("nenhuma seção reconhecida em \"%1\"").arg(m_doc.fullFileName()));
         }
     }
 
@@ -309,7 +310,9 @@ private:
             return;
         constexpr qsizetype kListed = 50;
         for (qsizetype i = 0; i < std::min(kListed, skipped.size()); ++i)
-            addLog(QStringLiteral("Linha %1 ignorada: %2").arg(skipped[i].line).arg(skipped[i].reason));
+            addLog(QStringLiteral("Linha %1 ignorada: %2")
+                       .arg(skipped[i].line)
+                       .arg(skipped[i].reason));
         reportError(QStringLiteral("%1 linha(s) ignorada(s) em \"%2\"")
                         .arg(skipped.size())
                         .arg(m_doc.fullFileName()));
@@ -321,7 +324,8 @@ private:
     TIniSection *m_section = nullptr;
     QString m_headerName = kNoneName;
     bool m_sawStructure = false;
-    std::unordered_map<std::string_view, QString> m_shared; // views into m_bytes, alive while reading
+    std::unordered_map<std::string_view, QString>
+        m_shared; // views into m_bytes, alive while reading
 };
 
 void parseDocument(TIniManager &doc, QByteArrayView bytes, bool is1252) {

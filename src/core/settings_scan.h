@@ -28,7 +28,9 @@ inline qsizetype indexOf(QStringView text, char charValue, qsizetype from = 0) {
 inline unsigned unitAt(QByteArrayView text, qsizetype i) {
     return static_cast<unsigned char>(text.data()[i]);
 }
-inline unsigned unitAt(QStringView text, qsizetype i) { return text.data()[i].unicode(); }
+inline unsigned unitAt(QStringView text, qsizetype i) {
+    return text.data()[i].unicode();
+}
 inline unsigned unitAt(std::string_view text, qsizetype i) {
     return static_cast<unsigned char>(text[size_t(i)]);
 }
@@ -56,7 +58,9 @@ template <typename View> bool sameWord(View text, const char *word, qsizetype le
     }
     return true;
 }
-inline bool sameWord(QStringView text, QStringView word) { return sameName(text, word); }
+inline bool sameWord(QStringView text, QStringView word) {
+    return sameName(text, word);
+}
 template <typename View> inline bool sameWord(View text, const char *word) {
     return sameWord(text, word, qsizetype(std::strlen(word)));
 }
@@ -203,7 +207,6 @@ int attributesOf(View lineArg, TAttribute<View> (&out)[N], bool &more) {
 }
 
 } // namespace settings_scan
-
 
 namespace settings_scan {
 

@@ -100,8 +100,8 @@ private:
         if (ord != toNone) {
             // The order of a sorted text list: case-insensitive, by the locale.
             std::stable_sort(out.begin(), out.end(), [ord](T *a, T *b) {
-                const int c = QString::localeAwareCompare(a->nome().toCaseFolded(),
-                                                          b->nome().toCaseFolded());
+                const int c =
+                    QString::localeAwareCompare(a->nome().toCaseFolded(), b->nome().toCaseFolded());
                 return ord == toAsc ? c < 0 : c > 0;
             });
         }
@@ -135,15 +135,21 @@ private:
         const TKeyValue &value = key.value();
         try {
             switch (key.type()) {
-            case ktInt: scratch = QString::number(value.toInt()); break;
-            case ktBool: return value.toBool() ? QStringView(u"True") : QStringView(u"False");
-            case ktFloat: scratch = floatText(value.toFloat()); break;
+            case ktInt:
+                scratch = QString::number(value.toInt());
+                break;
+            case ktBool:
+                return value.toBool() ? QStringView(u"True") : QStringView(u"False");
+            case ktFloat:
+                scratch = floatText(value.toFloat());
+                break;
             case ktString:
                 if (value.isText())
                     return value.text();
                 scratch = value.toText();
                 break;
-            default: return QStringView();
+            default:
+                return QStringView();
             }
         } catch (const EConvertError &e) {
             setTrace(QStringLiteral("uKeys"), QStringLiteral("GetBody ") + key.nome(),
@@ -157,8 +163,7 @@ private:
     QString &m_out;
 };
 
-QString renderDocument(TIniManager &doc, const QString &desc, TTagOrd secOrd,
-                       TTagOrd headOrd) {
+QString renderDocument(TIniManager &doc, const QString &desc, TTagOrd secOrd, TTagOrd headOrd) {
     QString out;
     TSettingsWriter writer(out);
     writer.document(doc, desc, secOrd, headOrd);

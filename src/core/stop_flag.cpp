@@ -7,6 +7,12 @@ namespace {
 std::atomic<bool> gStop{false};
 } // namespace
 
-void requestStop() { gStop.store(true, std::memory_order_relaxed); }
-void clearStop() { gStop.store(false, std::memory_order_relaxed); }
-bool stopRequested() { return gStop.load(std::memory_order_relaxed); }
+void requestStop() {
+    gStop.store(true, std::memory_order_relaxed);
+}
+void clearStop() {
+    gStop.store(false, std::memory_order_relaxed);
+}
+bool stopRequested() {
+    return gStop.load(std::memory_order_relaxed);
+}

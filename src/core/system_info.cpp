@@ -45,7 +45,8 @@ const TImplementer kImplementers[] = {
 
 const TVendor *findVendor(const QString &id) {
     for (const TVendor &vendor : kVendors)
-        if (id == QLatin1String(vendor.id)) return &vendor;
+        if (id == QLatin1String(vendor.id))
+            return &vendor;
     return nullptr;
 }
 
@@ -62,7 +63,8 @@ QString osReleaseValue(QString value) {
         value = value.mid(1, value.size() - 2);
     QString text;
     for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value.at(i) == QLatin1Char('\\') && i + 1 < value.size()) ++i;
+        if (value.at(i) == QLatin1Char('\\') && i + 1 < value.size())
+            ++i;
         text += value.at(i);
     }
     return text;
@@ -79,7 +81,8 @@ TCpuInfo parseCpuInfo(const QString &text) {
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
         if (colon < 0) {
             // A blank line ends an entry; only the first processor is described.
-            if (line.trimmed().isEmpty() && seenEntry && !cpu.vendorId.isEmpty()) break;
+            if (line.trimmed().isEmpty() && seenEntry && !cpu.vendorId.isEmpty())
+                break;
             continue;
         }
         const QString key = line.left(colon).trimmed().toLower();
@@ -91,7 +94,8 @@ TCpuInfo parseCpuInfo(const QString &text) {
             // Written as "vendor_id\t: GenuineIntel"; some identifiers have blanks of their own.
             QString raw = line.mid(colon + 1);
             raw.remove(QLatin1Char('\r'));
-            if (raw.startsWith(QLatin1Char(' '))) raw.remove(0, 1);
+            if (raw.startsWith(QLatin1Char(' ')))
+                raw.remove(0, 1);
             cpu.vendorId = findVendor(raw) ? raw : raw.trimmed();
         } else if ((key == QLatin1String("model name") || key == QLatin1String("cpu model") ||
                     armName) &&
@@ -107,10 +111,12 @@ TCpuInfo parseCpuInfo(const QString &text) {
         else if (key == QLatin1String("cpu mhz") && !cpu.mhz) {
             bool ok = false;
             const double mhz = value.toDouble(&ok);
-            if (ok && mhz > 0) cpu.mhz = mhz;
+            if (ok && mhz > 0)
+                cpu.mhz = mhz;
         }
     }
-    if (cpu.modelName.isEmpty()) cpu.modelName = hardware;
+    if (cpu.modelName.isEmpty())
+        cpu.modelName = hardware;
     return cpu;
 }
 
@@ -127,19 +133,22 @@ QString cpuManufacturer(const TCpuInfo &cpu) {
     const int code = cpu.implementer.toInt(&ok, 0);
     if (ok)
         for (const TImplementer &implementer : kImplementers)
-            if (implementer.code == code) return QString::fromLatin1(implementer.maker);
+            if (implementer.code == code)
+                return QString::fromLatin1(implementer.maker);
     return kSysInfoUnknown;
 }
 
 bool cpu64Bit(const TCpuInfo &cpu, const QString &machineType) {
     // "lm" (long mode) is the x86 processor's own word, whatever kernel runs on it.
-    if (cpu.flags.contains(QLatin1String("lm"))) return true;
+    if (cpu.flags.contains(QLatin1String("lm")))
+        return true;
     return machineType.endsWith(QLatin1String("64")) || machineType == QLatin1String("s390x");
 }
 
 std::optional<qint64> nominalMHz(const TCpuInfo &cpu, std::optional<qint64> baseKHz,
                                  std::optional<qint64> maxKHz) {
-    if (baseKHz && *baseKHz > 0) return (*baseKHz + 500) / 1000;
+    if (baseKHz && *baseKHz > 0)
+        return (*baseKHz + 500) / 1000;
     static const QRegularExpression rating(
         QStringLiteral("@\\s*([0-9]+(?:\\.[0-9]+)?)\\s*([GM])Hz"),
         QRegularExpression::CaseInsensitiveOption);
@@ -149,8 +158,10 @@ std::optional<qint64> nominalMHz(const TCpuInfo &cpu, std::optional<qint64> base
         const bool giga = match.captured(2).compare(QLatin1String("G"), Qt::CaseInsensitive) == 0;
         return std::llround(giga ? value * 1000 : value);
     }
-    if (maxKHz && *maxKHz > 0) return (*maxKHz + 500) / 1000;
-    if (cpu.mhz) return std::llround(*cpu.mhz);
+    if (maxKHz && *maxKHz > 0)
+        return (*maxKHz + 500) / 1000;
+    if (cpu.mhz)
+        return std::llround(*cpu.mhz);
     return std::nullopt;
 }
 
@@ -160,7 +171,8 @@ QString osPrettyName(const QString &osRelease) {
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1String("PRETTY_NAME="))) {
             const QString value = osReleaseValue(trimmed.mid(12));
-            if (!value.isEmpty()) return value;
+            if (!value.isEmpty())
+                return value;
         }
     }
     return QStringLiteral("Linux");
@@ -172,8 +184,8 @@ TSystemFacts readSystemFacts(const ISystemInfoSource &source) {
     facts.PCType = cpuFamily(cpu);
     facts.PCName = orUnknown(cpu.modelName);
     facts.Manufacturer = cpuManufacturer(cpu);
-    facts.Bits = cpu64Bit(cpu, source.machineType()) ? QStringLiteral("64 bits")
-                                                      : QStringLiteral("32 bits");
+    facts.Bits =
+        cpu64Bit(cpu, source.machineType()) ? QStringLiteral("64 bits") : QStringLiteral("32 bits");
     const std::optional<qint64> mhz =
         nominalMHz(cpu, source.cpuFreqKHz(QStringLiteral("base_frequency")),
                    source.cpuFreqKHz(QStringLiteral("cpuinfo_max_freq")));

@@ -72,9 +72,8 @@ public:
 
 // This machine's source. root prefixes /proc, /sys and /etc (tests give a folder of their own);
 // openGLVersion answers the OpenGL question, which needs a GUI (none: unknown).
-std::unique_ptr<ISystemInfoSource>
-makeSystemInfoSource(std::function<QString()> openGLVersion = {},
-                     const QString &root = QStringLiteral("/"));
+std::unique_ptr<ISystemInfoSource> makeSystemInfoSource(std::function<QString()> openGLVersion = {},
+                                                        const QString &root = QStringLiteral("/"));
 
 // The processor as /proc/cpuinfo describes its first entry.
 struct TCpuInfo {

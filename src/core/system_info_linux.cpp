@@ -18,7 +18,8 @@ namespace {
 // Small text files of the kernel report a size of 0, so they are read to their end.
 QString readText(const QString &path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
     return QString::fromUtf8(file.readAll());
 }
 
@@ -27,7 +28,8 @@ QString systemLocation(QStandardPaths::StandardLocation type) {
     const QString own = QStandardPaths::writableLocation(type);
     const QStringList all = QStandardPaths::standardLocations(type);
     for (const QString &path : all)
-        if (path != own) return path;
+        if (path != own)
+            return path;
     return {};
 }
 
@@ -79,7 +81,9 @@ public:
         return text.isEmpty() ? readText(path(QStringLiteral("usr/lib/os-release"))) : text;
     }
 
-    QString openGlVersion() const override { return m_openGLVersion ? m_openGLVersion() : QString(); }
+    QString openGlVersion() const override {
+        return m_openGLVersion ? m_openGLVersion() : QString();
+    }
 
     QString folder(TSysFolder folder) const override {
         using SP = QStandardPaths;

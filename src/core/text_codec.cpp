@@ -7,10 +7,10 @@ namespace {
 
 // Windows-1252 bytes 0x80..0x9F; the rest of the page equals Latin-1. Unassigned bytes map to
 // the C1 control of the same value, so every byte reads back as it was.
-constexpr char16_t k1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t k1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 int byteOf1252(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
@@ -155,14 +155,19 @@ TTextEncoding detectEncoding(QByteArrayView bytes, bool *mixed) {
     return TTextEncoding::Utf8;
 }
 
-TTextEncoding detectEncoding(QByteArrayView bytes) { return detectEncoding(bytes, nullptr); }
+TTextEncoding detectEncoding(QByteArrayView bytes) {
+    return detectEncoding(bytes, nullptr);
+}
 
 qsizetype markSize(TTextEncoding encoding) {
     switch (encoding) {
-    case TTextEncoding::Utf8Bom: return 3;
+    case TTextEncoding::Utf8Bom:
+        return 3;
     case TTextEncoding::Utf16LE:
-    case TTextEncoding::Utf16BE: return 2;
-    default: return 0;
+    case TTextEncoding::Utf16BE:
+        return 2;
+    default:
+        return 0;
     }
 }
 
@@ -173,10 +178,14 @@ TDecodedText decodeText(QByteArrayView bytes) {
         return {decodeMixed(bytes), encoding};
     const QByteArrayView body = bytes.sliced(markSize(encoding));
     switch (encoding) {
-    case TTextEncoding::Utf16LE: return {decodeUtf16(body, false), encoding};
-    case TTextEncoding::Utf16BE: return {decodeUtf16(body, true), encoding};
-    case TTextEncoding::Windows1252: return {decode1252(body), encoding};
-    default: return {decodeUtf8(body), encoding};
+    case TTextEncoding::Utf16LE:
+        return {decodeUtf16(body, false), encoding};
+    case TTextEncoding::Utf16BE:
+        return {decodeUtf16(body, true), encoding};
+    case TTextEncoding::Windows1252:
+        return {decode1252(body), encoding};
+    default:
+        return {decodeUtf8(body), encoding};
     }
 }
 

@@ -51,4 +51,6 @@ QString joinLinesCrLf(const QStringList &lines);
 
 // Removes leading and trailing blanks and control characters (codes up to 32).
 QStringView trimText(QStringView text);
-inline QString trimmedText(QStringView text) { return trimText(text).toString(); }
+inline QString trimmedText(QStringView text) {
+    return trimText(text).toString();
+}

@@ -16,8 +16,12 @@ struct TDurationUnit {
     qint64 seconds;
 };
 const TDurationUnit kDurationUnits[] = {
-    {"ano(s)", 31536000}, {"mês(ses)", 2678400}, {"dia(s)", 86400},
-    {"h", 3600},          {"m", 60},             {"s", 1},
+    {"ano(s)", 31536000},
+    {"mês(ses)", 2678400},
+    {"dia(s)", 86400},
+    {"h", 3600},
+    {"m", 60},
+    {"s", 1},
 };
 
 // The locale's time separator: the first character of its time format that is not a field letter.

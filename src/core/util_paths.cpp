@@ -145,6 +145,10 @@ qsizetype lastPathSeparator(const QString &path) {
 }
 } // namespace
 
-QString fileNamePart(const QString &path) { return path.mid(lastPathSeparator(path) + 1); }
+QString fileNamePart(const QString &path) {
+    return path.mid(lastPathSeparator(path) + 1);
+}
 
-QString folderPart(const QString &path) { return path.left(lastPathSeparator(path) + 1); }
+QString folderPart(const QString &path) {
+    return path.left(lastPathSeparator(path) + 1);
+}

@@ -96,7 +96,7 @@ QString versionValue(const QString &name, const TVersionInfo &array) {
 
 QStringList fileVersionList(const QString &path) {
     static const char *const kLabels[] = {
-        "CompanyName",  "FileDescription",  "FileVersion", "InternalName",   "LegalCopyright",
+        "CompanyName",     "FileDescription",  "FileVersion", "InternalName",   "LegalCopyright",
         "LegalTradeMarks", "OriginalFilename", "ProductName", "ProductVersion", "Comments",
     };
     const QList<TVersionValue> table =

@@ -28,7 +28,7 @@ inline constexpr TVersionLanguage kVersionLanguages[] = {
 
 // The value names looked up, in entry order.
 inline constexpr const char *kVersionValueNames[] = {
-    "CompanyName",  "FileDescription",  "FileVersion", "InternalName",   "LegalCopyright",
+    "CompanyName",     "FileDescription",  "FileVersion", "InternalName",   "LegalCopyright",
     "LegalTradeMarks", "OriginalFileName", "ProductName", "ProductVersion", "Coments",
 };
 

@@ -38,7 +38,9 @@ TWindowHandle windowUnderCursor(TDesktopWindows &desktop) {
     return point ? desktop.windowAt(*point) : kNoWindow;
 }
 
-TWindowHandle windowUnderCursor() { return windowUnderCursor(sessionDesktop()); }
+TWindowHandle windowUnderCursor() {
+    return windowUnderCursor(sessionDesktop());
+}
 
 QString windowTextUnderCursor(TDesktopWindows &desktop) {
     const TWindowHandle window = windowUnderCursor(desktop);
@@ -48,7 +50,9 @@ QString windowTextUnderCursor(TDesktopWindows &desktop) {
     return QString::fromUtf8(title->data(), static_cast<qsizetype>(title->size()));
 }
 
-QString windowTextUnderCursor() { return windowTextUnderCursor(sessionDesktop()); }
+QString windowTextUnderCursor() {
+    return windowTextUnderCursor(sessionDesktop());
+}
 
 qint64 pidOfWindowTitle(TDesktopWindows &desktop, const QString &title) {
     setTrace(kUnit, QStringLiteral("PidOfWindowTitle"), title);
@@ -62,7 +66,9 @@ qint64 pidOfWindowTitle(TDesktopWindows &desktop, const QString &title) {
     return pid;
 }
 
-qint64 pidOfWindowTitle(const QString &title) { return pidOfWindowTitle(sessionDesktop(), title); }
+qint64 pidOfWindowTitle(const QString &title) {
+    return pidOfWindowTitle(sessionDesktop(), title);
+}
 
 QString processPathOfWindowTitle(TDesktopWindows &desktop, const QString &title) {
     const qint64 pid = pidOfWindowTitle(desktop, title);
@@ -106,11 +112,15 @@ int keyStateCode(TDesktopWindows &desktop) {
     return down ? keyStateCodeOf(*down) : -1;
 }
 
-int keyStateCode() { return keyStateCode(sessionDesktop()); }
+int keyStateCode() {
+    return keyStateCode(sessionDesktop());
+}
 
 qint64 desktopIdleSeconds(TDesktopWindows &desktop) {
     const auto ms = desktop.idleMilliseconds();
     return ms ? static_cast<qint64>(*ms / 1000) : -1;
 }
 
-qint64 desktopIdleSeconds() { return desktopIdleSeconds(sessionDesktop()); }
+qint64 desktopIdleSeconds() {
+    return desktopIdleSeconds(sessionDesktop());
+}

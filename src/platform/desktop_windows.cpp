@@ -6,14 +6,18 @@ namespace norva::platform {
 
 namespace {
 
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char asciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-bool sameAscii(char a, char b) { return asciiUpper(a) == asciiUpper(b); }
+bool sameAscii(char a, char b) {
+    return asciiUpper(a) == asciiUpper(b);
+}
 
 } // namespace
 
-TWindowHandle findWindowTitled(const std::vector<TDesktopWindow> &windows,
-                               std::string_view title, TWindowHandle skip) {
+TWindowHandle findWindowTitled(const std::vector<TDesktopWindow> &windows, std::string_view title,
+                               TWindowHandle skip) {
     for (const TDesktopWindow &w : windows) {
         if (w.handle == skip || w.title.size() != title.size())
             continue;

@@ -16,9 +16,9 @@ inline constexpr TWindowHandle kNoWindow = 0;
 
 struct TDesktopWindow {
     TWindowHandle handle = kNoWindow;
-    std::string title;  // UTF-8; empty when the window has none
-    long pid = 0;       // 0 when the window does not say
-    std::string type;   // "normal", "dialog", "dock", ...; empty when not set
+    std::string title; // UTF-8; empty when the window has none
+    long pid = 0;      // 0 when the window does not say
+    std::string type;  // "normal", "dialog", "dock", ...; empty when not set
     bool minimized = false;
 };
 
@@ -76,11 +76,10 @@ TDesktopWindows &sessionDesktop();
 
 // First window of windows (topmost first) whose title equals title ignoring ASCII case, other
 // than skip.
-TWindowHandle findWindowTitled(const std::vector<TDesktopWindow> &windows,
-                               std::string_view title, TWindowHandle skip = kNoWindow);
+TWindowHandle findWindowTitled(const std::vector<TDesktopWindow> &windows, std::string_view title,
+                               TWindowHandle skip = kNoWindow);
 // First window whose title contains text, ignoring ASCII case.
-TWindowHandle findWindowWithText(const std::vector<TDesktopWindow> &windows,
-                                 std::string_view text);
+TWindowHandle findWindowWithText(const std::vector<TDesktopWindow> &windows, std::string_view text);
 
 // Windows virtual-key codes of an X keysym: the generic code (VK_SHIFT) and, for keys with two
 // sides, the sided one (VK_LSHIFT); 0 where there is none.

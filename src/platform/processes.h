@@ -70,8 +70,8 @@ public:
 };
 
 // The system's processes. grace: how long a process asked to end may take before it is forced.
-std::unique_ptr<IProcesses> makeSystemProcesses(
-    std::chrono::milliseconds grace = std::chrono::milliseconds(2000));
+std::unique_ptr<IProcesses>
+makeSystemProcesses(std::chrono::milliseconds grace = std::chrono::milliseconds(2000));
 
 // One instance for the whole program (made on first use).
 IProcesses &systemProcesses();

@@ -21,11 +21,11 @@ enum class TServiceState {
 
 // One service of the machine's service manager.
 struct TServiceUnit {
-    std::string name;        // the unit name, e.g. "ssh.service"
+    std::string name; // the unit name, e.g. "ssh.service"
     std::string description;
     std::string activeState; // as the manager says it ("active", "inactive", "failed", ...)
     std::string subState;
-    long mainPid = 0;        // 0 when the service has no running main process
+    long mainPid = 0; // 0 when the service has no running main process
     TServiceState state = TServiceState::Stopped;
 };
 

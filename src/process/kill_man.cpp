@@ -60,8 +60,7 @@ int TKillMan::findOnMan(const QString &path, const QString &exeName) {
     return -1;
 }
 
-QString TKillMan::getStatus(const QString &procName, const QString &path,
-                            const QString &exeName) {
+QString TKillMan::getStatus(const QString &procName, const QString &path, const QString &exeName) {
     const int index = path.isEmpty() ? findOnMan(procName) : findOnMan(path, exeName);
     return index < 0 ? kKillStatusUnknown : m_procAtu->status();
 }
@@ -98,8 +97,7 @@ int TKillMan::killExe(const QString &fullExeName, bool todos) {
     return killExeIn(tables, fullExeName, todos);
 }
 
-int TKillMan::killExeIn(TPassTables &tables, const QString &fullExeName, bool todos,
-                        int entry) {
+int TKillMan::killExeIn(TPassTables &tables, const QString &fullExeName, bool todos, int entry) {
     const QString fileName = fileNamePart(fullExeName);
     const QString key = fileName.toUpper();
     // The first snapshot entry stands for the system idle process: an all-instances request for

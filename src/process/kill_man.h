@@ -64,8 +64,7 @@ public:
 
     // Ends what the entry names: its window (closed) or its program's processes. Sets m_status
     // and m_lastError; true on success.
-    bool suicide(norva::platform::TDesktopWindows &desktop,
-                 norva::platform::IProcesses &processes);
+    bool suicide(norva::platform::TDesktopWindows &desktop, norva::platform::IProcesses &processes);
 
 private:
     QString procFind(const std::vector<norva::platform::TDesktopWindow> &windows) const;
@@ -93,8 +92,7 @@ public:
     // Opens "ProcessToKill.iniEx" in fullPath; the list starts empty (see load).
     explicit TKillMan(const QString &fullPath,
                       norva::platform::IProcesses &processes = norva::platform::systemProcesses(),
-                      norva::platform::TDesktopWindows &desktop =
-                          norva::platform::sessionDesktop(),
+                      norva::platform::TDesktopWindows &desktop = norva::platform::sessionDesktop(),
                       QObject *parent = nullptr);
     ~TKillMan() override;
 

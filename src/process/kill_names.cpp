@@ -30,8 +30,7 @@ TWindowHandle windowTitled(const std::vector<TDesktopWindow> &windows, const QSt
 
 TWindowHandle windowContaining(const std::vector<TDesktopWindow> &windows, const QString &textArg) {
     const QByteArray text = textArg.toUtf8();
-    return norva::platform::findWindowWithText(windows,
-                                               std::string_view(text.data(), text.size()));
+    return norva::platform::findWindowWithText(windows, std::string_view(text.data(), text.size()));
 }
 
 TWindowHandle ownMainWindow(const std::vector<TDesktopWindow> &windows) {

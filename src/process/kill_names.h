@@ -23,12 +23,11 @@ bool sameUser(const norva::platform::TProcessEntry &process, long ownUid);
 bool inProgramFolder(const norva::platform::TProcessEntry &process, const QString &folder);
 
 // Window searches over one window table (topmost first), ASCII case ignored.
-norva::platform::TWindowHandle windowTitled(const std::vector<norva::platform::TDesktopWindow> &windows,
-                                            const QString &title,
-                                            norva::platform::TWindowHandle skip =
-                                                norva::platform::kNoWindow);
-norva::platform::TWindowHandle windowContaining(
-    const std::vector<norva::platform::TDesktopWindow> &windows, const QString &text);
+norva::platform::TWindowHandle
+windowTitled(const std::vector<norva::platform::TDesktopWindow> &windows, const QString &title,
+             norva::platform::TWindowHandle skip = norva::platform::kNoWindow);
+norva::platform::TWindowHandle
+windowContaining(const std::vector<norva::platform::TDesktopWindow> &windows, const QString &text);
 // Our own main window, found by the application's title.
-norva::platform::TWindowHandle ownMainWindow(
-    const std::vector<norva::platform::TDesktopWindow> &windows);
+norva::platform::TWindowHandle
+ownMainWindow(const std::vector<norva::platform::TDesktopWindow> &windows);

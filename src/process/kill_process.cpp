@@ -12,8 +12,7 @@ QString withTrailingSeparator(const QString &path) {
     return path + QLatin1Char('/');
 }
 
-TKillProcess::TKillProcess(const QString &procName, const QString &path,
-                           const QString &exeName) {
+TKillProcess::TKillProcess(const QString &procName, const QString &path, const QString &exeName) {
     if (!path.isEmpty()) {
         m_killBy = kbExeName;
         m_processName = kKillNoTitle;
@@ -25,7 +24,9 @@ TKillProcess::TKillProcess(const QString &procName, const QString &path,
     }
 }
 
-QString TKillProcess::fullExeName() const { return withTrailingSeparator(m_fullPath) + m_exeName; }
+QString TKillProcess::fullExeName() const {
+    return withTrailingSeparator(m_fullPath) + m_exeName;
+}
 
 bool TKillProcess::suicide(norva::platform::TDesktopWindows &desktop,
                            norva::platform::IProcesses &processes) {
@@ -35,7 +36,7 @@ bool TKillProcess::suicide(norva::platform::TDesktopWindows &desktop,
         m_lastError.clear();
     else
         m_lastError = byTitle ? QStringLiteral("Erro ao tentar matar processo")
-                             : QStringLiteral("Erro ao tentar matar programa");
+                              : QStringLiteral("Erro ao tentar matar programa");
     return done;
 }
 
@@ -74,7 +75,7 @@ bool TKillProcess::exeKill(norva::platform::IProcesses &processes) {
     bool done = false;
     for (const auto &entry : table) {
         if (processFileKey(entry.name) != target || !sameUser(entry, ownUid) ||
-            
+
             !inProgramFolder(entry, m_fullPath))
             continue;
         if (processes.terminate(entry.pid, entry.startTime) != TTerminateResult::Sent) {

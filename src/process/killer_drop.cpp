@@ -7,8 +7,8 @@ namespace {
 // Splits a program file into folder (trailing separator kept) and file name; files made on
 // Windows may still carry "\".
 void splitProgramFile(const QString &file, QString &folder, QString &name) {
-    const qsizetype cut = std::max(file.lastIndexOf(QLatin1Char('/')),
-                                   file.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype cut =
+        std::max(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\')));
     folder = file.left(cut + 1);
     name = file.mid(cut + 1);
 }

@@ -27,12 +27,12 @@ inline constexpr int kCodeCtrlShift = 354;
 inline constexpr int kCodeCtrlAlt = 360;
 
 struct TDropInput {
-    QString title;   // text of the window under the pointer; "noWindow" when there is none
+    QString title; // text of the window under the pointer; "noWindow" when there is none
     int code = kCodeNone;
     // Program file of the window; nothing when the target could not be read at all, "Falha"
     // when the window's process could not be read. Not looked up for Ctrl+Alt.
     std::optional<QString> programFile;
-    bool programExists = false; // programFile names an existing file
+    bool programExists = false;  // programFile names an existing file
     bool protectionMode = false; // "Criando lista de proteção" is checked
     bool isProtected = false;    // the protection list guards the title
     bool askMode = false;        // "Perguntar antes de matar" (AskToKill)

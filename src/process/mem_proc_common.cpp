@@ -14,9 +14,13 @@ void TMemProcessCommon::setMemTotal(qint64 value) {
     m_maxMemAcu = value;
 }
 
-QString TMemProcessCommon::memTotalStr() const { return formatSize(m_memTotal); }
+QString TMemProcessCommon::memTotalStr() const {
+    return formatSize(m_memTotal);
+}
 
-bool TMemProcessCommon::refreshTables() { return m_tables.read(m_desktop, m_processes); }
+bool TMemProcessCommon::refreshTables() {
+    return m_tables.read(m_desktop, m_processes);
+}
 
 bool TMemProcessCommon::processExists(const QString &exeFileName) const {
     return m_tables.programRuns(exeFileName) && m_tables.titleOpen(exeFileName);
@@ -28,8 +32,8 @@ TMemProcess TMemProcessCommon::makeSample(const QString &title, long pid) const 
     sample.m_processPid = pid >= 0 ? pid : getPid(title);
     sample.m_ativo = true;
     sample.setMemAtu(memoriaDoProcesso(sample.m_processPid));
-    const QString path = sample.m_processPid > 0 ? m_tables.executablePath(sample.m_processPid)
-                                                : QString();
+    const QString path =
+        sample.m_processPid > 0 ? m_tables.executablePath(sample.m_processPid) : QString();
     sample.setProcessPath(path.isEmpty() ? kUnknownProgram : path);
     return sample;
 }
@@ -111,7 +115,7 @@ bool TMemProcessCommon::getWindowsList(TMemProcMan &procMan) {
                 procMan.add(sample);
         } else if (!mainList ||
                    (sample.m_processPid > 0 ? mainList->findByExeName(sample.fullExeName())
-                                           : mainList->findByProcName(sample.m_processName)) < 0) {
+                                            : mainList->findByProcName(sample.m_processName)) < 0) {
             // A window of an unknown program is the main list's only by its own title.
             procMan.add(sample);
         }

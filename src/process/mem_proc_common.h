@@ -25,7 +25,7 @@ public:
     QStringList m_listCompare; // titles of the main list, taken at the first enumeration
     int m_count = 0;           // updates made since creation
     bool m_isFirst = true;
-    int m_threadsAll = 0;      // passes started and not yet ended
+    int m_threadsAll = 0; // passes started and not yet ended
     qint64 m_maxMemByPid = 0, m_maxMemAcu = 0, m_maxMemByPidMark = 0, m_maxMemAcuMark = 0;
 
     // -1 sets the total to 0 (the maximum takes the value as given).

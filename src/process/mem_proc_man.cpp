@@ -270,8 +270,7 @@ void TMemProcMan::writeRow(int row, int firstColumn) {
         m_grid->setCell(row, column, cells[column]);
 }
 
-void TMemProcMan::notePidTitle(TMemProcess &entry, qint64 itemMemory, bool alive,
-                               bool addMemAcu) {
+void TMemProcMan::notePidTitle(TMemProcess &entry, qint64 itemMemory, bool alive, bool addMemAcu) {
     if (inPidList(entry.m_processName, entry)) {
         setTotalBy(alive, entry.m_memAtu);
         entry.m_modified = false;
@@ -338,12 +337,12 @@ void TMemProcMan::setInatives() {
         if (m_grid->cell(row, pgcWhatToDo).isEmpty())
             continue;
         const long pid = m_grid->cell(row, pgcPid).toLong();
-        TMemProcess *entry = pid > 0 ? byPid.value(pid)
-                                     : unknownByTitle.value(m_grid->cell(row, pgcProcName));
+        TMemProcess *entry =
+            pid > 0 ? byPid.value(pid) : unknownByTitle.value(m_grid->cell(row, pgcProcName));
         if (!entry)
             continue;
-        const bool alive = common.processExists(entry->fullExeName()) ||
-                           common.titleOpen(entry->m_processName);
+        const bool alive =
+            common.processExists(entry->fullExeName()) || common.titleOpen(entry->m_processName);
         if (alive)
             notePidTitle(*entry, entry->m_memAcu, true, true);
         int open = 0;
@@ -357,7 +356,8 @@ void TMemProcMan::setInatives() {
         const QString old = m_grid->cell(row, pgcAtivo);
         const qsizetype dash = old.indexOf(QStringLiteral(" - "));
         m_grid->setCell(row, pgcAtivo,
-                       (entry->m_ativo ? kAtivo : kInativo) + (dash >= 0 ? old.mid(dash) : QString()));
+                        (entry->m_ativo ? kAtivo : kInativo) +
+                            (dash >= 0 ? old.mid(dash) : QString()));
     }
     // The summary counts what the grid shows, row by row.
     for (int row = 1; row < m_grid->gridRowCount(); ++row) {

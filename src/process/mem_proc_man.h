@@ -17,7 +17,7 @@ struct TPassFigures {
     qint64 maxMemAcu = 0;   // "Memória acumulada" (mark)
     int countActive = 0;
     int countInative = 0;
-    qint64 aliveTotal = 0;  // current memory of the programs still alive
+    qint64 aliveTotal = 0; // current memory of the programs still alive
 };
 
 // One monitor list (the main list or a mark) and the grid it shows in. UI thread only.

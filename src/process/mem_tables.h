@@ -39,6 +39,6 @@ private:
     QHash<QString, long> m_pidByTitle;
     QHash<long, int> m_byPid;
     QHash<long, QList<int>> m_children;
-    QSet<QString> m_programKeys; // upper-cased file names and paths
+    QSet<QString> m_programKeys;              // upper-cased file names and paths
     mutable QHash<QString, bool> m_runsAsked; // answers of this pass, by the name as asked
 };

@@ -1,6 +1,5 @@
 #include "process/proc_grid_model.h"
 
-
 const QStringList &procGridNames() {
     static const QStringList names{
         QStringLiteral("WhatToDO"), QStringLiteral("ProcName"), QStringLiteral("FileName"),
@@ -89,12 +88,14 @@ QVariant TStringGridModel::data(const QModelIndex &index, int role) const {
     const QStringList &row = m_rows[index.row()];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole: return row[index.column()];
+    case Qt::ToolTipRole:
+        return row[index.column()];
     case Qt::TextAlignmentRole:
         if (m_rightAligned.contains(index.column()))
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
-    default: return {};
+    default:
+        return {};
     }
 }
 

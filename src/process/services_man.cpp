@@ -12,7 +12,7 @@ using norva::platform::TServiceOutcome;
 using norva::platform::TServiceState;
 
 const QStringList &serviceGridNames() {
-    static const QStringList names{QStringLiteral("What To Do"), QStringLiteral("Name"),
+    static const QStringList names{QStringLiteral("What To Do"),  QStringLiteral("Name"),
                                    QStringLiteral("DisplayName"), QStringLiteral("Status"),
                                    QStringLiteral("Pid"),         QStringLiteral("Size"),
                                    QStringLiteral("MyStatus")};
@@ -21,13 +21,20 @@ const QStringList &serviceGridNames() {
 
 QString serviceLongStatus(TServiceState state) {
     switch (state) {
-    case TServiceState::Stopped: return QStringLiteral("Serviço continuo parado");
-    case TServiceState::StartPending: return QStringLiteral("Serviço continuo inicio pendente");
-    case TServiceState::StopPending: return QStringLiteral("Serviço continuo parada pendente");
-    case TServiceState::Running: return QStringLiteral("Serviço continuo executando");
-    case TServiceState::ContinuePending: return QStringLiteral("Serviço continuo pendente");
-    case TServiceState::PausePending: return QStringLiteral("Serviço continuo pausa pendente");
-    case TServiceState::Paused: return QStringLiteral("Serviço continuo pausado");
+    case TServiceState::Stopped:
+        return QStringLiteral("Serviço continuo parado");
+    case TServiceState::StartPending:
+        return QStringLiteral("Serviço continuo inicio pendente");
+    case TServiceState::StopPending:
+        return QStringLiteral("Serviço continuo parada pendente");
+    case TServiceState::Running:
+        return QStringLiteral("Serviço continuo executando");
+    case TServiceState::ContinuePending:
+        return QStringLiteral("Serviço continuo pendente");
+    case TServiceState::PausePending:
+        return QStringLiteral("Serviço continuo pausa pendente");
+    case TServiceState::Paused:
+        return QStringLiteral("Serviço continuo pausado");
     }
     return {};
 }
@@ -92,12 +99,18 @@ void TWServiceMan::update(const TWService &service) {
 
 bool TWServiceMan::shown(const TWService &service) const {
     switch (m_serviceShow) {
-    case ssAll: return true;
-    case ssAlter: return service.m_action == QStringLiteral("New");
-    case ssExec: return service.m_status == QStringLiteral("Executando");
-    case ssStop: return service.m_status == QStringLiteral("Parado");
-    case ssPause: return service.m_status == QStringLiteral("Pausado");
-    case ssPend: return service.m_status == QStringLiteral("Pendente");
+    case ssAll:
+        return true;
+    case ssAlter:
+        return service.m_action == QStringLiteral("New");
+    case ssExec:
+        return service.m_status == QStringLiteral("Executando");
+    case ssStop:
+        return service.m_status == QStringLiteral("Parado");
+    case ssPause:
+        return service.m_status == QStringLiteral("Pausado");
+    case ssPend:
+        return service.m_status == QStringLiteral("Pendente");
     }
     return false;
 }
@@ -136,9 +149,12 @@ void TWServiceMan::putInGrid(const TWService &service) {
     const bool isNew = row < 0;
     if (isNew)
         row = m_grid->gridRowCount() - 1; // the empty last row
-    const QString cells[kServiceColumns] = {service.m_action,      service.m_name,
-                                            service.m_displayName, service.m_status,
-                                            QString::number(service.m_pid), service.m_memStr,
+    const QString cells[kServiceColumns] = {service.m_action,
+                                            service.m_name,
+                                            service.m_displayName,
+                                            service.m_status,
+                                            QString::number(service.m_pid),
+                                            service.m_memStr,
                                             service.m_myStatus};
     for (int column = 0; column < kServiceColumns; ++column)
         m_grid->setCell(row, column, cells[column]);

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include <utility>
 #include <QVBoxLayout>
+#include <utility>
 
 #include <cmath>
 
@@ -115,19 +115,22 @@ void TfrmAlert::inicializar(const QString &path) {
 }
 
 void TfrmAlert::readIni() {
-    if (!m_initiated) return;
+    if (!m_initiated)
+        return;
     const double duration = m_ini->readFloat(kSection, kKeyDuration, kDefaultDuration);
     m_durationSpin->setValue(static_cast<int>(std::lround(duration)));
     m_headerTextEdit->setText(m_ini->readString(kSection, kKeyName, defaultName()));
 }
 
 bool TfrmAlert::writeIni() {
-    if (!m_initiated) return false;
+    if (!m_initiated)
+        return false;
     setTrace(QStringLiteral("ufrmAlert"), QStringLiteral("writeIni"),
              QStringLiteral("Alertas.ini write"));
     m_ini->writeFloat(kSection, kKeyDuration, m_durationSpin->value());
     m_ini->writeString(kSection, kKeyName, m_headerTextEdit->text());
-    if (m_ini->updateFile()) return true;
+    if (m_ini->updateFile())
+        return true;
     reportError(QStringLiteral("Não foi possível gravar ") + m_inifileName);
     return false;
 }

@@ -23,7 +23,9 @@ TfrmFecharThreads::TfrmFecharThreads(QWidget *parent) : QWidget(parent, Qt::Dial
     resize(360, 130);
 }
 
-void TfrmFecharThreads::showCount(int count) { m_countLabel->setText(QString::number(count)); }
+void TfrmFecharThreads::showCount(int count) {
+    m_countLabel->setText(QString::number(count));
+}
 
 void TfrmFecharThreads::advance() {
     m_threadsProgress->setValue(std::min(m_threadsProgress->value() + 1, kMaxRounds));

@@ -17,7 +17,8 @@ TfrmControlPanel::TfrmControlPanel(QWidget *parent)
 
     auto *general = new QWidget(m_panelPages);
     auto *form = new QFormLayout(general);
-    m_askToKillCheck = new QCheckBox(QStringLiteral("Perguntar antes de cancelar um processo"), general);
+    m_askToKillCheck =
+        new QCheckBox(QStringLiteral("Perguntar antes de cancelar um processo"), general);
     m_askToKillGCheck =
         new QCheckBox(QStringLiteral("Perguntar antes de cancelar um grupo de trabalho"), general);
     m_timeToKillGSpin = new QSpinBox(general);

@@ -18,8 +18,8 @@ TfrmCrashReport::TfrmCrashReport(QWidget *parent)
     m_avisoLabel->setTextFormat(Qt::PlainText);
     m_avisoLabel->setWordWrap(true);
     m_avisoLabel->setText(QStringLiteral("A execução anterior do programa terminou sem um "
-                                     "encerramento ordenado (por uma falha ou por ter sido "
-                                     "interrompida)."));
+                                         "encerramento ordenado (por uma falha ou por ter sido "
+                                         "interrompida)."));
     layout->addWidget(m_avisoLabel);
     m_despejoLabel = new QLabel(clientArea());
     m_despejoLabel->setTextFormat(Qt::PlainText);
@@ -50,11 +50,12 @@ void TfrmCrashReport::inicializar(const QString &settingsFolder) {
         return;
     }
     const qint64 size = file.size();
-    if (size > kMaxJournalBytes) file.seek(size - kMaxJournalBytes);
+    if (size > kMaxJournalBytes)
+        file.seek(size - kMaxJournalBytes);
     const QByteArray bytes = file.read(kMaxJournalBytes);
     m_despejoLabel->setText(size > kMaxJournalBytes
-                            ? QStringLiteral("Final do diário do último encerramento ordenado:")
-                            : QStringLiteral("Diário do último encerramento ordenado:"));
+                                ? QStringLiteral("Final do diário do último encerramento ordenado:")
+                                : QStringLiteral("Diário do último encerramento ordenado:"));
     m_despejoMemo->setPlainText(decodeText(bytes).text);
     m_despejoMemo->show();
 }

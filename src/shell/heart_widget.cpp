@@ -99,7 +99,8 @@ QRegion shapeRegion(const QPainterPath &shape, const QSize &size, qreal penWidth
             const int start = x;
             while (x < image.width() && covered(line[x]))
                 ++x;
-            if (x > start) region += QRect(start, y, x - start, 1);
+            if (x > start)
+                region += QRect(start, y, x - start, 1);
         }
     }
     return region;
@@ -143,11 +144,13 @@ void TCorasonPicture::paintEvent(QPaintEvent *) {
 }
 
 void TCorasonPicture::enterEvent(QEnterEvent *) {
-    if (onEnter) onEnter();
+    if (onEnter)
+        onEnter();
 }
 
 void TCorasonPicture::leaveEvent(QEvent *) {
-    if (onLeave) onLeave();
+    if (onLeave)
+        onLeave();
 }
 
 void TCorasonPicture::mousePressEvent(QMouseEvent *event) {
@@ -156,11 +159,13 @@ void TCorasonPicture::mousePressEvent(QMouseEvent *event) {
         return;
     }
     m_pressed = true;
-    if (onPress) onPress();
+    if (onPress)
+        onPress();
 }
 
 void TCorasonPicture::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton || !m_pressed) return;
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return;
     m_pressed = false;
     // The press may have dropped the picture under the pointer: its place before counts too.
     if (rect().adjusted(-kLift, -kLift, 0, 0).contains(event->position().toPoint()) && onClickHook)
@@ -190,7 +195,8 @@ TfrmCorason::TfrmCorason(QWidget *parent) : QWidget(parent, Qt::Window) {
     };
     m_image1->onClickHook = [this] {
         trackPosition();
-        if (restoreMainHook) restoreMainHook();
+        if (restoreMainHook)
+            restoreMainHook();
     };
 
     buildMenu();
@@ -215,7 +221,8 @@ void TfrmCorason::buildMenu() {
     connect(m_utilsMenu, &QMenu::aboutToShow, this, &TfrmCorason::prepareMenu);
     const auto hook = [](const std::function<void()> &hook) {
         return [&hook] {
-            if (hook) hook();
+            if (hook)
+                hook();
         };
     };
 
@@ -237,24 +244,29 @@ void TfrmCorason::buildMenu() {
     mnuWorkGroups = m_utilsMenu->addMenu(QStringLiteral("Grupos de trabalho"));
     m_manageAction =
         mnuWorkGroups->addAction(QStringLiteral("Gerenciar"), this, hook(workGroupsManage));
-    m_miniAction = mnuWorkGroups->addAction(QStringLiteral("Abrir Mini"), this, hook(workGroupsMiniHook));
+    m_miniAction =
+        mnuWorkGroups->addAction(QStringLiteral("Abrir Mini"), this, hook(workGroupsMiniHook));
     m_utilsMenu->addSeparator();
 
     mnuScreenRest = m_utilsMenu->addMenu(QStringLiteral("Scren Saver"));
     m_restOnAction = mnuScreenRest->addAction(QStringLiteral("Ativar"), this, [this] {
-        if (setScreenRestHook) setScreenRestHook(true);
+        if (setScreenRestHook)
+            setScreenRestHook(true);
     });
     m_restOffAction = mnuScreenRest->addAction(QStringLiteral("Desativar"), this, [this] {
-        if (setScreenRestHook) setScreenRestHook(false);
+        if (setScreenRestHook)
+            setScreenRestHook(false);
     });
     m_utilsMenu->addSeparator();
 
     mnuRemote = m_utilsMenu->addMenu(QStringLiteral("Controle remoto"));
     m_enableKeysAction = mnuRemote->addAction(QStringLiteral("Habilitar"), this, [this] {
-        if (setShortcutsDisabledHook) setShortcutsDisabledHook(false);
+        if (setShortcutsDisabledHook)
+            setShortcutsDisabledHook(false);
     });
     m_disableKeysAction = mnuRemote->addAction(QStringLiteral("Desabilitar"), this, [this] {
-        if (setShortcutsDisabledHook) setShortcutsDisabledHook(true);
+        if (setShortcutsDisabledHook)
+            setShortcutsDisabledHook(true);
     });
     m_utilsMenu->addSeparator();
 
@@ -268,8 +280,7 @@ void TfrmCorason::prepareMenu() {
     m_pauseAction->setEnabled(bool(playerPause));
     m_stopAction->setEnabled(bool(playerStop));
     m_nextAction->setEnabled(bool(playerNextHook));
-    mnuPlayer->menuAction()->setEnabled(playerPlay || playerPause || playerStop ||
-                                        playerNextHook);
+    mnuPlayer->menuAction()->setEnabled(playerPlay || playerPause || playerStop || playerNextHook);
 
     mnuLauncher->clear();
     QAction *current =
@@ -285,7 +296,8 @@ void TfrmCorason::prepareMenu() {
             QAction *copy = entries.at(i)->isSeparator()
                                 ? mnuLauncher->addSeparator()
                                 : mnuLauncher->addAction(entries.at(i)->text(), this, [this, tag] {
-                                      if (openLauncherEntryHook) openLauncherEntryHook(tag);
+                                      if (openLauncherEntryHook)
+                                          openLauncherEntryHook(tag);
                                   });
             copy->setData(tag);
             copy->setStatusTip(kTitle);
@@ -329,7 +341,7 @@ void TfrmCorason::toggleActivation() {
     m_bordered = !m_bordered;
     applyBorder();
     setToolTip(m_bordered ? QStringLiteral("Duplo clique para ativar o coração")
-                         : QStringLiteral("O coração está ativo"));
+                          : QStringLiteral("O coração está ativo"));
     update();
 }
 
@@ -342,7 +354,8 @@ void TfrmCorason::showCorason(const QString &where) {
     raise();
     m_mess = where;
     if (!m_showAdvice) {
-        if (!m_advice) m_advice = new TfrmAdvice(this);
+        if (!m_advice)
+            m_advice = new TfrmAdvice(this);
         m_advice->show();
         placeForm(m_advice, 5, m_monitor);
         m_showAdvice = true;
@@ -371,13 +384,16 @@ void TfrmCorason::closeCorason() {
 }
 
 void TfrmCorason::doOnAtual() {
-    if (showShortcutsTreeHook) showShortcutsTreeHook(m_top + 300, m_left - 50);
+    if (showShortcutsTreeHook)
+        showShortcutsTreeHook(m_top + 300, m_left - 50);
 }
 
 void TfrmCorason::onCloseAdviceTick() {
     ++m_closeAdviceCount;
-    if (m_closeAdviceCount < 8) return;
-    if (m_advice) m_advice->close();
+    if (m_closeAdviceCount < 8)
+        return;
+    if (m_advice)
+        m_advice->close();
     m_closeAdviceTimer.stop();
 }
 
@@ -389,17 +405,20 @@ void TfrmCorason::trackPosition() {
 
 void TfrmCorason::pictureEnter() {
     trackPosition();
-    if (m_image1->y() == m_maximumTop) m_image1->move(m_image1->x() - kLift, m_image1->y() - kLift);
+    if (m_image1->y() == m_maximumTop)
+        m_image1->move(m_image1->x() - kLift, m_image1->y() - kLift);
 }
 
 void TfrmCorason::pictureLeave() {
     // Lifting may take the picture from under a pointer near its lower edge; it comes down only
     // once the pointer is off both of its places, or it would flicker.
-    if (!picturePlaces().contains(mapFromGlobal(QCursor::pos()))) dropPicture();
+    if (!picturePlaces().contains(mapFromGlobal(QCursor::pos())))
+        dropPicture();
 }
 
 void TfrmCorason::dropPicture() {
-    if (m_image1->y() == m_maximumTop - kLift) m_image1->move(m_image1->x() + kLift, m_image1->y() + kLift);
+    if (m_image1->y() == m_maximumTop - kLift)
+        m_image1->move(m_image1->x() + kLift, m_image1->y() + kLift);
 }
 
 QRect TfrmCorason::picturePlaces() const {
@@ -434,11 +453,13 @@ void TfrmCorason::leaveEvent(QEvent *) {
 
 void TfrmCorason::mouseMoveEvent(QMouseEvent *event) {
     trackPosition();
-    if (!picturePlaces().contains(event->position().toPoint())) dropPicture();
+    if (!picturePlaces().contains(event->position().toPoint()))
+        dropPicture();
 }
 
 void TfrmCorason::mouseDoubleClickEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton) toggleActivation();
+    if (event->button() == Qt::LeftButton)
+        toggleActivation();
 }
 
 void TfrmCorason::contextMenuEvent(QContextMenuEvent *event) {

@@ -95,7 +95,8 @@ public:
     QMenu *m_utilsMenu = nullptr;
     QMenu *mnuPlayer = nullptr, *mnuLauncher = nullptr, *mnuWorkGroups = nullptr,
           *mnuScreenRest = nullptr, *mnuRemote = nullptr;
-    QAction *m_playAction = nullptr, *m_pauseAction = nullptr, *m_stopAction = nullptr, *m_nextAction = nullptr;
+    QAction *m_playAction = nullptr, *m_pauseAction = nullptr, *m_stopAction = nullptr,
+            *m_nextAction = nullptr;
     QAction *m_manageAction = nullptr, *m_miniAction = nullptr;
     QAction *m_restOnAction = nullptr, *m_restOffAction = nullptr;
     QAction *m_enableKeysAction = nullptr, *m_disableKeysAction = nullptr;

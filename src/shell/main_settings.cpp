@@ -17,7 +17,7 @@ bool readBool(TIniManager &doc, const char *key, bool defaultValue) {
 
 int readInt(TIniManager &doc, const char *key, int defaultValue) {
     return static_cast<int>(doc.readKey(kSection, QString::fromLatin1(key), kHeader,
-                                         QString::number(defaultValue), ktInt)
+                                        QString::number(defaultValue), ktInt)
                                 .asInt());
 }
 } // namespace

@@ -1,18 +1,18 @@
 #include "shell/main_window.h"
 
+#include "appearance/ui/appearance_area.h"
 #include "core/alert.h"
 #include "core/exception.h"
 #include "core/settings_document.h"
 #include "core/text_roll.h"
-#include "process/kill_man.h"
-#include "process/ui/process_area.h"
-#include "appearance/ui/appearance_area.h"
-#include "widgets/form_placement.h"
-#include "shell/heart_widget.h"
-#include "widgets/roll_image.h"
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
+#include "process/kill_man.h"
+#include "process/ui/process_area.h"
 #include "shell/crash_report_window.h"
+#include "shell/heart_widget.h"
+#include "widgets/form_placement.h"
+#include "widgets/roll_image.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,7 +93,9 @@ void TfrmPrincNew::showPage(int page, const QString &header) {
     setWindowTitle(kTitle + QStringLiteral(" - ") + header);
 }
 
-QString TfrmPrincNew::headerText() const { return m_headerLabel->text(); }
+QString TfrmPrincNew::headerText() const {
+    return m_headerLabel->text();
+}
 
 void TfrmPrincNew::selectNavPage(int index) {
     if (index < 0 || index >= static_cast<int>(std::size(kNavTargets)))
@@ -140,16 +142,23 @@ void TfrmPrincNew::restoreShortcuts() {
     m_desabilitarTeclasCheck->setChecked(m_shortCutState);
 }
 
-bool TfrmPrincNew::shortcutsDisabled() const { return m_desabilitarTeclasCheck->isChecked(); }
+bool TfrmPrincNew::shortcutsDisabled() const {
+    return m_desabilitarTeclasCheck->isChecked();
+}
 
 void TfrmPrincNew::onShortcut(TShortcutFilter::TShortcut shortcut) {
     switch (shortcut) {
     case TShortcutFilter::scPlayPause:
         (playerBusyHook && playerBusyHook() ? m_pauseAction : m_playAction)->trigger();
         break;
-    case TShortcutFilter::scStop: m_stopAction->trigger(); break;
-    case TShortcutFilter::scNext: m_proximaAction->trigger(); break;
-    case TShortcutFilter::scNone: break;
+    case TShortcutFilter::scStop:
+        m_stopAction->trigger();
+        break;
+    case TShortcutFilter::scNext:
+        m_proximaAction->trigger();
+        break;
+    case TShortcutFilter::scNone:
+        break;
     }
 }
 
@@ -187,7 +196,8 @@ void TfrmPrincNew::onAutomaticoChanged(bool on) {
 void TfrmPrincNew::onAtivoChanged(bool on) {
     m_ativarAction->setText(on ? QStringLiteral("Desativar") : QStringLiteral("Ativar"));
     // The services tick runs for every user: it also opens the gate of the work runs.
-    for (QTimer *timer : {&m_windowTimer, &m_windowThreadTimer, &m_matadorTimer, &m_servicesTimer}) {
+    for (QTimer *timer :
+         {&m_windowTimer, &m_windowThreadTimer, &m_matadorTimer, &m_servicesTimer}) {
         if (on)
             timer->start();
         else
@@ -211,10 +221,12 @@ void TfrmPrincNew::onServicesTick() {
 void TfrmPrincNew::onSempreVisivelChanged(bool on) {
     // Through the window manager: changing Qt's window flags would make a new window (it blinks
     // and loses its place in the taskbar).
-    if (keepAboveThroughManager(on)) return;
+    if (keepAboveThroughManager(on))
+        return;
     // No window manager to ask.
     m_keepAboveByManager = false;
-    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == on) return;
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == on)
+        return;
     const bool shown = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
     if (shown)
@@ -227,9 +239,11 @@ bool TfrmPrincNew::keepAboveThroughManager(bool on) {
         (windowFlags() & Qt::WindowStaysOnTopHint))
         return false;
     auto &desktop = norva::platform::sessionDesktop();
-    if (!desktop.hasDisplay()) return false;
+    if (!desktop.hasDisplay())
+        return false;
     const auto window = static_cast<norva::platform::TWindowHandle>(winId());
-    if (!desktop.setKeepAbove(window, on)) return false;
+    if (!desktop.setKeepAbove(window, on))
+        return false;
     m_keepAboveByManager = true;
     return true;
 }
@@ -251,7 +265,8 @@ void TfrmPrincNew::buildRollStrips() {
     sites.Player = m_mainPane->widget(1);
     sites.Launcher = m_mainPane->widget(2);
     m_rolls = createMainRollStrips(this, sites);
-    m_rollMenu = createRollPopup(this, [this] { salvarFormato(); }, [this] { definirMonitor(); });
+    m_rollMenu = createRollPopup(
+        this, [this] { salvarFormato(); }, [this] { definirMonitor(); });
     for (TRollImage *strip : m_rolls.all()) {
         strip->setPopupMenu(m_rollMenu);
         // After a roll the window goes back to its place on its monitor.
@@ -345,7 +360,8 @@ void TfrmPrincNew::onHideTick() {
 void TfrmPrincNew::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
     // The manager forgets a window's state when it is hidden; it reads it again as it maps.
-    if (m_keepAboveByManager && m_sempreVisivelCheck->isChecked()) keepAboveThroughManager(true);
+    if (m_keepAboveByManager && m_sempreVisivelCheck->isChecked())
+        keepAboveThroughManager(true);
     if (m_crashReport)
         m_crashReport->raise();
     m_rollTop = y();
@@ -392,7 +408,8 @@ void TfrmPrincNew::closeEvent(QCloseEvent *event) {
 }
 
 void TfrmPrincNew::requestOrderlyExit() {
-    if (m_shuttingDown || m_shutdownDone || m_exitQueued) return;
+    if (m_shuttingDown || m_shutdownDone || m_exitQueued)
+        return;
     if (m_sentinelInit) {
         // Asked while starting up: end as soon as the start-up is through.
         m_exitPending = true;

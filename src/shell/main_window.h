@@ -2,9 +2,9 @@
 
 #include "core/app_folders.h"
 #include "shell/main_settings.h"
-#include "widgets/roll_document.h"
 #include "shell/shortcut_filter.h"
 #include "shell/shutdown_workers.h"
+#include "widgets/roll_document.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -63,7 +63,7 @@ class TfrmPrincNew : public QMainWindow {
 public:
     struct TOptions {
         TFolderRoots roots = systemFolderRoots();
-        QString version;          // empty: read from the executable
+        QString version; // empty: read from the executable
         bool showSplash = true;
         // Ends the program after the shutdown; the program entry quits its event loop.
         std::function<void(int exitCode)> terminate;
@@ -174,8 +174,8 @@ public:
     TMainRollStrips m_rolls;
     QMenu *m_rollMenu = nullptr;
 
-    QTimer m_memPrincTimer, m_windowTimer, m_windowThreadTimer, m_matadorTimer, m_servicesTimer, m_winMarkTimer,
-        m_winMarkThreadTimer, m_idleTimer, m_hideFormTimer, m_scrollTimer;
+    QTimer m_memPrincTimer, m_windowTimer, m_windowThreadTimer, m_matadorTimer, m_servicesTimer,
+        m_winMarkTimer, m_winMarkThreadTimer, m_idleTimer, m_hideFormTimer, m_scrollTimer;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -15,8 +15,8 @@
 #include "shell/alert_window.h"
 #include "shell/app_icons.h"
 #include "shell/close_threads_window.h"
-#include "shell/crash_report_window.h"
 #include "shell/control_panel.h"
+#include "shell/crash_report_window.h"
 #include "widgets/splash_window.h"
 
 #include <QApplication>
@@ -36,7 +36,9 @@ void waitRound() {
     loop.exec();
 }
 
-QString errorText(std::exception_ptr error) { return errorInfoOf(error).message; }
+QString errorText(std::exception_ptr error) {
+    return errorInfoOf(error).message;
+}
 } // namespace
 
 void TfrmPrincNew::orderlyShutdown() {
@@ -108,8 +110,9 @@ void TfrmPrincNew::shutdownSteps() {
     journal(QStringLiteral("DoClose ok"));
 
     // Background work ends before anything it uses is freed.
-    for (QTimer *timer : {&m_idleTimer, &m_servicesTimer, &m_windowTimer, &m_winMarkTimer, &m_matadorTimer,
-                          &m_winMarkThreadTimer, &m_memPrincTimer, &m_windowThreadTimer, &m_hideFormTimer})
+    for (QTimer *timer :
+         {&m_idleTimer, &m_servicesTimer, &m_windowTimer, &m_winMarkTimer, &m_matadorTimer,
+          &m_winMarkThreadTimer, &m_memPrincTimer, &m_windowThreadTimer, &m_hideFormTimer})
         timer->stop();
     try {
         TfrmFecharThreads window;
@@ -157,7 +160,8 @@ void TfrmPrincNew::shutdownSteps() {
         }
         journal(QStringLiteral("FechaForms OK"));
     } catch (...) {
-        const QString text = QStringLiteral("frmAlert failure: ") + errorText(std::current_exception());
+        const QString text =
+            QStringLiteral("frmAlert failure: ") + errorText(std::current_exception());
         TMyException::instance().setiLogString(text);
         journal(text);
     }

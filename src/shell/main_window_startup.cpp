@@ -112,7 +112,7 @@ void TfrmPrincNew::resetStartState() {
     m_version = m_options.version;
     if (m_version.isEmpty())
         m_version = versionValue(QStringLiteral("FileVersion"),
-                                readVersionInfo(QCoreApplication::applicationFilePath()));
+                                 readVersionInfo(QCoreApplication::applicationFilePath()));
 }
 
 // Sets and creates the folders; returns those the settings cannot be written to.
@@ -129,7 +129,7 @@ void TfrmPrincNew::applyStyleAndOpenSettings() {
     // polished) applies its style to the main window.
     m_style->aplicarStilo(this);
     m_iniPrinc = std::make_unique<TIniManager>(m_folders.SettingsFolder, QStringLiteral("AppPrinc"),
-                                              QStringLiteral(".iniEx"));
+                                               QStringLiteral(".iniEx"));
 }
 
 // The protection list, seeded from a template beside the executable.
@@ -250,7 +250,8 @@ void TfrmPrincNew::restoreRollStates() {
 }
 
 void TfrmPrincNew::installShortcuts() {
-    m_shortcuts = new TShortcutFilter(this, [this] { return shortcutsDisabled(); }, this);
+    m_shortcuts = new TShortcutFilter(
+        this, [this] { return shortcutsDisabled(); }, this);
     connect(m_shortcuts, &TShortcutFilter::shortcut, this, &TfrmPrincNew::onShortcut);
     qApp->installEventFilter(m_shortcuts);
 }
@@ -261,7 +262,8 @@ void TfrmPrincNew::startMonitors() {
     // The services are asked once as soon as the window is on screen, so their page tells at
     // once whether a service manager answers rather than after the first services tick.
     new TAfterFirstPaint(this, [this] {
-        if (!m_shuttingDown && !m_shutdownDone) m_servicesPage->tick();
+        if (!m_shuttingDown && !m_shutdownDone)
+            m_servicesPage->tick();
     });
 }
 

@@ -8,9 +8,9 @@
 #include "platform/processes.h"
 #include "process/ui/process_area.h"
 #include "shell/app_icons.h"
+#include "shell/system_info_page.h"
 #include "widgets/form_basic.h"
 #include "widgets/shell_open.h"
-#include "shell/system_info_page.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -78,7 +78,7 @@ QWidget *pendingPage(const QString &title, QWidget *parent) {
     auto *page = new QWidget(parent);
     auto *layout = new QVBoxLayout(page);
     auto *label = new QLabel(title + QStringLiteral("\n\nEsta ferramenta ainda não está "
-                                                     "disponível nesta versão."),
+                                                    "disponível nesta versão."),
                              page);
     label->setAlignment(Qt::AlignCenter);
     label->setTextFormat(Qt::PlainText);
@@ -202,9 +202,8 @@ QWidget *TfrmPrincNew::buildNavigationPane() {
             dockControl(m_style, m_pages[pgEstilos]);
     });
     // The renamer window comes with its own tool; until then the button stays disabled.
-    m_renomeadorButton = addButton(QStringLiteral("Renomeador de arquivos"), [this] {
-        forceShortcutsOff();
-    });
+    m_renomeadorButton =
+        addButton(QStringLiteral("Renomeador de arquivos"), [this] { forceShortcutsOff(); });
     m_renomeadorButton->setEnabled(false);
     addButton(QStringLiteral("Descanso de tela"), [this] {
         navButton(QStringLiteral("Descanso de tela"), pgMatrix, kRestore, kLassoKeep);
@@ -213,9 +212,9 @@ QWidget *TfrmPrincNew::buildNavigationPane() {
     m_mainPane->addItem(nav, QString::fromUtf8(kNavPages[0].caption));
 
     m_mainPane->addItem(pendingPage(QStringLiteral("Mini player"), m_mainPane),
-                       QString::fromUtf8(kNavPages[1].caption));
+                        QString::fromUtf8(kNavPages[1].caption));
     m_mainPane->addItem(pendingPage(QStringLiteral("Atalhos"), m_mainPane),
-                       QString::fromUtf8(kNavPages[2].caption));
+                        QString::fromUtf8(kNavPages[2].caption));
 
     // Page 3: "Sobre" with its scrolling text.
     auto *about = new QWidget(m_mainPane);
@@ -274,7 +273,7 @@ QWidget *TfrmPrincNew::buildNavigationPane() {
                                "Work Groups"};
     for (int i = 0; i < 5; ++i)
         m_navigationMenu->addAction(QString::fromUtf8(menuPages[i]), this,
-                                [this, i] { m_mainPane->setCurrentIndex(i); });
+                                    [this, i] { m_mainPane->setCurrentIndex(i); });
     // Their windows come with the player and the notes.
     m_navigationMenu->addAction(QStringLiteral("MiniPicView"))->setEnabled(false);
     QMenu *help = m_navigationMenu->addMenu(QStringLiteral("Ajuda"));
@@ -360,8 +359,7 @@ void TfrmPrincNew::buildPages() {
             page = new QWidget;
             m_killerCancel = new TfrmKillerCancel;
             dockControl(m_killerCancel, page);
-        }
-        else if (i == pgInfo)
+        } else if (i == pgInfo)
             page = m_systemInfoPage = new TSystemInfoPage;
         else if (i == pgWindow || i == pgResume || i == pgEstilos)
             page = new QWidget;
@@ -385,10 +383,10 @@ void TfrmPrincNew::buildPages() {
 
 void TfrmPrincNew::createMemMonitor() {
     auto *history = static_cast<QTabWidget *>(m_pages[pgHistory]);
-    m_memMonitor = new TMemMonitor(m_pages[pgWindow], history->widget(0), m_pages[pgResume],
-                                  m_winMarkTimer, m_winMarkThreadTimer,
-                                  norva::platform::systemProcesses(),
-                                  norva::platform::sessionDesktop(), this);
+    m_memMonitor =
+        new TMemMonitor(m_pages[pgWindow], history->widget(0), m_pages[pgResume], m_winMarkTimer,
+                        m_winMarkThreadTimer, norva::platform::systemProcesses(),
+                        norva::platform::sessionDesktop(), this);
     // The work-run gate: the main pass while at most 1, the mark while at most 2.
     m_memMonitor->takeRunHook = [this](int limit) {
         if (m_restart > limit)
@@ -430,15 +428,17 @@ void TfrmPrincNew::buildTray() {
     trayIcon = new QSystemTrayIcon(appIcon(m_folders.ProgramFolder), this);
     trayIcon->setToolTip(QStringLiteral("Norva Tools"));
     auto *menu = new QMenu(this);
-    m_ativarAction = menu->addAction(QStringLiteral("Desativar"), this,
-                                [this] { m_ativoCheck->setChecked(!m_ativoCheck->isChecked()); });
-    m_restaurarAction = menu->addAction(QStringLiteral("Restaurar"), this, &TfrmPrincNew::toggleFromTray);
-    m_fecharAction = menu->addAction(QStringLiteral("Fechar"), this, &TfrmPrincNew::requestOrderlyExit);
+    m_ativarAction = menu->addAction(QStringLiteral("Desativar"), this, [this] {
+        m_ativoCheck->setChecked(!m_ativoCheck->isChecked());
+    });
+    m_restaurarAction =
+        menu->addAction(QStringLiteral("Restaurar"), this, &TfrmPrincNew::toggleFromTray);
+    m_fecharAction =
+        menu->addAction(QStringLiteral("Fechar"), this, &TfrmPrincNew::requestOrderlyExit);
     trayIcon->setContextMenu(menu);
     connect(trayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger ||
-                    reason == QSystemTrayIcon::DoubleClick)
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
                     toggleFromTray();
             });
 }

@@ -4,8 +4,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-TShortcutFilter::TShortcutFilter(QWidget *main, std::function<bool()> disabled,
-                                 QObject *parent)
+TShortcutFilter::TShortcutFilter(QWidget *main, std::function<bool()> disabled, QObject *parent)
     : QObject(parent), m_main(main), m_disabled(std::move(disabled)) {}
 
 TShortcutFilter::TShortcut TShortcutFilter::shortcutOf(const QKeyEvent &event) {
@@ -14,10 +13,14 @@ TShortcutFilter::TShortcut TShortcutFilter::shortcutOf(const QKeyEvent &event) {
     if (mods != Qt::NoModifier && mods != Qt::ControlModifier)
         return scNone;
     switch (event.key()) {
-    case Qt::Key_G: return scPlayPause;
-    case Qt::Key_J: return scStop;
-    case Qt::Key_P: return scNext;
-    default: return scNone;
+    case Qt::Key_G:
+        return scPlayPause;
+    case Qt::Key_J:
+        return scStop;
+    case Qt::Key_P:
+        return scNext;
+    default:
+        return scNone;
     }
 }
 
@@ -33,7 +36,8 @@ bool TShortcutFilter::eventFilter(QObject *watched, QEvent *event) {
     // Only a key the main window acts on calls it forward; any other key (arrows, Escape,
     // typing) belongs to the window it was typed in.
     const TShortcut sc = shortcutOf(*static_cast<QKeyEvent *>(event));
-    if (sc == scNone) return false;
+    if (sc == scNone)
+        return false;
 
     QWidget *window = static_cast<QWidget *>(watched)->window();
     if (window != m_main) {
@@ -44,7 +48,8 @@ bool TShortcutFilter::eventFilter(QObject *watched, QEvent *event) {
         }
         return false;
     }
-    if (QApplication::activeWindow() != m_main) return false;
+    if (QApplication::activeWindow() != m_main)
+        return false;
     emit shortcut(sc);
     return true;
 }

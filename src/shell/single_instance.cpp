@@ -133,8 +133,8 @@ TSingleInstance::TStart TSingleInstance::start() {
     if (!m_server->listen(m_serverName)) {
         // Still the only instance; a later start just won't bring it to the front.
         m_warning = QStringLiteral("O Norva Tools não poderá ser trazido para a frente por outra "
-                                  "execução: %1 (%2).")
-                       .arg(m_serverName, m_server->errorString());
+                                   "execução: %1 (%2).")
+                        .arg(m_serverName, m_server->errorString());
         return siFirst;
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {

@@ -22,11 +22,13 @@ namespace {
 
 QString askOpenGl() {
     QOpenGLContext context;
-    if (!context.create()) return {};
+    if (!context.create())
+        return {};
     QOffscreenSurface surface;
     surface.setFormat(context.format());
     surface.create();
-    if (!surface.isValid() || !context.makeCurrent(&surface)) return {};
+    if (!surface.isValid() || !context.makeCurrent(&surface))
+        return {};
     const auto *version =
         reinterpret_cast<const char *>(context.functions()->glGetString(GL_VERSION));
     const QString text = version ? QString::fromLatin1(version) : QString();
@@ -63,7 +65,8 @@ QString probeOpenGlVersion() {
 
 TSystemInfoPage::TSystemInfoPage(std::unique_ptr<ISystemInfoSource> source, QWidget *parent)
     : QWidget(parent), m_source(std::move(source)) {
-    if (!m_source) m_source = makeSystemInfoSource(&probeOpenGlVersion);
+    if (!m_source)
+        m_source = makeSystemInfoSource(&probeOpenGlVersion);
     setObjectName(QStringLiteral("cxtbshtNavInfo"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -122,7 +125,8 @@ TSystemInfoPage::TSystemInfoPage(std::unique_ptr<ISystemInfoSource> source, QWid
     m_directXLabel = valueLabel(QStringLiteral("lblDirectX"), versionBox);
     m_internetExplorerLabel = valueLabel(QStringLiteral("lblInternetExplorer"), versionBox);
     m_openGLLabel = valueLabel(QStringLiteral("lblOpenGL"), versionBox);
-    for (QLabel *label : {m_bdeLabel, m_adoLabel, m_directXLabel, m_internetExplorerLabel, m_openGLLabel})
+    for (QLabel *label :
+         {m_bdeLabel, m_adoLabel, m_directXLabel, m_internetExplorerLabel, m_openGLLabel})
         form->addRow(label);
 
     QGroupBox *osBox = group(QStringLiteral("Sistema operacional"), basic, form);
@@ -201,13 +205,17 @@ void TSystemInfoPage::openSelectedFolder() {
         const QList<QListWidgetItem *> selected = m_sysFoldersList->selectedItems();
         item = nullptr;
         for (QListWidgetItem *candidate : selected)
-            if (!item || m_sysFoldersList->row(candidate) > m_sysFoldersList->row(item)) item = candidate;
+            if (!item || m_sysFoldersList->row(candidate) > m_sysFoldersList->row(item))
+                item = candidate;
     }
-    if (!item) return;
+    if (!item)
+        return;
     const QString path = item->data(Qt::UserRole).toString();
-    if (path.isEmpty()) return; // "Desconhecido": no folder behind the line
+    if (path.isEmpty())
+        return; // "Desconhecido": no folder behind the line
     QString programFolder = appFolders().ProgramFolder;
-    if (programFolder.isEmpty()) programFolder = QCoreApplication::applicationDirPath();
+    if (programFolder.isEmpty())
+        programFolder = QCoreApplication::applicationDirPath();
     shellOpenItem(window(), path, QStringLiteral("Folder"), programFolder);
 }
 

@@ -44,7 +44,7 @@ QList<QPoint> alertStackPositions(const QRect &area, const QList<QSize> &sizes, 
 
 TAlertNotification::TAlertNotification(QWidget *owner)
     : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowDoesNotAcceptFocus) {
+                         Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("alertNotification"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -144,13 +144,13 @@ void TAlertNotification::fadeOut() {
 TAlertStack::TAlertStack(QObject *parent) : QObject(parent) {}
 
 void TAlertStack::add(TAlertNotification *notification) {
-    if (!notification) return;
+    if (!notification)
+        return;
     m_items.append(notification);
     connect(notification, &TAlertNotification::layoutChanged, this, &TAlertStack::restack);
     connect(notification, &QObject::destroyed, this, [this](QObject *gone) {
-        m_items.removeIf([gone](const QPointer<QObject> &item) {
-            return item.isNull() || item.data() == gone;
-        });
+        m_items.removeIf(
+            [gone](const QPointer<QObject> &item) { return item.isNull() || item.data() == gone; });
         restack();
     });
     restack();
@@ -159,13 +159,15 @@ void TAlertStack::add(TAlertNotification *notification) {
 QList<TAlertNotification *> TAlertStack::notifications() const {
     QList<TAlertNotification *> result;
     for (const QPointer<QObject> &item : m_items)
-        if (item) result.append(static_cast<TAlertNotification *>(item.data()));
+        if (item)
+            result.append(static_cast<TAlertNotification *>(item.data()));
     return result;
 }
 
 void TAlertStack::restack() {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
+    if (!screen)
+        return;
     const QList<TAlertNotification *> items = notifications();
     QList<QSize> sizes;
     sizes.reserve(items.size());

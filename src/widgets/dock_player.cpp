@@ -32,7 +32,8 @@ TfrmDockPlayer::TfrmDockPlayer(QWidget *owner)
 TfrmDockPlayer::~TfrmDockPlayer() = default;
 
 bool TfrmDockPlayer::dockar(const QString &itemArg, QWidget *control) {
-    if (!control) return false;
+    if (!control)
+        return false;
     ++m_countTS;
     m_index = m_countTS - 1;
     m_tsArray.resize(m_countTS);
@@ -50,7 +51,8 @@ bool TfrmDockPlayer::dockar(const QString &itemArg, QWidget *control) {
 bool TfrmDockPlayer::unDock(QWidget *control, QWidget *newSite) {
     int docked = 0;
     for (auto &item : m_tsArray) {
-        if (!item) continue;
+        if (!item)
+            continue;
         if (item->control() == control) {
             dockControl(control, newSite);
             item->docked(false);
@@ -58,11 +60,13 @@ bool TfrmDockPlayer::unDock(QWidget *control, QWidget *newSite) {
             item.reset();
             continue;
         }
-        if (item->docked()) ++docked;
+        if (item->docked())
+            ++docked;
     }
     m_countDocks = docked;
     m_canClose = true;
-    if (m_countDocks == 0) close();
+    if (m_countDocks == 0)
+        close();
     return false;
 }
 

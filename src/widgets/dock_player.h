@@ -31,7 +31,6 @@ private:
 
 using TTSItens = std::vector<std::unique_ptr<TTSItem>>;
 
-
 // The floating player window: one tab per docked control. Slot numbers only grow during its life.
 // It refuses to close until the first undock, and hides once nothing is docked.
 class TfrmDockPlayer : public QWidget {

@@ -69,8 +69,7 @@ QString nameOrId(const QString &name, uint id) {
 
 } // namespace
 
-TfrmFileProperties::TfrmFileProperties(const QString &path, QWidget *parent,
-                                       const QLocale &locale)
+TfrmFileProperties::TfrmFileProperties(const QString &path, QWidget *parent, const QLocale &locale)
     : QDialog(parent), m_path(path) {
     setObjectName(QStringLiteral("frmFileProperties"));
     const QFileInfo info(QDir::fromNativeSeparators(path));
@@ -99,17 +98,16 @@ TfrmFileProperties::TfrmFileProperties(const QString &path, QWidget *parent,
         addField(QStringLiteral("Nome"), name);
         addField(QStringLiteral("Pasta"), QDir::toNativeSeparators(m_folder));
         QMimeDatabase mimes;
-        const QMimeType mime = targetThere
-                                   ? mimes.mimeTypeForFile(info)
-                                   : mimes.mimeTypeForName(QStringLiteral("inode/symlink"));
+        const QMimeType mime = targetThere ? mimes.mimeTypeForFile(info)
+                                           : mimes.mimeTypeForName(QStringLiteral("inode/symlink"));
         addField(QStringLiteral("Tipo"), mime.comment().isEmpty() ? mime.name() : mime.comment());
         // A folder's own size is that of its entry table, not of what it holds: not shown.
         if (!info.isDir()) {
             addField(QStringLiteral("Tamanho"),
-                     targetThere ? QStringLiteral("%1 (%2 bytes)")
-                                       .arg(formatSize(info.size(), locale),
-                                            locale.toString(info.size()))
-                                 : kNotAvailable);
+                     targetThere
+                         ? QStringLiteral("%1 (%2 bytes)")
+                               .arg(formatSize(info.size(), locale), locale.toString(info.size()))
+                         : kNotAvailable);
         }
         addField(QStringLiteral("Criado em"),
                  dateTimeText(info.fileTime(QFile::FileBirthTime), locale));

@@ -11,7 +11,8 @@ namespace {
 
 QScreen *monitorScreen(int monitor) {
     const QList<QScreen *> screens = QGuiApplication::screens();
-    if (monitor >= 0 && monitor < screens.size()) return screens.at(monitor);
+    if (monitor >= 0 && monitor < screens.size())
+        return screens.at(monitor);
     return QGuiApplication::primaryScreen();
 }
 
@@ -19,30 +20,38 @@ QScreen *monitorScreen(int monitor) {
 
 QRect taskbarFromGeometry(const QRect &screen, const QRect &available) {
     const QRect avail = available.intersected(screen);
-    if (avail.isEmpty()) return {};
+    if (avail.isEmpty())
+        return {};
     const int bottom = screen.bottom() - avail.bottom();
     const int top = avail.top() - screen.top();
     const int left = avail.left() - screen.left();
     const int right = screen.right() - avail.right();
     const int widest = std::max({bottom, top, left, right});
-    if (widest <= 0) return {};
-    if (bottom == widest) return {screen.left(), avail.bottom() + 1, screen.width(), bottom};
-    if (top == widest) return {screen.left(), screen.top(), screen.width(), top};
-    if (left == widest) return {screen.left(), screen.top(), left, screen.height()};
+    if (widest <= 0)
+        return {};
+    if (bottom == widest)
+        return {screen.left(), avail.bottom() + 1, screen.width(), bottom};
+    if (top == widest)
+        return {screen.left(), screen.top(), screen.width(), top};
+    if (left == widest)
+        return {screen.left(), screen.top(), left, screen.height()};
     return {avail.right() + 1, screen.top(), right, screen.height()};
 }
 
 TTskBarSide taskbarSideOf(const QRect &bar, const QRect &screen) {
-    if (bar.isEmpty()) return tsTopo;
+    if (bar.isEmpty())
+        return tsTopo;
     // Measured from the monitor's own top, so that every monitor reads its bar alike.
     const int top = bar.top() - screen.top();
-    if (top == 0 && bar.height() < screen.height() / 2) return tsTopo;
-    if (top > 0) return tsBase;
+    if (top == 0 && bar.height() < screen.height() / 2)
+        return tsTopo;
+    if (top > 0)
+        return tsBase;
     return tsColuna;
 }
 
-std::optional<TFormPos> gridPlacement(const QRect &monitor, const QRect &bar,
-                                      const QSize &window, int code) {
+std::optional<TFormPos> gridPlacement(const QRect &monitor, const QRect &bar, const QSize &window,
+                                      int code) {
     const int L = monitor.left(), T = monitor.top();
     const int W = monitor.width(), H = monitor.height();
     const int w = window.width(), h = window.height();
@@ -97,18 +106,20 @@ TFormPos fitOnMonitor(const QRect &monitor, const QSize &window, int top, int le
     // Too big to fit: the top-left corner stays on the monitor.
     if (pos.left + window.width() > monitor.left() + monitor.width())
         pos.left = monitor.left() + monitor.width() - window.width();
-    if (pos.left < monitor.left()) pos.left = monitor.left();
+    if (pos.left < monitor.left())
+        pos.left = monitor.left();
     if (pos.top + window.height() > monitor.top() + monitor.height())
         pos.top = monitor.top() + monitor.height() - window.height();
-    if (pos.top < monitor.top()) pos.top = monitor.top();
+    if (pos.top < monitor.top())
+        pos.top = monitor.top();
     return pos;
 }
 
 std::optional<TFormPos> cellOnScreen(const QRect &screen, const QRect &available,
                                      const QSize &window, int code) {
-    const auto pos =
-        gridPlacement(screen, taskbarFromGeometry(screen, available), window, code);
-    if (!pos) return std::nullopt;
+    const auto pos = gridPlacement(screen, taskbarFromGeometry(screen, available), window, code);
+    if (!pos)
+        return std::nullopt;
     // The cell is worked out on the whole monitor; the window then stays inside the part the
     // desktop's panels leave free, as small screens need.
     return fitOnMonitor(available.isEmpty() ? screen : available, window, pos->top, pos->left);
@@ -120,7 +131,8 @@ TTskBar::TTskBar(int monitor) : m_monitor(monitor) {
 
 void TTskBar::refresh() {
     QScreen *screen = monitorScreen(m_monitor);
-    if (!screen) return;
+    if (!screen)
+        return;
     m_rect = taskbarFromGeometry(screen->geometry(), screen->availableGeometry());
     m_width = m_rect.width();
     m_height = m_rect.height();
@@ -136,7 +148,8 @@ QSize fitSize(QWidget *form, const QRect &area) {
     const QSize extra = frame - form->size();
     const QSize room = area.size() - extra;
     const QSize want = form->size().boundedTo(room).expandedTo(form->minimumSize());
-    if (want != form->size()) form->resize(want);
+    if (want != form->size())
+        form->resize(want);
     return want + extra;
 }
 
@@ -184,10 +197,12 @@ void fitWhenFramed(QWidget *form) {
 
 void placeForm(QWidget *form, int code, int monitor) {
     QScreen *screen = monitorScreen(monitor);
-    if (!form || !screen) return;
+    if (!form || !screen)
+        return;
     const QRect whole = screen->geometry();
     const QRect free = screen->availableGeometry();
-    if (!cellOnScreen(whole, free, {}, code)) return; // no such cell
+    if (!cellOnScreen(whole, free, {}, code))
+        return; // no such cell
     const auto pos = cellOnScreen(whole, free, fitSize(form, free), code);
     form->move(pos->left, pos->top);
     fitWhenFramed(form);
@@ -195,7 +210,8 @@ void placeForm(QWidget *form, int code, int monitor) {
 
 void placeFormAt(QWidget *form, int top, int left, int monitor) {
     QScreen *screen = monitorScreen(monitor);
-    if (!form || !screen) return;
+    if (!form || !screen)
+        return;
     const QRect free = screen->availableGeometry();
     const TFormPos pos = fitOnMonitor(free, fitSize(form, free), top, left);
     form->move(pos.left, pos.top);

@@ -23,8 +23,8 @@ QRect taskbarFromGeometry(const QRect &screen, const QRect &available);
 TTskBarSide taskbarSideOf(const QRect &bar, const QRect &screen);
 // The top/left of a window of size window in grid cell code (1, 2, 3, 5, 7, 9) of monitor,
 // clear of the taskbar bar; no position for any other code.
-std::optional<TFormPos> gridPlacement(const QRect &monitor, const QRect &bar,
-                                      const QSize &window, int code);
+std::optional<TFormPos> gridPlacement(const QRect &monitor, const QRect &bar, const QSize &window,
+                                      int code);
 // top/left moved the least distance needed for the whole window to lie on monitor.
 TFormPos fitOnMonitor(const QRect &monitor, const QSize &window, int top, int left);
 // The top/left of a window of size window in grid cell code of the monitor screen whose

@@ -15,8 +15,10 @@ TLinkedImage::TLinkedImage(QWidget *parent) : QLabel(parent) {
 }
 
 QWidget *TLinkedImage::linkedForm() const {
-    if (m_form) return m_form;
-    if (TRollImage *owner = strip()) return owner->frmControl();
+    if (m_form)
+        return m_form;
+    if (TRollImage *owner = strip())
+        return owner->frmControl();
     return window();
 }
 
@@ -51,7 +53,8 @@ void TCLOSEIMAGE::updatePicture() {
 }
 
 void TCLOSEIMAGE::act() {
-    if (QWidget *form = linkedForm()) form->close();
+    if (QWidget *form = linkedForm())
+        form->close();
 }
 
 TMINIMIZEIMAGE::TMINIMIZEIMAGE(QWidget *parent) : TLinkedImage(parent) {
@@ -106,7 +109,8 @@ void TSTAYONTOPIMAGE::updatePicture() {
 
 void TSTAYONTOPIMAGE::act() {
     QWidget *form = linkedForm();
-    if (!form) return;
+    if (!form)
+        return;
     const Qt::WindowFlags flags = form->windowFlags();
     Qt::WindowFlags next;
     if (flags.testFlag(Qt::WindowStaysOnTopHint)) {
@@ -118,7 +122,8 @@ void TSTAYONTOPIMAGE::act() {
     // Changing the flags of a shown window hides it.
     const bool shown = form->isVisible();
     form->setWindowFlags(next);
-    if (shown) form->show();
+    if (shown)
+        form->show();
     updatePicture();
 }
 
@@ -126,6 +131,7 @@ void minimizeApplication() {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {
         const Qt::WindowType type = w->windowType();
-        if (w->isVisible() && (type == Qt::Window || type == Qt::Dialog)) w->showMinimized();
+        if (w->isVisible() && (type == Qt::Window || type == Qt::Dialog))
+            w->showMinimized();
     }
 }

@@ -19,7 +19,8 @@ TRollImage *makeStrip(QWidget *window, QWidget *siteArg, TSentido sentido) {
     auto *strip = new TRollImage(site);
     strip->setFrmControl(window);
     strip->setRollSentido(sentido); // also manual limits
-    if (auto *box = qobject_cast<QBoxLayout *>(site->layout())) box->insertWidget(0, strip);
+    if (auto *box = qobject_cast<QBoxLayout *>(site->layout()))
+        box->insertWidget(0, strip);
     strip->setRollMode(mColapse);
     strip->setRollButtons({});
     strip->setRollAutoMoveForm(true);
@@ -52,11 +53,13 @@ QMenu *createRollPopup(QWidget *parent, std::function<void()> salvarFormato,
     menu->setObjectName(QStringLiteral("pmRoll"));
     QObject::connect(menu->addAction(QStringLiteral("Salvar Formato")), &QAction::triggered, menu,
                      [f = std::move(salvarFormato)] {
-                         if (f) f();
+                         if (f)
+                             f();
                      });
     QObject::connect(menu->addAction(QStringLiteral("Definir Monitor")), &QAction::triggered, menu,
                      [f = std::move(definirMonitor)] {
-                         if (f) f();
+                         if (f)
+                             f();
                      });
     return menu;
 }
@@ -74,8 +77,10 @@ QString TRollDocument::fileName() const {
 TRollStates TRollDocument::read(int defVert, int defHoriz) {
     auto size = [this](const QString &key, int defaultValue) {
         const qint64 v =
-            m_doc->readKey(kRollSection, key, kNoneName, QString::number(defaultValue), ktInt).asInt();
-        if (v > 0 && v <= kMaxRollSize) return int(v);
+            m_doc->readKey(kRollSection, key, kNoneName, QString::number(defaultValue), ktInt)
+                .asInt();
+        if (v > 0 && v <= kMaxRollSize)
+            return int(v);
         addLog(QStringLiteral("%1: valor inválido em %2, mantido %3")
                    .arg(fileName(), key, QString::number(defaultValue)));
         return defaultValue;
@@ -94,16 +99,19 @@ TRollStates TRollDocument::apply(const TMainRollStrips &strips) {
     const int defVert = strips.Vert ? strips.Vert->frmWidthMin() : kMainVertWidthMin;
     const int defHoriz = strips.Player ? strips.Player->frmHeightMin() : kMainHorizHeightMin;
     const TRollStates states = read(defVert, defHoriz);
-    if (strips.Vert) strips.Vert->setFrmWidthMin(states.VertRollWidth);
+    if (strips.Vert)
+        strips.Vert->setFrmWidthMin(states.VertRollWidth);
     for (TRollImage *s : strips.horiz())
-        if (s) s->setFrmHeightMin(states.HorizRollHeigth);
+        if (s)
+            s->setFrmHeightMin(states.HorizRollHeigth);
     return states;
 }
 
 bool TRollDocument::salvarFormato(const TMainRollStrips &strips) {
     std::optional<int> horiz;
     for (TRollImage *s : strips.horiz()) {
-        if (!s || !s->rolledIn() || !s->frmControl()) continue;
+        if (!s || !s->rolledIn() || !s->frmControl())
+            continue;
         s->setFrmHeightMin(s->frmControl()->height());
         horiz = s->frmHeightMin(); // the last collapsed one wins
     }
@@ -112,8 +120,10 @@ bool TRollDocument::salvarFormato(const TMainRollStrips &strips) {
         vert->setFrmWidthMin(vert->frmControl()->width());
         m_doc->writeKey(kRollSection, kVertRollWidth, vert->frmWidthMin(), ktInt, kNoneName);
     }
-    if (horiz) m_doc->writeKey(kRollSection, kHorizRollHeigth, *horiz, ktInt, kNoneName);
-    if (!save()) return false;
+    if (horiz)
+        m_doc->writeKey(kRollSection, kHorizRollHeigth, *horiz, ktInt, kNoneName);
+    if (!save())
+        return false;
     apply(strips);
     return true;
 }
@@ -125,7 +135,8 @@ bool TRollDocument::writeMonitor(int monitor) {
 
 // Saved, then read back from the file, so that what the strips use is what was stored.
 bool TRollDocument::save() {
-    if (!m_doc->save(kRollDesc)) return false;
+    if (!m_doc->save(kRollDesc))
+        return false;
     m_doc = std::make_unique<TIniManager>(m_folder, kRollFileName, kRollFileExt);
     return true;
 }

@@ -26,16 +26,18 @@ TRollImage::TRollImage(QWidget *owner) : QWidget(owner) {
 TRollImage::~TRollImage() = default;
 
 QWidget *TRollImage::frmControl() const {
-    if (m_form) return m_form;
+    if (m_form)
+        return m_form;
     QWidget *w = window();
     return w == this ? nullptr : w;
 }
 
 void TRollImage::setFrmControl(QWidget *form) {
     m_form = form;
-    for (TLinkedImage *b :
-         std::initializer_list<TLinkedImage *>{m_closePicture, m_minimizePicture, m_fixPicture, m_stayOnTopPicture})
-        if (b) b->updatePicture();
+    for (TLinkedImage *b : std::initializer_list<TLinkedImage *>{m_closePicture, m_minimizePicture,
+                                                                 m_fixPicture, m_stayOnTopPicture})
+        if (b)
+            b->updatePicture();
 }
 
 // ---- Buttons ----
@@ -63,7 +65,8 @@ void TRollImage::setButton(TRollButtons button, TLinkedImage *image) {
         return;
     }
     // The strip owns the buttons that sit on it.
-    if (old && old != image && old->parent() == this) delete old;
+    if (old && old != image && old->parent() == this)
+        delete old;
     if (image) {
         m_rollButtons.insert(button);
         image->setParent(this);
@@ -72,7 +75,8 @@ void TRollImage::setButton(TRollButtons button, TLinkedImage *image) {
     } else {
         m_rollButtons.remove(button);
     }
-    if (m_fixPicture) m_fixPicture->setMovePermitted(m_autoMoveForm);
+    if (m_fixPicture)
+        m_fixPicture->setMovePermitted(m_autoMoveForm);
     placeButtons();
     update();
 }
@@ -102,14 +106,16 @@ void TRollImage::setRollButtons(TSetRollButtons value) {
     if (want(btStayOnTop) != (m_stayOnTopPicture != nullptr))
         setButton(btStayOnTop, want(btStayOnTop) ? new TSTAYONTOPIMAGE(this) : nullptr);
     m_rollButtons = value;
-    if (all) m_rollButtons = TSetRollButtons{btClose, btMinimize, btFix, btStayOnTop, btAll};
+    if (all)
+        m_rollButtons = TSetRollButtons{btClose, btMinimize, btFix, btStayOnTop, btAll};
 }
 
 void TRollImage::placeButtons() {
     TLinkedImage *order[] = {m_closePicture, m_minimizePicture, m_fixPicture, m_stayOnTopPicture};
     const int across = std::max(0, (m_thickness - kButtonStep) / 2);
     for (int i = 0; i < 4; ++i) {
-        if (!order[i]) continue;
+        if (!order[i])
+            continue;
         const int along = i * kButtonStep;
         if (vertical())
             order[i]->move(across, along);
@@ -121,7 +127,8 @@ void TRollImage::placeButtons() {
 
 void TRollImage::setRollAutoMoveForm(bool value) {
     m_autoMoveForm = value;
-    if (m_fixPicture) m_fixPicture->setMovePermitted(value);
+    if (m_fixPicture)
+        m_fixPicture->setMovePermitted(value);
 }
 
 // ---- Rolling ----
@@ -129,9 +136,10 @@ void TRollImage::setRollAutoMoveForm(bool value) {
 void TRollImage::initialize() {
     m_popup = m_oldMenu;
     placeButtons();
-    for (TLinkedImage *b :
-         std::initializer_list<TLinkedImage *>{m_closePicture, m_minimizePicture, m_fixPicture, m_stayOnTopPicture})
-        if (b) b->show();
+    for (TLinkedImage *b : std::initializer_list<TLinkedImage *>{m_closePicture, m_minimizePicture,
+                                                                 m_fixPicture, m_stayOnTopPicture})
+        if (b)
+            b->show();
     if (QWidget *form = frmControl()) {
         m_originalTop = form->y();
         m_originalLeft = form->x();
@@ -141,7 +149,8 @@ void TRollImage::initialize() {
     m_selfOriginalTop = y();
     m_selfOriginalLeft = x();
     m_selfRecorded = true;
-    if (m_setLimits == slAuto) computeLimits();
+    if (m_setLimits == slAuto)
+        computeLimits();
     rollForm(m_rollMode == mColapse ? RollOut : RollIn);
 }
 
@@ -158,7 +167,8 @@ void TRollImage::recordOriginal() {
 }
 
 void TRollImage::click() {
-    if (!m_rollPermitted) return;
+    if (!m_rollPermitted)
+        return;
     emit onClick(this);
     if (!m_rolledIn) {
         m_needExtraCtrl = false;

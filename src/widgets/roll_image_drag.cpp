@@ -28,7 +28,8 @@ void TRollImage::mousePressEvent(QMouseEvent *event) {
         return;
     }
     // A system move whose end we missed is over once a new press comes.
-    if (m_dragging) endDrag(false);
+    if (m_dragging)
+        endDrag(false);
     QWidget *form = frmControl();
     m_moveForm = true;
     m_dragging = false;
@@ -39,11 +40,14 @@ void TRollImage::mousePressEvent(QMouseEvent *event) {
 }
 
 void TRollImage::mouseMoveEvent(QMouseEvent *event) {
-    if (!(event->buttons() & Qt::LeftButton)) return;
-    if (!m_moveForm || !m_autoMoveForm || m_systemMove) return;
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    if (!m_moveForm || !m_autoMoveForm || m_systemMove)
+        return;
     const QPoint global = event->globalPosition().toPoint();
     if (!m_dragging) {
-        if ((global - m_pressGlobal).manhattanLength() < QApplication::startDragDistance()) return;
+        if ((global - m_pressGlobal).manhattanLength() < QApplication::startDragDistance())
+            return;
         beginDrag(global);
     } else {
         moveOwn(global);
@@ -58,7 +62,8 @@ void TRollImage::mouseReleaseEvent(QMouseEvent *event) {
     }
     ++m_countTaps;
     // A system move ends by the poll: the window manager's last position is still on its way.
-    if (!m_moveForm || m_systemMove) return;
+    if (!m_moveForm || m_systemMove)
+        return;
     m_moveForm = false;
     if (m_dragging)
         endDrag(true);
@@ -69,7 +74,8 @@ void TRollImage::mouseReleaseEvent(QMouseEvent *event) {
 
 void TRollImage::beginDrag(const QPoint &global) {
     QWidget *form = frmControl();
-    if (!form) return;
+    if (!form)
+        return;
     m_dragging = true;
     m_topLeftAfterMove = form->pos();
     emit onBeforeRollMove(this, form->pos());
@@ -87,9 +93,11 @@ void TRollImage::beginDrag(const QPoint &global) {
 
 void TRollImage::moveOwn(const QPoint &global) {
     QWidget *form = frmControl();
-    if (!form) return;
+    if (!form)
+        return;
     const QPoint target = m_topLeftBeforeMove + (global - m_pressGlobal);
-    if (target == form->pos()) return;
+    if (target == form->pos())
+        return;
     form->move(target);
     emit onRollMove(this, form->pos());
 }
@@ -114,7 +122,8 @@ void TRollImage::pollSystemMove() {
     const int wait = !keys        ? kPollsWhenBlind
                      : movedSoFar ? kPollsAfterRelease
                                   : kPollsForLatePosition;
-    if (m_pollsWithoutButton >= wait) endDrag(false);
+    if (m_pollsWithoutButton >= wait)
+        endDrag(false);
 }
 
 void TRollImage::endDrag(bool clickIfStill) {
@@ -125,7 +134,8 @@ void TRollImage::endDrag(bool clickIfStill) {
     m_systemMove = false;
     m_moveForm = false;
     QWidget *form = frmControl();
-    if (!wasDragging || !form) return;
+    if (!wasDragging || !form)
+        return;
     m_topLeftAfterMove = form->pos();
     const QPoint delta = m_topLeftAfterMove - m_topLeftBeforeMove;
     if (delta.isNull()) {
@@ -143,6 +153,7 @@ void TRollImage::endDrag(bool clickIfStill) {
     m_originalLeft += delta.x();
     m_originalTop += delta.y();
     m_monitorToStay = monitorIndexOf(form);
-    if (wasSystem) emit onRollMove(this, m_topLeftAfterMove);
+    if (wasSystem)
+        emit onRollMove(this, m_topLeftAfterMove);
     emit onAfterRollMove(this, m_topLeftAfterMove);
 }

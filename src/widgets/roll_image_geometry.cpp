@@ -29,8 +29,10 @@ TSentido opposite(TSentido sentido) {
 bool layoutHolds(const QLayout *layout, const QWidget *widget) {
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem *item = layout->itemAt(i);
-        if (item->widget() == widget) return true;
-        if (const QLayout *sub = item->layout(); sub && layoutHolds(sub, widget)) return true;
+        if (item->widget() == widget)
+            return true;
+        if (const QLayout *sub = item->layout(); sub && layoutHolds(sub, widget))
+            return true;
     }
     return false;
 }
@@ -38,7 +40,8 @@ bool layoutHolds(const QLayout *layout, const QWidget *widget) {
 // The room the free part of the window's screen leaves for its client area.
 QSize freeRoom(const QWidget *form) {
     const QScreen *screen = form->screen();
-    if (!screen) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    if (!screen)
+        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
     return screen->availableGeometry().size() - (form->frameGeometry().size() - form->size());
 }
 
@@ -46,17 +49,23 @@ QSize freeRoom(const QWidget *form) {
 // An unrolled window never grows past its screen (a small screen keeps the window whole).
 void setFormWidth(QWidget *form, int width) {
     width = std::min(width, freeRoom(form).width());
-    if (width <= 0) return;
-    if (form->minimumWidth() > width) form->setMinimumWidth(width);
-    if (form->maximumWidth() < width) form->setMaximumWidth(width);
+    if (width <= 0)
+        return;
+    if (form->minimumWidth() > width)
+        form->setMinimumWidth(width);
+    if (form->maximumWidth() < width)
+        form->setMaximumWidth(width);
     form->resize(width, form->height());
 }
 
 void setFormHeight(QWidget *form, int height) {
     height = std::min(height, freeRoom(form).height());
-    if (height <= 0) return;
-    if (form->minimumHeight() > height) form->setMinimumHeight(height);
-    if (form->maximumHeight() < height) form->setMaximumHeight(height);
+    if (height <= 0)
+        return;
+    if (form->minimumHeight() > height)
+        form->setMinimumHeight(height);
+    if (form->maximumHeight() < height)
+        form->setMaximumHeight(height);
     form->resize(form->width(), height);
 }
 
@@ -71,15 +80,19 @@ bool TRollImage::inParentLayout() const {
 
 void TRollImage::watchParent() {
     QWidget *parent = parentWidget();
-    if (m_watchedParent == parent) return;
-    if (m_watchedParent) m_watchedParent->removeEventFilter(this);
+    if (m_watchedParent == parent)
+        return;
+    if (m_watchedParent)
+        m_watchedParent->removeEventFilter(this);
     m_watchedParent = parent;
-    if (parent) parent->installEventFilter(this);
+    if (parent)
+        parent->installEventFilter(this);
 }
 
 void TRollImage::dock() {
     QWidget *parent = parentWidget();
-    if (!parent || isWindow() || inParentLayout()) return;
+    if (!parent || isWindow() || inParentLayout())
+        return;
     const int t = m_thickness;
     const int w = parent->width();
     const int h = parent->height();
@@ -127,7 +140,8 @@ void TRollImage::setRollThickness(int value) {
 
 QPoint TRollImage::posInForm() const {
     QWidget *form = frmControl();
-    if (form && form->isAncestorOf(this)) return mapTo(form, QPoint(0, 0));
+    if (form && form->isAncestorOf(this))
+        return mapTo(form, QPoint(0, 0));
     return pos();
 }
 
@@ -144,13 +158,15 @@ void TRollImage::setRollSentido(TSentido value) {
 
 void TRollImage::setFrmSetLimits(TSetLimits value) {
     m_setLimits = value;
-    if (m_setLimits == slAuto) computeLimits();
+    if (m_setLimits == slAuto)
+        computeLimits();
 }
 
 // Our window sizes are client sizes, so the frame terms of the sums drop out.
 void TRollImage::computeLimits() {
     QWidget *form = frmControl();
-    if (!form) return;
+    if (!form)
+        return;
     const QPoint p = posInForm();
     switch (m_sentido) {
     case sLeftToRight:
@@ -175,13 +191,17 @@ void TRollImage::computeLimits() {
 // ---- The roll on each edge ----
 
 void TRollImage::rollForm(TRollDirection sentido) {
-    if (!m_rollPermitted) return;
+    if (!m_rollPermitted)
+        return;
     QWidget *form = frmControl();
-    if (!form) return;
+    if (!form)
+        return;
     // A drag still under way ends here, so that its distance is counted before the roll.
-    if (m_dragging) endDrag(false);
+    if (m_dragging)
+        endDrag(false);
     // Rolled in from code: the place to come back to is where the window stands now.
-    if (sentido == RollIn && !m_rolledIn) recordOriginal();
+    if (sentido == RollIn && !m_rolledIn)
+        recordOriginal();
 
     const bool in = sentido == RollIn;
     switch (m_sentido) {
@@ -195,9 +215,11 @@ void TRollImage::rollForm(TRollDirection sentido) {
         if (in) {
             setFormWidth(form, m_widthMin);
             dock();
-            if (inParentLayout() && form->layout()) form->layout()->activate();
+            if (inParentLayout() && form->layout())
+                form->layout()->activate();
             int stripLeft = posInForm().x();
-            if (stripLeft == 0) stripLeft = m_selfOriginalLeft;
+            if (stripLeft == 0)
+                stripLeft = m_selfOriginalLeft;
             form->move(m_originalLeft + stripLeft, form->y());
         } else {
             setFormWidth(form, m_widthMax);
@@ -216,9 +238,11 @@ void TRollImage::rollForm(TRollDirection sentido) {
         if (in) {
             setFormHeight(form, m_heightMin);
             dock();
-            if (inParentLayout() && form->layout()) form->layout()->activate();
+            if (inParentLayout() && form->layout())
+                form->layout()->activate();
             int stripTop = posInForm().y();
-            if (stripTop == 0) stripTop = m_selfOriginalTop;
+            if (stripTop == 0)
+                stripTop = m_selfOriginalTop;
             form->move(form->x(), m_originalTop + stripTop);
         } else {
             setFormHeight(form, m_heightMax);
@@ -262,7 +286,8 @@ void TRollImage::doChanges() {
 int monitorIndexOf(const QWidget *window) {
     const QList<QScreen *> screens = QGuiApplication::screens();
     const int primary = std::max(0, int(screens.indexOf(QGuiApplication::primaryScreen())));
-    if (!window) return primary;
+    if (!window)
+        return primary;
     const int index = int(screens.indexOf(window->screen()));
     return index >= 0 ? index : primary;
 }

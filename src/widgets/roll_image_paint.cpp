@@ -24,10 +24,14 @@ QColor mix(const QColor &a, const QColor &b, qreal t) {
 void TRollImage::loadBuiltinPictures() {
     const QColor ink = palette().color(QPalette::WindowText);
     const qreal ratio = devicePixelRatioF();
-    if (!m_leftToRightSet) m_leftToRightPicture = rollPicture(QStringLiteral("IMGTORIGHT"), ink, ratio);
-    if (!m_rightToLeftSet) m_rightToLeftPicture = rollPicture(QStringLiteral("IMGTOLEFT"), ink, ratio);
-    if (!m_upToDownSet) m_upToDownPicture = rollPicture(QStringLiteral("IMGTODOWN"), ink, ratio);
-    if (!m_downToUpSet) m_downToUpPicture = rollPicture(QStringLiteral("IMGTOUP"), ink, ratio);
+    if (!m_leftToRightSet)
+        m_leftToRightPicture = rollPicture(QStringLiteral("IMGTORIGHT"), ink, ratio);
+    if (!m_rightToLeftSet)
+        m_rightToLeftPicture = rollPicture(QStringLiteral("IMGTOLEFT"), ink, ratio);
+    if (!m_upToDownSet)
+        m_upToDownPicture = rollPicture(QStringLiteral("IMGTODOWN"), ink, ratio);
+    if (!m_downToUpSet)
+        m_downToUpPicture = rollPicture(QStringLiteral("IMGTOUP"), ink, ratio);
 }
 
 void TRollImage::setpictLeftToRight(const QPixmap &picture) {
@@ -85,7 +89,8 @@ void TRollImage::paintEvent(QPaintEvent *) {
     const QColor window = pal.color(QPalette::Window);
     const QColor ink = pal.color(QPalette::WindowText);
     QColor ground = mix(window, ink, 0.10);
-    if (m_hover) ground = mix(ground, pal.color(QPalette::Highlight), 0.30);
+    if (m_hover)
+        ground = mix(ground, pal.color(QPalette::Highlight), 0.30);
     p.fillRect(rect(), ground);
 
     // A hairline on the side that faces the window's content.
@@ -109,14 +114,16 @@ void TRollImage::paintEvent(QPaintEvent *) {
     int lastButton = -1;
     TLinkedImage *order[] = {m_closePicture, m_minimizePicture, m_fixPicture, m_stayOnTopPicture};
     for (int i = 0; i < 4; ++i)
-        if (order[i]) lastButton = i;
+        if (order[i])
+            lastButton = i;
     const int taken = (lastButton + 1) * kButtonStep;
     QRect free = rect();
     if (vertical())
         free.setTop(taken);
     else
         free.setRight(width() - 1 - taken);
-    if (free.isEmpty()) return;
+    if (free.isEmpty())
+        return;
 
     // Arrow in the middle, a two-row dotted grip on each side of it; whole pixels keep both sharp.
     const QPixmap arrow = arrowPicture(m_arrow);
@@ -124,7 +131,8 @@ void TRollImage::paintEvent(QPaintEvent *) {
                                            : arrow.deviceIndependentSize().toSize();
     const QPoint arrowAt(free.left() + (free.width() - arrowSize.width()) / 2,
                          free.top() + (free.height() - arrowSize.height()) / 2);
-    if (!arrow.isNull()) p.drawPixmap(arrowAt, arrow);
+    if (!arrow.isNull())
+        p.drawPixmap(arrowAt, arrow);
     const QPoint centre = arrowAt + QPoint(arrowSize.width() / 2, arrowSize.height() / 2);
     // Crisp 2 x 2 dots, two rows, each side of the arrow.
     const QColor dotColour = mix(ground, ink, 0.50);

@@ -19,13 +19,15 @@ void TRollImage::buildGeneratedMenu() {
     QAction *close = m_menu->addAction(QStringLiteral("Fechar"));
     close->setData(kMenuTag);
     connect(close, &QAction::triggered, this, [this] {
-        if (QWidget *form = frmControl()) form->close();
+        if (QWidget *form = frmControl())
+            form->close();
     });
 }
 
 void TRollImage::setPopupMenu(QMenu *menu) {
     m_oldMenu = menu;
-    if (m_popup != m_menu) m_popup = menu;
+    if (m_popup != m_menu)
+        m_popup = menu;
 }
 
 QMenu *TRollImage::popupMenu() const {
@@ -38,6 +40,7 @@ void TRollImage::contextMenuEvent(QContextMenuEvent *event) {
         m_popup = m_menu;
     else if (!ctrl)
         m_popup = m_oldMenu;
-    if (m_popup) m_popup->popup(event->globalPos());
+    if (m_popup)
+        m_popup->popup(event->globalPos());
     event->accept();
 }

@@ -63,10 +63,14 @@ void windows(QPainter &p, const QColor &color, bool onTop) {
 
 QPixmap rollPicture(const QString &name, const QColor &color, qreal pixelRatio) {
     const qreal ratio = pixelRatio > 0 ? pixelRatio : 1.0;
-    if (name == QLatin1String("IMGTORIGHT")) return arrow(0, color, ratio);
-    if (name == QLatin1String("IMGTODOWN")) return arrow(90, color, ratio);
-    if (name == QLatin1String("IMGTOLEFT")) return arrow(180, color, ratio);
-    if (name == QLatin1String("IMGTOUP")) return arrow(270, color, ratio);
+    if (name == QLatin1String("IMGTORIGHT"))
+        return arrow(0, color, ratio);
+    if (name == QLatin1String("IMGTODOWN"))
+        return arrow(90, color, ratio);
+    if (name == QLatin1String("IMGTOLEFT"))
+        return arrow(180, color, ratio);
+    if (name == QLatin1String("IMGTOUP"))
+        return arrow(270, color, ratio);
 
     QPixmap pix = blank(kButtonSize, ratio);
     QPainter p(&pix);

@@ -27,8 +27,8 @@ bool openUrl(const QUrl &url) {
 
 } // namespace
 
-bool shellRun(QWidget *owner, const QString &file, const QStringList &args,
-              const QString &verb, const QString &dir) {
+bool shellRun(QWidget *owner, const QString &file, const QStringList &args, const QString &verb,
+              const QString &dir) {
     Q_UNUSED(owner);
     if (!verb.isEmpty() && verb.compare(QLatin1String("open"), Qt::CaseInsensitive) != 0) {
         reportError(QStringLiteral("Verbo não suportado: %1").arg(verb));
@@ -52,7 +52,8 @@ bool shellRun(QWidget *owner, const QString &file, const QStringList &args,
         return false;
     }
     // Documents and folders open in the desktop's handler, which takes no arguments.
-    if (openUrl(QUrl::fromLocalFile(info.absoluteFilePath()))) return true;
+    if (openUrl(QUrl::fromLocalFile(info.absoluteFilePath())))
+        return true;
     // A folder is what a user expects to open always; with no file manager nothing happens
     // at all, so say so.
     if (info.isDir())
@@ -65,8 +66,7 @@ bool shellRun(QWidget *owner, const QString &file, const QString &params, const 
     return shellRun(owner, file, QProcess::splitCommand(params), verb, dir);
 }
 
-bool shellOpenItem(QWidget *owner, const QString &file, const QString &params,
-                   const QString &dir) {
+bool shellOpenItem(QWidget *owner, const QString &file, const QString &params, const QString &dir) {
     const QString open = QStringLiteral("open");
     if (params.isEmpty())
         return shellRun(owner, file, QStringList(), open, QString());

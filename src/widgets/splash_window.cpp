@@ -210,7 +210,8 @@ void TformSplash::startClock() {
 }
 
 void TformSplash::stopClock() {
-    if (m_clockTimer->isActive()) updateInterval();
+    if (m_clockTimer->isActive())
+        updateInterval();
     m_clockTimer->stop();
 }
 
@@ -231,7 +232,8 @@ void TformSplash::showButtons() {
 
 void TformSplash::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    if (m_placed || !isWindow()) return;
+    if (m_placed || !isWindow())
+        return;
     m_placed = true;
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect box = frameGeometry();
@@ -256,7 +258,7 @@ void TformSplash::stop() {
 
 void TformSplash::updateInterval() {
     m_intervalLabel->setText(QStringLiteral("Decorrido: ") +
-                         elapsedText(m_clock.isValid() ? m_clock.elapsed() : 0));
+                             elapsedText(m_clock.isValid() ? m_clock.elapsed() : 0));
 }
 
 TfrmSplashSearchFile::TfrmSplashSearchFile(QWidget *parent) : TformSplash(parent) {
@@ -316,19 +318,23 @@ void TfrmSplashSearchFile::flush(bool force) {
         return;
     }
     const qint64 now = m_now();
-    if (!force && m_flushedOnce && now - m_lastFlush < kFlushIntervalMs) return;
+    if (!force && m_flushedOnce && now - m_lastFlush < kFlushIntervalMs)
+        return;
     m_flushedOnce = true;
     m_lastFlush = now;
     m_inFlush = true;
     ++m_repaints;
-    if (isVisible()) repaint();
+    if (isVisible())
+        repaint();
     QPointer<TfrmSplashSearchFile> self(this);
     QCoreApplication::processEvents();
-    if (!self) return;
+    if (!self)
+        return;
     if (m_forcePending) {
         m_forcePending = false;
         ++m_repaints;
-        if (isVisible()) repaint();
+        if (isVisible())
+            repaint();
     }
     m_inFlush = false;
 }

@@ -17,8 +17,7 @@ namespace {
 class HeartExitTest : public norva::test::RealProgramTest {
 protected:
     // Our program's windows titled "Norva Tools" other than skip.
-    std::vector<TWindowHandle> ownWindows(const QProcess &program,
-                                          TWindowHandle skip = kNoWindow) {
+    std::vector<TWindowHandle> ownWindows(const QProcess &program, TWindowHandle skip = kNoWindow) {
         std::vector<TWindowHandle> found;
         for (const auto &w : desktop->topLevelWindows())
             if (w.pid == program.processId() &&
@@ -54,7 +53,8 @@ TEST_F(HeartExitTest, FinalizarAplicativoInTheHeartMenuEndsTheProgramWithCodeZer
             heart = kNoWindow;
             for (TWindowHandle w : ownWindows(program, main)) {
                 const auto at = user.origin(w);
-                if (!at) continue;
+                if (!at)
+                    continue;
                 const int distance = std::abs(at->x - mainAt->x) + std::abs(at->y - mainAt->y);
                 if (distance < nearest && distance < 200) {
                     nearest = distance;
@@ -72,7 +72,8 @@ TEST_F(HeartExitTest, FinalizarAplicativoInTheHeartMenuEndsTheProgramWithCodeZer
     TWindowHandle menu = kNoWindow;
     const auto menuOpen = [&] {
         menu = desktop->windowAt(click);
-        if (menu == kNoWindow || menu == heart) return false;
+        if (menu == kNoWindow || menu == heart)
+            return false;
         // The menu opens with its corner at the pointer; a tooltip or the advice card that
         // happens to be there does not.
         const auto at = user.origin(menu);

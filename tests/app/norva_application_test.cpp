@@ -17,7 +17,8 @@ public:
     bool event(QEvent *event) override {
         if (event->type() == QEvent::User)
             throw EConvertError(QStringLiteral("'abc' não é um inteiro"));
-        if (event->type() == QEvent::Type(QEvent::User + 1)) return true;
+        if (event->type() == QEvent::Type(QEvent::User + 1))
+            return true;
         return QObject::event(event);
     }
 };

@@ -83,7 +83,8 @@ TEST_F(ProgramEntryTest, WithoutADisplayItEndsWithCode1AndSaysWhy) {
           Case{"xcb chosen", nullptr, "xcb"}}) {
         SCOPED_TRACE(c.name);
         SetUp();
-        if (c.display) env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+        if (c.display)
+            env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
         if (c.platform)
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
         QProcess &p = launch();

@@ -64,7 +64,8 @@ TEST_F(ProgramSessionTest, EachSessionKeepsItsOwnInstance) {
     EXPECT_EQ(again.exitCode(), 0);
     const QString playerPage = kProgramTitle + QStringLiteral(" - Rudev Iduvir Eror");
     EXPECT_NE(waitWindow(first.processId(), playerPage, 10000), kNoWindow);
-    EXPECT_NE(windowOf(second.processId(), kProgramTitle), kNoWindow) << "the second session's was raised";
+    EXPECT_NE(windowOf(second.processId(), kProgramTitle), kNoWindow)
+        << "the second session's was raised";
     EXPECT_EQ(second.state(), QProcess::Running);
 }
 

@@ -94,8 +94,7 @@ protected:
     }
 
     // The top-level window of pid whose title is title, once it is there.
-    platform::TWindowHandle waitWindow(qint64 pid, const QString &title,
-                                       int timeoutMs = 20000) {
+    platform::TWindowHandle waitWindow(qint64 pid, const QString &title, int timeoutMs = 20000) {
         platform::TWindowHandle found = platform::kNoWindow;
         waitFor(
             [&] {

@@ -8,9 +8,10 @@
 
 namespace {
 
-const QSet<QString> kDarkSkins = {"Black",          "DarkSide",        "Darkroom",
-                                  "DevExpressDarkStyle", "HighContrast", "Office2007Black",
-                                  "Office2010Black", "TheAsphaltWorld", "VS2010"};
+const QSet<QString> kDarkSkins = {
+    "Black",        "DarkSide",        "Darkroom",        "DevExpressDarkStyle",
+    "HighContrast", "Office2007Black", "Office2010Black", "TheAsphaltWorld",
+    "VS2010"};
 
 TEST(SkinPalette, DarkNamesLookDarkTheRestLightAndAllRead) {
     QSet<QRgb> accents;
@@ -27,15 +28,16 @@ TEST(SkinPalette, DarkNamesLookDarkTheRestLightAndAllRead) {
         EXPECT_GE(contrastRatio(pal.color(QPalette::WindowText), pal.color(QPalette::Window)), 7.0);
         EXPECT_GE(contrastRatio(pal.color(QPalette::Text), pal.color(QPalette::Base)), 7.0);
         EXPECT_GE(contrastRatio(pal.color(QPalette::ButtonText), pal.color(QPalette::Button)), 7.0);
-        EXPECT_GE(contrastRatio(pal.color(QPalette::HighlightedText), pal.color(QPalette::Highlight)),
-                  4.5);
+        EXPECT_GE(
+            contrastRatio(pal.color(QPalette::HighlightedText), pal.color(QPalette::Highlight)),
+            4.5);
         EXPECT_GE(contrastRatio(pal.color(QPalette::Link), pal.color(QPalette::Base)), 4.5);
         // Disabled text is fainter than enabled text but still there.
         const double disabled = contrastRatio(pal.color(QPalette::Disabled, QPalette::WindowText),
                                               pal.color(QPalette::Disabled, QPalette::Window));
         EXPECT_GT(disabled, 1.8);
-        EXPECT_LT(disabled, contrastRatio(pal.color(QPalette::WindowText),
-                                          pal.color(QPalette::Window)));
+        EXPECT_LT(disabled,
+                  contrastRatio(pal.color(QPalette::WindowText), pal.color(QPalette::Window)));
         accents.insert(pal.color(QPalette::Highlight).rgb());
     }
     EXPECT_EQ(accents.size(), kSkinCount); // each skin has its own accent
@@ -47,9 +49,9 @@ TEST(SkinPalette, AccentsFitTheNames) {
         int hueFrom, hueTo; // degrees
     };
     const TAccent cases[] = {
-        {"Blue", 200, 230},      {"Office2007Blue", 200, 230}, {"Pumpkin", 15, 35},
-        {"Caramel", 20, 40},     {"Coffee", 15, 35},           {"Valentine", 335, 359},
-        {"Springtime", 80, 130}, {"Office2007Green", 80, 130}, {"Office2007Pink", 310, 350},
+        {"Blue", 200, 230},         {"Office2007Blue", 200, 230}, {"Pumpkin", 15, 35},
+        {"Caramel", 20, 40},        {"Coffee", 15, 35},           {"Valentine", 335, 359},
+        {"Springtime", 80, 130},    {"Office2007Green", 80, 130}, {"Office2007Pink", 310, 350},
         {"Xmas2008Blue", 350, 359},
     };
     for (const TAccent &c : cases) {

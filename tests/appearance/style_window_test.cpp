@@ -32,9 +32,13 @@
 
 namespace {
 
-QString styleFile(const QString &dir) { return dir + QStringLiteral("/Estilos.iniEx"); }
+QString styleFile(const QString &dir) {
+    return dir + QStringLiteral("/Estilos.iniEx");
+}
 
-QColor windowColour(const QWidget &widget) { return widget.palette().color(QPalette::Window); }
+QColor windowColour(const QWidget &widget) {
+    return widget.palette().color(QPalette::Window);
+}
 
 QColor skinWindow(const char *skin) {
     return skinPalette(QString::fromLatin1(skin)).color(QPalette::Window);
@@ -75,7 +79,9 @@ std::unique_ptr<QWidget> sampleWindow() {
     return window;
 }
 
-QImage shotOf(QWidget &widget) { return widget.grab().toImage(); }
+QImage shotOf(QWidget &widget) {
+    return widget.grab().toImage();
+}
 
 double meanLightness(const QImage &image) {
     double sum = 0;
@@ -88,9 +94,7 @@ double meanLightness(const QImage &image) {
 
 class StyleWindow : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = norva::test::newTestDir(QStringLiteral("style-window"));
-    }
+    void SetUp() override { m_dir = norva::test::newTestDir(QStringLiteral("style-window")); }
     std::unique_ptr<TfrmStyle> newStyleWindow() { return std::make_unique<TfrmStyle>(m_dir); }
     QString m_dir;
 };
@@ -219,10 +223,9 @@ TEST_F(StyleWindow, TheThemeRoundTripsAndOldFilesReadAsTheItemTheyMeant) {
 TEST_F(StyleWindow, StoredNamesOutsideTheListsFallBack) {
     {
         TIniManager doc(m_dir, kStyleFileName, kStyleFileExt);
-        ASSERT_TRUE(saveStyleSettings(doc, TStyleSettings{true, QStringLiteral("NoSuchSkin"),
-                                                          QStringLiteral("Standard"),
-                                                          QStringLiteral("Wide"),
-                                                          QStringLiteral("Office2003")}));
+        ASSERT_TRUE(saveStyleSettings(
+            doc, TStyleSettings{true, QStringLiteral("NoSuchSkin"), QStringLiteral("Standard"),
+                                QStringLiteral("Wide"), QStringLiteral("Office2003")}));
     }
     auto frm = newStyleWindow();
     EXPECT_EQ(frm->m_skinCombo->currentText(), "LiquidSky");
@@ -275,7 +278,8 @@ TEST_F(StyleWindow, LinksMadeUnderTheOldSkinTakeTheNewLinkColour) {
     QLabel label(QStringLiteral("<a href=\"ajuda\">Ajuda do programa</a>"));
     label.resize(220, 40);
     label.show();
-    EXPECT_EQ(textColour(label), skinPalette(QStringLiteral("LiquidSky")).color(QPalette::Link).rgb());
+    EXPECT_EQ(textColour(label),
+              skinPalette(QStringLiteral("LiquidSky")).color(QPalette::Link).rgb());
     frm->m_skinCombo->setCurrentText(QStringLiteral("Black"));
     EXPECT_EQ(textColour(label), skinPalette(QStringLiteral("Black")).color(QPalette::Link).rgb());
     EXPECT_EQ(label.text(), "<a href=\"ajuda\">Ajuda do programa</a>");
@@ -393,9 +397,8 @@ TEST_F(StyleWindow, TheScrollBarListSetsTheModeOfEveryScrollBarAndKeepsTheSkin) 
     area.setWidget(content);
     area.resize(300, 200);
     area.show();
-    const int fusion =
-        std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")))
-            ->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int fusion = std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")))
+                           ->pixelMetric(QStyle::PM_ScrollBarExtent);
 
     struct TMode {
         const char *name;
@@ -403,7 +406,9 @@ TEST_F(StyleWindow, TheScrollBarListSetsTheModeOfEveryScrollBarAndKeepsTheSkin) 
         bool transient;
     };
     const TMode modes[] = {
-        {"Touch", 26, false}, {"Hybrid", fusion, true}, {"Default", fusion, false},
+        {"Touch", 26, false},
+        {"Hybrid", fusion, true},
+        {"Default", fusion, false},
         {"Classic", 17, false},
     };
     for (const TMode &mode : modes) {

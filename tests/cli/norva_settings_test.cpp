@@ -25,7 +25,8 @@ struct ToolRun {
 
 ToolRun run(const QStringList &args, std::function<void()> inChild = {}) {
     QProcess p;
-    if (inChild) p.setChildProcessModifier(inChild);
+    if (inChild)
+        p.setChildProcessModifier(inChild);
     // The child reads the locale from the environment: pin the same one as the tests.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LC_ALL", "pt_BR.UTF-8");

@@ -19,7 +19,6 @@ QStringList filesIn(const QString &folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-
 // A document of a few hundred bytes: a settings file is far below any write buffer.
 std::unique_ptr<TIniManager> smallDocument(const QString &folder, const QString &value) {
     auto doc =

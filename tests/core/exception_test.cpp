@@ -24,7 +24,8 @@ namespace {
 
 QStringList logLines(const QString &fileArg) {
     QFile file(fileArg);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
     return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
 }
 
@@ -159,7 +160,8 @@ protected:
         clearPendingLog();
     }
     int entryCount() const {
-        return int(logLines(m_file).count(QStringLiteral("10:00:00-Exception=Ocorreu uma exceção")));
+        return int(
+            logLines(m_file).count(QStringLiteral("10:00:00-Exception=Ocorreu uma exceção")));
     }
 
     QString m_file;

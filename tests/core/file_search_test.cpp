@@ -110,10 +110,10 @@ TEST_F(FileSearchTest, SubFoldersAreSearchedDepthFirstBeforeTheFolderOwnFiles) {
 
     const QString z = m_root + "/sub/deep/z.mp3", y = m_root + "/sub/y.mp3", x = m_root + "/x.mp3";
     EXPECT_EQ(search.fileFileList(), (QStringList{z, y, x}));
-    EXPECT_EQ(rec.log, (QStringList{"begin Iniciando", "begin Iniciando", "begin Iniciando",
-                                    "do -1 1 " + z, "find 0 " + z, "end Finalizado",
-                                    "do 0 1 " + y, "find 1 " + y, "end Finalizado",
-                                    "do 1 1 " + x, "find 2 " + x, "end Finalizado"}));
+    EXPECT_EQ(rec.log,
+              (QStringList{"begin Iniciando", "begin Iniciando", "begin Iniciando", "do -1 1 " + z,
+                           "find 0 " + z, "end Finalizado", "do 0 1 " + y, "find 1 " + y,
+                           "end Finalizado", "do 1 1 " + x, "find 2 " + x, "end Finalizado"}));
 
     TFileSearch flat;
     flat.myFileGetList(m_root, QStringLiteral("*.mp3"), false);
@@ -206,9 +206,9 @@ TEST_F(FileSearchTest, MasksAreAnsweredInTheGivenOrder) {
 
 // Reading the folders once for many masks must announce exactly what one search per mask does.
 TEST_F(FileSearchTest, ManyMasksFireTheSameEventsAsOneSearchPerMask) {
-    makeTree(m_root, {"a.mp3", "b.wav", "c.MP3", "d.ogg", "e.txt", "x:y", "z.mp3.wav",
-                     "s1/f.mp3", "s1/g.flac", "s1/s2/h.wav", "s1/s2/i.mp3", "album.mp3/j.wav",
-                     "s3/k.tar.gz", "s3/l.ogg"});
+    makeTree(m_root, {"a.mp3", "b.wav", "c.MP3", "d.ogg", "e.txt", "x:y", "z.mp3.wav", "s1/f.mp3",
+                      "s1/g.flac", "s1/s2/h.wav", "s1/s2/i.mp3", "album.mp3/j.wav", "s3/k.tar.gz",
+                      "s3/l.ogg"});
     const QStringList masks = {"*.mp3", "*.wav", "*.*", "*.MP3", "s*", "*.tar.gz", "", "k*.g?"};
     for (TSearchFTypeX type : {sftxAny, sftxAudio}) {
         TFileSearch one;
@@ -236,7 +236,8 @@ TEST_F(FileSearchTest, StopEndsTheWholeSearchAndTheNextStartsClear) {
     QStringList files;
     for (int i = 0; i < 5; ++i)
         files << QStringLiteral("p%1/q/r%1.mp3").arg(i) << QStringLiteral("p%1/s%1.mp3").arg(i);
-    files << "top.mp3" << "top.wav";
+    files << "top.mp3"
+          << "top.wav";
     makeTree(m_root, files);
 
     TFileSearch search;
@@ -289,7 +290,7 @@ TEST_F(FileSearchTest, LinksToFoldersAreNotFollowed) {
         search.myFileGetList(m_root + "/music", QString::fromLatin1(mask), true);
         EXPECT_EQ(sorted(search.fileFileList()),
                   under(m_root, {"music/a.mp3", "music/alias.mp3", "music/broken.mp3",
-                                "music/inner/b.mp3"}))
+                                 "music/inner/b.mp3"}))
             << mask;
         EXPECT_EQ(rec.count("begin "), 2) << mask;
     }
@@ -321,14 +322,14 @@ TEST_F(FileSearchTest, UnreadableOrMissingFoldersEndSilently) {
         GTEST_SKIP() << "permissions do not bind root";
     ASSERT_TRUE(QFile::setPermissions(m_root + "/closed", QFileDevice::Permissions()));
     search.myFileGetList(m_root, QStringLiteral("*.mp3"), true);
-    QFile::setPermissions(m_root + "/closed", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                 QFileDevice::ExeOwner);
+    QFile::setPermissions(m_root + "/closed",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(sorted(search.fileFileList()), under(m_root, {"c.mp3", "ok/a.mp3"}));
 }
 
 TEST_F(FileSearchTest, ListFilesByMask) {
     makeTree(m_root, {"a.mp3", "b.MP3", "c.mp3x", "d.wav", "sub/e.mp3", "sub/deep/f.mp3",
-                     "pasta.v2/g.mp3", "álbum/h.Mp3"});
+                      "pasta.v2/g.mp3", "álbum/h.Mp3"});
     ASSERT_TRUE(QFile::link(m_root, m_root + "/sub/loop"));
     struct {
         const char *mask;

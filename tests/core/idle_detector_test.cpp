@@ -46,7 +46,7 @@ TEST_F(IdleDetectorTest, GoesIdleActsOnTimeAndComesBackAtZero) {
     Run({
         {3, 3, {}, false},
         {9, 9, {}, false},
-        {20, 0, {"idle"}, true},      // the idle time passed the counter
+        {20, 0, {"idle"}, true}, // the idle time passed the counter
         {21, 1, {}, true},
         {25, 5, {"todo 00:00:05"}, true},
         {30, 10, {"limit"}, true},
@@ -63,9 +63,9 @@ TEST_F(IdleDetectorTest, ADropInIdleTimeIsTheReturnEvenWithoutReadingZero) {
     Run({
         {20, 0, {"idle"}, true},
         {21, 1, {}, true},
-        {3, 2, {"back"}, false},   // input came between the two checks
+        {3, 2, {"back"}, false}, // input came between the two checks
         {4, 8, {}, false},
-        {30, 9, {"idle"}, true},   // and idleness is noticed again afterwards
+        {30, 9, {"idle"}, true}, // and idleness is noticed again afterwards
     });
 }
 

@@ -51,12 +51,12 @@ TEST_F(LogTest, FirstWriteToMissingFileBuildsTheWholeLayout) {
     ASSERT_TRUE(write(QStringLiteral("Log do sistema")));
 
     EXPECT_EQ(readAll(m_file), QByteArray("[LogNorva]\r\n"
-                                         "[4/7/2025]\r\n"
-                                         "09:05:03-OK=Log do sistema\r\n"
-                                         "primeira pendente\r\n"
-                                         "segunda pendente\r\n"
-                                         "\r\n"
-                                         "\r\n"));
+                                          "[4/7/2025]\r\n"
+                                          "09:05:03-OK=Log do sistema\r\n"
+                                          "primeira pendente\r\n"
+                                          "segunda pendente\r\n"
+                                          "\r\n"
+                                          "\r\n"));
     EXPECT_TRUE(pendingLogLines().isEmpty());
 }
 
@@ -69,14 +69,14 @@ TEST_F(LogTest, SecondEntryOfTheDayGoesAboveTheFirstUnderTheSameDate) {
     ASSERT_TRUE(write(QStringLiteral("segunda"), QStringLiteral("Exception")));
 
     EXPECT_EQ(readAll(m_file), QByteArray("[LogNorva]\r\n"
-                                         "[4/7/2025]\r\n"
-                                         "18:00:00-Exception=segunda\r\n"
-                                         "b1\r\n"
-                                         "b2\r\n"
-                                         "09:05:03-OK=primeira\r\n"
-                                         "a1\r\n"
-                                         "\r\n"
-                                         "\r\n"));
+                                          "[4/7/2025]\r\n"
+                                          "18:00:00-Exception=segunda\r\n"
+                                          "b1\r\n"
+                                          "b2\r\n"
+                                          "09:05:03-OK=primeira\r\n"
+                                          "a1\r\n"
+                                          "\r\n"
+                                          "\r\n"));
 }
 
 TEST_F(LogTest, NewDayGetsItsDateLineRightUnderTheTitle) {
@@ -85,13 +85,13 @@ TEST_F(LogTest, NewDayGetsItsDateLineRightUnderTheTitle) {
     ASSERT_TRUE(write(QStringLiteral("hoje")));
 
     EXPECT_EQ(readAll(m_file), QByteArray("[LogNorva]\r\n"
-                                         "[25/12/2025]\r\n"
-                                         "00:00:01-OK=hoje\r\n"
-                                         "[4/7/2025]\r\n"
-                                         "09:05:03-OK=ontem\r\n"
-                                         "\r\n"
-                                         "\r\n"
-                                         "\r\n"));
+                                          "[25/12/2025]\r\n"
+                                          "00:00:01-OK=hoje\r\n"
+                                          "[4/7/2025]\r\n"
+                                          "09:05:03-OK=ontem\r\n"
+                                          "\r\n"
+                                          "\r\n"
+                                          "\r\n"));
 }
 
 TEST_F(LogTest, ForeignFileGetsTheTitleAndKeepsItsTextAndEncoding) {
@@ -103,11 +103,11 @@ TEST_F(LogTest, ForeignFileGetsTheTitleAndKeepsItsTextAndEncoding) {
 
     ASSERT_TRUE(write(QStringLiteral("Sessão")));
     EXPECT_EQ(readAll(m_file), QByteArray("[LogNorva]\r\n"
-                                         "[4/7/2025]\r\n"
-                                         "09:05:03-OK=Sess\xe3o\r\n"
-                                         "A\xe7\xe3o\r\n"
-                                         "\r\n"
-                                         "\r\n"));
+                                          "[4/7/2025]\r\n"
+                                          "09:05:03-OK=Sess\xe3o\r\n"
+                                          "A\xe7\xe3o\r\n"
+                                          "\r\n"
+                                          "\r\n"));
 }
 
 TEST_F(LogTest, FailedWriteReturnsFalseAndKeepsThePendingLines) {

@@ -17,25 +17,25 @@ struct TPieceCase {
 
 const TPieceCase kPieceCases[] = {
     {"SONG.MP3", "*.MP3", true},
-    {"SONG.MP3X", "*.MP3", false},  // must end with the last piece
-    {"ACBC", "A*B*C", true},        // pieces in any order
+    {"SONG.MP3X", "*.MP3", false}, // must end with the last piece
+    {"ACBC", "A*B*C", true},       // pieces in any order
     {"ABC", "A*B*C", true},
-    {"CBA", "A*B*C", false},        // must start with the first piece
-    {"AXC", "A*B*C", false},        // every piece must occur
+    {"CBA", "A*B*C", false}, // must start with the first piece
+    {"AXC", "A*B*C", false}, // every piece must occur
     {"ABXC", "AB*C", true},
     {"BXC", "AB*C", false},
-    {"AXYC", "A?C", true},          // "?" is any run, not one character
+    {"AXYC", "A?C", true}, // "?" is any run, not one character
     {"AC", "A?C", true},
     {"AXC", "A??C", true},
     {"XAYB", "*A?B*", true},
-    {"XBYA", "*A?B*", false},       // the piece after "?" must come after the one before
+    {"XBYA", "*A?B*", false}, // the piece after "?" must come after the one before
     {"ABC", "A?", true},
-    {"XB", "*?B", true},            // no piece before: the next piece must occur
+    {"XB", "*?B", true}, // no piece before: the next piece must occur
     {"XA", "*?B", false},
-    {"X", "?", false},              // no neighbouring piece at all
+    {"X", "?", false}, // no neighbouring piece at all
     {"X", "*?", false},
     {"ANYTHING", "*", true},
-    {"README", "*.*", false},       // the piece "." is required by the piece match itself
+    {"README", "*.*", false}, // the piece "." is required by the piece match itself
     {"", "*", false},
     {"X", "", false},
 };
@@ -47,9 +47,8 @@ TEST(PieceMatch, Table) {
 }
 
 TEST(MaskParts, TokensCarryKindAndOneBasedPositions) {
-    EXPECT_EQ(maskPartTexts(u"a*bb??c"),
-              (QStringList{"a;char;1;1", "*;all;2;2", "bb;char;3;4", "??;interr;5;6",
-                           "c;char;7;7"}));
+    EXPECT_EQ(maskPartTexts(u"a*bb??c"), (QStringList{"a;char;1;1", "*;all;2;2", "bb;char;3;4",
+                                                      "??;interr;5;6", "c;char;7;7"}));
     EXPECT_EQ(maskPartTexts(u"**"), (QStringList{"*;all;1;1", "*;all;2;2"}));
     EXPECT_TRUE(maskPartTexts(u"").isEmpty());
 }
@@ -69,7 +68,7 @@ const TNameCase kNameCases[] = {
     {"README", "*.*", {mrMatch}},
     {"a.b.c", "*.*", {mrMatch}},
     {"a.b.c", " *.* ", {mrMatch}},
-    {"Song.MP3", "song.mp3", {mrMatch}},       // no wildcard: the whole name, case-blind
+    {"Song.MP3", "song.mp3", {mrMatch}}, // no wildcard: the whole name, case-blind
     {"song.mp3", "song.mp", {mrNoMatch}},
     {"a?b.mp3", "*.mp3", {mrHasInvalidchar, mrMatch}},
     {"a:b", "*.*", {mrHasInvalidchar, mrNoMatch}},
@@ -129,11 +128,12 @@ TEST(MatchName, AnalysesPathsWithEitherSeparator) {
 
 // The prepared mask must answer exactly as TMatchName does on bare names.
 TEST(MaskMatcher, AgreesWithMatchNameOnBareNames) {
-    const char *names[] = {"song.mp3", "SONG.MP3", "song.mp3x", "x.tar.gz", "README", ".mp3",
-                           "a:b", "a:b.mp3", "a?b.wav", "acbc", "abc", "música.MP3", "ÉPICO.mp3",
-                           "mp3", "x.", "a*b", "cit\u201C.txt", "nome com espaço.Wav"};
-    const char *masks[] = {"*.mp3", "*.MP3", "*.*", " *.* ", "*", "a*b*c", "*.tar.gz", "*.",
-                           "song.mp3", "?", "*?b", "a?", "*.wav", "*.É", "s*.m*"};
+    const char *names[] = {
+        "song.mp3",  "SONG.MP3", "song.mp3x", "x.tar.gz", "README",        ".mp3",
+        "a:b",       "a:b.mp3",  "a?b.wav",   "acbc",     "abc",           "música.MP3",
+        "ÉPICO.mp3", "mp3",      "x.",        "a*b",      "cit\u201C.txt", "nome com espaço.Wav"};
+    const char *masks[] = {"*.mp3",    "*.MP3", "*.*", " *.* ", "*",     "a*b*c", "*.tar.gz", "*.",
+                           "song.mp3", "?",     "*?b", "a?",    "*.wav", "*.É",   "s*.m*"};
     for (const char *m : masks) {
         const TMaskMatcher matcher(QString::fromUtf8(m));
         for (const char *n : names) {

@@ -19,8 +19,8 @@ TEST(SettingsAccessors, TypedAccessorTable) {
     const AccessorCase cases[] = {
         {ktInt, 5, 5, false, 0, "5"},
         {ktInt, 1, 1, true, 0, "1"},
-        {ktInt, "5", 5, false, 0, "5"},        // a default text under Integer
-        {ktInt, "", -1, false, 0, ""},         // an empty default reads -1
+        {ktInt, "5", 5, false, 0, "5"}, // a default text under Integer
+        {ktInt, "", -1, false, 0, ""},  // an empty default reads -1
         {ktString, " 12 ", 12, false, 12, "12"},
         {ktString, "doze", -1, false, 0, "doze"},
         {ktString, "tRuE", -1, true, 0, "tRuE"},
@@ -28,7 +28,7 @@ TEST(SettingsAccessors, TypedAccessorTable) {
         {ktBool, true, 1, true, 0, "True"},
         {ktBool, false, 0, false, 0, "False"},
         {ktBool, "1", 0, true, 0, "1"},
-        {ktBool, "true", 0, true, 0, "true"},  // only the exact text "True" gives 1
+        {ktBool, "true", 0, true, 0, "true"}, // only the exact text "True" gives 1
         {ktFloat, 2.5, -1, false, 2.5, "2,5"},
         {ktFloat, "3,25", -1, false, 3.25, "3,25"},
         {ktMult, "x", -1, false, 0, "x"},
@@ -36,7 +36,8 @@ TEST(SettingsAccessors, TypedAccessorTable) {
     };
     for (const AccessorCase &c : cases) {
         const TIniKey key("k", c.value, c.type);
-        SCOPED_TRACE(QStringLiteral("%1 '%2'").arg(typeWord(c.type), c.value.toText()).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 '%2'").arg(typeWord(c.type), c.value.toText()).toStdString());
         EXPECT_EQ(key.asInt(), c.asInt);
         EXPECT_EQ(key.asBool(), c.asBool);
         EXPECT_DOUBLE_EQ(key.asFloat(), c.asFloat);

@@ -31,7 +31,7 @@ const QString kExt = QStringLiteral(".iniEx");
 
 void writeOneKey(TIniManager &doc) {
     doc.writeKey(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("novo"), ktString,
-                  kNoneName);
+                 kNoneName);
 }
 
 TEST(SettingsFile, UnreadableFileIsNeverWrittenAndSaidOnce) {

@@ -140,7 +140,8 @@ TEST(SettingsModel, ClearKeepsDescription) {
     EXPECT_EQ(d->secCount(), 0);
     EXPECT_EQ(d->section(), nullptr);
     EXPECT_TRUE(d->body().isEmpty());
-    EXPECT_EQ(render(*d, "outra"), crLf({"", "<Manager Norva Tools Desc=\"Lista\">", "</Manager>"}));
+    EXPECT_EQ(render(*d, "outra"),
+              crLf({"", "<Manager Norva Tools Desc=\"Lista\">", "</Manager>"}));
 }
 
 TEST(SettingsModel, ManyNamesStayAddressable) {

@@ -14,8 +14,8 @@ using namespace norva::test;
 namespace {
 
 QString keyBlock(const QString &name, const QString &type, const QString &value) {
-    return crLf({"    <Key Nome=\"" + name + "\" Tipo=\"" + type + "\">", "      " + value,
-                 "    </key>"});
+    return crLf(
+        {"    <Key Nome=\"" + name + "\" Tipo=\"" + type + "\">", "      " + value, "    </key>"});
 }
 
 QString doc(const QString &body) {
@@ -43,10 +43,11 @@ TEST(SettingsReader, ConvertsEveryScalarTypeWord) {
 
 TEST(SettingsReader, BadValueSkipsOnlyThatKey) {
     clearPendingLog();
-    const QString text = doc(crLf({"<Section Nome=\"S\">"}) + keyBlock("a", "Integer", "1") +
-                             keyBlock("bad", "Integer", "doze") + keyBlock("nb", "Boolean", "talvez") +
-                             keyBlock("nf", "Float", "1,2,3") + keyBlock("t", "Xyz", "1") +
-                             keyBlock("z", "String", "fim") + crLf({"</Section>"}));
+    const QString text =
+        doc(crLf({"<Section Nome=\"S\">"}) + keyBlock("a", "Integer", "1") +
+            keyBlock("bad", "Integer", "doze") + keyBlock("nb", "Boolean", "talvez") +
+            keyBlock("nf", "Float", "1,2,3") + keyBlock("t", "Xyz", "1") +
+            keyBlock("z", "String", "fim") + crLf({"</Section>"}));
     auto d = parseText(text);
     ASSERT_TRUE(d->getSection(u"S"));
     EXPECT_EQ(d->section()->keyCount(), 2);
@@ -59,7 +60,8 @@ TEST(SettingsReader, BadValueSkipsOnlyThatKey) {
     const QStringList pending = pendingLogLines();
     ASSERT_EQ(pending.size(), 5);
     EXPECT_TRUE(pending[0].startsWith("Linha 7 ignorada")) << pending[0].toStdString();
-    EXPECT_TRUE(pending[4].endsWith(": 4 linha(s) ignorada(s) em \".iniEx\"")) << pending[4].toStdString();
+    EXPECT_TRUE(pending[4].endsWith(": 4 linha(s) ignorada(s) em \".iniEx\""))
+        << pending[4].toStdString();
 }
 
 TEST(SettingsReader, LastLineIsNeverExamined) {
@@ -75,12 +77,12 @@ TEST(SettingsReader, LastLineIsNeverExamined) {
 }
 
 TEST(SettingsReader, HeaderPersistsAcrossSectionsUntilClosed) {
-    auto d = parseText(doc(crLf({"<Section Nome=\"A\">", "  <Header Nome=\"H\">"}) +
-                           keyBlock("k1", "Integer", "1") + crLf({"</Section>", "<Section Nome=\"B\">"}) +
-                           keyBlock("k2", "Integer", "2") + crLf({"  </Header>"}) +
-                           keyBlock("k3", "Integer", "3") + crLf({"</Section>"}) +
-                           // After "</Section" keys still go to the section object last current.
-                           keyBlock("k4", "Integer", "4")));
+    auto d = parseText(doc(
+        crLf({"<Section Nome=\"A\">", "  <Header Nome=\"H\">"}) + keyBlock("k1", "Integer", "1") +
+        crLf({"</Section>", "<Section Nome=\"B\">"}) + keyBlock("k2", "Integer", "2") +
+        crLf({"  </Header>"}) + keyBlock("k3", "Integer", "3") + crLf({"</Section>"}) +
+        // After "</Section" keys still go to the section object last current.
+        keyBlock("k4", "Integer", "4")));
     ASSERT_TRUE(d->getSection(u"B"));
     TIniSection *b = d->section();
     ASSERT_NE(b->readKey(u"k2", u"H"), nullptr);
@@ -90,11 +92,11 @@ TEST(SettingsReader, HeaderPersistsAcrossSectionsUntilClosed) {
 }
 
 TEST(SettingsReader, RepeatedNamesMerge) {
-    auto d = parseText(doc(crLf({"<Section Nome=\"S\">", "<Header Nome=\"H\">"}) +
-                           keyBlock("k", "Integer", "1") + crLf({"</Header>", "</Section>",
-                                                                 "<Section Nome=\"s\">", "<Header Nome=\"h\">"}) +
-                           keyBlock("K", "String", "dois") + keyBlock("n", "Integer", "3") +
-                           crLf({"</Header>", "</Section>"})));
+    auto d = parseText(
+        doc(crLf({"<Section Nome=\"S\">", "<Header Nome=\"H\">"}) + keyBlock("k", "Integer", "1") +
+            crLf({"</Header>", "</Section>", "<Section Nome=\"s\">", "<Header Nome=\"h\">"}) +
+            keyBlock("K", "String", "dois") + keyBlock("n", "Integer", "3") +
+            crLf({"</Header>", "</Section>"})));
     EXPECT_EQ(d->secCount(), 1);
     ASSERT_TRUE(d->getSection(u"S"));
     EXPECT_EQ(d->section()->nome(), "S"); // the first spelling stays
@@ -109,8 +111,8 @@ TEST(SettingsReader, RepeatedNamesMerge) {
 
 TEST(SettingsReader, KeysAndHeadersBeforeAnySectionAreDropped) {
     auto d = parseText(doc(crLf({"<Header Nome=\"H\">"}) + keyBlock("k", "Integer", "1") +
-                           crLf({"</Header>", "<Section Nome=\"S\">"}) + keyBlock("j", "Integer", "2") +
-                           crLf({"</Section>"})));
+                           crLf({"</Header>", "<Section Nome=\"S\">"}) +
+                           keyBlock("j", "Integer", "2") + crLf({"</Section>"})));
     EXPECT_EQ(d->secCount(), 1);
     ASSERT_TRUE(d->getSection(u"S"));
     EXPECT_EQ(d->section()->headerCount(), 0);
@@ -121,15 +123,16 @@ TEST(SettingsReader, KeysAndHeadersBeforeAnySectionAreDropped) {
 TEST(SettingsReader, ClassificationOrderAndListEnds) {
     // Tested in order: "</Section", "</Header", "</Key", then the last of
     // "<Manager", "<Section", "<Header", "<Key" that the line holds.
-    auto d = parseText(doc(crLf({"<Section Nome=\"S\"> <Header Nome=\"ignored\">", "<Header Nome=\"H\"> </Section>",
-                                 "<Section Nome=\"T\"> <Key Nome=\"k\" Tipo=\"Integer\">", "5",
-                                 "</key>",
-                                 "<Key Nome=\"m\" Tipo=\"Mult\">", "  um  ", "<Key Nome=\"x\" Tipo=\"Integer\">",
-                                 "6", "</key> resto", "</Header>", "</Section>"})));
+    auto d = parseText(doc(
+        crLf({"<Section Nome=\"S\"> <Header Nome=\"ignored\">", "<Header Nome=\"H\"> </Section>",
+              "<Section Nome=\"T\"> <Key Nome=\"k\" Tipo=\"Integer\">", "5", "</key>",
+              "<Key Nome=\"m\" Tipo=\"Mult\">", "  um  ", "<Key Nome=\"x\" Tipo=\"Integer\">", "6",
+              "</key> resto", "</Header>", "</Section>"})));
     EXPECT_EQ(d->secCount(), 0) << "the first line is a header line, before any section";
-    auto e = parseText(doc(crLf({"<Section Nome=\"S\">", "<Key Nome=\"k\" Tipo=\"Integer\"> <Section Nome=\"T\">",
-                                 "5", "</key>", "<Key Nome=\"m\" Tipo=\"Mult\">", "  um  ",
-                                 "<Key Nome=\"x\" Tipo=\"Integer\">", "6", "</key> resto", "</Section>"})));
+    auto e = parseText(
+        doc(crLf({"<Section Nome=\"S\">", "<Key Nome=\"k\" Tipo=\"Integer\"> <Section Nome=\"T\">",
+                  "5", "</key>", "<Key Nome=\"m\" Tipo=\"Mult\">", "  um  ",
+                  "<Key Nome=\"x\" Tipo=\"Integer\">", "6", "</key> resto", "</Section>"})));
     ASSERT_EQ(e->secCount(), 1);
     ASSERT_TRUE(e->getSection(u"S"));
     EXPECT_EQ(e->readKey(u"S", u"k", kNoneName, "0", ktInt).asInt(), 5);
@@ -154,13 +157,11 @@ TEST(SettingsReader, AttributeRule) {
         {"<Manager Norva Tools Desc=\"d\">", "Desc", "d"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(attrOf(QString::fromUtf8(c.line), c.name),
-                  QString::fromUtf8(c.value))
-            << c.line;
+        EXPECT_EQ(attrOf(QString::fromUtf8(c.line), c.name), QString::fromUtf8(c.value)) << c.line;
     // Attribute order is free; odd quoting reads as the rule says.
-    auto d = parseText(doc(crLf({"<Section Tipo=\"x\" Nome=\"Ordem livre\">",
-                                 "<Key Tipo=\"Integer\" Nome=\"k\" >", "3", "</key>",
-                                 "<Section Nome='aspas'>", "<Section Nome=\"sem fim"})));
+    auto d = parseText(
+        doc(crLf({"<Section Tipo=\"x\" Nome=\"Ordem livre\">", "<Key Tipo=\"Integer\" Nome=\"k\" >",
+                  "3", "</key>", "<Section Nome='aspas'>", "<Section Nome=\"sem fim"})));
     d->getSectionList();
     EXPECT_EQ(d->sectionList(), QStringList({"Ordem livre", "aspas'>", "sem fim"}));
     EXPECT_EQ(d->readKey(u"Ordem livre", u"k", kNoneName, "0", ktInt).asInt(), 3);
@@ -170,12 +171,13 @@ TEST(SettingsReader, MissingEmptyAndGarbageFiles) {
     TIniManager missing("/nonexistent-folder", "x", ".iniEx");
     EXPECT_EQ(missing.secCount(), 0);
     EXPECT_FALSE(missing.load());
-    for (const QByteArray &bytes : {QByteArray("\0\0\xff\xfe<", 5), QByteArray(5000, '<'),
-                                    QByteArray("<Key Nome=\n")}) {
+    for (const QByteArray &bytes :
+         {QByteArray("\0\0\xff\xfe<", 5), QByteArray(5000, '<'), QByteArray("<Key Nome=\n")}) {
         clearPendingLog();
         auto d = TIniManager::fromBytes(bytes);
         EXPECT_EQ(d->secCount(), 0);
-        EXPECT_FALSE(pendingLogLines().isEmpty()) << "garbage is logged: " << bytes.left(20).toHex().toStdString();
+        EXPECT_FALSE(pendingLogLines().isEmpty())
+            << "garbage is logged: " << bytes.left(20).toHex().toStdString();
     }
     clearPendingLog();
     EXPECT_EQ(TIniManager::fromBytes(QByteArray())->secCount(), 0);

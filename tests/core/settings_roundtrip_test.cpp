@@ -53,8 +53,8 @@ QString dump(TIniManager &doc) {
 }
 
 QString randomName(QRandomGenerator &rng, int serial) {
-    static const QStringList parts = {"Ação", "chave", "KEY", "Pão", "São Paulo", "x", "Ünïcode",
-                                      "猫", "Já", "item"};
+    static const QStringList parts = {"Ação", "chave",   "KEY", "Pão", "São Paulo",
+                                      "x",    "Ünïcode", "猫",  "Já",  "item"};
     QString name = parts[int(rng.bounded(parts.size()))];
     if (rng.bounded(4) == 0)
         name = name.toUpper();
@@ -63,12 +63,16 @@ QString randomName(QRandomGenerator &rng, int serial) {
 
 TKeyValue randomValue(QRandomGenerator &rng, TKeyType type) {
     switch (type) {
-    case ktInt: return TKeyValue(qint64(rng.generate64()) >> rng.bounded(60));
-    case ktBool: return TKeyValue(rng.bounded(2) == 1);
-    case ktFloat: return TKeyValue(double(rng.bounded(1000000)) / 64.0 - 5000);
+    case ktInt:
+        return TKeyValue(qint64(rng.generate64()) >> rng.bounded(60));
+    case ktBool:
+        return TKeyValue(rng.bounded(2) == 1);
+    case ktFloat:
+        return TKeyValue(double(rng.bounded(1000000)) / 64.0 - 5000);
     default:
-        return rng.bounded(3) == 0 ? TKeyValue(kAwkward[int(rng.bounded(kAwkward.size()))])
-                                    : TKeyValue(QStringLiteral("valor %1 é <b>bom</b>").arg(rng.bounded(99)));
+        return rng.bounded(3) == 0
+                   ? TKeyValue(kAwkward[int(rng.bounded(kAwkward.size()))])
+                   : TKeyValue(QStringLiteral("valor %1 é <b>bom</b>").arg(rng.bounded(99)));
     }
 }
 
@@ -81,16 +85,18 @@ TEST(SettingsRoundTrip, GeneratedDocumentsSurviveSaveAndLoad) {
         int serial = 0;
         const int sections = 1 + int(rng.bounded(5));
         for (int s = 0; s < sections; ++s) {
-            const QString section = rng.bounded(5) == 0 ? kAwkward[int(rng.bounded(kAwkward.size()))]
-                                                        : randomName(rng, ++serial);
+            const QString section = rng.bounded(5) == 0
+                                        ? kAwkward[int(rng.bounded(kAwkward.size()))]
+                                        : randomName(rng, ++serial);
             for (int k = 0; k < 12; ++k) {
                 const QString header = rng.bounded(3) == 0 ? kNoneName
                                        : rng.bounded(6) == 0
                                            ? kAwkward[int(rng.bounded(kAwkward.size()))]
                                            : QStringLiteral("Cab%1").arg(rng.bounded(3));
-                const QString key = rng.bounded(8) == 0
-                                        ? kAwkward[int(rng.bounded(kAwkward.size()))] + QString::number(++serial)
-                                        : randomName(rng, ++serial);
+                const QString key =
+                    rng.bounded(8) == 0
+                        ? kAwkward[int(rng.bounded(kAwkward.size()))] + QString::number(++serial)
+                        : randomName(rng, ++serial);
                 const auto type = TKeyType(rng.bounded(5));
                 if (type == ktMult) {
                     QStringList items;
@@ -113,10 +119,11 @@ TEST(SettingsRoundTrip, GeneratedDocumentsSurviveSaveAndLoad) {
 }
 
 TEST(SettingsRoundTrip, PlainTextIsWrittenWithoutEscapes) {
-    auto d = parseText(crLf({"", "<Manager Norva Tools Desc=\"a & b = c\">", "<Section Nome=\"x=y & z\">",
-                             "    <Key Nome=\"Tom & Jerry\" Tipo=\"String\">", "      <b>negrito</b> &amp;",
-                             "    </key>", "    <Key Nome=\"l\" Tipo=\"Mult\">", "<i>item</i> &lt;",
-                             "x = y", "    </key>", "</Section>", "</Manager>"}));
+    auto d = parseText(
+        crLf({"", "<Manager Norva Tools Desc=\"a & b = c\">", "<Section Nome=\"x=y & z\">",
+              "    <Key Nome=\"Tom & Jerry\" Tipo=\"String\">", "      <b>negrito</b> &amp;",
+              "    </key>", "    <Key Nome=\"l\" Tipo=\"Mult\">", "<i>item</i> &lt;", "x = y",
+              "    </key>", "</Section>", "</Manager>"}));
     const QString rendered = render(*d);
     EXPECT_FALSE(rendered.contains("Esc="));
     EXPECT_EQ(d->readKey(u"x=y & z", u"Tom & Jerry", kNoneName, "", ktString).asString(),
@@ -129,16 +136,11 @@ TEST(SettingsRoundTrip, EscapeDecisionTable) {
         const char *text;
         bool name, value, item;
     } cases[] = {
-        {"simples", false, false, false},
-        {"a \"b\"", true, false, false},
-        {"a\nb", true, true, true},
-        {"x </key> y", false, false, true},
-        {"<Key", true, true, true},
-        {"</Key", true, true, true},
-        {"a Tipo=b", true, false, false},
-        {"a nome=b", true, false, false},
-        {"aTipo=b", false, false, false},
-        {"<b> & =", false, false, false},
+        {"simples", false, false, false}, {"a \"b\"", true, false, false},
+        {"a\nb", true, true, true},       {"x </key> y", false, false, true},
+        {"<Key", true, true, true},       {"</Key", true, true, true},
+        {"a Tipo=b", true, false, false}, {"a nome=b", true, false, false},
+        {"aTipo=b", false, false, false}, {"<b> & =", false, false, false},
     };
     for (const Case &c : cases) {
         const QString t = QString::fromUtf8(c.text);

@@ -9,7 +9,9 @@
 namespace norva::test {
 
 // Lines joined with CR LF after each, as the writer ends every line.
-inline QString crLf(const QStringList &lines) { return joinLinesCrLf(lines); }
+inline QString crLf(const QStringList &lines) {
+    return joinLinesCrLf(lines);
+}
 
 inline std::unique_ptr<TIniManager> parseText(const QString &text) {
     return TIniManager::fromBytes(text.toUtf8());

@@ -89,19 +89,11 @@ TEST(SettingsWriter, DeletedItemsAreLeftOutAndSectionKeysPrecedeHeaders) {
     doc.section()->delKey(u"GONE", true, u"h");
     doc.section()->delHeader(u"h2", true);
     doc.delSection(u"t");
-    EXPECT_EQ(render(doc, "d"), crLf({"",
-                                      "<Manager Norva Tools Desc=\"d\">",
-                                      "<Section Nome=\"S\">",
-                                      "    <Key Nome=\"top\" Tipo=\"Integer\">",
-                                      "      3",
-                                      "    </key>",
-                                      "  <Header Nome=\"H\">",
-                                      "    <Key Nome=\"inHeader\" Tipo=\"Integer\">",
-                                      "      1",
-                                      "    </key>",
-                                      "  </Header>",
-                                      "</Section>",
-                                      "</Manager>"}));
+    EXPECT_EQ(render(doc, "d"),
+              crLf({"", "<Manager Norva Tools Desc=\"d\">", "<Section Nome=\"S\">",
+                    "    <Key Nome=\"top\" Tipo=\"Integer\">", "      3", "    </key>",
+                    "  <Header Nome=\"H\">", "    <Key Nome=\"inHeader\" Tipo=\"Integer\">",
+                    "      1", "    </key>", "  </Header>", "</Section>", "</Manager>"}));
     // Deleted keys are still found by lookups.
     EXPECT_EQ(doc.readKey(u"S", u"gone", u"H", "0", ktInt).asInt(), 2);
 }

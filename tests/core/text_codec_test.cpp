@@ -10,8 +10,13 @@ TEST(TextCodec, DetectsEncodings) {
         TTextEncoding encoding;
         QString text;
     } cases[] = {
-        {QByteArray("\xEF\xBB\xBF" "ação"), TTextEncoding::Utf8Bom, "ação"},
-        {QByteArray("\xFF\xFE" "a\0\xE7\0", 6), TTextEncoding::Utf16LE, "aç"},
+        {QByteArray("\xEF\xBB\xBF"
+                    "ação"),
+         TTextEncoding::Utf8Bom, "ação"},
+        {QByteArray("\xFF\xFE"
+                    "a\0\xE7\0",
+                    6),
+         TTextEncoding::Utf16LE, "aç"},
         {QByteArray("\xFE\xFF\0a\0\xE7", 6), TTextEncoding::Utf16BE, "aç"},
         {QByteArray("a\xC3\xA7\xC3\xA3o"), TTextEncoding::Utf8, "ação"},
         {QByteArray("a\xE7\xE3o \x80 \x93x\x94"), TTextEncoding::Windows1252, "ação € “x”"},
@@ -30,7 +35,8 @@ TEST(TextCodec, DetectsEncodings) {
 
 TEST(TextCodec, TextStartingWithAByteOrderMarkCharacterKeepsIt) {
     const QString text = QStringLiteral("\uFEFF\uFEFFa");
-    for (TTextEncoding e : {TTextEncoding::Utf8Bom, TTextEncoding::Utf16LE, TTextEncoding::Utf16BE}) {
+    for (TTextEncoding e :
+         {TTextEncoding::Utf8Bom, TTextEncoding::Utf16LE, TTextEncoding::Utf16BE}) {
         TTextEncoding enc = e;
         const TDecodedText d = decodeText(encodeText(text, enc));
         EXPECT_EQ(d.encoding, e);

@@ -11,7 +11,10 @@ struct TRollRecorder {
     int ends = 0;
     void bind(TTextRoll &roll) {
         roll.onRollHook = [this](const QString &piece) { pieces << piece; };
-        roll.onEndRollHook = [this] { ++ends; pieces << "|"; };
+        roll.onEndRollHook = [this] {
+            ++ends;
+            pieces << "|";
+        };
     }
 };
 

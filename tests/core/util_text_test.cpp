@@ -58,9 +58,9 @@ TEST(UtilText, FindLineContaining) {
         bool forward;
         int index;
     } cases[] = {
-        {"alfa", 0, true, 0},  {"alfa", 1, true, 3},   {"alfa", -5, true, 0},
+        {"alfa", 0, true, 0},  {"alfa", 1, true, 3},    {"alfa", -5, true, 0},
         {"alfa", 2, false, 0}, {"alfa", 99, false, -1}, {"beto", 10, true, -1},
-        {"gama", 3, false, 2}, {"zeta", 0, true, -1},  {"alfa", 4, true, -1},
+        {"gama", 3, false, 2}, {"zeta", 0, true, -1},   {"alfa", 4, true, -1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(findLineContaining(lines, c.text, c.start, c.forward), c.index)
@@ -79,9 +79,9 @@ TEST(UtilText, Email) {
         {"ab.cd@ab.cd", true},
         {"@exemplo.com", false},
         {"joao", false},
-        {"joao@a.bc", false},    // domain under 5 characters
-        {"joao@abcd.e", false},  // first "." among the last two characters
-        {"joao@abcde", false},   // no "."
+        {"joao@a.bc", false},   // domain under 5 characters
+        {"joao@abcd.e", false}, // first "." among the last two characters
+        {"joao@abcde", false},  // no "."
         {"jo ao@exemplo.com", false},
         {"joao@exem@plo.com", false},
         {"joão@exemplo.com", true},
@@ -94,9 +94,8 @@ TEST(UtilText, Email) {
 
 TEST(UtilText, NewGuidText) {
     const QString a = newGuidText();
-    EXPECT_TRUE(QRegularExpression("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$")
-                    .match(a)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$").match(a).hasMatch())
         << a.toStdString();
     EXPECT_NE(a, newGuidText());
 }

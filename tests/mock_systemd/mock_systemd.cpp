@@ -57,11 +57,16 @@ struct TManager {
 TManager gManager;
 
 const char *subStateOf(const std::string &active) {
-    if (active == "active") return "running";
-    if (active == "activating") return "start";
-    if (active == "deactivating") return "stop";
-    if (active == "reloading") return "reload";
-    if (active == "failed") return "failed";
+    if (active == "active")
+        return "running";
+    if (active == "activating")
+        return "start";
+    if (active == "deactivating")
+        return "stop";
+    if (active == "reloading")
+        return "reload";
+    if (active == "failed")
+        return "failed";
     return "dead";
 }
 
@@ -71,15 +76,18 @@ std::string jobPath(unsigned id) {
 
 bool loadUnits(const char *file) {
     std::ifstream in(file);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#')
+            continue;
         std::vector<std::string> f;
         std::stringstream fields(line);
         for (std::string part; std::getline(fields, part, '\t');)
             f.push_back(part);
-        if (f.size() < 4) return false;
+        if (f.size() < 4)
+            return false;
         TUnit u;
         u.name = f[0];
         u.description = f[1];
@@ -90,7 +98,8 @@ bool loadUnits(const char *file) {
         u.failJob = flags.find(",fail-job,") != std::string::npos;
         u.hangJob = flags.find(",hang-job,") != std::string::npos;
         char *path = nullptr;
-        if (sd_bus_path_encode(kUnitPrefix, u.name.c_str(), &path) < 0) return false;
+        if (sd_bus_path_encode(kUnitPrefix, u.name.c_str(), &path) < 0)
+            return false;
         u.path = path;
         std::free(path);
         gManager.units[u.name] = u;
@@ -101,16 +110,20 @@ bool loadUnits(const char *file) {
 int listUnits(sd_bus_message *call, void *, sd_bus_error *) {
     sd_bus_message *reply = nullptr;
     int r = sd_bus_message_new_method_return(call, &reply);
-    if (r >= 0) r = sd_bus_message_open_container(reply, 'a', "(ssssssouso)");
+    if (r >= 0)
+        r = sd_bus_message_open_container(reply, 'a', "(ssssssouso)");
     for (const auto &[name, u] : gManager.units) {
-        if (r < 0) break;
+        if (r < 0)
+            break;
         const std::string job = u.jobId ? jobPath(u.jobId) : "/";
         r = sd_bus_message_append(reply, "(ssssssouso)", name.c_str(), u.description.c_str(),
                                   "loaded", u.activeState.c_str(), subStateOf(u.activeState), "",
                                   u.path.c_str(), u.jobId, u.jobType.c_str(), job.c_str());
     }
-    if (r >= 0) r = sd_bus_message_close_container(reply);
-    if (r >= 0) r = sd_bus_send(nullptr, reply, nullptr);
+    if (r >= 0)
+        r = sd_bus_message_close_container(reply);
+    if (r >= 0)
+        r = sd_bus_send(nullptr, reply, nullptr);
     sd_bus_message_unref(reply);
     return r;
 }
@@ -128,7 +141,8 @@ int unsubscribe(sd_bus_message *call, void *, sd_bus_error *) {
 int getUnit(sd_bus_message *call, void *, sd_bus_error *error) {
     const char *name = nullptr;
     int r = sd_bus_message_read(call, "s", &name);
-    if (r < 0) return r;
+    if (r < 0)
+        return r;
     const auto it = gManager.units.find(name);
     if (it == gManager.units.end())
         return sd_bus_error_setf(error, "org.freedesktop.systemd1.NoSuchUnit",
@@ -139,11 +153,12 @@ int getUnit(sd_bus_message *call, void *, sd_bus_error *error) {
 int runJob(sd_bus_message *call, sd_bus_error *error, bool start) {
     const char *name = nullptr, *mode = nullptr;
     int r = sd_bus_message_read(call, "ss", &name, &mode);
-    if (r < 0) return r;
+    if (r < 0)
+        return r;
     const auto it = gManager.units.find(name);
     if (it == gManager.units.end())
-        return sd_bus_error_setf(error, "org.freedesktop.systemd1.NoSuchUnit",
-                                 "Unit %s not found.", name);
+        return sd_bus_error_setf(error, "org.freedesktop.systemd1.NoSuchUnit", "Unit %s not found.",
+                                 name);
     TUnit &u = it->second;
     if (!start && u.refuseStop)
         return sd_bus_error_setf(error, "org.freedesktop.DBus.Error.AccessDenied",
@@ -188,10 +203,12 @@ void announceEndedJobs() {
 
 int findUnit(sd_bus *, const char *path, const char *, void *, void **found, sd_bus_error *) {
     char *name = nullptr;
-    if (sd_bus_path_decode(path, kUnitPrefix, &name) <= 0) return 0;
+    if (sd_bus_path_decode(path, kUnitPrefix, &name) <= 0)
+        return 0;
     const auto it = gManager.units.find(name);
     std::free(name);
-    if (it == gManager.units.end()) return 0;
+    if (it == gManager.units.end())
+        return 0;
     *found = &it->second;
     return 1;
 }
@@ -267,14 +284,19 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: mock_systemd --address ADDRESS --units FILE\n");
         return 2;
     }
-    if (!loadUnits(unitsFile)) return fail("cannot read the units", EINVAL);
+    if (!loadUnits(unitsFile))
+        return fail("cannot read the units", EINVAL);
 
     sd_bus *bus = nullptr;
     int r = sd_bus_new(&bus);
-    if (r >= 0) r = sd_bus_set_address(bus, address);
-    if (r >= 0) r = sd_bus_set_bus_client(bus, 1);
-    if (r >= 0) r = sd_bus_start(bus);
-    if (r < 0) return fail("cannot connect", r);
+    if (r >= 0)
+        r = sd_bus_set_address(bus, address);
+    if (r >= 0)
+        r = sd_bus_set_bus_client(bus, 1);
+    if (r >= 0)
+        r = sd_bus_start(bus);
+    if (r < 0)
+        return fail("cannot connect", r);
     gManager.bus = bus;
 
     r = sd_bus_add_object_vtable(bus, nullptr, "/org/freedesktop/systemd1",
@@ -286,22 +308,27 @@ int main(int argc, char **argv) {
         r = sd_bus_add_fallback_vtable(bus, nullptr, kUnitPrefix,
                                        "org.freedesktop.systemd1.Service", kServiceVtable, findUnit,
                                        nullptr);
-    if (r < 0) return fail("cannot serve the objects", r);
+    if (r < 0)
+        return fail("cannot serve the objects", r);
     r = sd_bus_request_name(bus, "org.freedesktop.systemd1", 0);
-    if (r < 0) return fail("cannot own org.freedesktop.systemd1", r);
+    if (r < 0)
+        return fail("cannot own org.freedesktop.systemd1", r);
     std::printf("ready\n");
     std::fflush(stdout);
 
     for (;;) {
         r = sd_bus_process(bus, nullptr);
-        if (r < 0) break; // the bus went away
-        if (r > 0) continue;
+        if (r < 0)
+            break; // the bus went away
+        if (r > 0)
+            continue;
         if (!gManager.ending.empty()) {
             announceEndedJobs();
             continue;
         }
         r = sd_bus_wait(bus, UINT64_MAX);
-        if (r < 0 && r != -EINTR) break;
+        if (r < 0 && r != -EINTR)
+            break;
     }
     sd_bus_close_unref(bus);
     return 0;

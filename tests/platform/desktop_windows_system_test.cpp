@@ -132,9 +132,15 @@ TEST_F(DesktopSystemTest, MinimiseAndRestore) {
     ASSERT_NE(w, kNoWindow);
     EXPECT_FALSE(entry(w)->minimized);
     ASSERT_TRUE(desktop->minimizeWindow(w));
-    EXPECT_TRUE(waitFor([&] { auto e = entry(w); return e && e->minimized; }));
+    EXPECT_TRUE(waitFor([&] {
+        auto e = entry(w);
+        return e && e->minimized;
+    }));
     ASSERT_TRUE(desktop->restoreWindow(w));
-    EXPECT_TRUE(waitFor([&] { auto e = entry(w); return e && !e->minimized; }));
+    EXPECT_TRUE(waitFor([&] {
+        auto e = entry(w);
+        return e && !e->minimized;
+    }));
     EXPECT_TRUE(waitFor([&] {
         const auto table = desktop->topLevelWindows();
         return !table.empty() && table.front().handle == w;
@@ -178,7 +184,7 @@ TEST_F(DesktopSystemTest, KeyStateCodeWithKeysHeld) {
         std::vector<std::uint32_t> keysyms;
         int code;
     } cases[] = {
-        {{0xffe3}, 178}, {{0xffe1}, 175}, {{0xffe9}, 181},
+        {{0xffe3}, 178},         {{0xffe1}, 175},         {{0xffe9}, 181},
         {{0xffe3, 0xffe1}, 354}, {{0xffe3, 0xffe9}, 360}, {{'a'}, 64},
     };
     EXPECT_EQ(keyStateCode(*desktop), -1);

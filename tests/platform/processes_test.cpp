@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         TStatCase{"3507 (cat) R 3455 3455 1794 0 -1 4194304 101 0 0 0 0 0 0 0 20 0 1 0 513425",
                   false, 0, 0, "", 0, 0, false},
         TStatCase{"3507 cat R 3455", false, 0, 0, "", 0, 0, false},
-        TStatCase{"x (cat) R 3455 3455 1794 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 5 10 3", false, 0,
-                  0, "", 0, 0, false},
+        TStatCase{"x (cat) R 3455 3455 1794 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 5 10 3", false, 0, 0,
+                  "", 0, 0, false},
         TStatCase{"", false, 0, 0, "", 0, 0, false}));
 
 // ---- the fake and the core wrappers -------------------------------------------------------
@@ -135,8 +135,8 @@ TEST(FakeProcessesTest, CoreWrappersReadThePathAndLogAFailure) {
               QStringLiteral("uTMemProcess - Pass - path : ProcessImagePath(301): ") +
                   QString::fromLocal8Bit(strerror(EACCES)));
     EXPECT_TRUE(processImagePath(999, fake).isEmpty());
-    EXPECT_TRUE(TMyException::instance().iLogString().endsWith(
-        QString::fromLocal8Bit(strerror(ESRCH))));
+    EXPECT_TRUE(
+        TMyException::instance().iLogString().endsWith(QString::fromLocal8Bit(strerror(ESRCH))));
 
     trimWorkingSet(fake);
     EXPECT_EQ(fake.trims, 1);
@@ -216,7 +216,8 @@ TEST(SystemProcessesTest, SnapshotShowsOwnChildren) {
     TChild a({"sleep", "60"}), b({"sleep", "61"});
     ASSERT_GT(a.pid(), 0);
     ASSERT_GT(b.pid(), 0);
-    ASSERT_TRUE(norva::test::waitFor([&] { return childReady(a.pid(), false) && childReady(b.pid(), false); }));
+    ASSERT_TRUE(norva::test::waitFor(
+        [&] { return childReady(a.pid(), false) && childReady(b.pid(), false); }));
 
     const std::string sleepPath =
         QFileInfo(QStringLiteral("/proc/%1/exe").arg(a.pid())).canonicalFilePath().toStdString();

@@ -33,7 +33,8 @@ const std::vector<TMockUnit> kUnits = {
 
 const TServiceUnit *find(const std::vector<TServiceUnit> &units, const std::string &name) {
     for (const TServiceUnit &u : units)
-        if (u.name == name) return &u;
+        if (u.name == name)
+            return &u;
     return nullptr;
 }
 

@@ -42,8 +42,9 @@ struct PagesFixture : ::testing::Test {
 };
 
 TEST_F(PagesFixture, PopupCaptionsAreThoseOfTheProgram) {
-    const QStringList expected{"Apagar item selecionado", "Apagar marcdaos", "apagar desmarcados",
-                               "Marcar todos", "Desmarcar todos", "Inverter marcas"};
+    const QStringList expected{"Apagar item selecionado", "Apagar marcdaos",
+                               "apagar desmarcados",      "Marcar todos",
+                               "Desmarcar todos",         "Inverter marcas"};
     for (QMenu *menu : {page.protectionMenu(), page.killListMenu()}) {
         QStringList texts;
         for (QAction *a : menu->actions())
@@ -90,8 +91,9 @@ TEST_F(PagesFixture, ProtectionPopupsEditAndSave) {
     other.fillProtectionList(saved);
     EXPECT_EQ(items(other.protectionList()),
               (QStringList{"Editor de texto:1", "Terminal \"root\" <tt>:1"}));
-    EXPECT_EQ(saved.readKey(QStringLiteral("Protection"), QStringLiteral("Processo"),
-                            QStringLiteral("Editor de texto"), {}, ktString)
+    EXPECT_EQ(saved
+                  .readKey(QStringLiteral("Protection"), QStringLiteral("Processo"),
+                           QStringLiteral("Editor de texto"), {}, ktString)
                   .asString(),
               QStringLiteral("Editor de texto"));
 }
@@ -102,7 +104,8 @@ TEST_F(PagesFixture, IsProtectedIsCaseSensitiveContainment) {
     struct Case {
         const char *title;
         bool protectedTitle;
-    } cases[] = {{"Banco", true}, {"Meu Banco - Firefox", true}, {"banco", false}, {"Outro", false}};
+    } cases[] = {
+        {"Banco", true}, {"Meu Banco - Firefox", true}, {"banco", false}, {"Outro", false}};
     for (const Case &c : cases)
         EXPECT_EQ(page.isProtected(QString::fromUtf8(c.title)), c.protectedTitle) << c.title;
     page.addProtection(QString());

@@ -7,9 +7,9 @@
 #include "process/ui/cancel_pages.h"
 #include "process/ui/drag_killer.h"
 #include "process/ui/killer_icon.h"
-#include "support/test_env.h"
 #include "support/fake_user.h"
 #include "support/helper_window_process.h"
+#include "support/test_env.h"
 #include "support/wait.h"
 
 #include <QFile>
@@ -58,9 +58,8 @@ protected:
     }
     TWindowHandle shown(const std::string &title) {
         TWindowHandle w = kNoWindow;
-        waitFor([&] {
-            return (w = findWindowTitled(desktop->topLevelWindows(), title)) != kNoWindow;
-        });
+        waitFor(
+            [&] { return (w = findWindowTitled(desktop->topLevelWindows(), title)) != kNoWindow; });
         return w;
     }
     // Moves the pointer into window and waits until the desktop sees it there. The window
@@ -121,8 +120,8 @@ TEST_F(DragKillerSystemTest, DropOnAProtectedTitleIsRefused) {
     const auto at = pointAt(w);
     ASSERT_TRUE(at);
     EXPECT_EQ(killer.drop(*at), daRefuse);
-    EXPECT_EQ(alerts, QStringList{QStringLiteral(
-                          "Este procedimento está protegido! - Janela Protegida")});
+    EXPECT_EQ(alerts,
+              QStringList{QStringLiteral("Este procedimento está protegido! - Janela Protegida")});
     EXPECT_FALSE(helper.finished(500));
     EXPECT_TRUE(desktop->isWindow(w));
 }

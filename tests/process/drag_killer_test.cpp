@@ -196,8 +196,9 @@ TEST_F(DragKillerFixture, UntitledWindowIsClosedOnlyAfterYesAndOnlyThatOne) {
             return yes;
         };
         EXPECT_EQ(dropAt(50, 50), daRefuse);
-        EXPECT_EQ(asked, QStringList{QStringLiteral(
-                             "Esta janela está sem caption... Deseja matá-la. Pode ser perigoso!")});
+        EXPECT_EQ(asked,
+                  QStringList{QStringLiteral(
+                      "Esta janela está sem caption... Deseja matá-la. Pode ser perigoso!")});
         EXPECT_EQ(desk.isWindow(untitled), !yes);
         EXPECT_TRUE(desk.isWindow(below)); // the next window under the pointer was not chosen
         ASSERT_EQ(alerts.size(), 1u);
@@ -297,11 +298,19 @@ TEST_F(DragKillerFixture, AskModeFollowsTheDialog) {
     } cases[] = {
         {"cancel", {0, false, true, false, Answer::Cancelar}, false, {}, {}, 0},
         {"processo", {0, false, false, false, Answer::Processo}, true, {}, {}, 0},
-        {"processo registered", {0, false, true, false, Answer::Processo}, true, {},
-         QStringLiteral("Editor"), 0},
+        {"processo registered",
+         {0, false, true, false, Answer::Processo},
+         true,
+         {},
+         QStringLiteral("Editor"),
+         0},
         {"programa, one window", {1, false, false, false, Answer::Programa}, true, {}, {}, 0},
-        {"programa, all", {1, true, true, false, Answer::Programa}, false, {60, 61},
-         dir + QStringLiteral("/bin/editor"), 0},
+        {"programa, all",
+         {1, true, true, false, Answer::Programa},
+         false,
+         {60, 61},
+         dir + QStringLiteral("/bin/editor"),
+         0},
         {"matar e fechar", {0, false, false, true, Answer::MatarEFechar}, true, {}, {}, 1},
     };
     for (const Case &c : cases) {

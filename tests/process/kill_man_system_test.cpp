@@ -42,7 +42,9 @@ struct Stopper {
     }
 };
 
-bool ended(const QProcess &process) { return process.state() == QProcess::NotRunning; }
+bool ended(const QProcess &process) {
+    return process.state() == QProcess::NotRunning;
+}
 
 TEST(KillManSystem, TitleEntryClosesTheWindowAtEveryPass) {
     TKillMan man(newTestDir(QStringLiteral("kill-title")));

@@ -58,11 +58,11 @@ TEST_F(KillManFixture, AddFindAndStatusKeepKindsApart) {
         QString status;
     } cases[] = {
         {"Editor", "", "", 0, kKillStatusAtivo},
-        {"editor", "", "", -1, kKillStatusUnknown},        // case-sensitive
-        {"None", "", "", -1, kKillStatusUnknown},          // a program entry is never a title
+        {"editor", "", "", -1, kKillStatusUnknown}, // case-sensitive
+        {"None", "", "", -1, kKillStatusUnknown},   // a program entry is never a title
         {"", "/opt/ed", "Editor", 1, kKillStatusAtivo},
         {"", "/opt/ed/", "Editor", 1, kKillStatusAtivo},
-        {"", "/opt", "ed/Editor", 1, kKillStatusAtivo},     // joined text is what compares
+        {"", "/opt", "ed/Editor", 1, kKillStatusAtivo}, // joined text is what compares
         {"", "/opt/ed", "editor", -1, kKillStatusUnknown},
         {"", "/other", "Editor", -1, kKillStatusUnknown},
     };

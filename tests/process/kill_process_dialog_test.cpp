@@ -133,8 +133,8 @@ TEST_F(KillProcessDialogTest, EachButtonLeavesItsChoice) {
         EXPECT_EQ(d.procInfo().m_killAll, c.todas);
         if (c.button == MatarEFechar)
             d.m_naoMostrarCheck->click();
-        QPushButton *buttons[] = {d.m_matarProcessoButton, d.m_matarProgramaButton, d.m_matarEFecharButton,
-                                  d.m_cancelarButton};
+        QPushButton *buttons[] = {d.m_matarProcessoButton, d.m_matarProgramaButton,
+                                  d.m_matarEFecharButton, d.m_cancelarButton};
         buttons[c.button]->click();
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(d.mate(), QString::fromUtf8(c.mate));

@@ -43,18 +43,20 @@ INSTANTIATE_TEST_SUITE_P(
     MemHistory, MemHistoryCases,
     ::testing::Values(
         THistoryCase{"InOrder", {{0, 1, {}}, {5, 2, 3}, {10, 4, {}}}, {0, 5, 10}},
-        THistoryCase{"ExactlyTenMinutesStays", {{0, 1, {}}, {300, 1, {}}, {600, 1, {}}},
-                     {0, 300, 600}},
+        THistoryCase{
+            "ExactlyTenMinutesStays", {{0, 1, {}}, {300, 1, {}}, {600, 1, {}}}, {0, 300, 600}},
         THistoryCase{"OlderThanTheWindowGoes",
                      {{0, 1, {}}, {300, 1, {}}, {601, 1, {}}, {1000, 1, {}}},
                      {601, 1000}},
-        THistoryCase{"ALateSampleIsIgnored", {{0, 1, {}}, {60, 1, {}}, {30, 1, {}}, {90, 1, {}}},
+        THistoryCase{"ALateSampleIsIgnored",
+                     {{0, 1, {}}, {60, 1, {}}, {30, 1, {}}, {90, 1, {}}},
                      {0, 60, 90}},
-        THistoryCase{"TheSameTimeTwiceIsKept", {{0, 1, {}}, {60, 1, {}}, {60, 2, {}}},
-                     {0, 60, 60}},
-        THistoryCase{"AClockSetBackStartsOver", {{3600, 1, {}}, {3660, 1, {}}, {0, 1, {}}, {5, 1, {}}},
+        THistoryCase{"TheSameTimeTwiceIsKept", {{0, 1, {}}, {60, 1, {}}, {60, 2, {}}}, {0, 60, 60}},
+        THistoryCase{"AClockSetBackStartsOver",
+                     {{3600, 1, {}}, {3660, 1, {}}, {0, 1, {}}, {5, 1, {}}},
                      {0, 5}},
-        THistoryCase{"NegativeTotalsAreIgnored", {{0, 1, {}}, {5, -1, {}}, {10, 1, -4}, {15, 0, 0}},
+        THistoryCase{"NegativeTotalsAreIgnored",
+                     {{0, 1, {}}, {5, -1, {}}, {10, 1, -4}, {15, 0, 0}},
                      {0, 15}}),
     [](const ::testing::TestParamInfo<THistoryCase> &info) { return info.param.name; });
 
@@ -91,7 +93,7 @@ TEST(MemHistory, SignalsEachChangeAndNothingElse) {
     history.clear(); // already empty
     history.add(kStart, 1, {});
     history.add(kStart.addSecs(5), 2, 1);
-    history.add(kStart.addSecs(1), 3, {}); // late: ignored
+    history.add(kStart.addSecs(1), 3, {});  // late: ignored
     history.add(kStart.addSecs(6), -3, {}); // ignored
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(history.changeCount(), 2u);

@@ -26,8 +26,9 @@ namespace {
 constexpr qint64 MiB = 1024 * 1024;
 
 QString titleOf(const char *what) {
-    return QStringLiteral("Monitor %1 %2").arg(QString::fromUtf8(what)).arg(
-        QCoreApplication::applicationPid());
+    return QStringLiteral("Monitor %1 %2")
+        .arg(QString::fromUtf8(what))
+        .arg(QCoreApplication::applicationPid());
 }
 
 struct MonitorSystem : ::testing::Test {
@@ -101,9 +102,9 @@ TEST_F(MonitorSystem, AProgramStartedAfterTheMarkIsMarkedAndTurnsInactiveWhenClo
 
 TEST_F(MonitorSystem, AParentsMemoryIncludesItsChild) {
     const QString title = titleOf("pai");
-    HelperWindowProcess helper(QStringLiteral(X11_HELPER_WINDOW_EXE), title,
-                               {QStringLiteral("--touch-mib"), QStringLiteral("32"),
-                                QStringLiteral("--child")});
+    HelperWindowProcess helper(
+        QStringLiteral(X11_HELPER_WINDOW_EXE), title,
+        {QStringLiteral("--touch-mib"), QStringLiteral("32"), QStringLiteral("--child")});
     ASSERT_TRUE(helper.ready());
     // The child maps its own window too.
     const std::string childTitle = (title + QStringLiteral(" - filho")).toStdString();
@@ -122,7 +123,8 @@ TEST_F(MonitorSystem, AParentsMemoryIncludesItsChild) {
     // 32 MiB touched by each; the kernel's resident counts lag a little, so well over one.
     EXPECT_GE(entry->m_memAtu, 56 * MiB);
     ASSERT_FALSE(entry->m_processChildsList.isEmpty());
-    EXPECT_EQ(itemField(entry->m_processChildsList.first(), 3), QStringLiteral("x11_helper_window"));
+    EXPECT_EQ(itemField(entry->m_processChildsList.first(), 3),
+              QStringLiteral("x11_helper_window"));
 }
 
 TEST_F(MonitorSystem, TheLassoDroppedOnAWindowPutsItsProgramInTheMark) {

@@ -78,8 +78,8 @@ TEST_F(MemMonitorFixture, TheMainListIsFilledAtStartUpAndThenFrozen) {
     procs.table[1].residentBytes = 128 * MiB;
     startLate();
     ASSERT_TRUE(pass(true));
-    EXPECT_EQ(grid.gridRowCount(), 3);                                   // "Late" is not added
-    EXPECT_EQ(grid.cell(1, pgcSize), QStringLiteral("64,00 MB"));  // nor the row re-measured
+    EXPECT_EQ(grid.gridRowCount(), 3);                            // "Late" is not added
+    EXPECT_EQ(grid.cell(1, pgcSize), QStringLiteral("64,00 MB")); // nor the row re-measured
     // The summary counts the grid's one row, "Ativo".
     EXPECT_EQ(monitor.m_winResPrincProcAtiveLabel->text(), QStringLiteral("1"));
     EXPECT_EQ(monitor.m_winResProcInativeLabel->text(), QStringLiteral("0"));
@@ -147,8 +147,9 @@ TEST_F(MemMonitorFixture, ClosingTheMarkResetsItsLabelsAndFreesItEvenWithAPassQu
 
 TEST_F(MemMonitorFixture, TheLassoAddsTheProgramUnderThePointerToTheMark) {
     monitor.lassoDrop({500, 500}); // no window there
-    EXPECT_EQ(alerts, QStringList({QStringLiteral("Este procedimento não está acessível...!"),
-                                   QStringLiteral("Tente executar o aplicativo como administrador.")}));
+    EXPECT_EQ(alerts,
+              QStringList({QStringLiteral("Este procedimento não está acessível...!"),
+                           QStringLiteral("Tente executar o aplicativo como administrador.")}));
     alerts.clear();
 
     monitor.createMark();

@@ -62,7 +62,7 @@ TEST(MemProcessTest, CurrentMemoryMovesLowestAndHighestButNeverToZero) {
         qint64 value, min, max;
         bool modified;
     } steps[] = {
-        {0, kMemMinUnset, 0, false},       // an unreadable sample is not a minimum
+        {0, kMemMinUnset, 0, false}, // an unreadable sample is not a minimum
         {300, 300, 300, true},
         {100, 100, 300, true},
         {100, 100, 300, false},
@@ -193,7 +193,7 @@ TEST_F(MonitorFixture, AWindowWithoutProcessIsTheUnknownProgramWithoutChildren) 
     const TMemProcess &entry = *list.procs()[0];
     EXPECT_EQ(entry.m_processPath, QStringLiteral("c:\\Desconhecido\\"));
     EXPECT_EQ(entry.m_exeName, QStringLiteral("Desconhecido.j"));
-    EXPECT_EQ(entry.m_memAtu, 0);             // init (parent 0) is not its child
+    EXPECT_EQ(entry.m_memAtu, 0); // init (parent 0) is not its child
     EXPECT_TRUE(entry.m_processChildsList.isEmpty());
     // Two windows with the same title are the first one's process.
     desk.add("Viewer", 100);
@@ -209,11 +209,16 @@ TEST_F(MonitorFixture, GridRowsKeepASpareRowAndShowActivity) {
     EXPECT_EQ(grid.rowCount(), 3);
     const int viewer = rowOf(QStringLiteral("Viewer"));
     ASSERT_EQ(viewer, 2);
-    const QStringList expected{QStringLiteral("DQ"),        QStringLiteral("Viewer"),
-                               QStringLiteral("viewer"),    QStringLiteral("/usr/bin/"),
-                               QStringLiteral("200"),       QStringLiteral("20,00 MB"),
-                               QStringLiteral("20,00 MB"),  QStringLiteral("20,00 MB"),
-                               QStringLiteral("20,00 MB"),  QStringLiteral("2"),
+    const QStringList expected{QStringLiteral("DQ"),
+                               QStringLiteral("Viewer"),
+                               QStringLiteral("viewer"),
+                               QStringLiteral("/usr/bin/"),
+                               QStringLiteral("200"),
+                               QStringLiteral("20,00 MB"),
+                               QStringLiteral("20,00 MB"),
+                               QStringLiteral("20,00 MB"),
+                               QStringLiteral("20,00 MB"),
+                               QStringLiteral("2"),
                                QStringLiteral("Ativo - Modificado")};
     for (int c = 0; c < kProcGridColumns; ++c)
         EXPECT_EQ(grid.cell(viewer, c), expected[c]) << c;
@@ -264,9 +269,9 @@ TEST_F(MonitorFixture, SummaryCountsWhatTheGridShows) {
         std::vector<const char *> closed;
         int active, inactive;
     } steps[] = {
-        {{}, 3, 0},                             // editor (two windows), viewer, player
+        {{}, 3, 0}, // editor (two windows), viewer, player
         {{"Viewer"}, 2, 1},
-        {{"Viewer", "Editor - a.txt"}, 2, 1},   // the editor still has a window
+        {{"Viewer", "Editor - a.txt"}, 2, 1}, // the editor still has a window
         {{"Viewer", "Editor - a.txt", "Editor - b.txt", "Player"}, 0, 3},
     };
     const auto all = desk.windows;
@@ -320,7 +325,8 @@ TEST_F(MonitorFixture, OurOwnEntryTakesTheMainWindowsTitleOnceItIsShown) {
         EXPECT_EQ(rowOf(QString::fromUtf8(title)), own);
         EXPECT_TRUE(grid.cell(own, pgcAtivo).startsWith(QStringLiteral("Ativo - ")));
         EXPECT_EQ(grid.cell(own, pgcPid), QStringLiteral("500"));
-        EXPECT_EQ(grid.gridRowCount(), 5); // editor, viewer, us and the spare row: no second own row
+        EXPECT_EQ(grid.gridRowCount(),
+                  5); // editor, viewer, us and the spare row: no second own row
         const auto figures = done.takeFirst().at(0).value<TPassFigures>();
         EXPECT_EQ(figures.countActive, 3);
         EXPECT_EQ(figures.countInative, 0);
@@ -349,9 +355,12 @@ TEST_F(MonitorFixture, WindowsWithoutAProcessKeepOneRowEach) {
     std::erase_if(desk.windows, [](const auto &w) { return w.title == "xeyes"; });
     ASSERT_TRUE(list.startPass());
     ASSERT_TRUE(waitFor([&] { return done.count() == 2; }));
-    EXPECT_TRUE(grid.cell(rowOf(QStringLiteral("xeyes")), pgcAtivo).startsWith(QStringLiteral("Inativo - ")));
-    EXPECT_TRUE(grid.cell(rowOf(QStringLiteral("xmessage")), pgcAtivo).startsWith(QStringLiteral("Ativo - ")));
-    EXPECT_TRUE(grid.cell(rowOf(QStringLiteral("Remote")), pgcAtivo).startsWith(QStringLiteral("Ativo - ")));
+    EXPECT_TRUE(grid.cell(rowOf(QStringLiteral("xeyes")), pgcAtivo)
+                    .startsWith(QStringLiteral("Inativo - ")));
+    EXPECT_TRUE(grid.cell(rowOf(QStringLiteral("xmessage")), pgcAtivo)
+                    .startsWith(QStringLiteral("Ativo - ")));
+    EXPECT_TRUE(grid.cell(rowOf(QStringLiteral("Remote")), pgcAtivo)
+                    .startsWith(QStringLiteral("Ativo - ")));
 
     // A mark takes a new unknown window by its own title.
     TProcGridModel markGrid;
@@ -371,7 +380,7 @@ TEST_F(MonitorFixture, APassRunsOnceFromTheEventLoopAndReportsItsFigures) {
     ASSERT_TRUE(list.startPass());
     EXPECT_FALSE(list.startPass()); // never two at once
     EXPECT_EQ(common.m_threadsAll, 1);
-    EXPECT_EQ(list.count(), 0);   // nothing before the event loop
+    EXPECT_EQ(list.count(), 0); // nothing before the event loop
     ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
     EXPECT_EQ(common.m_threadsAll, 0);
     EXPECT_EQ(list.count(), 2);

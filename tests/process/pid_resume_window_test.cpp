@@ -132,9 +132,9 @@ TEST_F(PidResumeFixture, ListsPidItemsThenChildrenFromACopyAndCountsTheChecked) 
 
 TEST_F(PidResumeFixture, CloseButtonsWaitForACheckChangeWhichStartsTheTimer) {
     desk.add("Editor", 50);
-    form.showFor(program({pidListItem(1, QStringLiteral("Editor")),
-                          pidListItem(2, QStringLiteral("Mail"))}),
-                 true);
+    form.showFor(
+        program({pidListItem(1, QStringLiteral("Editor")), pidListItem(2, QStringLiteral("Mail"))}),
+        true);
     EXPECT_TRUE(form.isMain());
     form.tmrProcessUpdTimer();
     EXPECT_FALSE(form.m_closeOneButton->isEnabled());
@@ -205,10 +205,10 @@ TEST_F(PidResumeFixture, OneRowPerItemReJudgedAtEveryTickFromOneTableRead) {
     const auto editor = desk.add("Editor", 50);
     desk.add("Mail", 51);
     procs.add(1234, 1, "/usr/lib/firefox/firefox", 1 << 20, 77);
-    form.showFor(program({pidListItem(1, QStringLiteral("Editor")),
-                          pidListItem(2, QStringLiteral("Mail"))},
-                         {kFirefoxChild}),
-                 true);
+    form.showFor(
+        program({pidListItem(1, QStringLiteral("Editor")), pidListItem(2, QStringLiteral("Mail"))},
+                {kFirefoxChild}),
+        true);
     for (int i = 0; i < 3; ++i)
         setChecked(i);
     for (int tick = 0; tick < 3; ++tick) {
@@ -235,9 +235,9 @@ TEST_F(PidResumeFixture, OneRowPerItemReJudgedAtEveryTickFromOneTableRead) {
     EXPECT_EQ(row(0), rowOf(QStringLiteral("Editor"), kFound));
 
     // Opened for another program: the grid keeps its rows and adds only what is new.
-    form.showFor(program({pidListItem(9, QStringLiteral("Mail")),
-                          pidListItem(9, QStringLiteral("Gone"))}),
-                 true);
+    form.showFor(
+        program({pidListItem(9, QStringLiteral("Mail")), pidListItem(9, QStringLiteral("Gone"))}),
+        true);
     setChecked(0);
     setChecked(1);
     form.tmrProcessUpdTimer();
@@ -298,10 +298,18 @@ TEST_F(PidResumeFixture, RefreshTimerStopsHoweverTheWindowCloses) {
         setChecked(0);
         ASSERT_TRUE(form.m_processUpdTimer->isActive());
         switch (c.means) {
-        case Sair: form.m_pidOKButton->click(); break;
-        case Close: form.close(); break;
-        case HeaderX: form.m_topBasicFrame->m_closeFormButton->click(); break;
-        case Hide: form.hide(); break;
+        case Sair:
+            form.m_pidOKButton->click();
+            break;
+        case Close:
+            form.close();
+            break;
+        case HeaderX:
+            form.m_topBasicFrame->m_closeFormButton->click();
+            break;
+        case Hide:
+            form.hide();
+            break;
         }
         EXPECT_FALSE(form.isVisible());
         EXPECT_FALSE(form.m_processUpdTimer->isActive());

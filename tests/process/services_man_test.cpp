@@ -117,8 +117,11 @@ TEST_F(ServicesFixture, FiltersShowOnlyTheirStatusAndDropRowsThatStopMatching) {
         TServiceShow show;
         QStringList names;
     } cases[] = {
-        {ssExec, {"ssh.service"}}, {ssStop, {"cups.service"}}, {ssPend, {"cron.service"}},
-        {ssPause, {}},             {ssAll, {"ssh.service", "cups.service", "cron.service"}},
+        {ssExec, {"ssh.service"}},
+        {ssStop, {"cups.service"}},
+        {ssPend, {"cron.service"}},
+        {ssPause, {}},
+        {ssAll, {"ssh.service", "cups.service", "cron.service"}},
     };
     for (const Case &c : cases) {
         man.setServiceShow(c.show);
@@ -189,7 +192,7 @@ TEST_F(ServicesFixture, StartAndStopRunAwayFromTheWindowAndReportTheirOutcome) {
     ASSERT_TRUE(waitFor([&] { return controlled.count() == 3; }));
     EXPECT_EQ(alerts.value(1), QStringLiteral("A operação não terminou dentro de 3 segundos."));
 
-    EXPECT_FALSE(man.serviceStart(QString()));          // the empty last row
+    EXPECT_FALSE(man.serviceStart(QString()));           // the empty last row
     EXPECT_FALSE(man.serviceStart(QStringLiteral("x"))); // not listed
     EXPECT_EQ(api.controls.size(), 3u);
 }

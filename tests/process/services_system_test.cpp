@@ -27,13 +27,13 @@ int rowNamed(const TStringGridModel &grid, const char *name) {
 }
 
 TEST(ServicesTabSystem, ListsStartsAndReportsARefusedStop) {
-    PrivateSystemBus bus(MOCK_SYSTEMD_EXE, {
-                                               {"cron.service", "Agendador", "active", 4242, ""},
-                                               {"backup.service", "Cópia", "inactive", 0, ""},
-                                               {"mail.service", "Correio", "activating", 0, ""},
-                                               {"locked.service", "Protegido", "active", 5151,
-                                                "refuse-stop"},
-                                           });
+    PrivateSystemBus bus(MOCK_SYSTEMD_EXE,
+                         {
+                             {"cron.service", "Agendador", "active", 4242, ""},
+                             {"backup.service", "Cópia", "inactive", 0, ""},
+                             {"mail.service", "Correio", "activating", 0, ""},
+                             {"locked.service", "Protegido", "active", 5151, "refuse-stop"},
+                         });
     ASSERT_TRUE(bus.ready()) << bus.error();
     QStringList alerts;
     setAlertSink([&](const QString &text, TAlertTypes) { alerts << text; });
@@ -67,7 +67,8 @@ TEST(ServicesTabSystem, ListsStartsAndReportsARefusedStop) {
         ASSERT_TRUE(waitFor([&] { return controlled.count() == 1; }, 10000));
         EXPECT_TRUE(controlled[0][1].toBool());
         EXPECT_TRUE(waitFor([&] {
-            return grid.cell(rowNamed(grid, "backup.service"), scStatus) == QStringLiteral("Executando");
+            return grid.cell(rowNamed(grid, "backup.service"), scStatus) ==
+                   QStringLiteral("Executando");
         }));
         EXPECT_EQ(grid.cell(rowNamed(grid, "backup.service"), scWhatToDo), QStringLiteral("New"));
 

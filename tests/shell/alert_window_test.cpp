@@ -13,9 +13,9 @@
 
 #include "core/ini_file.h"
 #include "core/log.h"
-#include "widgets/alert_notification.h"
 #include "support/test_env.h"
 #include "support/wait.h"
+#include "widgets/alert_notification.h"
 
 using norva::test::newTestDir;
 using norva::test::waitFor;

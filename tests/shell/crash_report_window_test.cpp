@@ -31,7 +31,8 @@ TEST(CrashReportWindow, ShowsTheJournalAsReadOnlyPlainText) {
               QStringLiteral("Parando timers\n<b>Janela</b> liberada\nDiário gravado\n"));
     EXPECT_TRUE(form.m_despejoMemo->isReadOnly());
     EXPECT_FALSE(form.m_despejoMemo->isHidden());
-    EXPECT_EQ(form.m_despejoLabel->text(), QStringLiteral("Diário do último encerramento ordenado:"));
+    EXPECT_EQ(form.m_despejoLabel->text(),
+              QStringLiteral("Diário do último encerramento ordenado:"));
 }
 
 TEST(CrashReportWindow, SaysSoWhenThereIsNoJournal) {

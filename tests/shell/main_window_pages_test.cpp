@@ -5,9 +5,9 @@
 #include "appearance/ui/skin_style.h"
 #include "appearance/ui/style_window.h"
 #include "core/skin_names.h"
-#include "widgets/roll_image.h"
 #include "support/test_env.h"
 #include "support/wait.h"
+#include "widgets/roll_image.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,17 +47,20 @@ std::vector<TTextSpot> textSpots(QWidget *window, QWidget *page) {
     auto add = [&](QWidget *widget, const QString &text, QRect rect) {
         // Only what is on screen: a scrolled-away part shows nothing to measure.
         rect = rect.intersected(widget->visibleRegion().boundingRect());
-        if (text.trimmed().isEmpty() || rect.width() < 4 || rect.height() < 4) return;
+        if (text.trimmed().isEmpty() || rect.width() < 4 || rect.height() < 4)
+            return;
         spots.push_back({QStringLiteral("%1 \"%2\"")
                              .arg(QString::fromLatin1(widget->metaObject()->className()), text),
                          QRect(widget->mapTo(window, rect.topLeft()), rect.size())});
     };
     const QList<QWidget *> widgets = page->findChildren<QWidget *>();
     for (QWidget *w : widgets) {
-        if (w->window() != window || !w->isVisibleTo(window) || !w->isEnabled()) continue;
+        if (w->window() != window || !w->isVisibleTo(window) || !w->isEnabled())
+            continue;
         QStyle *style = w->style();
         if (auto *label = qobject_cast<QLabel *>(w)) {
-            if (label->pixmap().isNull()) add(w, label->text(), label->contentsRect());
+            if (label->pixmap().isNull())
+                add(w, label->text(), label->contentsRect());
         } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
             auto *button = static_cast<QAbstractButton *>(w);
             const bool check = qobject_cast<QCheckBox *>(w);
@@ -109,7 +112,8 @@ double spotContrast(const QImage &image, const QRect &rectArg, QColor *text, QCo
                       {contrastRatio(QColor(it.key()), QColor(back)), it.key()});
     // A glyph leaves more than a handful of pixels at its own colour.
     constexpr size_t kCore = 6;
-    if (ratios.size() < kCore) return 1.0;
+    if (ratios.size() < kCore)
+        return 1.0;
     std::nth_element(ratios.begin(), ratios.begin() + (kCore - 1), ratios.end(),
                      [](const auto &a, const auto &b) { return a.first > b.first; });
     *text = QColor(ratios[kCore - 1].second);
@@ -141,7 +145,8 @@ protected:
     void TearDown() override {
         window->m_style->m_skinCombo->setCurrentText(QStringLiteral("LiquidSky"));
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->inherits("TAlertNotification")) delete w;
+            if (w->inherits("TAlertNotification"))
+                delete w;
     }
 
     std::unique_ptr<TfrmPrincNew> window;
@@ -203,7 +208,8 @@ TEST_F(MainWindowPages, NoPageMakesTheWindowLargerThanASmallScreen) {
         ++pages;
     };
     for (QPushButton *button : buttons->findChildren<QPushButton *>()) {
-        if (!button->isVisibleTo(window.get()) || !button->isEnabled()) continue;
+        if (!button->isVisibleTo(window.get()) || !button->isEnabled())
+            continue;
         button->click();
         check(button->text());
     }

@@ -44,7 +44,8 @@ protected:
     // The window is in the manager's client list (managed, not withdrawn).
     bool managed(TWindowHandle window) {
         for (const auto &w : desktop->topLevelWindows())
-            if (w.handle == window) return true;
+            if (w.handle == window)
+                return true;
         return false;
     }
 

@@ -14,7 +14,6 @@
 #include "process/ui/mem_monitor.h"
 #include "process/ui/pid_resume_window.h"
 #include "process/ui/services_page.h"
-#include "widgets/alert_notification.h"
 #include "shell/alert_window.h"
 #include "shell/control_panel.h"
 #include "shell/crash_report_window.h"
@@ -24,6 +23,7 @@
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support/wait.h"
+#include "widgets/alert_notification.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -221,8 +221,8 @@ TEST_F(MainWindowTest, OrderlyExitJournalsTheStepsAndSavesTheSettings) {
     ASSERT_TRUE(norva::test::waitFor([&] { return w->shutdownDone(); }));
 
     const QStringList expected = {
-        "DoClose ok",      "FechaThread ok",  "Alert iNetConnection OK", "FechaForms OK",
-        "IniWrite ok",     "Control free ok", "Descanso free OK",
+        "DoClose ok",  "FechaThread ok",  "Alert iNetConnection OK", "FechaForms OK",
+        "IniWrite ok", "Control free ok", "Descanso free OK",
     };
     EXPECT_EQ(w->journal(), expected);
     EXPECT_EQ(QString::fromUtf8(readFile(settings + QStringLiteral("Despejo.txt"))),
@@ -242,8 +242,8 @@ TEST_F(MainWindowTest, OrderlyExitJournalsTheStepsAndSavesTheSettings) {
 }
 
 TEST_F(MainWindowTest, PreviousCrashShowsTheReportAndEmptiesTheLog) {
-    ASSERT_TRUE(writeFile(settings + QStringLiteral("Crash.ini"),
-                          "[Crash]\r\nFirst=0\r\nCrashed=1\r\n"));
+    ASSERT_TRUE(
+        writeFile(settings + QStringLiteral("Crash.ini"), "[Crash]\r\nFirst=0\r\nCrashed=1\r\n"));
     ASSERT_TRUE(writeFile(settings + QStringLiteral("Log.log"), "[LogNorva]\r\nantigo\r\n"));
     ASSERT_TRUE(writeFile(settings + QStringLiteral("Despejo.txt"), "DoClose ok\r\n"));
     auto w = start(true);
@@ -272,12 +272,12 @@ TEST_F(MainWindowTest, StoredIntervalOtherThanTheSpinStartAsksToReactivate) {
     };
     for (const Case c : {Case{15, false}, Case{25, true}, Case{7, true}}) {
         SetUp();
-        const QString text = QStringLiteral(
-                                 "<Manager Norva Tools Desc=\"Settings principal\">\r\n"
-                                 "<Section Nome=\"ProgSet\">\r\n  <Header Nome=\"Settings\">\r\n"
-                                 "    <Key Nome=\"Intervalo\" Tipo=\"Integer\">\r\n      %1\r\n"
-                                 "    </key>\r\n  </Header>\r\n</Section>\r\n</Manager>\r\n")
-                                 .arg(c.intervalo);
+        const QString text =
+            QStringLiteral("<Manager Norva Tools Desc=\"Settings principal\">\r\n"
+                           "<Section Nome=\"ProgSet\">\r\n  <Header Nome=\"Settings\">\r\n"
+                           "    <Key Nome=\"Intervalo\" Tipo=\"Integer\">\r\n      %1\r\n"
+                           "    </key>\r\n  </Header>\r\n</Section>\r\n</Manager>\r\n")
+                .arg(c.intervalo);
         ASSERT_TRUE(writeFile(settings + QStringLiteral("AppPrinc.iniEx"), "\r\n" + text.toUtf8()));
         auto w = start();
         EXPECT_EQ(w->m_intervaloSpin->value(), c.intervalo);
@@ -372,7 +372,7 @@ TEST_F(MainWindowTest, MonitorsStartWithAtivoAndShareTheWorkRunGate) {
     tick(w->m_windowThreadTimer); // still running: not counted again
     EXPECT_EQ(w->m_restart, 1);
     ASSERT_TRUE(norva::test::waitFor([&] { return monitor->mainThreads() == 0; }));
-    tick(w->m_windowThreadTimer); // 1 -> 2
+    tick(w->m_windowThreadTimer);  // 1 -> 2
     tick(w->m_winMarkThreadTimer); // 2 -> 3
     EXPECT_EQ(w->m_restart, 3);
     ASSERT_TRUE(norva::test::waitFor(
@@ -605,14 +605,15 @@ TEST_F(MainWindowTest, KeysInThePidSummaryStayThereAndOnlyPlayerKeysBringTheMain
     TMemProcess program;
     program.m_processName = QStringLiteral("Editor");
     program.m_listPid = {pidListItem(1000, QStringLiteral("Editor")),
-                        pidListItem(2000, QStringLiteral("Editor - outro"))};
+                         pidListItem(2000, QStringLiteral("Editor - outro"))};
     TfrmPidResumeI summary(*w->killMan(), norva::platform::sessionDesktop(),
                            norva::platform::systemProcesses());
     QListWidget *list = summary.m_pidList;
     const auto bringUp = [&] {
         summary.showFor(program, true);
         summary.activateWindow();
-        if (!QTest::qWaitForWindowActive(&summary)) return false;
+        if (!QTest::qWaitForWindowActive(&summary))
+            return false;
         list->setFocus();
         list->setCurrentRow(0);
         return true;
@@ -672,12 +673,14 @@ TEST_F(MainWindowTest, TabOnAberturaFollowsTheRowsAndStopsOnlyOnControls) {
     for (int i = 0; i < 60; ++i) {
         QWidget *focus = QApplication::focusWidget();
         ASSERT_TRUE(focus);
-        if (i > 0 && focus == w->m_ativoCheck) break;
+        if (i > 0 && focus == w->m_ativoCheck)
+            break;
         stops << focus;
         QTest::keyClick(focus, Qt::Key_Tab);
     }
-    const QList<QWidget *> rows = {w->m_ativoCheck,      w->m_sempreVisivelCheck,     w->m_automaticoCheck,
-                                   w->m_intervaloSpin, w->m_desabilitarTeclasCheck, w->m_fecharButton};
+    const QList<QWidget *> rows = {
+        w->m_ativoCheck,    w->m_sempreVisivelCheck,     w->m_automaticoCheck,
+        w->m_intervaloSpin, w->m_desabilitarTeclasCheck, w->m_fecharButton};
     EXPECT_EQ(stops.mid(0, rows.size()), rows);
     for (QWidget *stop : stops)
         EXPECT_TRUE(qobject_cast<QAbstractButton *>(stop) || qobject_cast<QAbstractSpinBox *>(stop))

@@ -72,7 +72,8 @@ struct stat stat(const QString &path) {
 bool activate(const QString &server) {
     QLocalSocket socket;
     socket.connectToServer(server);
-    if (!socket.waitForConnected(2000)) return false;
+    if (!socket.waitForConnected(2000))
+        return false;
     socket.write("ativar\n");
     return socket.waitForBytesWritten(2000);
 }
@@ -211,7 +212,8 @@ TEST(SingleInstance, FallsBackToAPrivateFolderOfTheUser) {
         EnvScope env;
         const QString temp = newTestDir(QStringLiteral("tmp"));
         env.set("TMPDIR", temp);
-        if (!c.runtime(env)) continue;
+        if (!c.runtime(env))
+            continue;
         TSingleInstance instance(kKey);
         ASSERT_EQ(instance.start(), TSingleInstance::siFirst) << instance.errorText().toStdString();
         const QString folder = temp + QStringLiteral("/norva-tools-run-%1").arg(geteuid());
@@ -260,7 +262,8 @@ TEST(SingleInstance, AnUnsafeFallbackFolderIsRefused) {
         env.set("TMPDIR", temp);
         env.unset("XDG_RUNTIME_DIR");
         const QString folder = temp + QStringLiteral("/norva-tools-run-%1").arg(geteuid());
-        if (!c.make(folder)) continue;
+        if (!c.make(folder))
+            continue;
         TSingleInstance instance(kKey);
         EXPECT_EQ(instance.start(), TSingleInstance::siFailed);
         EXPECT_TRUE(instance.errorText().contains(folder)) << instance.errorText().toStdString();

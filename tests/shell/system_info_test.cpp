@@ -24,7 +24,7 @@ using norva::test::FakeSystemInfoSource;
 std::unique_ptr<FakeSystemInfoSource> makeSource() {
     auto source = std::make_unique<FakeSystemInfoSource>();
     source->cpuInfoText = QStringLiteral("vendor_id\t: AuthenticAMD\nmodel name\t: AMD EPYC\n"
-                                     "cpu MHz\t\t: 2096.024\nflags\t: fpu lm\n");
+                                         "cpu MHz\t\t: 2096.024\nflags\t: fpu lm\n");
     source->user = QStringLiteral("<b>ana</b>");
     source->host = QStringLiteral("estacao-7");
     source->uptime = 61;
@@ -98,7 +98,8 @@ protected:
     void TearDown() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
     QPoint lineCentre(int row) {
-        return m_page->m_sysFoldersList->visualItemRect(m_page->m_sysFoldersList->item(row)).center();
+        return m_page->m_sysFoldersList->visualItemRect(m_page->m_sysFoldersList->item(row))
+            .center();
     }
     void doubleClick(const QPoint &at) {
         // The first click of a double click selects the line under the pointer.

@@ -41,7 +41,9 @@ TWindowHandle FakeDesktopWindows::windowAt(norva::platform::TScreenPoint point) 
     return kNoWindow;
 }
 
-bool FakeDesktopWindows::isWindow(TWindowHandle window) { return find(window) != nullptr; }
+bool FakeDesktopWindows::isWindow(TWindowHandle window) {
+    return find(window) != nullptr;
+}
 
 std::optional<std::string> FakeDesktopWindows::windowTitle(TWindowHandle window) {
     const TDesktopWindow *w = find(window);

@@ -37,7 +37,9 @@ public:
     bool minimizeWindow(norva::platform::TWindowHandle window) override;
     bool restoreWindow(norva::platform::TWindowHandle window) override;
     bool activateWindow(norva::platform::TWindowHandle window) override;
-    std::optional<std::uint64_t> idleMilliseconds() override { return display ? idleMs : std::nullopt; }
+    std::optional<std::uint64_t> idleMilliseconds() override {
+        return display ? idleMs : std::nullopt;
+    }
     std::optional<norva::platform::TKeyStates> keysDown() override;
 
 private:

@@ -16,7 +16,7 @@ public:
     norva::platform::TPhysicalMemory memory{8LL << 30, 4LL << 30};
     long ownPid = 4242;
     bool failSnapshot = false;
-    std::set<long> deniedPids;                            // Terminate answers Denied
+    std::set<long> deniedPids;                              // Terminate answers Denied
     std::vector<std::pair<long, std::uint64_t>> terminated; // requests answered Sent, in order
     int snapshots = 0;
     int trims = 0;

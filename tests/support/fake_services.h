@@ -18,15 +18,17 @@ public:
         ++lists;
         return answers ? std::optional(units) : std::nullopt;
     }
-    norva::platform::TServiceResult control(const std::string &unitArg, norva::platform::TServiceCommand command,
-                           std::chrono::milliseconds) override {
+    norva::platform::TServiceResult control(const std::string &unitArg,
+                                            norva::platform::TServiceCommand command,
+                                            std::chrono::milliseconds) override {
         std::lock_guard lock(m_mutex);
         controls.push_back({unitArg, command});
         if (result.outcome == norva::platform::TServiceOutcome::Done)
             for (auto &unit : units)
                 if (unit.name == unitArg)
-                    unit.state = command == norva::platform::TServiceCommand::Start ? norva::platform::TServiceState::Running
-                                                                    : norva::platform::TServiceState::Stopped;
+                    unit.state = command == norva::platform::TServiceCommand::Start
+                                     ? norva::platform::TServiceState::Running
+                                     : norva::platform::TServiceState::Stopped;
         return result;
     }
     void set(const std::string &name, norva::platform::TServiceState state, long pid = 0) {
@@ -41,7 +43,8 @@ public:
     }
     void remove(const std::string &name) {
         std::lock_guard lock(m_mutex);
-        std::erase_if(units, [&](const norva::platform::TServiceUnit &u) { return u.name == name; });
+        std::erase_if(units,
+                      [&](const norva::platform::TServiceUnit &u) { return u.name == name; });
     }
 
     std::vector<norva::platform::TServiceUnit> units;

@@ -38,7 +38,8 @@ class PrivateSystemBus {
 public:
     // mockProgram: the mock manager's executable; empty for a bus on which nobody serves it.
     PrivateSystemBus(const std::string &mockProgram, const std::vector<TMockUnit> &units) {
-        if (const char *old = std::getenv(kVariable)) m_oldAddress = old, m_hadOld = true;
+        if (const char *old = std::getenv(kVariable))
+            m_oldAddress = old, m_hadOld = true;
         char dir[] = "/tmp/norva-bus-XXXXXX";
         if (!::mkdtemp(dir)) {
             m_error = "mkdtemp failed";
@@ -47,7 +48,8 @@ public:
         }
         m_dir = dir;
         ::setenv(kVariable, deadAddress().c_str(), 1);
-        if (start(mockProgram, units)) ::setenv(kVariable, m_address.c_str(), 1);
+        if (start(mockProgram, units))
+            ::setenv(kVariable, m_address.c_str(), 1);
     }
 
     ~PrivateSystemBus() {
@@ -114,11 +116,12 @@ private:
         if (!readLine(m_daemon, line) || line.empty()) {
             std::ifstream in(log);
             m_error = "dbus-daemon gave no address: " +
-                     std::string(std::istreambuf_iterator<char>(in), {});
+                      std::string(std::istreambuf_iterator<char>(in), {});
             return false;
         }
         m_address = line;
-        if (mockProgram.empty()) return true;
+        if (mockProgram.empty())
+            return true;
 
         const std::string units = m_dir + "/units.txt";
         {
@@ -142,7 +145,8 @@ private:
     static bool spawn(std::vector<std::string> args, TChild &child,
                       const std::string &errorLog = {}) {
         int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return false;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
@@ -176,16 +180,22 @@ private:
             ::clock_gettime(CLOCK_MONOTONIC, &now);
             const long spent =
                 (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-            if (spent >= kStartBoundMs) return false;
+            if (spent >= kStartBoundMs)
+                return false;
             pollfd p{child.out, POLLIN, 0};
             const int r = ::poll(&p, 1, static_cast<int>(kStartBoundMs - spent));
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) return false;
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0)
+                return false;
             char c = 0;
             const ssize_t n = ::read(child.out, &c, 1);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false; // it ended
-            if (c == '\n') return true;
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false; // it ended
+            if (c == '\n')
+                return true;
             line += c;
         }
     }
@@ -197,7 +207,8 @@ private:
             while (::waitpid(child.pid, nullptr, 0) < 0 && errno == EINTR) {
             }
         }
-        if (child.out >= 0) ::close(child.out);
+        if (child.out >= 0)
+            ::close(child.out);
         child = {};
     }
 

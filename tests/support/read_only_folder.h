@@ -19,7 +19,8 @@ public:
             m_mode = ::chmod(m_path.constData(), 0500) == 0;
             return;
         }
-        if (::mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND, nullptr) != 0) return;
+        if (::mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND, nullptr) != 0)
+            return;
         if (::mount(nullptr, m_path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
                     nullptr) != 0) {
             ::umount2(m_path.constData(), MNT_DETACH);
@@ -28,8 +29,10 @@ public:
         m_mounted = true;
     }
     ~ReadOnlyFolder() {
-        if (m_mounted) ::umount2(m_path.constData(), MNT_DETACH);
-        if (m_mode) ::chmod(m_path.constData(), 0700);
+        if (m_mounted)
+            ::umount2(m_path.constData(), MNT_DETACH);
+        if (m_mode)
+            ::chmod(m_path.constData(), 0700);
     }
     ReadOnlyFolder(const ReadOnlyFolder &) = delete;
     ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;

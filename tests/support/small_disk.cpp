@@ -26,13 +26,15 @@ TSmallDisk::TSmallDisk(int kiloBytes) : m_path(newTestDir(QStringLiteral("disco"
 }
 
 TSmallDisk::~TSmallDisk() {
-    if (m_mounted) ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
 }
 
 bool TSmallDisk::fill() {
     const QByteArray name = QFile::encodeName(m_path + QLatin1String(kFiller));
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     char block[4096];
     std::memset(block, 'x', sizeof block);
     for (size_t size = sizeof block; size > 0;) {

@@ -25,8 +25,8 @@ void prepareTestEnvironment() {
     const QString home = gHome->path();
     for (const char *sub : {"config", "data", "cache", "state", "run", "Documents"})
         QDir(home).mkpath(QString::fromLatin1(sub));
-    QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                             QFileDevice::ExeOwner);
+    QFile::setPermissions(home + "/run",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     setEnv("HOME", home);
     setEnv("XDG_CONFIG_HOME", home + "/config");
     setEnv("XDG_DATA_HOME", home + "/data");
@@ -37,7 +37,9 @@ void prepareTestEnvironment() {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
-QString testHome() { return gHome ? gHome->path() : QString(); }
+QString testHome() {
+    return gHome ? gHome->path() : QString();
+}
 
 QString newTestDir(const QString &name) {
     static int counter = 0;
@@ -46,6 +48,8 @@ QString newTestDir(const QString &name) {
     return path;
 }
 
-QString testDataDir() { return QStringLiteral(NORVA_TEST_DATA_DIR); }
+QString testDataDir() {
+    return QStringLiteral(NORVA_TEST_DATA_DIR);
+}
 
 } // namespace norva::test

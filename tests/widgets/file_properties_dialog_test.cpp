@@ -46,10 +46,11 @@ protected:
 };
 
 const QStringList kFileCaptions = {
-    QStringLiteral("Nome"),          QStringLiteral("Pasta"),         QStringLiteral("Tipo"),
-    QStringLiteral("Tamanho"),       QStringLiteral("Criado em"),     QStringLiteral("Modificado em"),
-    QStringLiteral("Último acesso"), QStringLiteral("Proprietário"),  QStringLiteral("Grupo"),
-    QStringLiteral("Permissões"),
+    QStringLiteral("Nome"),          QStringLiteral("Pasta"),
+    QStringLiteral("Tipo"),          QStringLiteral("Tamanho"),
+    QStringLiteral("Criado em"),     QStringLiteral("Modificado em"),
+    QStringLiteral("Último acesso"), QStringLiteral("Proprietário"),
+    QStringLiteral("Grupo"),         QStringLiteral("Permissões"),
 };
 
 TEST_F(FilePropertiesTest, ShowsAFileAsPlainText) {
@@ -94,7 +95,8 @@ TEST_F(FilePropertiesTest, ShowsALinkAndItsTarget) {
     TfrmFileProperties dialog(link);
     ASSERT_TRUE(dialog.fileFound());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Propriedades - atalho"));
-    EXPECT_EQ(dialog.fieldCaptions(), kFileCaptions + QStringList{QStringLiteral("Destino do link")});
+    EXPECT_EQ(dialog.fieldCaptions(),
+              kFileCaptions + QStringList{QStringLiteral("Destino do link")});
     EXPECT_EQ(dialog.fieldText(QStringLiteral("Destino do link")), m_file);
     EXPECT_EQ(dialog.fieldText(QStringLiteral("Tamanho")), QStringLiteral("2,93 KB (3.000 bytes)"));
 

@@ -9,7 +9,8 @@ TEST(FormBasic, HeaderStartsAsCaptionAndTakesItsOwnText) {
     EXPECT_EQ(form.m_topBasicFrame->frameTopTitle(), QStringLiteral("Alertas do projeto"));
     EXPECT_EQ(form.m_topBasicFrame->m_titleLabel->text(), QStringLiteral("Alertas do projeto"));
     form.m_topBasicFrame->setFrameTopTitle(QStringLiteral("Norva Labs - Configuração"));
-    EXPECT_EQ(form.m_topBasicFrame->m_titleLabel->text(), QStringLiteral("Norva Labs - Configuração"));
+    EXPECT_EQ(form.m_topBasicFrame->m_titleLabel->text(),
+              QStringLiteral("Norva Labs - Configuração"));
     EXPECT_EQ(form.m_topBasicFrame->height(), 23);
 }
 

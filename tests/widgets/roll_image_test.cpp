@@ -1,10 +1,10 @@
 #include "widgets/roll_image.h"
 
 #include "core/settings_document.h"
-#include "widgets/linked_image.h"
-#include "widgets/roll_document.h"
 #include "support/test_env.h"
 #include "support/wait.h"
+#include "widgets/linked_image.h"
+#include "widgets/roll_document.h"
 
 #include <QAction>
 #include <QApplication>
@@ -228,7 +228,8 @@ TEST(TRollImage, CtrlRightClickSwapsInTheGeneratedMenu) {
                             w.strip->mapToGlobal(QPoint(5, 5)), mods);
         QApplication::sendEvent(w.strip, &e);
         QMenu *shown = w.strip->popupMenu();
-        if (shown) shown->close();
+        if (shown)
+            shown->close();
         return shown;
     };
     QMenu *generated = rightClick(Qt::ControlModifier);
@@ -275,7 +276,8 @@ QString folderWith(const QString &name, const QList<std::pair<QString, TKeyValue
 std::optional<qint64> storedKey(const QString &dir, const QString &keyArg) {
     TIniManager doc(dir, kRollFileName, kRollFileExt);
     const TIniKey key = doc.readKey(kRollSection, keyArg, kNoneName, QString(), ktInt);
-    if (!doc.key()) return std::nullopt;
+    if (!doc.key())
+        return std::nullopt;
     return key.asInt();
 }
 
@@ -308,9 +310,12 @@ TEST_P(SalvarFormatoTest, WritesOnlyTheKeysOfCollapsedStrips) {
     MainWindow w;
     for (TRollImage *s : w.strips.all())
         s->initialize();
-    if (c.vert) w.strips.Vert->click();
-    if (c.player) w.strips.Player->click();
-    if (c.launcher) w.strips.Launcher->click();
+    if (c.vert)
+        w.strips.Vert->click();
+    if (c.player)
+        w.strips.Player->click();
+    if (c.launcher)
+        w.strips.Launcher->click();
     w.form.resize(c.windowAtSave);
 
     TRollDocument doc(dir);

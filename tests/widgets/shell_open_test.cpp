@@ -77,9 +77,9 @@ TEST_F(ShellOpenTest, ShellRunPassesArgumentsVerbatim) {
     // One text of parameters: double quotes group, everything else stays as written.
     ASSERT_TRUE(shellRun(nullptr, m_script, QStringLiteral("\"a b\" c;d $HOME 'e f'"), QString(),
                          m_dir.path()));
-    EXPECT_EQ(received(), (QStringList{m_dir.path(), QStringLiteral("a b"), QStringLiteral("c;d"),
-                                       QStringLiteral("$HOME"), QStringLiteral("'e"),
-                                       QStringLiteral("f'")}));
+    EXPECT_EQ(received(),
+              (QStringList{m_dir.path(), QStringLiteral("a b"), QStringLiteral("c;d"),
+                           QStringLiteral("$HOME"), QStringLiteral("'e"), QStringLiteral("f'")}));
 }
 
 TEST_F(ShellOpenTest, ShellRunRefusesWhatItCannotDo) {
@@ -93,8 +93,8 @@ TEST_F(ShellOpenTest, ShellRunRefusesWhatItCannotDo) {
 struct TOpenCase {
     const char *what;
     QString file, params, dir;
-    QUrl url;          // what the desktop is asked to open; empty when a program starts
-    QStringList run;   // working folder and arguments the program gets
+    QUrl url;        // what the desktop is asked to open; empty when a program starts
+    QStringList run; // working folder and arguments the program gets
 };
 
 TEST_F(ShellOpenTest, ShellOpenItemOpensByKind) {
@@ -103,20 +103,48 @@ TEST_F(ShellOpenTest, ShellOpenItemOpensByKind) {
     const QString sub = m_dir.filePath(QStringLiteral("pasta"));
     ASSERT_TRUE(QDir().mkpath(sub));
     const TOpenCase cases[] = {
-        {"url alone", QStringLiteral("https://example.org/a?b=1"), QString(), QString(),
-         QUrl(QStringLiteral("https://example.org/a?b=1")), {}},
-        {"web address", QStringLiteral("www.example.org"), QStringLiteral("WWW"), QString(),
-         QUrl(QStringLiteral("http://www.example.org")), {}},
-        {"url kind, any case", QStringLiteral("https://example.org"), QStringLiteral("url"),
-         QString(), QUrl(QStringLiteral("https://example.org")), {}},
-        {"mail address", QStringLiteral("ana@example.org"), QStringLiteral("Email"), QString(),
-         QUrl(QStringLiteral("mailto:ana@example.org")), {}},
+        {"url alone",
+         QStringLiteral("https://example.org/a?b=1"),
+         QString(),
+         QString(),
+         QUrl(QStringLiteral("https://example.org/a?b=1")),
+         {}},
+        {"web address",
+         QStringLiteral("www.example.org"),
+         QStringLiteral("WWW"),
+         QString(),
+         QUrl(QStringLiteral("http://www.example.org")),
+         {}},
+        {"url kind, any case",
+         QStringLiteral("https://example.org"),
+         QStringLiteral("url"),
+         QString(),
+         QUrl(QStringLiteral("https://example.org")),
+         {}},
+        {"mail address",
+         QStringLiteral("ana@example.org"),
+         QStringLiteral("Email"),
+         QString(),
+         QUrl(QStringLiteral("mailto:ana@example.org")),
+         {}},
         {"document", doc, QString(), QString(), QUrl::fromLocalFile(doc), {}},
-        {"folder with a working folder", sub, QStringLiteral("Folder"), m_dir.path(),
-         QUrl::fromLocalFile(sub), {}},
-        {"program, parameters as one argument", m_script, QStringLiteral("um; dois \"três\""),
-         QString(), QUrl(), {QDir::currentPath(), QStringLiteral("um; dois \"três\"")}},
-        {"program in a working folder", m_script, QStringLiteral("p q"), sub, QUrl(),
+        {"folder with a working folder",
+         sub,
+         QStringLiteral("Folder"),
+         m_dir.path(),
+         QUrl::fromLocalFile(sub),
+         {}},
+        {"program, parameters as one argument",
+         m_script,
+         QStringLiteral("um; dois \"três\""),
+         QString(),
+         QUrl(),
+         {QDir::currentPath(), QStringLiteral("um; dois \"três\"")}},
+        {"program in a working folder",
+         m_script,
+         QStringLiteral("p q"),
+         sub,
+         QUrl(),
          {sub, QStringLiteral("p q")}},
     };
     for (const TOpenCase &c : cases) {

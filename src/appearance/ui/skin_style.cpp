@@ -25,8 +25,7 @@ double luminance(const QColor &c) {
     auto channel = [](double v) {
         return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-           0.0722 * channel(c.blueF());
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
 // Moves text towards black or white (whichever side is away from back) until it reads.
@@ -38,16 +37,16 @@ QColor readable(const QColor &text, const QColor &back, double ratio) {
     return c;
 }
 
-void setGroup(QPalette &pal, QPalette::ColorGroup group, const QColor &window,
-              const QColor &text, const QColor &base, const QColor &button,
-              const QColor &highlight, const QColor &highlightedText, bool dark) {
+void setGroup(QPalette &pal, QPalette::ColorGroup group, const QColor &window, const QColor &text,
+              const QColor &base, const QColor &button, const QColor &highlight,
+              const QColor &highlightedText, bool dark) {
     const QColor white(Qt::white);
     const QColor black(Qt::black);
     pal.setColor(group, QPalette::Window, window);
     pal.setColor(group, QPalette::WindowText, text);
     pal.setColor(group, QPalette::Base, base);
     pal.setColor(group, QPalette::AlternateBase,
-                  dark ? mix(base, white, 0.05) : mix(base, window, 0.55));
+                 dark ? mix(base, white, 0.05) : mix(base, window, 0.55));
     pal.setColor(group, QPalette::Text, text);
     pal.setColor(group, QPalette::Button, button);
     pal.setColor(group, QPalette::ButtonText, text);
@@ -65,7 +64,7 @@ void setGroup(QPalette &pal, QPalette::ColorGroup group, const QColor &window,
     const QColor link = readable(highlight, base, 4.5);
     pal.setColor(group, QPalette::Link, link);
     pal.setColor(group, QPalette::LinkVisited,
-                  readable(mix(link, QColor(0x8a3fb0), 0.5), base, 4.5));
+                 readable(mix(link, QColor(0x8a3fb0), 0.5), base, 4.5));
     pal.setColor(group, QPalette::NoRole, window);
 }
 
@@ -89,8 +88,8 @@ QPalette skinPalette(const QString &skin) {
     // Buttons are drawn with a lighter gradient than their colour (more so under the mouse).
     for (const QColor &back : {window, base, button, button.lighter(140)})
         text = readable(text, back, 7.0);
-    const QColor selText = contrastRatio(Qt::white, accent) >= 4.5 ? QColor(Qt::white)
-                                                                   : QColor(0x111111);
+    const QColor selText =
+        contrastRatio(Qt::white, accent) >= 4.5 ? QColor(Qt::white) : QColor(0x111111);
 
     QPalette pal;
     for (auto group : {QPalette::Active, QPalette::Inactive})
@@ -230,10 +229,12 @@ void TSkinStyle::drawButtonPanel(const QStyleOption *option, QPainter *painter) 
         // Rounded, softly shaded buttons warming to amber under the mouse.
         const QColor warm(0xf8c45c);
         const double shine = pal.color(QPalette::Window).lightnessF() < 0.5 ? 0.15 : 0.5;
-        const QColor top = down ? mix(button, warm, 0.55) : hover ? mix(button, warm, 0.3)
-                                                                  : mix(button, Qt::white, shine);
-        const QColor bottom = down ? mix(button, warm, 0.75) : hover ? mix(button, warm, 0.5)
-                                                                     : mix(button, text, 0.08);
+        const QColor top = down    ? mix(button, warm, 0.55)
+                           : hover ? mix(button, warm, 0.3)
+                                   : mix(button, Qt::white, shine);
+        const QColor bottom = down    ? mix(button, warm, 0.75)
+                              : hover ? mix(button, warm, 0.5)
+                                      : mix(button, text, 0.08);
         QLinearGradient gradient(r.topLeft(), r.bottomLeft());
         gradient.setColorAt(0, top);
         gradient.setColorAt(1, bottom);
@@ -263,14 +264,21 @@ void TSkinStyle::drawEditFrame(const QStyleOption *option, QPainter *painter) co
     const QColor back = pal.color(QPalette::Window);
     const QColor text = pal.color(QPalette::WindowText);
     const QColor accent = pal.color(QPalette::Highlight);
-    const bool active = (option->state & State_Enabled) &&
-                        (option->state & (State_HasFocus | State_MouseOver));
+    const bool active =
+        (option->state & State_Enabled) && (option->state & (State_HasFocus | State_MouseOver));
     QColor border;
     switch (m_kind) {
-    case TLookKind::Flat: border = mix(back, text, 0.35); break;
-    case TLookKind::UltraFlat: border = active ? accent : mix(back, text, 0.15); break;
-    case TLookKind::Office11: border = mix(back, accent, active ? 0.9 : 0.55); break;
-    case TLookKind::Standard: return;
+    case TLookKind::Flat:
+        border = mix(back, text, 0.35);
+        break;
+    case TLookKind::UltraFlat:
+        border = active ? accent : mix(back, text, 0.15);
+        break;
+    case TLookKind::Office11:
+        border = mix(back, accent, active ? 0.9 : 0.55);
+        break;
+    case TLookKind::Standard:
+        return;
     }
     painter->save();
     painter->setPen(border);

@@ -67,8 +67,8 @@ TfrmStyle::TfrmStyle(const QString &folder, QWidget *parent)
     QStringList skins;
     for (int i = 0; i < kSkinCount; ++i)
         skins << skinName(i);
-    m_skinCombo = listCombo(panel, QStringLiteral("cbbSkin"), QStringLiteral("Estilos disponíveis"),
-                        skins);
+    m_skinCombo =
+        listCombo(panel, QStringLiteral("cbbSkin"), QStringLiteral("Estilos disponíveis"), skins);
     m_skinCombo->setMaxVisibleItems(20);
     form->addRow(QStringLiteral("Estilo:"), m_skinCombo);
 
@@ -81,11 +81,11 @@ TfrmStyle::TfrmStyle(const QString &folder, QWidget *parent)
     form->addRow(QStringLiteral("Painel de navegação:"), m_navPaneCombo);
 
     m_scrollCombo = listCombo(panel, QStringLiteral("cbbScroll"), QStringLiteral("ScrollBar"),
-                          scrollModeNames());
+                              scrollModeNames());
     form->addRow(QStringLiteral("Barras de rolagem:"), m_scrollCombo);
 
     m_officeCombo = listCombo(panel, QStringLiteral("cbbOffice"), QStringLiteral("Office style"),
-                          lookKindNames());
+                              lookKindNames());
     form->addRow(QStringLiteral("Tipo de aparência:"), m_officeCombo);
 
     m_aplicarButton = new QPushButton(QStringLiteral("Aplicar"), panel);
@@ -123,10 +123,12 @@ TfrmStyle::TfrmStyle(const QString &folder, QWidget *parent)
     applyModes();
 
     connect(m_skinCombo, &QComboBox::currentTextChanged, this, &TfrmStyle::onSkinChanged);
-    connect(m_navPaneCombo, &TNavPaneCombo::popupOpened, this, [this] { m_sentinelChangePopUp = true; });
+    connect(m_navPaneCombo, &TNavPaneCombo::popupOpened, this,
+            [this] { m_sentinelChangePopUp = true; });
     // The choice is made after the list hides, within the same event; clear the mark after it.
-    connect(m_navPaneCombo, &TNavPaneCombo::popupClosed, this,
-            [this] { m_sentinelChangePopUp = false; }, Qt::QueuedConnection);
+    connect(
+        m_navPaneCombo, &TNavPaneCombo::popupClosed, this,
+        [this] { m_sentinelChangePopUp = false; }, Qt::QueuedConnection);
     connect(m_navPaneCombo, &QComboBox::currentTextChanged, this, &TfrmStyle::onNavPaneTextChanged);
     connect(m_scrollCombo, &QComboBox::currentIndexChanged, this, &TfrmStyle::applyModes);
     connect(m_officeCombo, &QComboBox::currentIndexChanged, this, &TfrmStyle::applyModes);
@@ -137,7 +139,9 @@ TfrmStyle::TfrmStyle(const QString &folder, QWidget *parent)
     qApp->installEventFilter(this);
 }
 
-TfrmStyle::~TfrmStyle() { qApp->removeEventFilter(this); }
+TfrmStyle::~TfrmStyle() {
+    qApp->removeEventFilter(this);
+}
 
 void TfrmStyle::onSkinChanged(const QString &name) {
     setCurrentSkinName(name);
@@ -186,7 +190,8 @@ void TfrmStyle::applyNavPaneToAllWindows() {
 }
 
 void TfrmStyle::applyModes() {
-    const auto scroll = scrollModeOfName(m_scrollCombo->currentText()).value_or(TScrollMode::Classic);
+    const auto scroll =
+        scrollModeOfName(m_scrollCombo->currentText()).value_or(TScrollMode::Classic);
     const auto kind = lookKindOfName(m_officeCombo->currentText()).value_or(TLookKind::Standard);
     setApplicationStyleModes(scroll, kind, m_nativeCheck->isChecked());
 }

@@ -1,8 +1,8 @@
 #include "connectivity/ui/smtp_config_window.h"
 
 #include "connectivity/smtp_message.h"
-#include "widgets/text_entry_watcher.h"
 #include "core/alert.h"
+#include "widgets/text_entry_watcher.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -45,9 +45,10 @@ TfrmSMTPConfig::TfrmSMTPConfig(QWidget *parent)
     form->addRow(QStringLiteral("Remetente:"), m_remetenteEdit);
     form->addRow(QStringLiteral("Destinatário:"), m_destinatarioEdit);
     layout->addLayout(form);
-    for (QWidget *entry : {static_cast<QWidget *>(m_servidorEdit), static_cast<QWidget *>(m_portaSpin),
-                           static_cast<QWidget *>(m_usuarioEdit), static_cast<QWidget *>(m_remetenteEdit),
-                           static_cast<QWidget *>(m_destinatarioEdit)})
+    for (QWidget *entry :
+         {static_cast<QWidget *>(m_servidorEdit), static_cast<QWidget *>(m_portaSpin),
+          static_cast<QWidget *>(m_usuarioEdit), static_cast<QWidget *>(m_remetenteEdit),
+          static_cast<QWidget *>(m_destinatarioEdit)})
         m_watcher->watch(entry);
 
     auto *note = new QLabel(
@@ -65,9 +66,11 @@ TfrmSMTPConfig::TfrmSMTPConfig(QWidget *parent)
     layout->addLayout(buttons);
 
     showSettings(m_settings);
-    connect(m_segurancaCombo, &QComboBox::currentIndexChanged, this, &TfrmSMTPConfig::securityChanged);
+    connect(m_segurancaCombo, &QComboBox::currentIndexChanged, this,
+            &TfrmSMTPConfig::securityChanged);
     connect(m_aceitarButton, &QPushButton::clicked, this, [this] {
-        if (aceitar()) showAlert(QStringLiteral("Configuração SMTP gravada."), talBasic);
+        if (aceitar())
+            showAlert(QStringLiteral("Configuração SMTP gravada."), talBasic);
     });
 }
 
@@ -100,7 +103,8 @@ void TfrmSMTPConfig::showSettings(const TSmtpSettings &settings) {
     m_servidorEdit->setText(settings.m_servidor);
     m_shownSecurity = settings.m_seguranca;
     m_segurancaCombo->blockSignals(true);
-    m_segurancaCombo->setCurrentIndex(m_segurancaCombo->findData(static_cast<int>(settings.m_seguranca)));
+    m_segurancaCombo->setCurrentIndex(
+        m_segurancaCombo->findData(static_cast<int>(settings.m_seguranca)));
     m_segurancaCombo->blockSignals(false);
     m_portaSpin->setValue(settings.m_porta);
     m_usuarioEdit->setText(settings.m_usuario);

@@ -3,8 +3,8 @@
 #include "connectivity/message_store.h"
 #include "connectivity/smtp_client.h"
 #include "connectivity/smtp_settings.h"
-#include "widgets/text_entry_watcher.h"
 #include "core/alert.h"
+#include "widgets/text_entry_watcher.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -34,7 +34,8 @@ TfrmSugestoes::TfrmSugestoes(QWidget *parent)
         const QString password = QInputDialog::getText(this, QStringLiteral("Senha SMTP"),
                                                        QStringLiteral("Senha de %1:").arg(user),
                                                        QLineEdit::Password, QString(), &ok);
-        if (!ok) return std::nullopt;
+        if (!ok)
+            return std::nullopt;
         return password;
     };
 
@@ -68,7 +69,7 @@ TfrmSugestoes::TfrmSugestoes(QWidget *parent)
     m_mensagensView = new QTreeWidget(anteriores);
     m_mensagensView->setRootIsDecorated(false);
     m_mensagensView->setHeaderLabels({QStringLiteral("Data"), QStringLiteral("Assunto"),
-                                  QStringLiteral("Estado"), QStringLiteral("Erro")});
+                                      QStringLiteral("Estado"), QStringLiteral("Erro")});
     m_mensagensView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     antLayout->addWidget(m_mensagensView, 1);
     m_anteriorMemo = new QPlainTextEdit(anteriores);
@@ -99,7 +100,8 @@ bool TfrmSugestoes::isSending() const {
 }
 
 void TfrmSugestoes::enviar() {
-    if (!m_store || m_client->isBusy()) return;
+    if (!m_store || m_client->isBusy())
+        return;
     const QString assunto = m_assuntoEdit->text().trimmed();
     const QString texto = m_mensagemMemo->toPlainText();
     if (assunto.isEmpty() || texto.trimmed().isEmpty()) {
@@ -116,7 +118,8 @@ void TfrmSugestoes::enviar() {
     QString password;
     if (!settings.m_usuario.isEmpty()) {
         const std::optional<QString> asked = m_askPassword(settings.m_usuario);
-        if (!asked) return;
+        if (!asked)
+            return;
         password = *asked;
     }
 
@@ -143,7 +146,7 @@ void TfrmSugestoes::sendDone(bool ok, const QString &error) {
     m_enviarButton->setText(QStringLiteral("Enviar"));
     if (m_store && !m_sendingHeader.isEmpty())
         m_store->setState(m_sendingHeader, ok ? kEstadoEnviada : kEstadoNaoEnviada,
-                         ok ? QString() : error);
+                          ok ? QString() : error);
     m_sendingHeader.clear();
     fillList();
     if (ok) {
@@ -159,7 +162,8 @@ void TfrmSugestoes::sendDone(bool ok, const QString &error) {
 void TfrmSugestoes::fillList() {
     m_mensagensView->clear();
     m_anteriorMemo->clear();
-    if (!m_store) return;
+    if (!m_store)
+        return;
     const QList<TSentMessage> messages = m_store->messages();
     // Newest on top.
     for (auto it = messages.crbegin(); it != messages.crend(); ++it) {

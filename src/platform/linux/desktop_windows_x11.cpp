@@ -92,7 +92,8 @@ public:
         for (int i = 0; i < screen && it.rem; ++i)
             xcb_screen_next(&it);
         m_root = it.rem ? it.data->root : xcb_window_t{XCB_WINDOW_NONE};
-        const xcb_query_extension_reply_t *saver = xcb_get_extension_data(m_conn, &xcb_screensaver_id);
+        const xcb_query_extension_reply_t *saver =
+            xcb_get_extension_data(m_conn, &xcb_screensaver_id);
         m_hasScreenSaver = saver && saver->present;
     }
 
@@ -224,13 +225,14 @@ public:
     }
 
     bool setKeepAbove(TWindowHandle window, bool above) override {
-        if (!isWindow(window) || !windowManagerRunning()) return false;
-        return isManaged(window) ? requestKeepAbove(window, above)
-                                  : writeKeepAbove(window, above);
+        if (!isWindow(window) || !windowManagerRunning())
+            return false;
+        return isManaged(window) ? requestKeepAbove(window, above) : writeKeepAbove(window, above);
     }
 
     std::optional<bool> keepsAbove(TWindowHandle window) override {
-        if (!isWindow(window)) return std::nullopt;
+        if (!isWindow(window))
+            return std::nullopt;
         return hasAtom(window, m_ewmh._NET_WM_STATE, XCB_ATOM_ATOM, m_ewmh._NET_WM_STATE_ABOVE);
     }
 
@@ -254,10 +256,12 @@ public:
         auto keymapCookie = xcb_query_keymap(m_conn);
         auto mappingCookie = xcb_get_keyboard_mapping(m_conn, first, count);
         auto pointerCookie = xcb_query_pointer(m_conn, m_root);
-        TReply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(m_conn, keymapCookie, nullptr));
+        TReply<xcb_query_keymap_reply_t> keymap(
+            xcb_query_keymap_reply(m_conn, keymapCookie, nullptr));
         TReply<xcb_get_keyboard_mapping_reply_t> mapping(
             xcb_get_keyboard_mapping_reply(m_conn, mappingCookie, nullptr));
-        TReply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(m_conn, pointerCookie, nullptr));
+        TReply<xcb_query_pointer_reply_t> pointer(
+            xcb_query_pointer_reply(m_conn, pointerCookie, nullptr));
         if (!keymap || !mapping)
             return std::nullopt;
         TKeyStates down{};
@@ -281,7 +285,9 @@ public:
     }
 
 private:
-    bool usable() const { return m_ewmhReady && m_root != XCB_WINDOW_NONE && !xcb_connection_has_error(m_conn); }
+    bool usable() const {
+        return m_ewmhReady && m_root != XCB_WINDOW_NONE && !xcb_connection_has_error(m_conn);
+    }
 
     bool flushed() { return xcb_flush(m_conn) > 0; }
 
@@ -309,7 +315,8 @@ private:
             xcb_get_window_attributes_reply(m_conn, mapCookie, nullptr));
         const std::uint32_t wmState =
             state && state->type == m_wmState ? firstValue(state.p, m_wmState) : 0;
-        if (wmState == kIconicState) return true;
+        if (wmState == kIconicState)
+            return true;
         return wmState != 0 && map && map->map_state != XCB_MAP_STATE_UNMAPPED;
     }
 
@@ -327,7 +334,7 @@ private:
     bool writeKeepAbove(xcb_window_t window, bool aboveArg) {
         TReply<xcb_get_property_reply_t> r(
             propertyReply(m_conn, xcb_get_property(m_conn, 0, window, m_ewmh._NET_WM_STATE,
-                                                  XCB_ATOM_ATOM, 0, 1024)));
+                                                   XCB_ATOM_ATOM, 0, 1024)));
         std::vector<xcb_atom_t> atoms;
         if (r && r->type == XCB_ATOM_ATOM && r->format == 32) {
             const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(r.p));
@@ -335,7 +342,8 @@ private:
         }
         const xcb_atom_t above = m_ewmh._NET_WM_STATE_ABOVE;
         atoms.erase(std::remove(atoms.begin(), atoms.end(), above), atoms.end());
-        if (aboveArg) atoms.push_back(above);
+        if (aboveArg)
+            atoms.push_back(above);
         const xcb_void_cookie_t change = xcb_change_property_checked(
             m_conn, XCB_PROP_MODE_REPLACE, window, m_ewmh._NET_WM_STATE, XCB_ATOM_ATOM, 32,
             static_cast<std::uint32_t>(atoms.size()), atoms.data());
@@ -346,7 +354,8 @@ private:
     }
 
     bool windowManagerSupports(xcb_atom_t hint) {
-        return windowManagerRunning() && hasAtom(m_root, m_ewmh._NET_SUPPORTED, XCB_ATOM_ATOM, hint);
+        return windowManagerRunning() &&
+               hasAtom(m_root, m_ewmh._NET_SUPPORTED, XCB_ATOM_ATOM, hint);
     }
 
     static std::uint32_t firstValue(const xcb_get_property_reply_t *reply, xcb_atom_t type) {
@@ -357,8 +366,8 @@ private:
     }
 
     bool hasAtom(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, xcb_atom_t atom) {
-        TReply<xcb_get_property_reply_t> r(propertyReply(
-            m_conn, xcb_get_property(m_conn, 0, window, property, type, 0, 1024)));
+        TReply<xcb_get_property_reply_t> r(
+            propertyReply(m_conn, xcb_get_property(m_conn, 0, window, property, type, 0, 1024)));
         if (!r || r->format != 32)
             return false;
         const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(r.p));
@@ -370,11 +379,12 @@ private:
         if (windowManagerRunning()) {
             TReply<xcb_get_property_reply_t> r(propertyReply(
                 m_conn, xcb_get_property(m_conn, 0, m_root, m_ewmh._NET_CLIENT_LIST_STACKING,
-                                        XCB_ATOM_WINDOW, 0, 65536)));
+                                         XCB_ATOM_WINDOW, 0, 65536)));
             if (r && r->type == XCB_ATOM_WINDOW && r->format == 32) {
                 const auto *w = static_cast<const xcb_window_t *>(xcb_get_property_value(r.p));
                 const int n = xcb_get_property_value_length(r.p) / 4;
-                return std::vector<xcb_window_t>(std::reverse_iterator(w + n), std::reverse_iterator(w));
+                return std::vector<xcb_window_t>(std::reverse_iterator(w + n),
+                                                 std::reverse_iterator(w));
             }
         }
         return walkTree();
@@ -419,7 +429,8 @@ private:
             std::vector<std::vector<xcb_get_property_cookie_t>> stateCookies(pending.size());
             for (std::size_t p = 0; p < pending.size(); ++p)
                 for (xcb_window_t w : candidates[pending[p]])
-                    stateCookies[p].push_back(xcb_get_property(m_conn, 0, w, m_wmState, m_wmState, 0, 2));
+                    stateCookies[p].push_back(
+                        xcb_get_property(m_conn, 0, w, m_wmState, m_wmState, 0, 2));
             std::vector<std::size_t> still;
             for (std::size_t p = 0; p < pending.size(); ++p) {
                 const std::size_t i = pending[p];
@@ -450,7 +461,8 @@ private:
                         continue;
                     const xcb_window_t *kids = xcb_query_tree_children(t.p);
                     const int n = xcb_query_tree_children_length(t.p);
-                    next.insert(next.end(), std::reverse_iterator(kids + n), std::reverse_iterator(kids));
+                    next.insert(next.end(), std::reverse_iterator(kids + n),
+                                std::reverse_iterator(kids));
                 }
                 candidates[pending[p]] = std::move(next);
             }
@@ -484,20 +496,27 @@ private:
         for (std::size_t i = 0; i < windows.size(); ++i) {
             const xcb_window_t w = windows[i];
             xcb_get_property_cookie_t *c = &cookies[i * kCount];
-            c[kNetName] = xcb_get_property(m_conn, 0, w, m_ewmh._NET_WM_NAME, m_ewmh.UTF8_STRING, 0, kTitleWords);
-            c[kName] = xcb_get_property(m_conn, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, kTitleWords);
+            c[kNetName] = xcb_get_property(m_conn, 0, w, m_ewmh._NET_WM_NAME, m_ewmh.UTF8_STRING, 0,
+                                           kTitleWords);
+            c[kName] = xcb_get_property(m_conn, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY,
+                                        0, kTitleWords);
             c[kPid] = xcb_get_property(m_conn, 0, w, m_ewmh._NET_WM_PID, XCB_ATOM_CARDINAL, 0, 1);
-            c[kType] = xcb_get_property(m_conn, 0, w, m_ewmh._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 0, 1);
+            c[kType] =
+                xcb_get_property(m_conn, 0, w, m_ewmh._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 0, 1);
             c[kState] = xcb_get_property(m_conn, 0, w, m_wmState, m_wmState, 0, 1);
         }
         std::vector<TDesktopWindow> table;
         table.reserve(windows.size());
         for (std::size_t i = 0; i < windows.size(); ++i) {
-            TReply<xcb_get_property_reply_t> netName(propertyReply(m_conn, cookies[i * kCount + kNetName]));
-            TReply<xcb_get_property_reply_t> name(propertyReply(m_conn, cookies[i * kCount + kName]));
+            TReply<xcb_get_property_reply_t> netName(
+                propertyReply(m_conn, cookies[i * kCount + kNetName]));
+            TReply<xcb_get_property_reply_t> name(
+                propertyReply(m_conn, cookies[i * kCount + kName]));
             TReply<xcb_get_property_reply_t> pid(propertyReply(m_conn, cookies[i * kCount + kPid]));
-            TReply<xcb_get_property_reply_t> type(propertyReply(m_conn, cookies[i * kCount + kType]));
-            TReply<xcb_get_property_reply_t> state(propertyReply(m_conn, cookies[i * kCount + kState]));
+            TReply<xcb_get_property_reply_t> type(
+                propertyReply(m_conn, cookies[i * kCount + kType]));
+            TReply<xcb_get_property_reply_t> state(
+                propertyReply(m_conn, cookies[i * kCount + kState]));
             if (!name) // BadWindow: gone since the list was read
                 continue;
             TDesktopWindow w;
@@ -516,7 +535,8 @@ private:
             w.pid = static_cast<long>(firstValue(pid.p, XCB_ATOM_CARDINAL));
             if (const xcb_atom_t t = firstValue(type.p, XCB_ATOM_ATOM))
                 w.type = typeName(t);
-            w.minimized = state && state->format == 32 && firstValue(state.p, m_wmState) == kIconicState;
+            w.minimized =
+                state && state->format == 32 && firstValue(state.p, m_wmState) == kIconicState;
             table.push_back(std::move(w));
         }
         askServerForPids(table);

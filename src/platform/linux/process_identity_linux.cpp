@@ -4,10 +4,16 @@
 
 namespace norva::platform {
 
-long currentProcessId() { return static_cast<long>(::getpid()); }
+long currentProcessId() {
+    return static_cast<long>(::getpid());
+}
 
-long currentUserId() { return static_cast<long>(::geteuid()); }
+long currentUserId() {
+    return static_cast<long>(::geteuid());
+}
 
-bool isElevatedProcess() { return ::geteuid() == 0; }
+bool isElevatedProcess() {
+    return ::geteuid() == 0;
+}
 
 } // namespace norva::platform

@@ -86,7 +86,9 @@ bool isPidName(const char *name, long &pid) {
     return ec == std::errc() && p == end && name != end;
 }
 
-int pidfdOpen(long pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+int pidfdOpen(long pid) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
 
 int pidfdSignal(int pidfd, int signal) {
     return static_cast<int>(::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0));
@@ -278,7 +280,8 @@ public:
             while (i < text.size() && text[i] == ' ')
                 ++i;
             std::int64_t value = 0;
-            const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
+            const auto [end, ec] =
+                std::from_chars(text.data() + i, text.data() + text.size(), value);
             if (ec != std::errc() || end == text.data() + i)
                 return std::nullopt;
             return value * 1024;

@@ -58,7 +58,8 @@ struct TBusError {
 TBus openSystemBus(int *err = nullptr) {
     sd_bus *bus = nullptr;
     const int r = sd_bus_open_system(&bus);
-    if (err) *err = r;
+    if (err)
+        *err = r;
     return TBus(r < 0 ? nullptr : bus);
 }
 
@@ -74,13 +75,17 @@ std::uint64_t usecLeft(TClock::time_point deadline) {
 template <typename Done> bool processUntil(sd_bus *bus, TClock::time_point deadline, Done done) {
     while (!done()) {
         int r = sd_bus_process(bus, nullptr);
-        if (r < 0) return false;
+        if (r < 0)
+            return false;
         // Checked on busy rounds too: other jobs' ends keep arriving on a busy machine.
         const std::uint64_t left = usecLeft(deadline);
-        if (left == 0) return done();
-        if (r > 0) continue;
+        if (left == 0)
+            return done();
+        if (r > 0)
+            continue;
         r = sd_bus_wait(bus, left);
-        if (r < 0 && r != -EINTR) return false;
+        if (r < 0 && r != -EINTR)
+            return false;
     }
     return true;
 }
@@ -92,9 +97,8 @@ bool endsWith(const std::string &text, std::string_view end) {
 
 // Units in these states may have a main process.
 bool mayHaveMainPid(const std::string &activeState) {
-    return activeState == "active" || activeState == "reloading" ||
-           activeState == "refreshing" || activeState == "activating" ||
-           activeState == "deactivating";
+    return activeState == "active" || activeState == "reloading" || activeState == "refreshing" ||
+           activeState == "activating" || activeState == "deactivating";
 }
 
 // The main pids of a listing, asked for with a window of asynchronous calls in flight.
@@ -104,12 +108,14 @@ public:
                   const std::vector<std::string> &paths)
         : m_bus(bus), m_units(units), m_paths(paths) {
         for (std::size_t i = 0; i < units.size(); ++i)
-            if (mayHaveMainPid(units[i].activeState)) m_calls.push_back({this, i, nullptr});
+            if (mayHaveMainPid(units[i].activeState))
+                m_calls.push_back({this, i, nullptr});
     }
 
     void run(TClock::time_point deadline) {
         sendMore();
-        processUntil(m_bus, deadline, [this] { return m_pending == 0 && m_next == m_calls.size(); });
+        processUntil(m_bus, deadline,
+                     [this] { return m_pending == 0 && m_next == m_calls.size(); });
         // Replies that did not come in time keep their pid at 0; dropping the slots forgets them.
         for (TCall &c : m_calls)
             c.slot.reset();
@@ -170,10 +176,10 @@ struct TJobWatch {
 };
 
 TServiceResult resultOfCallError(int callResult, const TBusError &error) {
-    const int err =
-        sd_bus_error_is_set(&error.e) ? sd_bus_error_get_errno(&error.e) : -callResult;
+    const int err = sd_bus_error_is_set(&error.e) ? sd_bus_error_get_errno(&error.e) : -callResult;
     TServiceResult out{linuxsd::outcomeOfCallError(error.e.name, err), error.message()};
-    if (out.message.empty() && err > 0) out.message = std::strerror(err);
+    if (out.message.empty() && err > 0)
+        out.message = std::strerror(err);
     return out;
 }
 
@@ -181,7 +187,8 @@ TServiceResult resultOfCallError(int callResult, const TBusError &error) {
 int callManager(sd_bus *bus, TClock::time_point deadline, const char *member, TBusError &error,
                 TMessage &replyArg, const char *types, auto... args) {
     const std::uint64_t left = usecLeft(deadline);
-    if (left == 0) return -ETIMEDOUT;
+    if (left == 0)
+        return -ETIMEDOUT;
     sd_bus_set_method_call_timeout(bus, left);
     sd_bus_message *reply = nullptr;
     const int r = sd_bus_call_method(bus, kManagerName, kManagerPath, kManagerInterface, member,
@@ -194,7 +201,8 @@ class TSystemdServices final : public IServices {
 public:
     std::optional<std::vector<TServiceUnit>> listServices() override {
         TBus bus = openSystemBus();
-        if (!bus) return std::nullopt;
+        if (!bus)
+            return std::nullopt;
         const auto deadline = TClock::now() + kListBound;
         TBusError error;
         TMessage reply;
@@ -214,10 +222,12 @@ public:
             r = sd_bus_message_read(reply.get(), "(ssssssouso)", &name, &description, &loadState,
                                     &activeState, &subState, &following, &path, &jobId, &jobType,
                                     &jobPath);
-            if (r <= 0) break;
+            if (r <= 0)
+                break;
             TRow row;
             row.unit.name = name;
-            if (!endsWith(row.unit.name, ".service")) continue;
+            if (!endsWith(row.unit.name, ".service"))
+                continue;
             row.unit.description = description;
             row.unit.activeState = activeState;
             row.unit.subState = subState;
@@ -225,7 +235,8 @@ public:
             row.path = path;
             rows.push_back(std::move(row));
         }
-        if (r < 0) return std::nullopt; // not the manager's reply shape
+        if (r < 0)
+            return std::nullopt; // not the manager's reply shape
 
         std::sort(rows.begin(), rows.end(),
                   [](const TRow &a, const TRow &b) { return a.unit.name < b.unit.name; });
@@ -247,7 +258,8 @@ public:
         const auto deadline = TClock::now() + bound;
         int openError = 0;
         TBus bus = openSystemBus(&openError);
-        if (!bus) return {TServiceOutcome::NoManager, std::strerror(-openError)};
+        if (!bus)
+            return {TServiceOutcome::NoManager, std::strerror(-openError)};
         // The manager may ask the user for a password (polkit) instead of refusing outright.
         sd_bus_set_allow_interactive_authorization(bus.get(), 1);
 
@@ -256,25 +268,29 @@ public:
         TSlot match;
         {
             const std::uint64_t left = usecLeft(deadline);
-            if (left == 0) return {TServiceOutcome::TimedOut, {}};
+            if (left == 0)
+                return {TServiceOutcome::TimedOut, {}};
             sd_bus_set_method_call_timeout(bus.get(), left);
             sd_bus_slot *slot = nullptr;
             const int r =
                 sd_bus_match_signal(bus.get(), &slot, kManagerName, kManagerPath, kManagerInterface,
                                     "JobRemoved", &TJobWatch::onJobRemoved, &watch);
-            if (r < 0) return resultOfCallError(r, TBusError());
+            if (r < 0)
+                return resultOfCallError(r, TBusError());
             match.reset(slot);
         }
 
         TBusError error;
         TMessage reply;
         int r = callManager(bus.get(), deadline, "Subscribe", error, reply, "");
-        if (r < 0) return resultOfCallError(r, error);
+        if (r < 0)
+            return resultOfCallError(r, error);
 
         const bool start = command == TServiceCommand::Start;
         r = callManager(bus.get(), deadline, start ? "StartUnit" : "StopUnit", error, reply, "ss",
                         unit.c_str(), "replace");
-        if (r < 0) return resultOfCallError(r, error);
+        if (r < 0)
+            return resultOfCallError(r, error);
         const char *jobPath = nullptr;
         if (sd_bus_message_read(reply.get(), "o", &jobPath) < 0)
             return {TServiceOutcome::Failed, {}};
@@ -287,7 +303,8 @@ public:
                         {}};
         }
         const std::string &result = watch.results[job];
-        if (result != "done") return {TServiceOutcome::Failed, result};
+        if (result != "done")
+            return {TServiceOutcome::Failed, result};
         return confirmState(bus.get(), deadline, unit, start);
     }
 
@@ -312,7 +329,8 @@ private:
         std::free(state);
         const TServiceState now = serviceStateOf(activeState);
         const bool opposite = start ? activeState == "failed" : now == TServiceState::Running;
-        if (opposite) return {TServiceOutcome::Failed, activeState};
+        if (opposite)
+            return {TServiceOutcome::Failed, activeState};
         return {TServiceOutcome::Done, {}};
     }
 };

@@ -9,7 +9,8 @@ namespace {
 
 bool oneOf(std::string_view name, std::initializer_list<std::string_view> names) {
     for (std::string_view n : names)
-        if (name == n) return true;
+        if (name == n)
+            return true;
     return false;
 }
 

@@ -58,20 +58,22 @@ QWidget *TfrmKillerCancel::buildProtectionPage() {
     QListWidget *list = m_protectionListCheckList;
     m_protectListMenu = attachPopup(list);
     m_protectListMenu->addAction(QStringLiteral("Apagar item selecionado"), list,
-                             [list] { qDeleteAll(list->selectedItems()); });
+                                 [list] { qDeleteAll(list->selectedItems()); });
     m_protectListMenu->addAction(QStringLiteral("Apagar marcdaos"), list,
-                             [list] { removeMarked(list, true); });
+                                 [list] { removeMarked(list, true); });
     m_protectListMenu->addAction(QStringLiteral("apagar desmarcados"), list,
-                             [list] { removeMarked(list, false); });
-    m_protectListMenu->addAction(QStringLiteral("Marcar todos"), list, [list] { markAll(list, true); });
+                                 [list] { removeMarked(list, false); });
+    m_protectListMenu->addAction(QStringLiteral("Marcar todos"), list,
+                                 [list] { markAll(list, true); });
     m_protectListMenu->addAction(QStringLiteral("Desmarcar todos"), list,
-                             [list] { markAll(list, false); });
+                                 [list] { markAll(list, false); });
     m_protectListMenu->addAction(QStringLiteral("Inverter marcas"), list,
-                             [list] { markAll(list, false, true); });
+                                 [list] { markAll(list, false, true); });
 
     connect(list, &QListWidget::itemSelectionChanged, this,
             &TfrmKillerCancel::protectionSelectionChanged);
-    connect(m_protectEditSaveButton, &QPushButton::clicked, this, &TfrmKillerCancel::protectEditSave);
+    connect(m_protectEditSaveButton, &QPushButton::clicked, this,
+            &TfrmKillerCancel::protectEditSave);
     connect(m_protectionListSaveButton, &QPushButton::clicked, this,
             [this] { saveProtectionList(); });
     return page;
@@ -97,14 +99,15 @@ QWidget *TfrmKillerCancel::buildKillListPage() {
         qDeleteAll(selected);
     });
     m_killListMenu->addAction(QStringLiteral("Apagar marcdaos"), this,
-                          [this] { deleteKillItems(true); });
+                              [this] { deleteKillItems(true); });
     m_killListMenu->addAction(QStringLiteral("apagar desmarcados"), this,
-                          [this] { deleteKillItems(false); });
-    m_killListMenu->addAction(QStringLiteral("Marcar todos"), list, [list] { markAll(list, true); });
+                              [this] { deleteKillItems(false); });
+    m_killListMenu->addAction(QStringLiteral("Marcar todos"), list,
+                              [list] { markAll(list, true); });
     m_killListMenu->addAction(QStringLiteral("Desmarcar todos"), list,
-                          [list] { markAll(list, false); });
+                              [list] { markAll(list, false); });
     m_killListMenu->addAction(QStringLiteral("Inverter marcas"), list,
-                          [list] { markAll(list, false, true); });
+                              [list] { markAll(list, false, true); });
     connect(m_killListSaveButton, &QPushButton::clicked, this, [this] {
         if (m_killMan)
             m_killMan->save();
@@ -115,8 +118,8 @@ QWidget *TfrmKillerCancel::buildKillListPage() {
 void TfrmKillerCancel::addKillItem(int index, bool checked) {
     const TKillProcess &entry = *m_killMan->procs()[index];
     const bool program = entry.killBy() == kbExeName;
-    QListWidgetItem *item = addCheckItem(
-        m_killListCombo, program ? entry.fullExeName() : entry.process(), checked);
+    QListWidgetItem *item =
+        addCheckItem(m_killListCombo, program ? entry.fullExeName() : entry.process(), checked);
     item->setData(kKindRole, static_cast<int>(entry.killBy()));
     item->setData(kTitleRole, entry.process());
     item->setData(kPathRole, entry.path());
@@ -144,7 +147,7 @@ bool TfrmKillerCancel::unregister(const QListWidgetItem *item) {
         return false;
     const bool program = item->data(kKindRole).toInt() == kbExeName;
     const int index = program ? m_killMan->findOnMan(item->data(kPathRole).toString(),
-                                                    item->data(kExeRole).toString())
+                                                     item->data(kExeRole).toString())
                               : m_killMan->findOnMan(item->data(kTitleRole).toString());
     if (index < 0)
         return false;
@@ -173,9 +176,8 @@ void TfrmKillerCancel::fillProtectionList(TIniManager &document) {
     const TIniSection *section = document.section();
     for (int h = 0; h < section->headerCount(); ++h) {
         const QString header = section->headerAt(h)->nome();
-        const bool active = document.readKey(kSection, kAtivo, header,
-                                              QStringLiteral("False"), ktBool)
-                                .asBool();
+        const bool active =
+            document.readKey(kSection, kAtivo, header, QStringLiteral("False"), ktBool).asBool();
         addCheckItem(m_protectionListCheckList, header, active);
     }
 }
@@ -209,7 +211,9 @@ bool TfrmKillerCancel::isProtected(const QString &title) const {
     return false;
 }
 
-bool TfrmKillerCancel::creatingProtectionList() const { return m_creatingProtectionCheck->isChecked(); }
+bool TfrmKillerCancel::creatingProtectionList() const {
+    return m_creatingProtectionCheck->isChecked();
+}
 
 void TfrmKillerCancel::protectionSelectionChanged() {
     const auto selected = m_protectionListCheckList->selectedItems();

@@ -10,7 +10,9 @@ QListWidgetItem *addCheckItem(QListWidget *list, const QString &text, bool check
     return item;
 }
 
-bool isChecked(const QListWidgetItem *item) { return item->checkState() == Qt::Checked; }
+bool isChecked(const QListWidgetItem *item) {
+    return item->checkState() == Qt::Checked;
+}
 
 void markAll(QListWidget *list, bool markArg, bool invert) {
     for (int i = 0; i < list->count(); ++i) {

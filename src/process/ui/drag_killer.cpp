@@ -4,14 +4,14 @@
 #include "core/process_util.h"
 #include "core/trace_context.h"
 #include "core/window_util.h"
-#include "process/ui/kill_process_dialog.h"
 #include "process/ui/cancel_pages.h"
+#include "process/ui/kill_process_dialog.h"
 #include "process/ui/killer_icon.h"
 #include "widgets/form_placement.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -127,7 +127,7 @@ void TDragKiller::refuse(const QString &title, bool askEmpty, TWindowHandle wind
     // was never chosen.
     if (askEmpty && confirmHook &&
         confirmHook(QStringLiteral("Esta janela está sem caption... Deseja matá-la. Pode ser "
-                                 "perigoso!")))
+                                   "perigoso!")))
         m_desktop.closeWindow(window);
     showAlert(QStringLiteral("Este procedimento está protegido! - ") + title, talWarning);
 }

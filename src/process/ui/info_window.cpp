@@ -59,7 +59,8 @@ QPoint placeBeside(const QRect &anchor, const QSize &size, const QRect &area, in
         {left, anchor.top() - gap - size.height()},
     };
     for (const QPoint &at : candidates)
-        if (area.contains(QRect(at, size))) return at;
+        if (area.contains(QRect(at, size)))
+            return at;
     // Nothing fits whole: the side with the most room, kept inside the area.
     const bool right = area.right() - anchor.right() >= anchor.left() - area.left();
     return {right ? area.right() + 1 - size.width() : area.left(), top};
@@ -69,7 +70,8 @@ void TfrmKillerInfo::showInfo(const QRect &icon) {
     // The wrapped text decides the height for the fixed width.
     resize(width(), heightForWidth(width()));
     QScreen *screen = QGuiApplication::screenAt(icon.center());
-    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(icon.topLeft(), size());
     // Shown first: the frame, and so the size to keep clear of the icon, is known only then.
     show();

@@ -87,7 +87,8 @@ TfrmKillProcess::TfrmKillProcess(QWidget *parent) : QDialog(parent) {
     layout->addWidget(bottom);
 
     connect(m_naoMostrarCheck, &QCheckBox::toggled, m_matarEFecharButton, &QPushButton::setEnabled);
-    connect(m_todasCheck, &QCheckBox::toggled, this, [this](bool on) { m_procInfo.m_killAll = on; });
+    connect(m_todasCheck, &QCheckBox::toggled, this,
+            [this](bool on) { m_procInfo.m_killAll = on; });
     connect(m_matarProcessoButton, &QPushButton::clicked, this, [this] { matarProcesso(true); });
     connect(m_matarProgramaButton, &QPushButton::clicked, this, &TfrmKillProcess::matarPrograma);
     connect(m_matarEFecharButton, &QPushButton::clicked, this, &TfrmKillProcess::matarEFechar);
@@ -101,7 +102,8 @@ void TfrmKillProcess::inicializar() {
     m_procInfo.m_killAll = false;
     m_processoLabel->setText(m_procInfo.m_procname);
     m_programaMemo->setPlainText(
-        m_procInfo.m_procPath + QLatin1Char('\n') + m_procInfo.m_procExeName + QStringLiteral("\n\n") +
+        m_procInfo.m_procPath + QLatin1Char('\n') + m_procInfo.m_procExeName +
+        QStringLiteral("\n\n") +
         QStringLiteral("Atenção! Salve seus trabalhos antes de utilizar este recurso."));
     m_todasCheck->setChecked(false);
     m_registrarCheck->setChecked(false);

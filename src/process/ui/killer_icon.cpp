@@ -51,8 +51,7 @@ std::optional<QPoint> cursorFileHotSpot(const QString &fileArg) {
     return QPoint(word(10), word(12));
 }
 
-QCursor cursorFromFile(const QString &programFolder, const QString &fileName,
-                       const QPixmap &art) {
+QCursor cursorFromFile(const QString &programFolder, const QString &fileName, const QPixmap &art) {
     const QString file = QDir(programFolder).filePath(fileName);
     if (!programFolder.isEmpty() && QFile::exists(file)) {
         QImageReader reader(file);
@@ -76,7 +75,9 @@ TKillerIcon::TKillerIcon(const QString &programFolder, QWidget *parent)
     setToolTip(QString());
 }
 
-TKillerIcon::~TKillerIcon() { delete m_info; }
+TKillerIcon::~TKillerIcon() {
+    delete m_info;
+}
 
 void TKillerIcon::dragStarting() {
     if (m_info)

@@ -11,15 +11,13 @@
 
 #include <optional>
 
-
 // Our own killer cursor art: a red crosshair ring with a skull mark, hot spot in the centre.
 QPixmap killerCursorArt(int size = 32);
 // Hot spot stored in a ".cur" file; nothing when the file is not a cursor file.
 std::optional<QPoint> cursorFileHotSpot(const QString &file);
 // The cursor file fileName from programFolder when present and readable, else art with its hot
 // spot in the centre.
-QCursor cursorFromFile(const QString &programFolder, const QString &fileName,
-                       const QPixmap &art);
+QCursor cursorFromFile(const QString &programFolder, const QString &fileName, const QPixmap &art);
 // "KillCur.cur" from programFolder when present and readable, else our own art.
 QCursor killerCursor(const QString &programFolder);
 

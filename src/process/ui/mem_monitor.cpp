@@ -41,9 +41,8 @@ QLabel *valueLabel(QWidget *parent, const QString &name, const QString &text = k
 }
 } // namespace
 
-TMemMonitor::TMemMonitor(QWidget *mainPage, QWidget *markTab, QWidget *resumePage,
-                         QTimer &winMark, QTimer &winMarkThread,
-                         norva::platform::IProcesses &processes,
+TMemMonitor::TMemMonitor(QWidget *mainPage, QWidget *markTab, QWidget *resumePage, QTimer &winMark,
+                         QTimer &winMarkThread, norva::platform::IProcesses &processes,
                          norva::platform::TDesktopWindows &desktop, QObject *parent)
     : QObject(parent), m_processes(processes), m_desktop(desktop), m_winMarkTimer(winMark),
       m_winMarkThreadTimer(winMarkThread),
@@ -69,14 +68,16 @@ TMemMonitor::~TMemMonitor() {
     delete m_pidResume.data();
 }
 
-int TMemMonitor::interval() const { return intervalHook ? qMax(1, intervalHook()) : 1; }
+int TMemMonitor::interval() const {
+    return intervalHook ? qMax(1, intervalHook()) : 1;
+}
 
 // ---- widgets ------------------------------------------------------------------------------
 
 QTableView *TMemMonitor::buildGrid(QWidget *parent, TProcGridModel *model, bool main) {
     auto *grid = new QTableView(parent);
     grid->setObjectName(main ? QStringLiteral("advStrGridProcess")
-                              : QStringLiteral("advStrGridProcMark"));
+                             : QStringLiteral("advStrGridProcMark"));
     grid->setModel(model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -125,8 +126,7 @@ void TMemMonitor::buildMainPage(QWidget *page) {
     top->addStretch(1);
     m_actionLabel = new QLabel(QStringLiteral("0 0 0"), page);
     m_actionLabel->setObjectName(QStringLiteral("lblAction"));
-    m_actionLabel->setToolTip(
-        QStringLiteral("Passagens em execução: principal, marca e serviços"));
+    m_actionLabel->setToolTip(QStringLiteral("Passagens em execução: principal, marca e serviços"));
     top->addWidget(m_actionLabel);
     layout->addLayout(top);
     m_processGrid = buildGrid(page, m_mainModel, true);
@@ -159,7 +159,7 @@ void TMemMonitor::buildMarkTab(QWidget *tab) {
     auto *labels = new QHBoxLayout;
     labels->addWidget(new QLabel(QStringLiteral("Início da marca:"), tab));
     m_winMarkStartTimeLabel = valueLabel(tab, QStringLiteral("lblWinMarkStartTime"),
-                                     QStringLiteral("dd/mm/yyy 00:00:00"));
+                                         QStringLiteral("dd/mm/yyy 00:00:00"));
     labels->addWidget(m_winMarkStartTimeLabel);
     labels->addSpacing(24);
     labels->addWidget(new QLabel(QStringLiteral("Memória total por PID:"), tab));
@@ -190,14 +190,16 @@ void TMemMonitor::buildResumePage(QWidget *page) {
         return form;
     };
     QFormLayout *main = group(QStringLiteral("Gerenciador principal"));
-    m_winResPrincProcAtiveLabel = valueLabel(page, QStringLiteral("lblWinResPrincProcAtive"), kNoCount);
+    m_winResPrincProcAtiveLabel =
+        valueLabel(page, QStringLiteral("lblWinResPrincProcAtive"), kNoCount);
     m_winResProcInativeLabel = valueLabel(page, QStringLiteral("lblWinResProcInative"), kNoCount);
     m_winResMemTotalStrLabel = valueLabel(page, QStringLiteral("lblWinResMemTotalStr"));
     main->addRow(QStringLiteral("Processos ativos:"), m_winResPrincProcAtiveLabel);
     main->addRow(QStringLiteral("Processos inativos:"), m_winResProcInativeLabel);
     main->addRow(QStringLiteral("Total de memória utilizada:"), m_winResMemTotalStrLabel);
     QFormLayout *mark = group(QStringLiteral("Marca de monitoramento"));
-    m_winResMarkProcAtiveLabel = valueLabel(page, QStringLiteral("lblWinResMarkProcAtive"), kNoCount);
+    m_winResMarkProcAtiveLabel =
+        valueLabel(page, QStringLiteral("lblWinResMarkProcAtive"), kNoCount);
     m_winResMarkProcInativeLabel =
         valueLabel(page, QStringLiteral("lblWinResMarkProcInative"), kNoCount);
     m_winResMarkMemTotalLabel = valueLabel(page, QStringLiteral("lblWinResMarkMemTotal"));
@@ -225,9 +227,9 @@ void TMemMonitor::buildResumePage(QWidget *page) {
 
 void TMemMonitor::setLed(bool on) {
     jvLed2->setStyleSheet(on ? QStringLiteral("background:#2ecc40;border:1px solid #1b7a26;"
-                                               "border-radius:7px;")
-                              : QStringLiteral("background:#3b4a3d;border:1px solid #222;"
-                                               "border-radius:7px;"));
+                                              "border-radius:7px;")
+                             : QStringLiteral("background:#3b4a3d;border:1px solid #222;"
+                                              "border-radius:7px;"));
     jvLed2->setProperty("on", on);
 }
 
@@ -272,8 +274,8 @@ void TMemMonitor::onMainTick() {
 
 void TMemMonitor::newMarkList() {
     delete m_markList.data();
-    auto *list = new TMemProcMan(
-        m_markModel, std::make_unique<TMemProcessCommon>(m_processes, m_desktop), this);
+    auto *list = new TMemProcMan(m_markModel,
+                                 std::make_unique<TMemProcessCommon>(m_processes, m_desktop), this);
     list->commont().mainList = m_mainList.data();
     list->commont().closingHook = [this] { return closingHook && closingHook(); };
     connect(list, &TMemProcMan::passFinished, this, &TMemMonitor::onPassFinished);
@@ -318,7 +320,8 @@ void TMemMonitor::onPassFinished(const TPassFigures &figures) {
         m_lastMark = figures.aliveTotal;
         setLed(false);
     }
-    m_history->add(QDateTime::currentDateTime(), m_lastMain, m_markList ? m_lastMark : std::nullopt);
+    m_history->add(QDateTime::currentDateTime(), m_lastMain,
+                   m_markList ? m_lastMark : std::nullopt);
     emit passShown(figures.isMain);
 }
 
@@ -392,7 +395,8 @@ void TMemMonitor::onWindowTick() {
         m_totMeuUsadaLabel->setText(formatSize(m_winMemAcu));
     }
     const int services = serviceThreadsHook ? qMax(0, serviceThreadsHook()) : 0;
-    m_actionLabel->setText(QStringLiteral("%1 %2 %3").arg(mainThreads()).arg(markThreads()).arg(services));
+    m_actionLabel->setText(
+        QStringLiteral("%1 %2 %3").arg(mainThreads()).arg(markThreads()).arg(services));
 }
 
 void TMemMonitor::onMemTick(qint64 secondsRunning) {
@@ -496,7 +500,9 @@ void TMemMonitor::killMainProcess(bool main, int row) {
 
 // ---- shutdown -----------------------------------------------------------------------------
 
-int TMemMonitor::mainThreads() const { return m_mainList ? m_common->m_threadsAll : 0; }
+int TMemMonitor::mainThreads() const {
+    return m_mainList ? m_common->m_threadsAll : 0;
+}
 
 int TMemMonitor::markThreads() const {
     return m_markList ? m_markList->commont().m_threadsAll : 0;
@@ -509,7 +515,13 @@ void TMemMonitor::freeMain() {
         m_markList->commont().mainList = nullptr;
 }
 
-void TMemMonitor::freeMark() { delete m_markList.data(); }
+void TMemMonitor::freeMark() {
+    delete m_markList.data();
+}
 
-void TMemMonitor::freePidResume() { delete m_pidResume.data(); }
-TfrmPidResumeI *TMemMonitor::pidResume() const { return m_pidResume.data(); }
+void TMemMonitor::freePidResume() {
+    delete m_pidResume.data();
+}
+TfrmPidResumeI *TMemMonitor::pidResume() const {
+    return m_pidResume.data();
+}

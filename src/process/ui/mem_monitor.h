@@ -40,12 +40,12 @@ public:
     // Hooks of the main window.
     std::function<bool(int limit)> takeRunHook; // the work-run gate: true (and counted) when open
     std::function<bool()> closingHook;
-    std::function<bool()> mainSwitchHook;        // "Ativo"
+    std::function<bool()> mainSwitchHook; // "Ativo"
     std::function<void(bool)> setMainSwitchHook;
-    std::function<int()> intervalHook;           // seconds
+    std::function<int()> intervalHook; // seconds
     std::function<TKillMan *()> killManHook;
-    std::function<int()> serviceThreadsHook;     // services workers running
-    std::function<void(int)> progressHook;       // start-up progress, maximum 300
+    std::function<int()> serviceThreadsHook; // services workers running
+    std::function<void(int)> progressHook;   // start-up progress, maximum 300
 
     // The start-up scan into the main list, which is then frozen.
     void startupFill();
@@ -100,8 +100,8 @@ public:
     QLabel *m_winResPrincProcAtiveLabel = nullptr, *m_winResProcInativeLabel = nullptr,
            *m_winResMemTotalStrLabel = nullptr, *m_winResMarkProcAtiveLabel = nullptr,
            *m_winResMarkProcInativeLabel = nullptr, *m_winResMarkMemTotalLabel = nullptr,
-           *m_totMeuUsadaLabel = nullptr, *m_winMemFisicaLabel = nullptr, *m_winMemDisponivelLabel = nullptr,
-           *m_horaLabel = nullptr;
+           *m_totMeuUsadaLabel = nullptr, *m_winMemFisicaLabel = nullptr,
+           *m_winMemDisponivelLabel = nullptr, *m_horaLabel = nullptr;
     TMemoryChart *m_memoryChart = nullptr;
 
 signals:

@@ -36,7 +36,8 @@ qint64 niceStep(qint64 max) {
 // reads as the next unit ("1,00 GB"), the same at two decimals.
 QString sizeLabel(qint64 bytesArg, const QLocale &locale) {
     const quint64 bytes = quint64(std::max<qint64>(bytesArg, 0));
-    const bool power = bytes >= 1024 && std::has_single_bit(bytes) && std::countr_zero(bytes) % 10 == 0;
+    const bool power =
+        bytes >= 1024 && std::has_single_bit(bytes) && std::countr_zero(bytes) % 10 == 0;
     return formatSize(power ? bytesArg + 1 : bytesArg, locale);
 }
 
@@ -97,9 +98,13 @@ void TMemoryChart::setHistory(TMemHistory *history) {
     update();
 }
 
-QSize TMemoryChart::minimumSizeHint() const { return QSize(360, 160); }
+QSize TMemoryChart::minimumSizeHint() const {
+    return QSize(360, 160);
+}
 
-QSize TMemoryChart::sizeHint() const { return QSize(480, 200); }
+QSize TMemoryChart::sizeHint() const {
+    return QSize(480, 200);
+}
 
 void TMemoryChart::paintEvent(QPaintEvent *event) {
     Q_UNUSED(event);
@@ -218,7 +223,8 @@ void TMemoryChart::paintEvent(QPaintEvent *event) {
         QPen pen(colors[i], kLineWidth * 1.5);
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
-        painter.drawLine(QPointF(x, y + lineHeight / 2.0), QPointF(x + swatch, y + lineHeight / 2.0));
+        painter.drawLine(QPointF(x, y + lineHeight / 2.0),
+                         QPointF(x + swatch, y + lineHeight / 2.0));
         x -= 14;
     }
 }

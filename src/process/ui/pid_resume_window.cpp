@@ -55,8 +55,7 @@ struct TPidItem {
     QString exe;   // child items: the file name
 
     QString shown() const {
-        return kind == ikWindow ? title
-                                : QStringLiteral("%1 (pid %2)").arg(exe).arg(pid);
+        return kind == ikWindow ? title : QStringLiteral("%1 (pid %2)").arg(exe).arg(pid);
     }
 };
 
@@ -135,8 +134,7 @@ private:
         if (name.compare(exe, Qt::CaseInsensitive) == 0)
             return true;
         if (!entry.path.empty() &&
-            fileNamePart(QString::fromStdString(entry.path)).compare(exe, Qt::CaseInsensitive) ==
-                0)
+            fileNamePart(QString::fromStdString(entry.path)).compare(exe, Qt::CaseInsensitive) == 0)
             return true;
         return name.size() == kShortNameLength && exe.startsWith(name, Qt::CaseInsensitive);
     }
@@ -242,8 +240,7 @@ void TProcessKillThread::execute() {
 
 TfrmPidResumeI::TfrmPidResumeI(TKillMan &killMan, norva::platform::TDesktopWindows &desktop,
                                IProcesses &processes, QWidget *parent)
-    : TformBasic(kCaption, parent), m_killMan(killMan), m_desktop(desktop),
-      m_processes(processes) {
+    : TformBasic(kCaption, parent), m_killMan(killMan), m_desktop(desktop), m_processes(processes) {
     setObjectName(QStringLiteral("frmPidResume"));
     // A window of its own even when the monitor gives it a parent.
     setWindowFlag(Qt::Window);
@@ -299,9 +296,9 @@ TfrmPidResumeI::TfrmPidResumeI(TKillMan &killMan, norva::platform::TDesktopWindo
         m_processosGrid->fontMetrics().height() + 8);
     m_processosGrid->horizontalHeader()->setSectionResizeMode(gcProcesso, QHeaderView::Stretch);
     m_processosGrid->horizontalHeader()->setSectionResizeMode(gcEncontrado,
-                                                           QHeaderView::ResizeToContents);
+                                                              QHeaderView::ResizeToContents);
     m_processosGrid->horizontalHeader()->setSectionResizeMode(gcStatus,
-                                                           QHeaderView::ResizeToContents);
+                                                              QHeaderView::ResizeToContents);
     m_processosGrid->horizontalHeader()->setMinimumSectionSize(80);
     m_processosGrid->horizontalHeader()->setHighlightSections(false);
     m_processosGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -312,8 +309,7 @@ TfrmPidResumeI::TfrmPidResumeI(TKillMan &killMan, norva::platform::TDesktopWindo
     layout->addWidget(m_processosGrid, 2);
 
     connect(m_processUpdTimer, &QTimer::timeout, this, &TfrmPidResumeI::tmrProcessUpdTimer);
-    connect(m_pidList, &QListWidget::itemChanged, this,
-            &TfrmPidResumeI::cxLstBoxPidListClickCheck);
+    connect(m_pidList, &QListWidget::itemChanged, this, &TfrmPidResumeI::cxLstBoxPidListClickCheck);
     connect(m_pidOKButton, &QPushButton::clicked, this, &TfrmPidResumeI::cxBtnPidOKClick);
     connect(m_closeOneButton, &QPushButton::clicked, this, &TfrmPidResumeI::cxBtnCloseOneClick);
     connect(m_closeAlwaysButton, &QPushButton::clicked, this,
@@ -381,13 +377,18 @@ void TfrmPidResumeI::processThreadDone() {
     m_processosGrid->viewport()->update();
 }
 
-void TfrmPidResumeI::cxBtnCloseOneClick() { closeChecked(false); }
+void TfrmPidResumeI::cxBtnCloseOneClick() {
+    closeChecked(false);
+}
 
-void TfrmPidResumeI::cxBtnCloseAlwaysClick() { closeChecked(true); }
+void TfrmPidResumeI::cxBtnCloseAlwaysClick() {
+    closeChecked(true);
+}
 
 void TfrmPidResumeI::closeChecked(bool always) {
-    setTrace(kUnit, always ? QStringLiteral("cxBtnCloseAlwaysClick")
-                            : QStringLiteral("cxBtnCloseOneClick"),
+    setTrace(kUnit,
+             always ? QStringLiteral("cxBtnCloseAlwaysClick")
+                    : QStringLiteral("cxBtnCloseOneClick"),
              m_memProc.m_processName);
     const QSet<QString> titles = windowTitles(m_desktop);
     TProcessTable processes(m_processes);

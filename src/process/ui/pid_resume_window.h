@@ -47,12 +47,11 @@ private:
 class TfrmPidResumeI : public TformBasic {
     Q_OBJECT
 public:
-    explicit TfrmPidResumeI(TKillMan &killMan,
-                            norva::platform::TDesktopWindows &desktop =
-                                norva::platform::sessionDesktop(),
-                            norva::platform::IProcesses &processes =
-                                norva::platform::systemProcesses(),
-                            QWidget *parent = nullptr);
+    explicit TfrmPidResumeI(
+        TKillMan &killMan,
+        norva::platform::TDesktopWindows &desktop = norva::platform::sessionDesktop(),
+        norva::platform::IProcesses &processes = norva::platform::systemProcesses(),
+        QWidget *parent = nullptr);
     ~TfrmPidResumeI() override;
 
     // Copies memProc (the monitor may free its entry later), refills the check list with its

@@ -13,8 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TServicesPage::TServicesPage(std::unique_ptr<norva::platform::IServices> services,
-                             QWidget *parent)
+TServicesPage::TServicesPage(std::unique_ptr<norva::platform::IServices> services, QWidget *parent)
     : QWidget(parent),
       m_services(services ? std::move(services) : norva::platform::makeSystemServices()) {
     setObjectName(QStringLiteral("tabServicos"));
@@ -65,35 +64,37 @@ TServicesPage::TServicesPage(std::unique_ptr<norva::platform::IServices> service
     for (int column : {scWhatToDo, scStatus, scPid, scSize})
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     layout->addWidget(m_servicesGrid, 1);
-    connect(m_servicesGrid, &QTableView::doubleClicked, this,
-            &TServicesPage::pidSummaryRequested);
+    connect(m_servicesGrid, &QTableView::doubleClicked, this, &TServicesPage::pidSummaryRequested);
 
     m_servicesMenu = new QMenu(this);
-    m_iniciarAction = m_servicesMenu->addAction(QStringLiteral("Iniciar"), this,
-                                       &TServicesPage::startSelected);
-    m_pararAction = m_servicesMenu->addAction(QStringLiteral("Parar"), this, &TServicesPage::stopSelected);
+    m_iniciarAction =
+        m_servicesMenu->addAction(QStringLiteral("Iniciar"), this, &TServicesPage::startSelected);
+    m_pararAction =
+        m_servicesMenu->addAction(QStringLiteral("Parar"), this, &TServicesPage::stopSelected);
     m_servicesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_servicesGrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) {
-                const QModelIndex index = m_servicesGrid->indexAt(pos);
-                if (index.isValid())
-                    m_servicesGrid->selectRow(index.row());
-                preparePopup(index.isValid() ? index.row() + 1 : 0);
-                m_servicesMenu->popup(m_servicesGrid->viewport()->mapToGlobal(pos));
-            });
+    connect(m_servicesGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const QModelIndex index = m_servicesGrid->indexAt(pos);
+        if (index.isValid())
+            m_servicesGrid->selectRow(index.row());
+        preparePopup(index.isValid() ? index.row() + 1 : 0);
+        m_servicesMenu->popup(m_servicesGrid->viewport()->mapToGlobal(pos));
+    });
     connect(m_serviceMan.get(), &TWServiceMan::passDone, this, &TServicesPage::showManagerState);
 }
 
 TServicesPage::~TServicesPage() = default;
 
-void TServicesPage::tick() { m_serviceMan->tick(); }
+void TServicesPage::tick() {
+    m_serviceMan->tick();
+}
 
 void TServicesPage::showManagerState() {
     const bool none = !m_serviceMan->hasManager();
-    m_adminInfoLabel->setText(none ? QStringLiteral("Nenhum gerenciador de serviços respondeu nesta "
-                                                "máquina; a lista de serviços não está "
-                                                "disponível.")
-                               : QString());
+    m_adminInfoLabel->setText(none
+                                  ? QStringLiteral("Nenhum gerenciador de serviços respondeu nesta "
+                                                   "máquina; a lista de serviços não está "
+                                                   "disponível.")
+                                  : QString());
     m_adminInfoLabel->setVisible(none);
 }
 
