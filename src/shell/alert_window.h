@@ -35,7 +35,7 @@ public:
     bool initiated() const { return m_initiated; }
     QString iniFileName() const { return m_inifileName; }
 
-    // Both do nothing before Inicializar. writeIni is false when the file could not be written.
+    // Both do nothing before inicializar(). writeIni is false when the file could not be written.
     void readIni();
     bool writeIni();
 

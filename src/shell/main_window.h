@@ -217,7 +217,7 @@ private:
     void onShortcut(TShortcutFilter::TShortcut shortcut);
     void onOsError(const QString &text);
     void splash(const QString &text, int progress);
-    // The start-up's steps, in the order Inicializar runs them.
+    // The start-up's steps, in the order inicializar() runs them.
     void resetStartState();
     QStringList prepareFolders();
     void applyStyleAndOpenSettings();
