@@ -153,29 +153,29 @@ public:
         for (std::string &a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawnp(&mPid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-            mPid = -1;
+        if (posix_spawnp(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
     }
     ~TChild() {
-        if (mPid > 0 && !reaped()) {
-            ::kill(mPid, SIGKILL);
-            ::waitpid(mPid, &mStatus, 0);
+        if (m_pid > 0 && !reaped()) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, &m_status, 0);
         }
     }
-    pid_t pid() const { return mPid; }
+    pid_t pid() const { return m_pid; }
     // True once the child has ended (and is reaped).
     bool reaped() {
-        if (mDone)
+        if (m_done)
             return true;
-        mDone = ::waitpid(mPid, &mStatus, WNOHANG) == mPid;
-        return mDone;
+        m_done = ::waitpid(m_pid, &m_status, WNOHANG) == m_pid;
+        return m_done;
     }
-    int signal() const { return mDone && WIFSIGNALED(mStatus) ? WTERMSIG(mStatus) : 0; }
+    int signal() const { return m_done && WIFSIGNALED(m_status) ? WTERMSIG(m_status) : 0; }
 
 private:
-    pid_t mPid = -1;
-    int mStatus = 0;
-    bool mDone = false;
+    pid_t m_pid = -1;
+    int m_status = 0;
+    bool m_done = false;
 };
 
 std::string procText(pid_t pid, const char *file) {

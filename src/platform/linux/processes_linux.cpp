@@ -100,24 +100,24 @@ class TReaper {
 public:
     ~TReaper() {
         {
-            std::lock_guard lock(mMutex);
-            mStop = true;
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
         }
         wake();
-        if (mThread.joinable())
-            mThread.join();
-        if (mWakeFd >= 0)
-            ::close(mWakeFd);
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_wakeFd >= 0)
+            ::close(m_wakeFd);
     }
 
     // Takes over pidfd.
     void watch(int pidfd, Clock::time_point deadline) {
-        std::lock_guard lock(mMutex);
-        if (mWakeFd < 0)
-            mWakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        mIncoming.push_back({pidfd, deadline});
-        if (!mThread.joinable())
-            mThread = std::thread([this] { run(); });
+        std::lock_guard lock(m_mutex);
+        if (m_wakeFd < 0)
+            m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        m_incoming.push_back({pidfd, deadline});
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
         wake();
     }
 
@@ -128,9 +128,9 @@ private:
     };
 
     void wake() {
-        if (mWakeFd >= 0) {
+        if (m_wakeFd >= 0) {
             const std::uint64_t one = 1;
-            [[maybe_unused]] const ssize_t n = ::write(mWakeFd, &one, sizeof one);
+            [[maybe_unused]] const ssize_t n = ::write(m_wakeFd, &one, sizeof one);
         }
     }
 
@@ -140,10 +140,10 @@ private:
         for (;;) {
             bool stop;
             {
-                std::lock_guard lock(mMutex);
-                stop = mStop;
-                watched.insert(watched.end(), mIncoming.begin(), mIncoming.end());
-                mIncoming.clear();
+                std::lock_guard lock(m_mutex);
+                stop = m_stop;
+                watched.insert(watched.end(), m_incoming.begin(), m_incoming.end());
+                m_incoming.clear();
             }
             const auto now = Clock::now();
             // Forced end once the grace is over; at shutdown the pending requests still stand.
@@ -156,7 +156,7 @@ private:
             });
             if (stop)
                 return;
-            fds.assign(1, pollfd{mWakeFd, POLLIN, 0});
+            fds.assign(1, pollfd{m_wakeFd, POLLIN, 0});
             auto next = Clock::time_point::max();
             for (const TWatched &w : watched) {
                 fds.push_back(pollfd{w.pidfd, POLLIN, 0});
@@ -170,7 +170,7 @@ private:
                 continue;
             if (fds[0].revents & POLLIN) {
                 std::uint64_t count;
-                [[maybe_unused]] const ssize_t n = ::read(mWakeFd, &count, sizeof count);
+                [[maybe_unused]] const ssize_t n = ::read(m_wakeFd, &count, sizeof count);
             }
             // A readable pidfd: the process has ended.
             for (std::size_t i = 1; i < fds.size(); ++i)
@@ -182,39 +182,39 @@ private:
         }
     }
 
-    std::mutex mMutex;
-    std::vector<TWatched> mIncoming;
-    bool mStop = false;
-    int mWakeFd = -1;
-    std::thread mThread;
+    std::mutex m_mutex;
+    std::vector<TWatched> m_incoming;
+    bool m_stop = false;
+    int m_wakeFd = -1;
+    std::thread m_thread;
 };
 
 class TLinuxProcesses final : public IProcesses {
 public:
-    explicit TLinuxProcesses(std::chrono::milliseconds grace) : mGrace(grace) {
-        mProcFd = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        mPageSize = ::sysconf(_SC_PAGESIZE);
+    explicit TLinuxProcesses(std::chrono::milliseconds grace) : m_grace(grace) {
+        m_procFd = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        m_pageSize = ::sysconf(_SC_PAGESIZE);
     }
 
     ~TLinuxProcesses() override {
-        if (mProcFd >= 0)
-            ::close(mProcFd);
+        if (m_procFd >= 0)
+            ::close(m_procFd);
     }
 
     bool snapshot(bool withPaths, std::vector<TProcessEntry> &out) override {
-        std::lock_guard lock(mSnapshotMutex);
+        std::lock_guard lock(m_snapshotMutex);
         out.clear();
-        if (mProcFd < 0)
+        if (m_procFd < 0)
             return false;
         // A directory stream of its own: the shared handle stays for the per-pid openat calls.
-        const int listFd = ::openat(mProcFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int listFd = ::openat(m_procFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         DIR *dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
         if (!dir) {
             if (listFd >= 0)
                 ::close(listFd);
             return false;
         }
-        ++mPass;
+        ++m_pass;
         char buf[1024];
         linuxproc::TStatFields stat;
         while (const dirent *e = ::readdir(dir)) {
@@ -227,10 +227,10 @@ public:
             entry.pid = stat.pid;
             entry.parentPid = stat.parentPid;
             entry.startTime = stat.startTime;
-            entry.residentBytes = stat.rssPages * mPageSize;
+            entry.residentBytes = stat.rssPages * m_pageSize;
             entry.kernelThread = (stat.flags & linuxproc::kKernelThreadFlag) != 0;
             if (withPaths && !entry.kernelThread) {
-                const TPathCache &cached = mPaths[pid];
+                const TPathCache &cached = m_paths[pid];
                 entry.path = cached.path;
                 if (!cached.path.empty())
                     entry.name = fileNamePart(cached.path);
@@ -241,7 +241,7 @@ public:
         }
         ::closedir(dir);
         if (withPaths)
-            std::erase_if(mPaths, [this](const auto &item) { return item.second.pass != mPass; });
+            std::erase_if(m_paths, [this](const auto &item) { return item.second.pass != m_pass; });
         return true;
     }
 
@@ -251,7 +251,7 @@ public:
         char name[48];
         std::snprintf(name, sizeof name, "%ld/statm", pid);
         char buf[256];
-        const ssize_t got = readSmallFile(mProcFd, name, buf, sizeof buf);
+        const ssize_t got = readSmallFile(m_procFd, name, buf, sizeof buf);
         if (got <= 0)
             return std::nullopt;
         std::string_view text(buf, std::size_t(got));
@@ -263,12 +263,12 @@ public:
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), pages);
         if (ec != std::errc() || end == text.data())
             return std::nullopt;
-        return pages * mPageSize;
+        return pages * m_pageSize;
     }
 
     std::optional<TPhysicalMemory> physicalMemory() override {
         char buf[4096];
-        const ssize_t got = readSmallFile(mProcFd, "meminfo", buf, sizeof buf);
+        const ssize_t got = readSmallFile(m_procFd, "meminfo", buf, sizeof buf);
         if (got <= 0)
             return std::nullopt;
         const std::string_view text(buf, std::size_t(got));
@@ -301,7 +301,7 @@ public:
         }
         char name[48];
         std::snprintf(name, sizeof name, "%ld/exe", pid);
-        return readExeLink(mProcFd, name, error);
+        return readExeLink(m_procFd, name, error);
     }
 
     TTerminateResult terminate(long pid, std::uint64_t startTime) override {
@@ -317,7 +317,7 @@ public:
         std::snprintf(name, sizeof name, "%ld/stat", pid);
         char buf[1024];
         linuxproc::TStatFields stat;
-        if (!readStat(mProcFd, name, buf, sizeof buf, stat)) {
+        if (!readStat(m_procFd, name, buf, sizeof buf, stat)) {
             ::close(pidfd);
             return TTerminateResult::Gone;
         }
@@ -330,7 +330,7 @@ public:
             ::close(pidfd);
             return err == ESRCH ? TTerminateResult::Gone : TTerminateResult::Denied;
         }
-        mReaper.watch(pidfd, Clock::now() + mGrace);
+        m_reaper.watch(pidfd, Clock::now() + m_grace);
         return TTerminateResult::Sent;
     }
 
@@ -349,14 +349,14 @@ private:
     // user process is read again from its status.
     long readOwner(const char *nameArg, bool kernelThread) {
         struct stat st;
-        if (::fstatat(mProcFd, nameArg, &st, 0) != 0)
+        if (::fstatat(m_procFd, nameArg, &st, 0) != 0)
             return kUnknownUser;
         if (st.st_uid != 0 || kernelThread)
             return static_cast<long>(st.st_uid);
         char name[48];
         std::snprintf(name, sizeof name, "%s/status", nameArg);
         char buf[4096];
-        const ssize_t got = readSmallFile(mProcFd, name, buf, sizeof buf);
+        const ssize_t got = readSmallFile(m_procFd, name, buf, sizeof buf);
         if (got <= 0)
             return kUnknownUser;
         // "Uid:\treal\teffective\tsaved\tfs"
@@ -386,19 +386,19 @@ private:
                  linuxproc::TStatFields &stat) {
         TPathCache *slot = nullptr;
         if (withPaths) {
-            slot = &mPaths[pid];
-            slot->pass = mPass;
+            slot = &m_paths[pid];
+            slot->pass = m_pass;
         }
         if (!slot || slot->known) {
             char name[48];
             std::snprintf(name, sizeof name, "%s/stat", nameArg);
-            if (!readStat(mProcFd, name, buf, size, stat))
+            if (!readStat(m_procFd, name, buf, size, stat))
                 return false;
             if (!slot || stat.startTime == slot->startTime ||
                 (stat.flags & linuxproc::kKernelThreadFlag))
                 return true;
         }
-        const int pidFd = ::openat(mProcFd, nameArg, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int pidFd = ::openat(m_procFd, nameArg, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (pidFd < 0)
             return false;
         const bool ok = readStat(pidFd, "stat", buf, size, stat);
@@ -413,13 +413,13 @@ private:
         return ok;
     }
 
-    std::chrono::milliseconds mGrace;
-    int mProcFd = -1;
-    long mPageSize = 4096;
-    std::mutex mSnapshotMutex;
-    std::uint64_t mPass = 0;
-    std::unordered_map<long, TPathCache> mPaths;
-    TReaper mReaper;
+    std::chrono::milliseconds m_grace;
+    int m_procFd = -1;
+    long m_pageSize = 4096;
+    std::mutex m_snapshotMutex;
+    std::uint64_t m_pass = 0;
+    std::unordered_map<long, TPathCache> m_paths;
+    TReaper m_reaper;
 };
 
 } // namespace
