@@ -3,6 +3,9 @@
 // start of ours is a first run), under a private Xvfb with openbox. For each start also the
 // resident memory 2 s after the window shows, and the CPU time used over the next 5 s of idling.
 // Medians over the rounds (default 10; --smoke or NORVA_BENCH_SMOKE: 2; --rounds N).
+// Our timed starts run with NORVA_STARTUP_PROFILE=1: the program writes its steps to stderr only
+// after its first paint, when the window is already shown, so the figure is not distorted; the
+// five costliest steps (medians) are printed before the last line.
 
 #include "bench_timing.h"
 #include "startup_display.h"
@@ -18,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -33,7 +37,13 @@ constexpr double kStopGraceMs = 10000;
 struct TProgram {
     const char *name;
     std::string exe;
-    std::string title; // of the window that ends the start-up
+    std::string title;     // of the window that ends the start-up
+    bool profiled = false; // writes its start-up steps under NORVA_STARTUP_PROFILE=1
+};
+
+struct TStep {
+    std::string name;
+    double ms = 0;
 };
 
 struct TSample {
@@ -41,7 +51,52 @@ struct TSample {
     double rssMb = 0;
     double cpuMs = 0;
     double wakeups = 0;
+    std::vector<TStep> steps; // of its start-up profile; the last one is "total"
 };
+
+// The lines "startup-profile: <name> <ms> ms" the program wrote, in order.
+std::vector<TStep> profileSteps(const std::string &file) {
+    static const std::string prefix = "startup-profile: ";
+    std::ifstream in(file);
+    std::vector<TStep> steps;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        std::istringstream fields(line.substr(prefix.size()));
+        TStep step;
+        std::string unit;
+        if (fields >> step.name >> step.ms >> unit && unit == "ms")
+            steps.push_back(step);
+    }
+    return steps;
+}
+
+// "name=12.3ms ..." for the count steps with the highest medians over the runs, then the median
+// of the profile's total.
+std::string costliestSteps(const std::vector<TSample> &runs, std::size_t count) {
+    std::map<std::string, std::vector<double>> byName;
+    for (const TSample &s : runs)
+        for (const TStep &step : s.steps)
+            byName[step.name].push_back(step.ms);
+    const auto total = byName.find("total");
+    if (total == byName.end())
+        return {};
+    const double totalMs = medianOf(total->second);
+    byName.erase(total);
+    std::vector<TStep> medians;
+    for (const auto &[name, values] : byName)
+        medians.push_back({name, medianOf(values)});
+    std::sort(medians.begin(), medians.end(),
+              [](const TStep &a, const TStep &b) { return a.ms > b.ms; });
+    std::string out;
+    char buf[160];
+    for (std::size_t i = 0; i < medians.size() && i < count; ++i) {
+        std::snprintf(buf, sizeof buf, "%s=%.1fms ", medians[i].name.c_str(), medians[i].ms);
+        out += buf;
+    }
+    std::snprintf(buf, sizeof buf, "(profile total %.1fms, main to first paint)", totalMs);
+    return out + buf;
+}
 
 // Resident memory from /proc/<pid>/status, in MB (MiB); < 0 when unreadable.
 double rssMb(pid_t pid) {
@@ -90,7 +145,13 @@ std::optional<TSample> runOnce(const TProgram &program, const std::string &displ
                                TWindowWatch &watch, bool idle) {
     const std::string dir = makeTempDir("norva-startup-");
     const std::string log = dir + "/output.log";
-    const std::vector<std::string> env = firstRunEnvironment(dir, display);
+    std::vector<std::string> env = firstRunEnvironment(dir, display);
+    env.erase(std::remove_if(
+                  env.begin(), env.end(),
+                  [](const std::string &e) { return e.rfind("NORVA_STARTUP_PROFILE=", 0) == 0; }),
+              env.end());
+    if (program.profiled && idle)
+        env.push_back("NORVA_STARTUP_PROFILE=1");
     TSample sample;
     const char *failure = nullptr;
 
@@ -126,6 +187,8 @@ std::optional<TSample> runOnce(const TProgram &program, const std::string &displ
         std::fprintf(stderr, "startup: %s (%s, window \"%s\") %s; its output:\n%s", program.name,
                      program.exe.c_str(), program.title.c_str(), failure,
                      lastLines(log, 20).c_str());
+    else if (program.profiled && idle)
+        sample.steps = profileSteps(log);
     removeTree(dir);
     if (failure)
         return std::nullopt;
@@ -170,7 +233,7 @@ int main(int argc, char **argv) {
             return 1;
         }
         const TProgram peer{"hello-world", HELLO_WINDOW_EXE, "Hello"};
-        const TProgram ours{"ours", NORVA_TOOLS_EXE, "Norva Tools"};
+        const TProgram ours{"ours", NORVA_TOOLS_EXE, "Norva Tools", true};
         std::vector<TSample> peerRuns, ourRuns;
         // One unmeasured start each first, so that both are timed with warm caches.
         bool ok = runOnce(peer, display.name(), watch, false) &&
@@ -209,12 +272,18 @@ int main(int argc, char **argv) {
                         "%.1f..%.1f; ours takes %.2fx the hello-world's (target at most 2x)\n",
                         rounds, display.name().c_str(), oStarts.front(), oStarts.back(),
                         pStarts.front(), pStarts.back(), pStart > 0 ? oStart / pStart : 0.0);
-            std::printf("startup: ours=%.1fms peer=hello-world %.1fms ratio=%.2f\n", oStart, pStart,
-                        oStart > 0 ? pStart / oStart : 0.0);
             std::printf("startup-idle-rss: ours=%.1fMB peer=hello-world %.1fMB diff=%.1fMB\n", oRss,
                         pRss, oRss - pRss);
             std::printf("startup-idle-cpu: ours=%.0fms/5s peer=hello-world %.0fms/5s\n", oCpu,
                         pCpu);
+            const std::string costliest = costliestSteps(ourRuns, 5);
+            if (costliest.empty())
+                std::fprintf(stderr, "startup: warning: ours wrote no start-up profile\n");
+            else
+                std::printf("startup-costliest: %s\n", costliest.c_str());
+            // The last line.
+            std::printf("startup: ours=%.1fms peer=hello-world %.1fms ratio=%.2f\n", oStart, pStart,
+                        oStart > 0 ? pStart / oStart : 0.0);
         }
     }
     removeTree(work);

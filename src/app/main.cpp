@@ -1,5 +1,6 @@
 #include "app/norva_application.h"
 #include "core/log.h"
+#include "core/startup_profile.h"
 #include "platform/display.h"
 #include "shell/main_window.h"
 #include "shell/single_instance.h"
@@ -31,11 +32,14 @@ void reportStartFailure(const QString &text) {
 } // namespace
 
 int main(int argc, char **argv) {
+    // Its clock starts here: NORVA_STARTUP_PROFILE=1 lists the steps from now to the first paint.
+    TStartupProfile &profile = TStartupProfile::instance();
     installTerminateHandler();
     if (!hasGraphicalSession()) {
         std::fputs("Norva Tools precisa de uma sessão gráfica (X11).\n", stderr);
         return 1;
     }
+    profile.mark("hasGraphicalSession");
     TNorvaApplication app(argc, argv);
     const QString title = QStringLiteral("Norva Tools");
     QApplication::setApplicationName(title);
@@ -43,6 +47,7 @@ int main(int argc, char **argv) {
     // The window stays in the notification area after its last window closes; only the orderly
     // exit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    profile.mark("TNorvaApplication");
 
     // A second start brings the running instance to the front and ends; only a lock held by
     // that instance means one runs, any other failure is said and ends with an error.
@@ -58,6 +63,7 @@ int main(int argc, char **argv) {
     }
     if (!instance.warningText().isEmpty())
         std::fprintf(stderr, "%s\n", instance.warningText().toLocal8Bit().constData());
+    profile.mark("TSingleInstance");
 
     TfrmPrincNew::TOptions options;
     int exitCode = 0;
@@ -71,6 +77,7 @@ int main(int argc, char **argv) {
     TTerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TTerminationSignals::terminateRequested, window,
                      &TfrmPrincNew::requestOrderlyExit);
+    profile.mark("TTerminationSignals");
     if (!window->inicializar()) {
         delete window;
         return 0;
@@ -81,6 +88,8 @@ int main(int argc, char **argv) {
                      [window](QSessionManager &) { window->requestOrderlyExit(); });
 
     window->show();
+    // The list is written at the first paint (the main window's start-up ends it).
+    profile.mark("show");
     const int result = app.exec();
     delete window;
     return exitCode != 0 ? exitCode : result;

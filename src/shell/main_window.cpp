@@ -4,6 +4,7 @@
 #include "core/alert.h"
 #include "core/exception.h"
 #include "core/settings_document.h"
+#include "core/startup_profile.h"
 #include "core/text_roll.h"
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
@@ -45,15 +46,20 @@ const TNavTarget kNavTargets[] = {
 TfrmPrincNew::TfrmPrincNew(TOptions options, QWidget *parent)
     : QMainWindow(parent), m_options(std::move(options)) {
     setObjectName(QStringLiteral("frmPrincNew"));
+    TStartupProfile &profile = TStartupProfile::instance();
     m_folders = buildAppFolders(m_options.roots, kTitle);
     // Documents are read before the alert window exists; what they report waits for it.
     startCollectingAlerts();
+    profile.mark("buildAppFolders");
     // The style window first: reading its settings sets the application's skin, and widgets
     // built after it are polished once, in that skin.
     m_style = new TfrmStyle(m_folders.DataManagerFolder);
+    profile.mark("TfrmStyle");
     buildUi();
     bindHeart();
+    profile.mark("bindHeart");
     buildRollStrips();
+    profile.mark("buildRollStrips");
 
     m_memPrincTimer.setInterval(1000);
     connect(&m_memPrincTimer, &QTimer::timeout, this, &TfrmPrincNew::onMemTick);
@@ -64,6 +70,7 @@ TfrmPrincNew::TfrmPrincNew(TOptions options, QWidget *parent)
     m_hideFormTimer.setInterval(1000);
     connect(&m_hideFormTimer, &QTimer::timeout, this, &TfrmPrincNew::onHideTick);
     updateTimerIntervals();
+    profile.mark("timers");
 }
 
 TfrmPrincNew::~TfrmPrincNew() {

@@ -9,6 +9,7 @@
 #include "core/exception.h"
 #include "core/log.h"
 #include "core/settings_document.h"
+#include "core/startup_profile.h"
 #include "core/version_info.h"
 #include "process/kill_man.h"
 #include "process/ui/process_area.h"
@@ -71,32 +72,53 @@ void TfrmPrincNew::splash(const QString &text, int progress) {
 }
 
 bool TfrmPrincNew::inicializar() {
+    TStartupProfile &profile = TStartupProfile::instance();
     resetStartState();
+    profile.mark("resetStartState");
     const QStringList unwritable = prepareFolders();
+    profile.mark("prepareFolders");
     // The kill list, then the monitors' workers (the shutdown waits for them in that order).
     createKillMan();
+    profile.mark("createKillMan");
     registerMonitorWorkers();
+    profile.mark("registerMonitorWorkers");
     applyStyleAndOpenSettings();
+    profile.mark("applyStyleAndOpenSettings");
     openProtectionList();
+    profile.mark("openProtectionList");
     openLog();
+    profile.mark("openLog");
     showStartSplash();
     splash(QStringLiteral("Inicializando o aplicativo..."), 2);
+    profile.mark("showStartSplash");
     buildControlPanel();
+    profile.mark("buildControlPanel");
     warnUnwritableFolders(unwritable);
     splash(QStringLiteral("Forms básicos criados..."), 10);
     splash(QStringLiteral("Criação do log concluida"), 15);
+    profile.mark("warnUnwritableFolders");
     showFirstPages();
+    profile.mark("showFirstPages");
     scanProcessesAtStart();
+    profile.mark("scanProcessesAtStart");
     finishStartSplash();
+    profile.mark("finishStartSplash");
     // Centred on the first monitor.
     placeForm(this, 5, 0);
+    profile.mark("placeForm");
     if (!checkAccessThenCrashMarker())
         return false;
+    profile.mark("checkAccessThenCrashMarker");
     openForUser();
+    profile.mark("openForUser");
     restoreRollStates();
+    profile.mark("restoreRollStates");
     installShortcuts();
+    profile.mark("installShortcuts");
     startMonitors();
+    profile.mark("startMonitors");
     finishStart();
+    profile.mark("finishStart");
     return true;
 }
 
@@ -281,6 +303,9 @@ void TfrmPrincNew::finishStart() {
     QTimer::singleShot(0, m_alert, [alert = m_alert] { alert->holdAlerts(false); });
     if (m_exitPending)
         QTimer::singleShot(0, this, &TfrmPrincNew::requestOrderlyExit);
+    // The start-up ends with the first paint of the window (the profile, when asked for, says so).
+    if (TStartupProfile::instance().isOn())
+        new TAfterFirstPaint(this, [] { TStartupProfile::instance().finish("firstPaint"); });
 }
 
 namespace {

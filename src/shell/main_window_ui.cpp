@@ -3,6 +3,7 @@
 #include "shell/main_window.h"
 
 #include "appearance/ui/appearance_area.h"
+#include "core/startup_profile.h"
 #include "core/text_roll.h"
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
@@ -114,6 +115,7 @@ void TfrmPrincNew::buildUi() {
     outer->addWidget(splitter);
 
     splitter->addWidget(buildNavigationPane());
+    TStartupProfile::instance().mark("buildNavigationPane");
 
     auto *right = new QWidget(splitter);
     auto *rightLayout = new QVBoxLayout(right);
@@ -147,6 +149,7 @@ void TfrmPrincNew::buildUi() {
     m_mainPages = new QStackedWidget(right);
     m_mainPages->setObjectName(QStringLiteral("cxpgcntrlMain"));
     buildPages();
+    TStartupProfile::instance().mark("buildPages");
     rightLayout->addWidget(m_mainPages, 1);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
@@ -155,6 +158,7 @@ void TfrmPrincNew::buildUi() {
 
     buildActions();
     buildTray();
+    TStartupProfile::instance().mark("buildUi");
 }
 
 QWidget *TfrmPrincNew::buildNavigationPane() {
