@@ -76,10 +76,11 @@ TEST_F(StartupProfileTest, TheVariableListsEachStepInOrderAndTheTotal) {
             env.insert(QStringLiteral("NORVA_STARTUP_PROFILE"), QString::fromLatin1(c.value));
         QProcess &program = launch(env, true);
         ASSERT_NE(waitWindow(program.processId(), kProgramTitle), kNoWindow);
-        if (c.listed)
+        if (c.listed) {
             EXPECT_TRUE(norva::test::waitFor(
                 [&] { return errors(program).contains("startup-profile: total "); }, 20000))
                 << errors(program).toStdString();
+        }
         // The profile changes nothing of the start-up or the shutdown.
         program.terminate();
         ASSERT_TRUE(endsWithin(program, 15000));
@@ -101,7 +102,7 @@ TEST_F(StartupProfileTest, TheVariableListsEachStepInOrderAndTheTotal) {
                 names << m.captured(1);
         }
         EXPECT_EQ(total, c.listed);
-        EXPECT_EQ(names, c.listed ? kSteps : QStringList()) << names.join(' ').toStdString();
+        EXPECT_EQ(names.join(' ').toStdString(), c.listed ? kSteps.join(' ').toStdString() : "");
     }
 }
 
