@@ -102,7 +102,7 @@ TEST_F(StartupProfileTest, TheVariableListsEachStepInOrderAndTheTotal) {
                 names << m.captured(1);
         }
         EXPECT_EQ(total, c.listed);
-        EXPECT_EQ(names, c.listed ? kSteps : QStringList()) << names.join(' ').toStdString();
+        EXPECT_EQ(names.join(' ').toStdString(), c.listed ? kSteps.join(' ').toStdString() : "");
     }
 }
 
