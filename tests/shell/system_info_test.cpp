@@ -6,6 +6,7 @@
 
 #include "support/fake_system_info_source.h"
 #include "support/test_env.h"
+#include "support/url_catcher.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -32,13 +33,7 @@ std::unique_ptr<FakeSystemInfoSource> makeSource() {
     return source;
 }
 
-class TUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
+using norva::test::TUrlCatcher;
 
 QStringList lines(const QListWidget *list) {
     QStringList lines;
@@ -156,5 +151,3 @@ TEST_F(SystemInfoPageOpen, DoubleClickWithNothingToOpenFoldersTellsTheUser) {
 }
 
 } // namespace
-
-#include "system_info_test.moc"

@@ -1,6 +1,7 @@
 // The file properties dialog over real temporary files: a file of known size, mode and time,
 // links (whole and broken) and a path that is not there.
 
+#include "support/url_catcher.h"
 #include "widgets/file_properties_dialog.h"
 
 #include <QCoreApplication>
@@ -19,13 +20,7 @@
 
 namespace {
 
-class TUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
+using norva::test::TUrlCatcher;
 
 class FilePropertiesTest : public ::testing::Test {
 protected:
@@ -153,5 +148,3 @@ TEST_F(FilePropertiesTest, ShowsWithoutBlockingOpensTheFolderAndFreesItselfOnClo
 }
 
 } // namespace
-
-#include "file_properties_dialog_test.moc"

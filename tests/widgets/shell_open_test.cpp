@@ -4,6 +4,7 @@
 
 #include "widgets/shell_open.h"
 
+#include "support/url_catcher.h"
 #include "support/wait.h"
 
 #include <QDesktopServices>
@@ -16,13 +17,7 @@
 
 namespace {
 
-class TUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
+using norva::test::TUrlCatcher;
 
 class ShellOpenTest : public ::testing::Test {
 protected:
@@ -160,5 +155,3 @@ TEST_F(ShellOpenTest, ShellOpenItemOpensByKind) {
 }
 
 } // namespace
-
-#include "shell_open_test.moc"
