@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QIconEngine>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -15,11 +16,23 @@ QIcon fromFile(const QString &path) {
     return icon.availableSizes().isEmpty() ? QIcon() : icon;
 }
 
+// The letters the badges carry, as strokes in a unit square: drawing them needs no font, and
+// loading a bold font at every icon size cost more at start-up than the whole navigation pane.
+using TStrokes = QList<QLineF>;
+
+TStrokes letterStrokes(QChar letter) {
+    if (letter == QLatin1Char('N'))
+        return {{0.3, 0.72, 0.3, 0.28}, {0.3, 0.28, 0.7, 0.72}, {0.7, 0.72, 0.7, 0.28}};
+    if (letter == QLatin1Char('X'))
+        return {{0.3, 0.28, 0.7, 0.72}, {0.3, 0.72, 0.7, 0.28}};
+    return {};
+}
+
 // A rounded square with a letter: the product mark. Drawn at the size asked for, when asked,
-// so that no pixmap is made at start-up that nothing shows.
+// so that no pixmap is made at start-up that nothing shows; each size is drawn once.
 class TBadgeEngine : public QIconEngine {
 public:
-    TBadgeEngine(const QColor &fill, const QString &letter) : m_fill(fill), m_letter(letter) {}
+    TBadgeEngine(const QColor &fill, QChar letter) : m_fill(fill), m_letter(letter) {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override {
         const int size = std::min(rect.width(), rect.height());
@@ -30,20 +43,26 @@ public:
         painter->setBrush(m_fill);
         painter->setPen(Qt::NoPen);
         painter->drawRoundedRect(box, size * 0.2, size * 0.2);
-        QFont font;
-        font.setBold(true);
-        font.setPixelSize(std::max(1, size * 2 / 3));
-        painter->setFont(font);
-        painter->setPen(Qt::white);
-        painter->drawText(box, Qt::AlignCenter, m_letter);
+        painter->translate(box.topLeft());
+        painter->scale(size, size);
+        // At least 1.5 pixels wide, in the unit square's terms.
+        const double width = std::max(1.5, size * 0.12) / size;
+        painter->setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter->drawLines(letterStrokes(m_letter));
         painter->restore();
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+        for (const auto &[drawnSize, drawn] : m_drawn)
+            if (drawnSize == size)
+                return drawn;
         QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        {
+            QPainter painter(&pixmap);
+            paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        }
+        m_drawn.append({size, pixmap});
         return pixmap;
     }
 
@@ -55,10 +74,11 @@ public:
 
 private:
     QColor m_fill;
-    QString m_letter;
+    QChar m_letter;
+    QList<std::pair<QSize, QPixmap>> m_drawn;
 };
 
-QIcon badgeIcon(const QColor &fill, const QString &letter) {
+QIcon badgeIcon(const QColor &fill, QChar letter) {
     return QIcon(new TBadgeEngine(fill, letter));
 }
 
@@ -66,12 +86,12 @@ QIcon badgeIcon(const QColor &fill, const QString &letter) {
 
 QIcon appIcon(const QString &programFolder) {
     QIcon icon = fromFile(programFolder + QStringLiteral("NorvaTools_Icon.ico"));
-    return icon.isNull() ? badgeIcon(QColor(0x00, 0x80, 0x80), QStringLiteral("N")) : icon;
+    return icon.isNull() ? badgeIcon(QColor(0x00, 0x80, 0x80), QLatin1Char('N')) : icon;
 }
 
 QIcon killerIcon(const QString &programFolder) {
     QIcon icon = fromFile(programFolder + QStringLiteral("Killer.ico"));
-    return icon.isNull() ? badgeIcon(QColor(0xb0, 0x20, 0x20), QStringLiteral("X")) : icon;
+    return icon.isNull() ? badgeIcon(QColor(0xb0, 0x20, 0x20), QLatin1Char('X')) : icon;
 }
 
 QIcon lassoIcon() {

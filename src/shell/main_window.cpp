@@ -111,7 +111,7 @@ void TfrmPrincNew::selectNavPage(int index) {
         m_mainPane->setCurrentIndex(index); // comes back here through currentChanged
     const TNavTarget &target = kNavTargets[index];
     m_lassoImage->setVisible(false);
-    m_scrollTimer.setInterval(m_scrollSpeedSpin->value());
+    m_scrollTimer.setInterval(m_scrollSpeed);
     if (target.scrolling)
         m_scrollTimer.start();
     else
@@ -222,7 +222,8 @@ void TfrmPrincNew::onKillTick() {
 void TfrmPrincNew::onServicesTick() {
     // The services tick also opens the gate of the work runs.
     m_restart = 0;
-    m_servicesPage->tick();
+    if (TServicesPage *services = m_servicesPage.ifBuilt())
+        services->tick();
 }
 
 void TfrmPrincNew::onSempreVisivelChanged(bool on) {

@@ -4,6 +4,7 @@
 #include "shell/main_settings.h"
 #include "shell/shortcut_filter.h"
 #include "shell/shutdown_workers.h"
+#include "widgets/lazy_page.h"
 #include "widgets/roll_document.h"
 
 #include <QDateTime>
@@ -111,7 +112,7 @@ public:
     TKillMan *killMan() const { return m_killMan; }
     TDragKiller *dragKiller() const { return m_dragKiller; }
     TMemMonitor *memMonitor() const { return m_memMonitor; }
-    TServicesPage *servicesPage() const { return m_servicesPage; }
+    TServicesPage *servicesPage() const { return m_servicesPage.get(); }
     TIniManager *protectionList() const { return m_protectionList.get(); }
     // Saves the main settings now (the kill dialog switches asking off).
     bool saveSettings();
@@ -161,15 +162,16 @@ public:
     QAction *m_stopAction = nullptr;
     QAction *m_proximaAction = nullptr;
     QMenu *m_navigationMenu = nullptr;
-    TfrmControlPanel *m_controlPanel = nullptr;
+    // Made when the settings page is first shown, or reached.
+    TLazy<TfrmControlPanel> m_controlPanel;
     TfrmKillerCancel *m_killerCancel = nullptr;
-    TfrmAlert *m_alert = nullptr;
+    QPointer<TfrmAlert> m_alert;
     QPointer<TfrmCrashReport> m_crashReport;
     // The style window: hidden until "Estilos" docks it into its page.
     QPointer<TfrmStyle> m_style;
     // The desktop heart the minimised window hides into; made on the first minimise.
     std::unique_ptr<TfrmCorason> m_corason;
-    TSystemInfoPage *m_systemInfoPage = nullptr;
+    TLazy<TSystemInfoPage> m_systemInfoPage;
     // The roll-up strips of the window's left edge and of three navigation pages.
     TMainRollStrips m_rolls;
     QMenu *m_rollMenu = nullptr;
@@ -186,10 +188,14 @@ private:
     void buildUi();
     QWidget *buildNavigationPane();
     QWidget *buildAberturaPage();
+    QWidget *buildAboutNavPage(QWidget *parent);
     void buildPages();
     void buildTray();
     void buildActions();
     void buildControlPanel();
+    TfrmControlPanel *buildControlPanelPage();
+    void syncControlPanel();
+    TServicesPage *buildServicesPage();
     void fillControlPanel();
     void navButton(const QString &header, int page, int shortcuts, int lasso);
     void openHelp(const QString &file);
@@ -253,7 +259,7 @@ private:
     TKillMan *m_killMan = nullptr; // freed by the shutdown once its runs have ended
     TDragKiller *m_dragKiller = nullptr;
     TMemMonitor *m_memMonitor = nullptr; // a child of the window
-    TServicesPage *m_servicesPage = nullptr;
+    TLazy<TServicesPage> m_servicesPage;
     std::unique_ptr<IShutdownWorker> m_mainMonitorWorker, m_markMonitorWorker;
     std::unique_ptr<IShutdownWorker> m_killWorker;
     std::unique_ptr<TTextRoll> m_scrollText;
@@ -270,6 +276,8 @@ private:
     bool m_exitQueued = false;
     bool m_keepAboveByManager = false; // "Sempre visível" is kept by the window manager
     bool m_panelFilled = false;
+    bool m_firstPainted = false;
     bool m_shuttingDown = false;
     qint64 m_secondsRunning = 0;
+    int m_scrollSpeed = 80; // ms per step of the rolling text
 };

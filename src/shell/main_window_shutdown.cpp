@@ -136,11 +136,9 @@ void TfrmPrincNew::shutdownSteps() {
 
     // The control panel's windows.
     try {
-        if (m_controlPanel) {
-            delete m_controlPanel;
-            m_controlPanel = nullptr;
-            m_alert = nullptr;
-        }
+        // The alert window is the panel's page once the panel was made.
+        delete m_controlPanel.ifBuilt();
+        delete m_alert.data();
         journal(QStringLiteral("Alert iNetConnection OK"));
     } catch (...) {
         setTraceStep(QStringLiteral("iNetConnection close failure"));

@@ -283,9 +283,12 @@ void TfrmPrincNew::startMonitors() {
     onAtivoChanged(m_ativoCheck->isChecked());
     // The services are asked once as soon as the window is on screen, so their page tells at
     // once whether a service manager answers rather than after the first services tick.
+    // A services page nobody opened yet asks when it is made.
     new TAfterFirstPaint(this, [this] {
-        if (!m_shuttingDown && !m_shutdownDone)
-            m_servicesPage->tick();
+        m_firstPainted = true;
+        TServicesPage *services = m_servicesPage.ifBuilt();
+        if (services && !m_shuttingDown && !m_shutdownDone)
+            services->tick();
     });
 }
 
@@ -300,7 +303,10 @@ void TfrmPrincNew::finishStart() {
     m_mainState = m_ativoCheck->isChecked();
     m_markState = m_memMonitor->m_winMarkAtivoCheck->isChecked();
     // Alerts of the start-up show once the main window is up.
-    QTimer::singleShot(0, m_alert, [alert = m_alert] { alert->holdAlerts(false); });
+    QTimer::singleShot(0, m_alert, [alert = m_alert] {
+        if (alert)
+            alert->holdAlerts(false);
+    });
     if (m_exitPending)
         QTimer::singleShot(0, this, &TfrmPrincNew::requestOrderlyExit);
     // The start-up ends with the first paint of the window (the profile, when asked for, says so).
@@ -360,7 +366,7 @@ void TfrmPrincNew::createKillMan() {
     m_dragKiller->askToKillHook = [this] { return m_askToKill; };
     m_dragKiller->setAskToKillOffHook = [this] {
         m_askToKill = false;
-        m_controlPanel->m_askToKillCheck->setChecked(false);
+        syncControlPanel();
         saveSettings();
     };
 }
@@ -369,17 +375,23 @@ bool TfrmPrincNew::saveSettings() {
     return m_iniPrinc && saveMainSettings(*m_iniPrinc, currentSettings());
 }
 
+// The alert window from the start: alerts of the start-up wait in it. The panel it is a page of
+// is made when the settings page is first shown.
 void TfrmPrincNew::buildControlPanel() {
-    m_controlPanel = new TfrmControlPanel;
-    dockControl(m_controlPanel, m_pages[pgConfig]);
-
-    m_alert = new TfrmAlert;
+    m_alert = new TfrmAlert(this);
+    m_alert->hide();
     m_alert->inicializar(m_folders.SettingsFolder);
     m_alert->holdAlerts(true);
     stopCollectingAlerts();
-    m_controlPanel->addPage(m_alert, QStringLiteral("Alertas"));
     connect(m_alert, &TfrmAlert::focusEntered, this, &TfrmPrincNew::forceShortcutsOff);
     connect(m_alert, &TfrmAlert::focusLeft, this, &TfrmPrincNew::restoreShortcuts);
+}
+
+TfrmControlPanel *TfrmPrincNew::buildControlPanelPage() {
+    auto *panel = new TfrmControlPanel;
+    m_controlPanel.set(panel);
+    if (m_alert)
+        panel->addPage(m_alert, QStringLiteral("Alertas"));
 
     // The connection check is a tool of its own; its tab waits for it.
     auto *connection = new QLabel(
@@ -387,37 +399,50 @@ void TfrmPrincNew::buildControlPanel() {
     connection->setObjectName(QStringLiteral("tabConexao"));
     connection->setAlignment(Qt::AlignCenter);
     connection->setEnabled(false);
-    m_controlPanel->addPage(connection, QStringLiteral("Conexão"));
+    panel->addPage(connection, QStringLiteral("Conexão"));
 
-    connect(m_controlPanel->m_askToKillCheck, &QCheckBox::toggled, this,
+    syncControlPanel();
+    connect(panel->m_askToKillCheck, &QCheckBox::toggled, this,
             [this](bool on) { m_askToKill = on; });
-    connect(m_controlPanel->m_askToKillGCheck, &QCheckBox::toggled, this,
+    connect(panel->m_askToKillGCheck, &QCheckBox::toggled, this,
             [this](bool on) { m_askToKillG = on; });
-    connect(m_controlPanel->m_timeToKillGSpin, &QSpinBox::valueChanged, this,
+    connect(panel->m_timeToKillGSpin, &QSpinBox::valueChanged, this,
             [this](int value) { m_timeToKillG = value; });
+    return panel;
+}
+
+// The panel's boxes show the settings, once it exists.
+void TfrmPrincNew::syncControlPanel() {
+    TfrmControlPanel *panel = m_controlPanel.ifBuilt();
+    if (!panel)
+        return;
+    panel->m_askToKillCheck->setChecked(m_askToKill);
+    panel->m_askToKillGCheck->setChecked(m_askToKillG);
+    panel->m_timeToKillGSpin->setValue(m_timeToKillG);
 }
 
 void TfrmPrincNew::fillControlPanel() {
     // The mail, feedback and about pages are only needed once the panel is shown; making them
     // then keeps them out of the start-up.
-    if (m_panelFilled || !m_controlPanel)
+    TfrmControlPanel *panel = m_controlPanel.get();
+    if (m_panelFilled || !panel)
         return;
     m_panelFilled = true;
     auto *smtp = new TfrmSMTPConfig;
     smtp->inicializar(m_folders.SettingsFolder);
-    m_controlPanel->addPage(smtp, QStringLiteral("E-mail"));
+    panel->addPage(smtp, QStringLiteral("E-mail"));
     connect(smtp, &TfrmSMTPConfig::focusEntered, this, &TfrmPrincNew::forceShortcutsOff);
     connect(smtp, &TfrmSMTPConfig::focusLeft, this, &TfrmPrincNew::restoreShortcuts);
 
     auto *feedback = new TfrmSugestoes;
     feedback->inicializar(m_folders.SettingsFolder);
-    m_controlPanel->addPage(feedback, QStringLiteral("Sugestões"));
+    panel->addPage(feedback, QStringLiteral("Sugestões"));
     connect(feedback, &TfrmSugestoes::focusEntered, this, &TfrmPrincNew::forceShortcutsOff);
     connect(feedback, &TfrmSugestoes::focusLeft, this, &TfrmPrincNew::restoreShortcuts);
 
     auto *about = new TfrmSobreA;
     about->inicializar(kTitle, m_version);
-    m_controlPanel->addPage(about, QStringLiteral("Sobre"));
+    panel->addPage(about, QStringLiteral("Sobre"));
 }
 
 void TfrmPrincNew::handleCrashMarker() {
@@ -457,9 +482,7 @@ void TfrmPrincNew::applyMainSettings(const TMainSettings &settings) {
     m_askToKill = settings.AskToKill;
     m_askToKillG = settings.AskToKillG;
     m_timeToKillG = settings.TimeToKillG;
-    m_controlPanel->m_askToKillCheck->setChecked(m_askToKill);
-    m_controlPanel->m_askToKillGCheck->setChecked(m_askToKillG);
-    m_controlPanel->m_timeToKillGSpin->setValue(m_timeToKillG);
+    syncControlPanel();
     // The protection list and the kill list, read with the settings.
     if (m_protectionList)
         m_killerCancel->fillProtectionList(*m_protectionList);

@@ -9,8 +9,10 @@
 #include "platform/processes.h"
 #include "process/ui/process_area.h"
 #include "shell/app_icons.h"
+#include "shell/control_panel.h"
 #include "shell/system_info_page.h"
 #include "widgets/form_basic.h"
+#include "widgets/lazy_page.h"
 #include "widgets/shell_open.h"
 
 #include <QAction>
@@ -87,6 +89,19 @@ QWidget *pendingPage(const QString &title, QWidget *parent) {
     label->setEnabled(false);
     layout->addWidget(label);
     return page;
+}
+
+// Navigation page 4: the drag killer's help, below the page's roll-up strip.
+QWidget *buildKillerNavPage(QWidget *parent) {
+    auto *killerHint = new QLabel(
+        QStringLiteral("Arraste o ícone da área de cancelamento até a barra de título da janela "
+                       "que deseja fechar. Ctrl encerra o programa da janela."),
+        parent);
+    killerHint->setObjectName(QStringLiteral("lblKillerHint"));
+    killerHint->setWordWrap(true);
+    killerHint->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    killerHint->setMargin(8);
+    return killerHint;
 }
 
 // Holds a page of the page area: content wider or taller than the window scrolls, so that no page
@@ -202,8 +217,6 @@ QWidget *TfrmPrincNew::buildNavigationPane() {
     })->setVisible(false);
     addButton(QStringLiteral("Estilos"), [this] {
         navButton(QStringLiteral("Estilos disponíveis"), pgEstilos, kRestore, kLassoKeep);
-        if (m_style && m_style->parentWidget() != m_pages[pgEstilos])
-            dockControl(m_style, m_pages[pgEstilos]);
     });
     // The renamer window comes with its own tool; until then the button stays disabled.
     m_renomeadorButton =
@@ -215,50 +228,29 @@ QWidget *TfrmPrincNew::buildNavigationPane() {
     navLayout->addStretch(1);
     m_mainPane->addItem(nav, QString::fromUtf8(kNavPages[0].caption));
 
-    m_mainPane->addItem(pendingPage(QStringLiteral("Mini player"), m_mainPane),
+    // Pages 1 to 4 are made when first shown; their roll-up strips are there from the start.
+    m_mainPane->addItem(new TLazyPage([](QWidget *holder) {
+                            return pendingPage(QStringLiteral("Mini player"), holder);
+                        }),
                         QString::fromUtf8(kNavPages[1].caption));
-    m_mainPane->addItem(pendingPage(QStringLiteral("Atalhos"), m_mainPane),
+    m_mainPane->addItem(new TLazyPage([](QWidget *holder) {
+                            return pendingPage(QStringLiteral("Atalhos"), holder);
+                        }),
                         QString::fromUtf8(kNavPages[2].caption));
-
-    // Page 3: "Sobre" with its scrolling text.
-    auto *about = new QWidget(m_mainPane);
-    auto *aboutLayout = new QVBoxLayout(about);
-    m_scrollLabel = new QLabel(about);
-    m_scrollLabel->setObjectName(QStringLiteral("lblScroll"));
-    m_scrollLabel->setTextFormat(Qt::PlainText);
-    m_scrollLabel->setStyleSheet(QStringLiteral("background:#10302c;color:#7fffd4;padding:4px;"));
-    aboutLayout->addWidget(m_scrollLabel);
-    auto *speedRow = new QFormLayout;
-    m_scrollSpeedSpin = new QSpinBox(about);
-    m_scrollSpeedSpin->setRange(10, 150);
-    m_scrollSpeedSpin->setValue(80);
-    m_scrollSpeedSpin->setSuffix(QStringLiteral(" ms"));
-    speedRow->addRow(QStringLiteral("Velocidade do texto:"), m_scrollSpeedSpin);
-    aboutLayout->addLayout(speedRow);
-    aboutLayout->addStretch(1);
-    m_mainPane->addItem(about, QString::fromUtf8(kNavPages[3].caption));
+    m_mainPane->addItem(
+        new TLazyPage([this](QWidget *holder) { return buildAboutNavPage(holder); }),
+        QString::fromUtf8(kNavPages[3].caption));
     m_scrollText = std::make_unique<TTextRoll>(
         QStringLiteral("Norva Tools — processos, janelas, mídia e atalhos num só lugar.   "));
-    m_scrollText->onRollHook = [this](const QString &piece) { m_scrollLabel->setText(piece); };
+    // The text rolls while pages 1 to 3 are up; it shows once its page was made.
+    m_scrollText->onRollHook = [this](const QString &piece) {
+        if (m_scrollLabel)
+            m_scrollLabel->setText(piece);
+    };
     connect(&m_scrollTimer, &QTimer::timeout, this, [this] { m_scrollText->rollText(); });
-    connect(m_scrollSpeedSpin, &QSpinBox::valueChanged, this,
-            [this](int value) { m_scrollTimer.setInterval(value); });
-    m_scrollTimer.setInterval(m_scrollSpeedSpin->value());
-
-    // The page's roll-up strip goes into its layout above the help, not over its first line.
-    auto *killerPage = new QWidget(m_mainPane);
-    auto *killerLayout = new QVBoxLayout(killerPage);
-    killerLayout->setContentsMargins(0, 0, 0, 0);
-    auto *killerHint = new QLabel(
-        QStringLiteral("Arraste o ícone da área de cancelamento até a barra de título da janela "
-                       "que deseja fechar. Ctrl encerra o programa da janela."),
-        killerPage);
-    killerHint->setObjectName(QStringLiteral("lblKillerHint"));
-    killerHint->setWordWrap(true);
-    killerHint->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    killerHint->setMargin(8);
-    killerLayout->addWidget(killerHint, 1);
-    m_mainPane->addItem(killerPage, QString::fromUtf8(kNavPages[4].caption));
+    m_scrollTimer.setInterval(m_scrollSpeed);
+    m_mainPane->addItem(new TLazyPage([](QWidget *holder) { return buildKillerNavPage(holder); }),
+                        QString::fromUtf8(kNavPages[4].caption));
     // The page headers are bold in the coloured themes; the pane is never narrower than the
     // longest one, so that none is cut short.
     QFont bold = m_mainPane->font();
@@ -292,6 +284,30 @@ QWidget *TfrmPrincNew::buildNavigationPane() {
     for (QScrollArea *area : m_mainPane->findChildren<QScrollArea *>())
         area->setFocusPolicy(Qt::NoFocus);
     return m_mainPane;
+}
+
+// Navigation page 3, "Sobre": the rolling text and its speed.
+QWidget *TfrmPrincNew::buildAboutNavPage(QWidget *parent) {
+    auto *about = new QWidget(parent);
+    auto *aboutLayout = new QVBoxLayout(about);
+    m_scrollLabel = new QLabel(about);
+    m_scrollLabel->setObjectName(QStringLiteral("lblScroll"));
+    m_scrollLabel->setTextFormat(Qt::PlainText);
+    m_scrollLabel->setStyleSheet(QStringLiteral("background:#10302c;color:#7fffd4;padding:4px;"));
+    aboutLayout->addWidget(m_scrollLabel);
+    auto *speedRow = new QFormLayout;
+    m_scrollSpeedSpin = new QSpinBox(about);
+    m_scrollSpeedSpin->setRange(10, 150);
+    m_scrollSpeedSpin->setValue(m_scrollSpeed);
+    m_scrollSpeedSpin->setSuffix(QStringLiteral(" ms"));
+    speedRow->addRow(QStringLiteral("Velocidade do texto:"), m_scrollSpeedSpin);
+    aboutLayout->addLayout(speedRow);
+    aboutLayout->addStretch(1);
+    connect(m_scrollSpeedSpin, &QSpinBox::valueChanged, this, [this](int value) {
+        m_scrollSpeed = value;
+        m_scrollTimer.setInterval(value);
+    });
+    return about;
 }
 
 QWidget *TfrmPrincNew::buildAberturaPage() {
@@ -357,15 +373,34 @@ void TfrmPrincNew::buildPages() {
         QWidget *page = nullptr;
         if (i == pgPrinc)
             page = buildAberturaPage();
-        else if (i == pgConfig)
-            page = new QWidget;
-        else if (i == pgCancel) {
+        else if (i == pgConfig) {
+            auto *config = new TLazyPage([this](QWidget *holder) {
+                TfrmControlPanel *panel = buildControlPanelPage();
+                dockControl(panel, holder);
+                return panel;
+            });
+            m_controlPanel.attach(config);
+            page = config;
+        } else if (i == pgCancel) {
             page = new QWidget;
             m_killerCancel = new TfrmKillerCancel;
             dockControl(m_killerCancel, page);
-        } else if (i == pgInfo)
-            page = m_systemInfoPage = new TSystemInfoPage;
-        else if (i == pgWindow || i == pgResume || i == pgEstilos)
+        } else if (i == pgInfo) {
+            auto *info = new TLazyPage([this](QWidget *) {
+                auto *made = new TSystemInfoPage;
+                m_systemInfoPage.set(made);
+                return made;
+            });
+            m_systemInfoPage.attach(info);
+            page = info;
+        } else if (i == pgEstilos) {
+            // The style window exists from the start (it sets the skin); its page docks it.
+            page = new TLazyPage([this](QWidget *holder) -> QWidget * {
+                if (m_style)
+                    dockControl(m_style, holder);
+                return m_style;
+            });
+        } else if (i == pgWindow || i == pgResume)
             page = new QWidget;
         else if (i == pgHistory) {
             // The mark monitor and the services share the history page.
@@ -374,11 +409,14 @@ void TfrmPrincNew::buildPages() {
             auto *markTab = new QWidget(tabs);
             markTab->setObjectName(QStringLiteral("tabMarca"));
             tabs->addTab(markTab, QStringLiteral("Monitoramento de marca"));
-            m_servicesPage = new TServicesPage(nullptr, tabs);
-            tabs->addTab(m_servicesPage, QStringLiteral("Serviços"));
+            auto *services = new TLazyPage([this](QWidget *) { return buildServicesPage(); });
+            m_servicesPage.attach(services);
+            tabs->addTab(services, QStringLiteral("Serviços"));
             page = tabs;
-        } else
-            page = pendingPage(QString::fromUtf8(pending[i]), m_mainPages);
+        } else {
+            const QString title = QString::fromUtf8(pending[i]);
+            page = new TLazyPage([title](QWidget *holder) { return pendingPage(title, holder); });
+        }
         m_pages[i] = page;
         m_mainPages->addWidget(pageHolder(page));
     }
@@ -403,17 +441,30 @@ void TfrmPrincNew::createMemMonitor() {
     m_memMonitor->setMainSwitchHook = [this](bool on) { m_ativoCheck->setChecked(on); };
     m_memMonitor->intervalHook = [this] { return m_intervaloSpin->value(); };
     m_memMonitor->killManHook = [this] { return m_killMan; };
-    m_memMonitor->serviceThreadsHook = [this] { return m_servicesPage->serviceMan().threadsAll(); };
+    // A services page nobody opened runs no threads.
+    m_memMonitor->serviceThreadsHook = [this] {
+        TServicesPage *services = m_servicesPage.ifBuilt();
+        return services ? services->serviceMan().threadsAll() : 0;
+    };
     setMarkMonitorHook = [this](bool on) { m_memMonitor->setMarkMonitor(on); };
-    m_servicesPage->serviceMan().closingHook = [this] { return m_shuttingDown; };
-    connect(m_servicesPage, &TServicesPage::pidSummaryRequested, m_memMonitor,
-            &TMemMonitor::openPidResumeOfMainSelection);
     connect(&m_windowTimer, &QTimer::timeout, m_memMonitor, &TMemMonitor::onWindowTick);
     connect(&m_windowThreadTimer, &QTimer::timeout, m_memMonitor, &TMemMonitor::onMainTick);
     connect(&m_winMarkTimer, &QTimer::timeout, m_memMonitor, &TMemMonitor::onWinMarkTick);
     connect(&m_winMarkThreadTimer, &QTimer::timeout, m_memMonitor, &TMemMonitor::onMarkTick);
     connect(static_cast<TLassoIcon *>(m_lassoImage), &TLassoIcon::dropped, m_memMonitor,
             &TMemMonitor::lassoDropAtGlobal);
+}
+
+TServicesPage *TfrmPrincNew::buildServicesPage() {
+    auto *services = new TServicesPage(nullptr);
+    m_servicesPage.set(services);
+    services->serviceMan().closingHook = [this] { return m_shuttingDown; };
+    connect(services, &TServicesPage::pidSummaryRequested, m_memMonitor,
+            &TMemMonitor::openPidResumeOfMainSelection);
+    // Asked at once once the window is on screen (before that, the first paint asks).
+    if (m_firstPainted)
+        QTimer::singleShot(0, services, [services] { services->tick(); });
+    return services;
 }
 
 void TfrmPrincNew::buildActions() {

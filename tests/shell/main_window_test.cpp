@@ -45,9 +45,11 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBox>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -563,6 +565,45 @@ TEST_F(MainWindowTest, InformacoesFillsTheSystemInformationPage) {
         EXPECT_EQ(w->m_mainPages->currentIndex(), int(pgInfo));
         EXPECT_EQ(w->m_systemInfoPage->m_sysFoldersList->count(), 30); // never doubled by a refill
     }
+}
+
+// Pages are made when first shown: none at start-up, each on its first show (the services page
+// then asks its manager at once), and the shutdown journals the same whether they were or not.
+TEST_F(MainWindowTest, PagesAreMadeOnFirstShowAndTheShutdownIsTheSameWithoutThem) {
+    const TScopedEnv deadBus("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/norva-test-bus");
+    QStringList journals[2];
+    for (const bool open : {false, true}) {
+        auto w = start();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        const QList<TLazyPage *> pages = w->findChildren<TLazyPage *>();
+        auto built = [&] {
+            return std::count_if(pages.begin(), pages.end(),
+                                 [](TLazyPage *page) { return page->isBuilt(); });
+        };
+        EXPECT_GE(pages.size(), 10);
+        EXPECT_EQ(built(), 0);
+        if (open) {
+            for (QPushButton *b : w->m_mainPane->widget(0)->findChildren<QPushButton *>())
+                if (b->isVisibleTo(w.get()) && b->isEnabled())
+                    b->click();
+            for (int i = 0; i < w->m_mainPane->count(); ++i)
+                w->m_mainPane->setCurrentIndex(i);
+            w->showPage(pgPlayerDock, QStringLiteral("Media player"));
+            w->showPage(pgFavorites, QStringLiteral("Norva Launcher"));
+            w->showPage(pgHistory, QStringLiteral("Serviços"));
+            auto *history = qobject_cast<QTabWidget *>(w->m_pages[pgHistory]);
+            ASSERT_TRUE(history);
+            history->setCurrentIndex(1);
+            EXPECT_EQ(built(), pages.size());
+            QLabel *admin = w->servicesPage()->m_adminInfoLabel;
+            EXPECT_TRUE(norva::test::waitFor([&] { return !admin->isHidden(); }, 3000));
+        }
+        ASSERT_TRUE(exitAndWait(*w));
+        journals[open] = w->journal();
+    }
+    EXPECT_EQ(journals[0], journals[1]);
+    EXPECT_EQ(journals[0].value(2), QStringLiteral("Alert iNetConnection OK"));
 }
 
 TEST_F(MainWindowTest, WithoutWidgetOrNotificationIconMinimiseKeepsTheWindowReachable) {
