@@ -2,6 +2,7 @@
 #include "core/log.h"
 #include "core/startup_profile.h"
 #include "platform/display.h"
+#include "platform/font_preload.h"
 #include "shell/main_window.h"
 #include "shell/single_instance.h"
 #include "shell/termination_signals.h"
@@ -34,6 +35,8 @@ void reportStartFailure(const QString &text) {
 int main(int argc, char **argv) {
     // Its clock starts here: NORVA_STARTUP_PROFILE=1 lists the steps from now to the first paint.
     TStartupProfile &profile = TStartupProfile::instance();
+    // Meanwhile the application object connects to the display.
+    norva::platform::TFontPreload fontPreload;
     installTerminateHandler();
     if (!hasGraphicalSession()) {
         std::fputs("Norva Tools precisa de uma sessão gráfica (X11).\n", stderr);
@@ -64,6 +67,9 @@ int main(int argc, char **argv) {
     if (!instance.warningText().isEmpty())
         std::fprintf(stderr, "%s\n", instance.warningText().toLocal8Bit().constData());
     profile.mark("TSingleInstance");
+
+    fontPreload.wait();
+    profile.mark("fontPreload");
 
     TfrmPrincNew::TOptions options;
     int exitCode = 0;

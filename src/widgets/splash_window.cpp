@@ -184,13 +184,19 @@ void TformSplash::addInfo(const QString &line) {
 }
 
 void TformSplash::setProgress(int value) {
-    // The bar repaints itself at once on every value; before the window is on screen that
-    // paint is wasted work, and the first exposure paints the latest value anyway.
+    // Painted at once, so that a start-up holding the event loop still shows the bar move, but
+    // not more often than the eye follows: each paint cost more than the start-up step it showed.
+    // Before the window is on screen a paint is wasted; its first exposure shows the latest value.
     const QWindow *window = windowHandle();
-    const bool onScreen = window && window->isExposed();
-    m_progress->setUpdatesEnabled(onScreen);
+    const bool paintNow =
+        window && window->isExposed() &&
+        (!m_progressPainted.isValid() || m_progressPainted.elapsed() >= kRepaintMs);
+    m_progress->setUpdatesEnabled(paintNow);
     m_progress->setValue(value);
+    // Enabling updates again queues a paint of the latest value.
     m_progress->setUpdatesEnabled(true);
+    if (paintNow)
+        m_progressPainted.start();
 }
 
 void TformSplash::setStartTime(const QDateTime &time) {

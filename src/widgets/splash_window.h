@@ -82,6 +82,9 @@ private:
     QDateTime m_startTime;
     QDateTime m_endTime;
     int m_infoLines = 0;
+    // When the bar was last painted at once; see setProgress.
+    QElapsedTimer m_progressPainted;
+    static constexpr qint64 kRepaintMs = 50;
     bool m_paused = false;
     bool m_placed = false;
 };

@@ -17,6 +17,7 @@ const QStringList kSteps = {
     "hasGraphicalSession",
     "TNorvaApplication",
     "TSingleInstance",
+    "fontPreload",
     "buildAppFolders",
     "TfrmStyle",
     "buildNavigationPane",
