@@ -2,6 +2,7 @@
 // notification-area icon.
 #include "shell/main_window.h"
 
+#include "appearance/nav_pane_theme.h"
 #include "appearance/ui/appearance_area.h"
 #include "core/startup_profile.h"
 #include "core/text_roll.h"
@@ -180,6 +181,9 @@ QWidget *TfrmPrincNew::buildNavigationPane() {
     m_mainPane = new QToolBox;
     m_mainPane->setObjectName(QStringLiteral("nvpnlMain"));
     m_mainPane->setMinimumWidth(200);
+    // The theme's sheet before the pages go in: they are polished once, and applying the style
+    // at start-up finds the pane already dressed.
+    m_mainPane->setStyleSheet(navPaneStyleSheet(m_style->navPaneTheme()));
 
     // Page 0: the navigation buttons.
     auto *nav = new QWidget(m_mainPane);

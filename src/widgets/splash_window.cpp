@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -43,6 +45,22 @@ QLabel *stretchLabel(const QString &text, QWidget *parent) {
     return label;
 }
 
+const QColor kEdgeColour(0x0b, 0x4f, 0x4f);
+
+// A label's own text colour (when valid), pixel size (when not 0) and weight.
+void setTextLook(QLabel *label, const QColor &colour, int pixelSize, bool bold) {
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+    QFont font = label->font();
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+}
+
 QString elapsedText(qint64 ms) {
     const qint64 seconds = ms / 1000;
     return QStringLiteral("%1:%2:%3")
@@ -62,13 +80,14 @@ TformSplash::TformSplash(QWidget *parent)
     setWindowTitle(QStringLiteral("Norva Tools"));
     setMinimumWidth(460);
 
+    // Frameless: the border paintEvent draws is the window's only edge. Colours and fonts are set
+    // without style sheets: a sheet here made every widget of the splash slower to show.
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    m_outer = outer;
+    outer->setContentsMargins(1, 1, 1, 1);
     auto *frame = new QFrame(this);
     m_frame = frame;
     frame->setObjectName(QStringLiteral("splashFrame"));
-    // Frameless: the border is the window's only edge.
-    frame->setStyleSheet(QStringLiteral("#splashFrame{border:1px solid #0b4f4f;}"));
     outer->addWidget(frame);
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -84,17 +103,17 @@ TformSplash::TformSplash(QWidget *parent)
     headText->setSpacing(2);
     m_welcomeLabel = plainLabel(QStringLiteral("Norva Tools"), frame);
     m_welcomeLabel->setWordWrap(true);
-    m_welcomeLabel->setStyleSheet(QStringLiteral("color:#0b4f4f;font-size:15px;font-weight:bold;"));
+    setTextLook(m_welcomeLabel, kEdgeColour, 15, true);
     headText->addWidget(m_welcomeLabel);
     m_versionLabel = plainLabel(QString(), frame);
-    m_versionLabel->setStyleSheet(QStringLiteral("color:#505050;"));
+    setTextLook(m_versionLabel, QColor(0x50, 0x50, 0x50), 0, false);
     headText->addWidget(m_versionLabel);
     headText->addStretch(1);
     head->addLayout(headText, 1);
     layout->addLayout(head);
 
     m_workInfoLabel = stretchLabel(QString(), frame);
-    m_workInfoLabel->setStyleSheet(QStringLiteral("font-weight:bold;"));
+    setTextLook(m_workInfoLabel, QColor(), 0, true);
     layout->addWidget(m_workInfoLabel);
     m_progress = new QProgressBar(frame);
     m_progress->setRange(0, 100);
@@ -236,6 +255,15 @@ void TformSplash::showButtons() {
     m_stopButton->show();
 }
 
+void TformSplash::paintEvent(QPaintEvent *event) {
+    QWidget::paintEvent(event);
+    if (!m_edge)
+        return;
+    QPainter painter(this);
+    painter.setPen(kEdgeColour);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 void TformSplash::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (m_placed || !isWindow())
@@ -273,7 +301,8 @@ TfrmSplashSearchFile::TfrmSplashSearchFile(QWidget *parent) : TformSplash(parent
     setWindowTitle(QStringLiteral("Procurando arquivos"));
     setMinimumWidth(400);
     // The window manager draws the edge of this one.
-    m_frame->setStyleSheet(QStringLiteral("#splashFrame{border:none;}"));
+    m_edge = false;
+    m_outer->setContentsMargins(0, 0, 0, 0);
     m_welcomeLabel->hide();
     m_versionLabel->hide();
     m_itemsGroup->show();

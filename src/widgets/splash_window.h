@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class QVBoxLayout;
 
 // The start-up splash: icon, welcome text, version, a status line, an info memo, progress, the
 // start/end times with a running clock, and optional Pause/Play and Stop buttons.
@@ -69,8 +70,11 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
     QFrame *m_frame = nullptr;
+    QVBoxLayout *m_outer = nullptr;
+    bool m_edge = true; // drawn by paintEvent
 
 private:
     void pausePlay();
