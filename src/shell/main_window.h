@@ -30,6 +30,7 @@ class TIniManager;
 class TTextRoll;
 class TformSplash;
 class TfrmAlert;
+class TConnectionCheck;
 class TfrmControlPanel;
 class TfrmCrashReport;
 class TKillMan;
@@ -166,6 +167,8 @@ public:
     TLazy<TfrmControlPanel> m_controlPanel;
     TfrmKillerCancel *m_killerCancel = nullptr;
     QPointer<TfrmAlert> m_alert;
+    // The internet connection check; its window is the settings page's "Conexão" tab.
+    TConnectionCheck *m_connectionCheck = nullptr; // a child of the window
     QPointer<TfrmCrashReport> m_crashReport;
     // The style window: hidden until "Estilos" docks it into its page.
     QPointer<TfrmStyle> m_style;

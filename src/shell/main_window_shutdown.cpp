@@ -3,6 +3,7 @@
 #include "shell/main_window.h"
 
 #include "appearance/ui/appearance_area.h"
+#include "connectivity/ui/connectivity_area.h"
 #include "shell/heart_widget.h"
 
 #include "core/atomic_file.h"
@@ -136,9 +137,14 @@ void TfrmPrincNew::shutdownSteps() {
 
     // The control panel's windows.
     try {
+        // The check in flight and the timers end before the windows showing them.
+        if (m_connectionCheck)
+            m_connectionCheck->stop();
         // The alert window is the panel's page once the panel was made.
         delete m_controlPanel.ifBuilt();
         delete m_alert.data();
+        delete m_connectionCheck;
+        m_connectionCheck = nullptr;
         journal(QStringLiteral("Alert iNetConnection OK"));
     } catch (...) {
         setTraceStep(QStringLiteral("iNetConnection close failure"));

@@ -286,6 +286,8 @@ void TfrmPrincNew::startMonitors() {
     // A services page nobody opened yet asks when it is made.
     new TAfterFirstPaint(this, [this] {
         m_firstPainted = true;
+        if (m_connectionCheck && !m_shuttingDown && !m_shutdownDone)
+            m_connectionCheck->start();
         TServicesPage *services = m_servicesPage.ifBuilt();
         if (services && !m_shuttingDown && !m_shutdownDone)
             services->tick();
@@ -375,8 +377,9 @@ bool TfrmPrincNew::saveSettings() {
     return m_iniPrinc && saveMainSettings(*m_iniPrinc, currentSettings());
 }
 
-// The alert window from the start: alerts of the start-up wait in it. The panel it is a page of
-// is made when the settings page is first shown.
+// The alert window and the connection check from the start: alerts of the start-up wait in the
+// first, the second keeps the internet state. The panel whose pages show them is made when the
+// settings page is first shown.
 void TfrmPrincNew::buildControlPanel() {
     m_alert = new TfrmAlert(this);
     m_alert->hide();
@@ -385,6 +388,12 @@ void TfrmPrincNew::buildControlPanel() {
     stopCollectingAlerts();
     connect(m_alert, &TfrmAlert::focusEntered, this, &TfrmPrincNew::forceShortcutsOff);
     connect(m_alert, &TfrmAlert::focusLeft, this, &TfrmPrincNew::restoreShortcuts);
+
+    // The connection check reads its settings now; it connects to nothing before the window is
+    // on screen (startMonitors).
+    m_connectionCheck = new TConnectionCheck(std::make_unique<TSystemNetworkSource>(),
+                                             std::make_unique<TTcpProbe>(), this);
+    m_connectionCheck->inicializar(m_folders.SettingsFolder);
 }
 
 TfrmControlPanel *TfrmPrincNew::buildControlPanelPage() {
@@ -393,13 +402,13 @@ TfrmControlPanel *TfrmPrincNew::buildControlPanelPage() {
     if (m_alert)
         panel->addPage(m_alert, QStringLiteral("Alertas"));
 
-    // The connection check is a tool of its own; its tab waits for it.
-    auto *connection = new QLabel(
-        QStringLiteral("A verificação de conexão ainda não está disponível nesta versão."));
-    connection->setObjectName(QStringLiteral("tabConexao"));
-    connection->setAlignment(Qt::AlignCenter);
-    connection->setEnabled(false);
-    panel->addPage(connection, QStringLiteral("Conexão"));
+    if (m_connectionCheck) {
+        auto *connection = new TfrmiNetConnection(*m_connectionCheck);
+        connect(connection, &TfrmiNetConnection::focusEntered, this,
+                &TfrmPrincNew::forceShortcutsOff);
+        connect(connection, &TfrmiNetConnection::focusLeft, this, &TfrmPrincNew::restoreShortcuts);
+        panel->addPage(connection, QStringLiteral("Conexão"));
+    }
 
     syncControlPanel();
     connect(panel->m_askToKillCheck, &QCheckBox::toggled, this,

@@ -3,6 +3,7 @@
 #include "connectivity/connection_check.h"
 #include "connectivity/internet_probe.h"
 #include "connectivity/network_source.h"
+#include "fake_connection.h"
 #include "support/alert_catcher.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
@@ -22,32 +23,8 @@
 
 namespace {
 
-// Answers only when the test says so, keeping every check it was asked for.
-struct TFakeProbe : IInternetProbe {
-    struct TAsked {
-        TCheckAddress address;
-        TDone done;
-        bool aborted = false;
-    };
-    std::vector<TAsked> *asked;
-    explicit TFakeProbe(std::vector<TAsked> *list) : asked(list) {}
-    void start(const TCheckAddress &address, TDone done) override {
-        asked->push_back({address, std::move(done)});
-    }
-    void abort() override {
-        if (!asked->empty())
-            asked->back().aborted = true;
-    }
-};
-
-struct TFakeNetwork : INetworkSource {
-    TNetworkState m_state = TNetworkState::Up;
-    bool m_internet = true;
-    bool m_loads = true;
-    bool load() override { return m_loads; }
-    TNetworkState state() const override { return m_state; }
-    bool internetReported() const override { return m_internet; }
-};
+using norva::test::TFakeNetwork;
+using norva::test::TFakeProbe;
 
 class ConnectionCheckTest : public ::testing::Test {
 protected:
