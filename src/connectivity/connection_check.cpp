@@ -14,15 +14,14 @@ const QString kLost = QStringLiteral("Conexão com internet perdida.");
 const QString kOk = QStringLiteral("Conexão com internet OK.");
 const QString kBySystem = QStringLiteral(" (estado informado pelo sistema)");
 
-// The user's long time format, without the time zone.
+} // namespace
+
 QString clockText(const QTime &time) {
     const QLocale locale;
     QString format = locale.timeFormat(QLocale::LongFormat);
     format.remove(QLatin1Char('t'));
     return locale.toString(time, format.trimmed());
 }
-
-} // namespace
 
 TConnectionCheck::TConnectionCheck(std::unique_ptr<INetworkSource> network,
                                    std::unique_ptr<IInternetProbe> probe, QObject *parent)
@@ -76,6 +75,7 @@ void TConnectionCheck::stop() {
         m_probe->abort();
     m_running = false;
     m_started = false;
+    m_waiting.clear();
 }
 
 void TConnectionCheck::onNetworkTick() {
@@ -89,7 +89,9 @@ void TConnectionCheck::onInternetTick() {
         startCheck();
 }
 
-void TConnectionCheck::checarAgora() {
+void TConnectionCheck::checarAgora(std::function<void(bool reachable)> answered) {
+    if (answered)
+        m_waiting.push_back(std::move(answered));
     startCheck();
 }
 
@@ -175,6 +177,8 @@ void TConnectionCheck::checkAnswered(int number, bool reachable, bool bySystem) 
     setTimerInternet(reachable ? m_settings.internetMinutes : m_settings.internetMinutes * 2);
     if (before != after)
         emit internetChanged(after);
+    for (const auto &answered : std::exchange(m_waiting, {}))
+        answered(reachable);
 }
 
 void TConnectionCheck::readNetwork() {

@@ -10,9 +10,13 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class IInternetProbe;
 class INetworkSource;
+
+// A time in the user's long time format, without the time zone: the clock and the log lines.
+QString clockText(const QTime &time);
 
 // One internet check: its number (only the latest started one is applied), the address it tests
 // and its answer.
@@ -49,8 +53,9 @@ public:
     // The timers' ticks.
     void onNetworkTick();
     void onInternetTick();
-    // "Checar agora": a check now, whatever "automatic" says (the one in flight is dropped).
-    void checarAgora();
+    // "Checar agora": a check now, whatever "automatic" says (the one in flight is dropped);
+    // answered, when given, hears its answer once.
+    void checarAgora(std::function<void(bool reachable)> answered = {});
     // "Internet checagem automática".
     void setAutoCheck(bool on);
     // "Aceitar": the window's fields. The text for the label under the button.
@@ -91,6 +96,7 @@ private:
     TCheckLanSettings m_settings;
     TThreadInternet m_current;
     QStringList m_log;
+    std::vector<std::function<void(bool)>> m_waiting;
     bool m_initiated = false;
     bool m_started = false;
     bool m_running = false;

@@ -445,6 +445,12 @@ void TfrmPrincNew::fillControlPanel() {
 
     auto *feedback = new TfrmSugestoes;
     feedback->inicializar(m_folders.SettingsFolder);
+    feedback->setFreshCheck([this](std::function<void(bool)> answered) {
+        if (m_connectionCheck)
+            m_connectionCheck->checarAgora(std::move(answered));
+        else
+            answered(false);
+    });
     panel->addPage(feedback, QStringLiteral("Sugestões"));
     connect(feedback, &TfrmSugestoes::focusEntered, this, &TfrmPrincNew::forceShortcutsOff);
     connect(feedback, &TfrmSugestoes::focusLeft, this, &TfrmPrincNew::restoreShortcuts);

@@ -1,3 +1,4 @@
+#include "connectivity/internet_state.h"
 #include "connectivity/message_store.h"
 #include "connectivity/smtp_client.h"
 #include "connectivity/ui/smtp_config_window.h"
@@ -17,6 +18,8 @@
 #include <QTcpServer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 TEST(SmtpConfigWindow, LoadsAcceptsAndSavesTheFields) {
     const QString folder = norva::test::newTestDir(QStringLiteral("cfg-window"));
@@ -93,6 +96,46 @@ TEST_F(SuggestionsWindowTest, SendsStoresAndListsTheMessage) {
     EXPECT_EQ(m_form.m_mensagensView->topLevelItem(0)->text(2), kEstadoEnviada);
     EXPECT_TRUE(m_form.m_assuntoEdit->text().isEmpty());
     EXPECT_TRUE(m_form.m_enviarButton->isEnabled());
+}
+
+// Only a check that found no internet holds a mail back, and then a fresh check decides.
+TEST_F(SuggestionsWindowTest, TheInternetStateDecidesWithAFreshCheckWhenItSaysNone) {
+    struct TCase {
+        TInternetState state;
+        std::optional<bool> fresh; // the fresh check's answer; none when it must not run
+        bool sent;
+    };
+    const TCase cases[] = {
+        {TInternetState::Desconhecido, std::nullopt, true},
+        {TInternetState::OK, std::nullopt, true},
+        {TInternetState::SemConexao, true, true},
+        {TInternetState::SemConexao, false, false},
+    };
+    TSmtpTestServer server;
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(localSettings(server.port()).save(m_folder));
+    m_form.inicializar(m_folder);
+    int sent = 0;
+    for (const TCase &c : cases) {
+        setInternetState(c.state);
+        int checks = 0;
+        m_form.setFreshCheck([&](std::function<void(bool)> answered) {
+            ++checks;
+            answered(c.fresh.value_or(true));
+        });
+        m_form.m_assuntoEdit->setText(QStringLiteral("Assunto"));
+        m_form.m_mensagemMemo->setPlainText(QStringLiteral("Texto"));
+        ASSERT_TRUE(sendAndWait());
+        sent += c.sent;
+        EXPECT_EQ(checks, c.fresh ? 1 : 0);
+        EXPECT_EQ(server.count(), sent);
+        const TSentMessage last = TMessageStore(m_folder).messages().last();
+        EXPECT_EQ(last.m_estado, c.sent ? kEstadoEnviada : kEstadoNaoEnviada);
+        if (!c.sent) {
+            EXPECT_EQ(last.m_erro, QStringLiteral("Sem conexão com a internet"));
+        }
+    }
+    setInternetState(TInternetState::Desconhecido);
 }
 
 TEST_F(SuggestionsWindowTest, FailedSendingKeepsTheTextAndStoresTheError) {

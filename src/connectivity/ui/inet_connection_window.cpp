@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -237,7 +236,7 @@ void TfrmiNetConnection::showStates() {
 }
 
 void TfrmiNetConnection::tickClock() {
-    m_clockLabel->setText(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
+    m_clockLabel->setText(clockText(m_check ? m_check->clockHook() : QTime::currentTime()));
 }
 
 // The clock runs only while the tab is on screen (the animations see to themselves).

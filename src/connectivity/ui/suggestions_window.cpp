@@ -1,5 +1,6 @@
 #include "connectivity/ui/suggestions_window.h"
 
+#include "connectivity/internet_state.h"
 #include "connectivity/message_store.h"
 #include "connectivity/smtp_client.h"
 #include "connectivity/smtp_settings.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -21,6 +23,7 @@
 namespace {
 const QString kDateShown = QStringLiteral("dd/MM/yyyy HH:mm:ss");
 const QString kPending = QStringLiteral("Envio não concluído.");
+const QString kNoInternet = QStringLiteral("Sem conexão com a internet");
 } // namespace
 
 TfrmSugestoes::TfrmSugestoes(QWidget *parent)
@@ -138,7 +141,25 @@ void TfrmSugestoes::enviar() {
 
     m_enviarButton->setEnabled(false);
     m_enviarButton->setText(QStringLiteral("Enviando..."));
-    m_client->send(settings, password, assunto, texto);
+    // Only a check that found no internet holds the mail back, and then a fresh one decides: the
+    // last answer may be old, and with no answer at all the sending itself will tell.
+    if (internetState() != TInternetState::SemConexao) {
+        m_client->send(settings, password, assunto, texto);
+        return;
+    }
+    if (!m_freshCheck) {
+        sendDone(false, kNoInternet);
+        return;
+    }
+    m_freshCheck(
+        [self = QPointer<TfrmSugestoes>(this), settings, password, assunto, texto](bool reachable) {
+            if (!self)
+                return;
+            if (reachable)
+                self->m_client->send(settings, password, assunto, texto);
+            else
+                self->sendDone(false, kNoInternet);
+        });
 }
 
 void TfrmSugestoes::sendDone(bool ok, const QString &error) {

@@ -33,6 +33,10 @@ public:
 
     // Replaces the password dialog (the default is a modal password box).
     void setPasswordPrompt(TPasswordPrompt prompt) { m_askPassword = std::move(prompt); }
+    // A fresh internet check, answering once; the connection check gives it. Without it a mail
+    // found "Sem conexão" is kept unsent.
+    using TFreshCheck = std::function<void(std::function<void(bool reachable)> answered)>;
+    void setFreshCheck(TFreshCheck check) { m_freshCheck = std::move(check); }
     TSmtpClient *client() const { return m_client; }
     bool isSending() const;
 
@@ -59,5 +63,6 @@ private:
     TSmtpClient *m_client = nullptr;
     TTextEntryWatcher *m_watcher = nullptr;
     TPasswordPrompt m_askPassword;
+    TFreshCheck m_freshCheck;
     QString m_sendingHeader;
 };
