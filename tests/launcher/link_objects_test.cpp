@@ -2,6 +2,7 @@
 
 #include "launcher/link_objects.h"
 
+#include "qt_print.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 

@@ -5,6 +5,7 @@
 
 #include "launcher/link_objects.h"
 #include "launcher/ui/launcher_open.h"
+#include "qt_print.h"
 #include "support/alert_catcher.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
