@@ -53,7 +53,7 @@ public:
             m_text.clear();
         } else if (name == QLatin1String("/H3")) {
             if (m_inFolderName) {
-                m_pendingFolder = m_text.simplified();
+                m_pendingFolder = m_text.trimmed();
                 m_hasPendingFolder = true;
             }
             m_inFolderName = false;
@@ -100,7 +100,7 @@ private:
         m_inLink = false;
         if (!m_hasHref)
             return;
-        m_link.name = m_text.simplified();
+        m_link.name = m_text.trimmed();
         if (m_link.name.isEmpty())
             m_link.name = m_link.url;
         m_link.folders = m_folders;

@@ -26,8 +26,8 @@ struct TBookmarks {
 // valid, by its "charset" meta, else Windows-1252.
 QString decodeBookmarkBytes(const QByteArray &bytes, bool forceUtf8);
 
-// Every A link with its name (the text up to its end; a link without a name is named by its
-// address; one without an address is skipped), in file order.
+// Every A link with its name (the text up to its end, trimmed; a link without a name is named by
+// its address; one without an address is skipped), in file order.
 TBookmarks readBookmarks(const QByteArray &bytes, bool forceUtf8);
 TBookmarks readBookmarksText(QStringView text);
 
