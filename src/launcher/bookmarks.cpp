@@ -31,8 +31,15 @@ public:
     TBookmarks result;
 
     void tag(QStringView tag) {
-        const QString name = tagName(tag);
-        if (name == QLatin1String("A")) {
+        qsizetype end = 0;
+        while (end < tag.size() && tag[end] != u' ' && tag[end] != u'\t' && tag[end] != u'\n' &&
+               tag[end] != u'\r' && tag[end] != u'\f')
+            ++end;
+        const QStringView name = tag.left(end);
+        auto is = [&](const char *word) {
+            return name.compare(QLatin1StringView(word), Qt::CaseInsensitive) == 0;
+        };
+        if (is("A")) {
             finishLink();
             finishDescription();
             const auto href = tagAttributeText(tag, u"href");
@@ -44,27 +51,27 @@ public:
             if (const auto added = tagAttribute(tag, u"add_date"))
                 m_link.addDate = added->toLongLong();
             m_text.clear();
-        } else if (name == QLatin1String("/A")) {
+        } else if (is("/A")) {
             finishLink();
-        } else if (name == QLatin1String("H3")) {
+        } else if (is("H3")) {
             finishLink();
             finishDescription();
             m_inFolderName = true;
             m_text.clear();
-        } else if (name == QLatin1String("/H3")) {
+        } else if (is("/H3")) {
             if (m_inFolderName) {
                 m_pendingFolder = m_text.trimmed();
                 m_hasPendingFolder = true;
             }
             m_inFolderName = false;
-        } else if (name == QLatin1String("DL")) {
+        } else if (is("DL")) {
             finishLink();
             finishDescription();
             m_opened.push_back(m_hasPendingFolder);
             if (m_hasPendingFolder)
                 m_folders << m_pendingFolder;
             m_hasPendingFolder = false;
-        } else if (name == QLatin1String("/DL")) {
+        } else if (is("/DL")) {
             finishLink();
             finishDescription();
             if (!m_opened.empty()) {
@@ -72,12 +79,12 @@ public:
                     m_folders.removeLast();
                 m_opened.pop_back();
             }
-        } else if (name == QLatin1String("DD")) {
+        } else if (is("DD")) {
             finishLink();
             finishDescription();
             m_inDescription = m_lastLink >= 0;
             m_text.clear();
-        } else if (name == QLatin1String("DT")) {
+        } else if (is("DT")) {
             finishLink();
             finishDescription();
         }

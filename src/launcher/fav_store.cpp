@@ -82,6 +82,12 @@ TFavItem::TFavItem(const QString &fullPath, const QString &displayName, bool fil
     m_url->fileUtil()->setDisplayName(displayName);
 }
 
+std::unique_ptr<TFavItem> TFavItem::restored(const QString &displayName, const QString &url) {
+    auto link = std::make_unique<TNewItem>(url, true);
+    link->setDisplayUrl(displayName);
+    return std::unique_ptr<TFavItem>(new TFavItem(std::move(link)));
+}
+
 QString TFavItem::displayName(bool forFile) const {
     return forFile && m_url->fileUtil() ? m_url->fileUtil()->displayName() : m_url->displayUrl();
 }
@@ -561,7 +567,7 @@ void TVTFavUtil::loadNodeItems(TFavCtrl &category, const QString &section) {
         if (m_isForFile)
             category.urlAdd(name, address, true);
         else // entries of equal names are all kept
-            category.urlAdd(std::make_unique<TFavItem>(name, address));
+            category.urlAdd(TFavItem::restored(name, address));
         TFavItem *item = category.urlAtu();
         item->setDataCriacao(stringKey(header, u"DataCria", zero));
         item->setDataModify(stringKey(header, u"DataModify", zero));

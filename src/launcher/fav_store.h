@@ -37,6 +37,8 @@ public:
     TFavItem(const QString &displayName, const QString &url);
     // A shortcut to a file or folder.
     TFavItem(const QString &fullPath, const QString &displayName, bool file);
+    // A web favorite read from a document: no dates until the caller sets them.
+    static std::unique_ptr<TFavItem> restored(const QString &displayName, const QString &url);
 
     TNewItem &url() { return *m_url; }
     const TNewItem &url() const { return *m_url; }
@@ -57,6 +59,8 @@ public:
     void setDeleted(bool deleted) { m_deleted = deleted; }
 
 private:
+    explicit TFavItem(std::unique_ptr<TNewItem> url) : m_url(std::move(url)) {}
+
     std::unique_ptr<TNewItem> m_url;
     QStringList m_description;
     QString m_dataCriacao;

@@ -18,12 +18,7 @@ bool sameAscii(QStringView a, QStringView b) {
 
 // Text as reported: references decoded, each line break (CR LF, CR or LF) one blank.
 QStringView cleanText(QStringView text, QString &scratch) {
-    bool breaks = false;
-    for (const QChar c : text)
-        if (isLineBreak(c)) {
-            breaks = true;
-            break;
-        }
+    const bool breaks = text.contains(u'\n') || text.contains(u'\r');
     if (!breaks && !holdsEntity(text))
         return text;
     scratch.clear();
@@ -174,8 +169,8 @@ void THTMLParser::handleTag(QStringView tag) {
         m_buffer += u'<' + tag.toString() + u'>';
         return;
     }
-    const bool comment = tag.startsWith(QLatin1String("!--"));
-    if (!comment && !tag.contains(QLatin1String("!--")) && onFoundTag)
+    const bool comment = tag.startsWith(u"!--");
+    if (!comment && onFoundTag && !tag.contains(u"!--"))
         onFoundTag(tag);
     if (comment) {
         QStringView body = tag.mid(3);
@@ -218,13 +213,43 @@ void THTMLParser::handleTag(QStringView tag) {
     }
 }
 
+namespace {
+
+// Which markers a link holds anywhere, letter case ignored: "MAILTO:", "FTP://", "HTTP://",
+// "HTTPS://", "://". One pass over its colons.
+struct TLinkMarks {
+    bool mailto = false, ftp = false, http = false, https = false, scheme = false;
+};
+
+TLinkMarks marksOf(QStringView link) {
+    TLinkMarks m;
+    for (qsizetype c = link.indexOf(u':'); c >= 0; c = link.indexOf(u':', c + 1)) {
+        auto before = [&](QLatin1StringView word) {
+            return c >= word.size() &&
+                   link.mid(c - word.size(), word.size()).compare(word, Qt::CaseInsensitive) == 0;
+        };
+        if (before(QLatin1StringView("MAILTO")))
+            m.mailto = true;
+        if (link.mid(c + 1, 2) == u"//") {
+            m.scheme = true;
+            m.ftp = m.ftp || before(QLatin1StringView("FTP"));
+            m.http = m.http || before(QLatin1StringView("HTTP"));
+            m.https = m.https || before(QLatin1StringView("HTTPS"));
+        }
+    }
+    return m;
+}
+
+} // namespace
+
 void THTMLParser::classifyLink(const QString &link) {
+    const TLinkMarks marks = marksOf(link);
     // Protocol, then path pieces up to each "/", then the file (before any "?").
     QStringView rest(link);
-    const qsizetype proto = rest.indexOf(QLatin1String("://"));
+    const qsizetype proto = marks.scheme ? rest.indexOf(u"://") : -1;
     if (proto >= 0)
         rest = rest.mid(proto + 3);
-    else if (rest.contains(QLatin1String("MAILTO:"), Qt::CaseInsensitive))
+    else if (marks.mailto)
         rest = rest.mid(7);
     rest = rest.mid(rest.lastIndexOf(u'/') + 1);
     QStringView file;
@@ -234,8 +259,7 @@ void THTMLParser::classifyLink(const QString &link) {
     }
     const qsizetype dot = file.lastIndexOf(u'.');
     const QStringView ext = dot >= 0 ? file.mid(dot) : QStringView();
-    const bool remote = link.contains(QLatin1String("HTTP://"), Qt::CaseInsensitive) ||
-                        link.contains(QLatin1String("HTTPS://"), Qt::CaseInsensitive);
+    const bool remote = marks.http || marks.https;
     auto is = [&](const char *e) {
         return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0;
     };
@@ -260,13 +284,13 @@ void THTMLParser::classifyLink(const QString &link) {
     if (pair)
         (remote ? pair->remote : pair->local) << link;
 
-    if (link.contains(QLatin1String("MAILTO:"), Qt::CaseInsensitive))
+    if (marks.mailto)
         m_parsed.emails << link.mid(7);
-    else if (link.contains(QLatin1String("FTP://"), Qt::CaseInsensitive))
+    else if (marks.ftp)
         m_parsed.ftpLinks << link;
     else if (remote) // https is remote too
         m_parsed.httpLinks << link;
-    else if (!link.contains(QLatin1String("://")))
+    else if (!marks.scheme)
         m_parsed.localLinks << link;
     else if (onFoundHyperlink)
         onFoundHyperlink(link);
