@@ -625,14 +625,24 @@ void TVTFavUtil::updateListPath(bool checksOnly) {
 }
 
 bool TVTFavUtil::save(const QString &desc) {
-    return saveAs(desc, false, kFavoritesRoot);
+    return saveAs(desc, false);
 }
 
 bool TVTFavUtil::save(const QString &desc, bool file) {
-    return saveAs(desc, file, kShortcutsRoot);
+    return saveAs(desc, file);
 }
 
-bool TVTFavUtil::saveAs(const QString &desc, bool file, const QString &rootWord) {
+bool TVTFavUtil::saveAs(const QString &desc, bool file) {
+    fillDocument(file);
+    if (m_storeFile->save(desc))
+        return true;
+    addLog(QStringLiteral("Except on save Favoritod: não foi possível gravar ") +
+           m_storeFile->fullFileName());
+    return false;
+}
+
+void TVTFavUtil::fillDocument(bool file) {
+    const QString &rootWord = file ? kShortcutsRoot : kFavoritesRoot;
     updateListPath(false);
     m_listPaths.prepend(rootWord);
     TIniManager &doc = *m_storeFile;
@@ -676,11 +686,6 @@ bool TVTFavUtil::saveAs(const QString &desc, bool file, const QString &rootWord)
                 doc.writeKey(section, QStringLiteral("DisplayName"), name, ktString, header);
         }
     });
-    if (doc.save(desc))
-        return true;
-    addLog(QStringLiteral("Except on save Favoritod: não foi possível gravar ") +
-           doc.fullFileName());
-    return false;
 }
 
 bool TVTFavUtil::nodeRemove(const QString &nodePath, bool failIfHasChild) {

@@ -234,6 +234,8 @@ public:
     // written, the file then left as it was.
     bool save(const QString &desc);
     bool save(const QString &desc, bool file);
+    // Fills the document as save writes it, without writing (web favorites, or shortcuts).
+    void fillDocument(bool file);
     bool saveCheckedList(const QString &fullPath);
     bool loadCheckList(const QString &fullPath);
     void unCheckAll(const QString &root);
@@ -242,7 +244,7 @@ public:
 
 private:
     void load();
-    bool saveAs(const QString &desc, bool file, const QString &rootWord);
+    bool saveAs(const QString &desc, bool file);
     TFavNode *findRootNode(const QString &name);
     TFavNode *findChildNode(TFavNode *parent, const QString &name, const QString &accumulated);
     TFavNode *addRootNode(const QString &name, bool createDir);
