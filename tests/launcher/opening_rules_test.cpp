@@ -3,6 +3,7 @@
 
 #include "launcher/opening_rules.h"
 
+#include "core/log.h"
 #include "launcher/link_objects.h"
 #include "launcher/ui/launcher_open.h"
 #include "qt_print.h"
