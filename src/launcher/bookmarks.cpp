@@ -56,6 +56,7 @@ public:
         } else if (is("H3")) {
             finishLink();
             finishDescription();
+            m_lastLink = -1; // a DD after the folder describes the folder
             m_inFolderName = true;
             m_text.clear();
         } else if (is("/H3")) {
@@ -67,6 +68,7 @@ public:
         } else if (is("DL")) {
             finishLink();
             finishDescription();
+            m_lastLink = -1;
             m_opened.push_back(m_hasPendingFolder);
             if (m_hasPendingFolder)
                 m_folders << m_pendingFolder;
@@ -74,6 +76,7 @@ public:
         } else if (is("/DL")) {
             finishLink();
             finishDescription();
+            m_lastLink = -1;
             if (!m_opened.empty()) {
                 if (m_opened.back() && !m_folders.isEmpty())
                     m_folders.removeLast();
