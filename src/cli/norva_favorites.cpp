@@ -133,9 +133,9 @@ QString storePath(const QString &store) {
     const QString folder =
         buildAppFolders(systemFolderRoots(), QStringLiteral("Norva Tools")).DataManagerFolder;
     if (store.compare(QLatin1String("@favoritos"), Qt::CaseInsensitive) == 0)
-        return folder + u'/' + kFavoritesFile;
+        return storeDocumentPath(folder, false);
     if (store.compare(QLatin1String("@atalhos"), Qt::CaseInsensitive) == 0)
-        return folder + u'/' + kShortcutsFile;
+        return storeDocumentPath(folder, true);
     return store;
 }
 

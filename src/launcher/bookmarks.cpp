@@ -50,7 +50,7 @@ public:
                 m_link.url = href->trimmed();
             if (const auto added = tagAttribute(tag, u"add_date"))
                 m_link.addDate = added->toLongLong();
-            m_text.clear();
+            resetText();
         } else if (is("/A")) {
             finishLink();
         } else if (is("H3")) {
@@ -58,7 +58,7 @@ public:
             finishDescription();
             m_lastLink = -1; // a DD after the folder describes the folder
             m_inFolderName = true;
-            m_text.clear();
+            resetText();
         } else if (is("/H3")) {
             if (m_inFolderName) {
                 m_pendingFolder = m_text.trimmed();
@@ -86,7 +86,7 @@ public:
             finishLink();
             finishDescription();
             m_inDescription = m_lastLink >= 0;
-            m_text.clear();
+            resetText();
         } else if (is("DT")) {
             finishLink();
             finishDescription();
@@ -104,6 +104,9 @@ public:
     }
 
 private:
+    // Emptied, its room kept for the next text.
+    void resetText() { m_text.truncate(0); }
+
     void finishLink() {
         if (!m_inLink)
             return;
@@ -116,7 +119,7 @@ private:
         m_link.folders = m_folders;
         result.links.push_back(std::move(m_link));
         m_lastLink = static_cast<qsizetype>(result.links.size()) - 1;
-        m_text.clear();
+        resetText();
     }
 
     void finishDescription() {
@@ -125,7 +128,7 @@ private:
         m_inDescription = false;
         result.links[static_cast<size_t>(m_lastLink)].description = m_text.trimmed();
         m_lastLink = -1;
-        m_text.clear();
+        resetText();
     }
 
     TBookmarkLink m_link;

@@ -32,6 +32,10 @@ const QString kBackslash = QStringLiteral("\\");
 
 } // namespace
 
+QString storeDocumentPath(const QString &dataManagerFolder, bool forFile) {
+    return QDir(dataManagerFolder).filePath(forFile ? kShortcutsFile : kFavoritesFile);
+}
+
 QString favDateText(const QDateTime &when, const QLocale &locale) {
     return locale.toString(when.date(), QLocale::ShortFormat) + u' ' +
            when.time().toString(QStringLiteral("HH:mm:ss"));

@@ -21,6 +21,8 @@ inline const QString kFavoritesFile = QStringLiteral("Favoritos.iniEx");
 inline const QString kShortcutsFile = QStringLiteral("Atalhos.iniEx");
 inline const QString kFavoritesRoot = QStringLiteral("Favoritos");
 inline const QString kShortcutsRoot = QStringLiteral("Atalhos");
+// The store document of a tree (shortcuts or web favorites) in DataManagerFolder.
+QString storeDocumentPath(const QString &dataManagerFolder, bool forFile);
 // The mark of a checked node in a node path.
 inline const QString kCheckPrefix = QStringLiteral("jCheck-");
 
