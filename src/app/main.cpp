@@ -35,14 +35,15 @@ void reportStartFailure(const QString &text) {
 int main(int argc, char **argv) {
     // Its clock starts here: NORVA_STARTUP_PROFILE=1 lists the steps from now to the first paint.
     TStartupProfile &profile = TStartupProfile::instance();
-    // Meanwhile the application object connects to the display.
-    norva::platform::TFontPreload fontPreload;
     installTerminateHandler();
     if (!hasGraphicalSession()) {
         std::fputs("Norva Tools precisa de uma sessão gráfica (X11).\n", stderr);
         return 1;
     }
     profile.mark("hasGraphicalSession");
+    // Meanwhile the application object connects to the display. Only with one: the application
+    // object is what frees the font configuration at the end.
+    norva::platform::TFontPreload fontPreload;
     TNorvaApplication app(argc, argv);
     const QString title = QStringLiteral("Norva Tools");
     QApplication::setApplicationName(title);
