@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace {
 
@@ -24,39 +23,33 @@ int hexValue(char c) {
     return -1;
 }
 
-// "%" and two hex digits become that byte; any other "%" stays as written.
-QByteArray percentDecoded(const QByteArray &in) {
-    QByteArray out;
-    out.reserve(in.size());
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in[i] == '%' && i + 2 < in.size()) {
-            const int hi = hexValue(in[i + 1]), lo = hexValue(in[i + 2]);
+// "%" and two hex digits become that byte, in place; any other "%" stays as written.
+void percentDecode(QByteArray &bytes) {
+    char *d = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] == '%' && i + 2 < n) {
+            const int hi = hexValue(d[i + 1]), lo = hexValue(d[i + 2]);
             if (hi >= 0 && lo >= 0) {
-                out += char(hi * 16 + lo);
+                d[out++] = char(hi * 16 + lo);
                 i += 2;
                 continue;
             }
         }
-        out += in[i];
+        d[out++] = d[i];
     }
-    return out;
+    bytes.truncate(out);
 }
 
-// Control characters cannot stand in a line-based file: such an entry is skipped.
-bool holdsControl(const QString &text) {
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
-            return true;
-    }
-    return false;
+QString readError(const QString &fileName, const QFile &file) {
+    return QStringLiteral("não foi possível ler %1 (%2)").arg(fileName, file.errorString());
 }
 
 } // namespace
 
 bool TKPLUCommon::readPL(const QString &fileName) {
     m_result.clear();
-    m_origem.clear();
     m_error.clear();
     if (!QFileInfo::exists(fileName)) {
         if (readingSetsFlags())
@@ -65,12 +58,12 @@ bool TKPLUCommon::readPL(const QString &fileName) {
     }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_error = QStringLiteral("não foi possível ler %1 (%2)").arg(fileName, file.errorString());
+        m_error = readError(fileName, file);
         return false;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        m_error = QStringLiteral("não foi possível ler %1 (%2)").arg(fileName, file.errorString());
+        m_error = readError(fileName, file);
         return false;
     }
     readPLBytes(bytes, fileName);
@@ -78,25 +71,47 @@ bool TKPLUCommon::readPL(const QString &fileName) {
 }
 
 void TKPLUCommon::readPLBytes(const QByteArray &bytes, const QString &playlistPath) {
-    const TDecodedText decoded = decodeText(bytes);
+    TDecodedText decoded = decodeText(bytes);
     m_encoding = decoded.encoding;
     m_fullFileName = playlistPath;
     m_result.clear();
-    m_origem = splitLines(decoded.text);
-    parse(decoded.text, QFileInfo(playlistPath).absolutePath());
+    m_text = std::move(decoded.text);
+    m_origemSplit = false;
+    parse(m_text, QFileInfo(playlistPath).absolutePath());
     if (readingSetsFlags())
         m_state.include(m_result.isEmpty() ? plsEmptyWithFile : plsFullWithFile);
 }
 
+const QStringList &TKPLUCommon::origem() const {
+    if (!m_origemSplit) {
+        m_origem = splitLines(m_text);
+        m_origemSplit = true;
+    }
+    return m_origem;
+}
+
+void TKPLUCommon::setOrigem(const QStringList &lines) {
+    m_origem = lines;
+    m_origemSplit = true;
+    m_text = joinLinesCrLf(lines);
+}
+
 QByteArray TKPLUCommon::renderPL() {
-    // An item holding a control character would break the lines; reading skips such entries.
+    // An item that would break the lines is left out, as reading skips such entries.
     QStringList items;
     items.reserve(m_result.size());
-    for (const QString &item : std::as_const(m_result))
-        if (!holdsControl(item))
-            items.append(item);
-    m_origem = renderLines(items);
-    return encodeText(joinLinesCrLf(m_origem), m_encoding);
+    qsizetype size = 512;
+    for (const QString &item : std::as_const(m_result)) {
+        if (playlist_text::isUnwritable(item))
+            continue;
+        items.append(item);
+        size += 2 * item.size() + 64;
+    }
+    m_text.clear();
+    m_text.reserve(size);
+    render(items, m_text);
+    m_origemSplit = false;
+    return encodeText(m_text, m_encoding);
 }
 
 bool TKPLUCommon::writePL() {
@@ -115,102 +130,165 @@ bool TKPLUCommon::isInList(const QString &item) const {
     return m_result.contains(item);
 }
 
-void TKPLUCommon::addRead(const QString &raw, const QString &folder) {
-    const QString item = playlist_text::resolveItem(raw, folder);
+void TKPLUCommon::addRead(QStringView raw, const QString &folder) {
+    QString item = playlist_text::resolveItem(raw, folder);
     if (!item.isEmpty())
-        m_result.append(item);
+        m_result.append(std::move(item));
 }
 
 namespace playlist_text {
 
-bool isWindowsAbsolute(const QString &path) {
-    if (path.startsWith(QLatin1String("\\\\")))
+bool isWindowsAbsolute(QStringView path) {
+    if (path.startsWith(u"\\\\"))
         return true;
     return path.size() >= 3 && isAsciiLetter(path[0]) && path[1] == u':' &&
            (path[2] == u'\\' || path[2] == u'/');
 }
 
-bool hasUrlScheme(const QString &text) {
+bool hasUrlScheme(QStringView text) {
     if (text.isEmpty() || !isAsciiLetter(text[0]))
         return false;
     qsizetype i = 1;
     while (i < text.size() && (isAsciiLetter(text[i]) || text[i].isDigit() || text[i] == u'+' ||
                                text[i] == u'-' || text[i] == u'.'))
         ++i;
-    return i >= 2 && QStringView(text).mid(i).startsWith(u"://");
+    return i >= 2 && text.mid(i).startsWith(u"://");
 }
 
-QString fileUriPath(const QString &uri) {
-    if (!uri.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+bool isUnwritable(QStringView text) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            return true;
+        if (u >= 0xD800 && u <= 0xDFFF) {
+            if (u >= 0xDC00 || i + 1 >= n || !QChar::isLowSurrogate(text[i + 1].unicode()))
+                return true;
+            ++i;
+        }
+    }
+    return false;
+}
+
+QString fileUriPath(QStringView uri) {
+    if (!uri.startsWith(u"file:", Qt::CaseInsensitive))
         return QString();
-    QStringView rest = QStringView(uri).mid(5);
+    QStringView rest = uri.mid(5);
     if (rest.startsWith(u"///"))
         rest = rest.mid(2);
     else if (rest.startsWith(u"//localhost/", Qt::CaseInsensitive))
         rest = rest.mid(11);
     else
         return QString();
-    const QByteArray bytes = percentDecoded(rest.toUtf8());
-    QString path = bytes.isValidUtf8() ? QString::fromUtf8(bytes) : decodeMixed(bytes);
+    QString path;
+    if (!rest.contains(u'%')) {
+        path = rest.toString();
+    } else {
+        QByteArray bytes = rest.toUtf8();
+        percentDecode(bytes);
+        path = bytes.isValidUtf8() ? QString::fromUtf8(bytes) : decodeMixed(bytes);
+    }
     // file:///C:/x names a Windows drive.
-    if (path.size() >= 4 && path[0] == u'/' && isWindowsAbsolute(path.mid(1)))
+    if (path.size() >= 4 && path[0] == u'/' && isWindowsAbsolute(QStringView(path).mid(1)))
         path.remove(0, 1);
     return path;
 }
 
-QString fileUri(const QString &absolutePath) {
-    return QStringLiteral("file://") +
-           QString::fromLatin1(QUrl::toPercentEncoding(absolutePath, QByteArrayLiteral("/")));
+void appendFileUri(QString &out, QStringView absolutePath) {
+    static const char16_t kHex[] = u"0123456789ABCDEF";
+    const QByteArray utf8 = absolutePath.toUtf8();
+    const qsizetype start = out.size();
+    out.resize(start + 7 + 3 * utf8.size());
+    char16_t *const base = reinterpret_cast<char16_t *>(out.data());
+    char16_t *d = base + start;
+    for (char16_t c : u"file://")
+        if (c)
+            *d++ = c;
+    for (const char ch : utf8) {
+        const auto b = static_cast<unsigned char>(ch);
+        // Unreserved characters and the separator stay; everything else is encoded.
+        if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
+            b == '-' || b == '.' || b == '_' || b == '~' || b == '/') {
+            *d++ = b;
+        } else {
+            *d++ = u'%';
+            *d++ = kHex[b >> 4];
+            *d++ = kHex[b & 15];
+        }
+    }
+    out.truncate(d - base);
 }
 
-QString resolveItem(const QString &entry, const QString &folder) {
-    const QString text = trimmedText(entry);
+QString fileUri(QStringView absolutePath) {
+    QString out;
+    appendFileUri(out, absolutePath);
+    return out;
+}
+
+QString resolveItem(QStringView entry, const QString &folder) {
+    const QStringView text = trimText(entry);
     if (text.isEmpty())
         return QString();
     QString item;
-    if (text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+    if (text.startsWith(u"file:", Qt::CaseInsensitive)) {
         item = fileUriPath(text);
         if (item.isEmpty())
-            item = text; // another host, or not a URI at all: kept as written
-        else
+            item = text.toString(); // another host, or not a URI at all: kept as written
+        else if (trimText(item).size() != item.size())
             item = trimmedText(item);
     } else if (text.startsWith(u'/') || isWindowsAbsolute(text) || hasUrlScheme(text)) {
-        item = text;
+        item = text.toString();
     } else {
-        QString relative = text;
+        QString relative = text.toString();
         relative.replace(u'\\', u'/');
         item = QDir::cleanPath(folder + u'/' + relative);
     }
-    return holdsControl(item) ? QString() : item;
+    return isUnwritable(item) ? QString() : item;
 }
 
-QString xmlEscape(const QString &text) {
+namespace {
+
+// The reference for an XML special or control character; null for any other.
+const char *xmlReference(char16_t c) {
+    switch (c) {
+    case u'&':
+        return "&amp;";
+    case u'<':
+        return "&lt;";
+    case u'>':
+        return "&gt;";
+    case u'"':
+        return "&quot;";
+    case u'\'':
+        return "&apos;";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void appendXmlEscaped(QString &out, QStringView text) {
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char *reference = xmlReference(c);
+        if (!reference && c >= 0x20)
+            continue;
+        out += text.sliced(from, i - from);
+        if (reference)
+            out += QLatin1String(reference);
+        else
+            out += QStringLiteral("&#%1;").arg(int(c));
+        from = i + 1;
+    }
+    out += text.sliced(from);
+}
+
+QString xmlEscape(QStringView text) {
     QString out;
     out.reserve(text.size() + 16);
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out += QLatin1String("&amp;");
-            break;
-        case u'<':
-            out += QLatin1String("&lt;");
-            break;
-        case u'>':
-            out += QLatin1String("&gt;");
-            break;
-        case u'"':
-            out += QLatin1String("&quot;");
-            break;
-        case u'\'':
-            out += QLatin1String("&apos;");
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("&#%1;").arg(int(c.unicode()));
-            else
-                out += c;
-        }
-    }
+    appendXmlEscaped(out, text);
     return out;
 }
 
@@ -243,36 +321,41 @@ char32_t referenceChar(QStringView body) {
 
 } // namespace
 
-QString xmlUnescape(const QString &text) {
-    if (!text.contains(u'&'))
-        return text;
+QString xmlUnescape(QStringView text) {
+    qsizetype amp = text.indexOf(u'&');
+    if (amp < 0)
+        return text.toString();
     QString out;
     out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&') {
-            const qsizetype semi = text.indexOf(u';', i + 1);
-            if (semi > i + 1 && semi - i <= 12) {
-                // Plain ASCII names and digits only: toUInt would also take blanks and signs.
-                const QStringView body = QStringView(text).mid(i + 1, semi - i - 1);
-                const QStringView rest = body.startsWith(u'#') ? body.mid(1) : body;
-                bool plain = !rest.isEmpty();
-                for (QChar d : rest)
-                    plain = plain && d.unicode() < 0x80 && d.isLetterOrNumber();
-                const char32_t c = plain ? referenceChar(body) : 0;
-                if (c != 0) {
-                    out += QString::fromUcs4(&c, 1);
-                    i = semi;
-                    continue;
-                }
-            }
-        }
-        out += text[i];
+    qsizetype from = 0;
+    for (; amp >= 0; amp = text.indexOf(u'&', amp + 1)) {
+        const qsizetype semi = text.indexOf(u';', amp + 1);
+        if (semi <= amp + 1 || semi - amp > 12)
+            continue;
+        // Plain ASCII names and digits only: toUInt would also take blanks and signs.
+        const QStringView body = text.sliced(amp + 1, semi - amp - 1);
+        const QStringView rest = body.startsWith(u'#') ? body.mid(1) : body;
+        bool plain = !rest.isEmpty();
+        for (QChar d : rest)
+            plain = plain && d.unicode() < 0x80 && d.isLetterOrNumber();
+        const char32_t c = plain ? referenceChar(body) : 0;
+        if (c == 0)
+            continue; // a bare "&" stays
+        out += text.sliced(from, amp - from);
+        out += QString::fromUcs4(&c, 1);
+        from = semi + 1;
+        amp = semi;
     }
+    out += text.sliced(from);
     return out;
 }
 
 QString itemTitle(const QString &path) {
     return joinNameParts(path);
+}
+
+void appendItemTitle(QString &out, QStringView path) {
+    appendJoinedNameParts(out, path);
 }
 
 } // namespace playlist_text

@@ -30,8 +30,9 @@ public:
     bool plAdd(const QString &item);
     bool isInList(const QString &item) const;
 
-    const QStringList &origem() const { return m_origem; }
-    void setOrigem(const QStringList &lines) { m_origem = lines; }
+    // The lines of the file, as read or as last rendered.
+    const QStringList &origem() const;
+    void setOrigem(const QStringList &lines);
     const QStringList &result() const { return m_result; }
     void setResult(const QStringList &items) { m_result = items; }
     const QString &fullFileName() const { return m_fullFileName; }
@@ -45,13 +46,15 @@ protected:
     // Whether reading sets the empty/full flags (RMP reading sets none).
     virtual bool readingSetsFlags() const { return true; }
     // Fills m_result from the decoded text; folder resolves relative items.
-    virtual void parse(const QString &text, const QString &folder) = 0;
-    // The lines of the file for items.
-    virtual QStringList renderLines(const QStringList &items) = 0;
+    virtual void parse(QStringView text, const QString &folder) = 0;
+    // The text of the file for items, each line ended by CR LF.
+    virtual void render(const QStringList &items, QString &out) = 0;
     // Resolves and appends one raw item; skipped when empty or holding a control character.
-    void addRead(const QString &raw, const QString &folder);
+    void addRead(QStringView raw, const QString &folder);
 
-    QStringList m_origem;
+    QString m_text; // the file's text as read or as last rendered
+    mutable QStringList m_origem;
+    mutable bool m_origemSplit = true;
     QStringList m_result;
     QString m_fullFileName;
     TPlayListStateSet m_state;
@@ -65,20 +68,41 @@ namespace playlist_text {
 // The item for one entry as written in a playlist in folder: file: URIs decoded; Windows
 // absolute paths and other URLs as written; relative paths resolved against folder ("\" as
 // "/", "." and ".." cleaned); blanks around trimmed. Empty when the entry is to be skipped.
-QString resolveItem(const QString &entry, const QString &folder);
+QString resolveItem(QStringView entry, const QString &folder);
 // The path of a file:///, file://localhost/ URI, fully percent-decoded (UTF-8 where valid,
 // other bytes Windows-1252); empty when uri is not one.
-QString fileUriPath(const QString &uri);
+QString fileUriPath(QStringView uri);
 // A percent-encoded UTF-8 file:// URI for an absolute path.
-QString fileUri(const QString &absolutePath);
-bool isWindowsAbsolute(const QString &path);
-// A scheme of two or more characters and ":" ("http:", "rtsp:"); drive letters are not.
-bool hasUrlScheme(const QString &text);
+QString fileUri(QStringView absolutePath);
+void appendFileUri(QString &out, QStringView absolutePath);
+bool isWindowsAbsolute(QStringView path);
+// A scheme of two or more characters and "://" ("http://", "rtsp://"); drive letters are not.
+bool hasUrlScheme(QStringView text);
+// Holds a control character or half of a surrogate pair: no line-based file keeps it.
+bool isUnwritable(QStringView text);
 // & < > " ' and control characters as XML references.
-QString xmlEscape(const QString &text);
+QString xmlEscape(QStringView text);
+void appendXmlEscaped(QString &out, QStringView text);
 // Named and numeric references decoded; anything else ("&" alone) kept.
-QString xmlUnescape(const QString &text);
+QString xmlUnescape(QStringView text);
+// Calls line(view) for each line of text, split as splitLines splits.
+template <class F> void forEachLine(QStringView text, F line) {
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\n' && c != u'\r')
+            continue;
+        line(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        line(text.sliced(start));
+}
 // The title written for an item or a playlist: the mini player's row rule.
 QString itemTitle(const QString &path);
+void appendItemTitle(QString &out, QStringView path);
 
 } // namespace playlist_text

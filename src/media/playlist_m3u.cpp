@@ -1,22 +1,29 @@
 #include "media/playlist_m3u.h"
 
-void TKPLUm3u::parse(const QString &, const QString &folder) {
-    for (const QString &line : std::as_const(m_origem)) {
-        const QStringView text = trimText(line);
-        if (!text.isEmpty() && !text.startsWith(u'#'))
-            addRead(text.toString(), folder);
-    }
+using namespace playlist_text;
+
+void TKPLUm3u::parse(QStringView text, const QString &folder) {
+    forEachLine(text, [&](QStringView line) {
+        const QStringView entry = trimText(line);
+        if (!entry.isEmpty() && !entry.startsWith(u'#'))
+            addRead(entry, folder);
+    });
 }
 
-QStringList TKPLUm3u::renderLines(const QStringList &items) {
-    QStringList lines;
-    lines.reserve(1 + 2 * items.size());
-    lines.append(QLatin1String(kFirstLine));
-    const QString inf = QLatin1String(kLineInf) + QLatin1String("0,");
+void TKPLUm3u::render(const QStringList &items, QString &out) {
+    const QLatin1String crLf("\r\n");
+    out += QLatin1String(kFirstLine);
+    out += crLf;
     for (const QString &item : items) {
-        lines.append(inf + playlist_text::itemTitle(item));
+        out += QLatin1String(kLineInf);
+        out += QLatin1String("0,");
+        appendItemTitle(out, item);
+        out += crLf;
         // Other players read an absolute path as a proper URI; anything else as written.
-        lines.append(item.startsWith(u'/') ? playlist_text::fileUri(item) : item);
+        if (item.startsWith(u'/'))
+            appendFileUri(out, item);
+        else
+            out += item;
+        out += crLf;
     }
-    return lines;
 }

@@ -9,6 +9,6 @@ public:
     static constexpr const char *kLineInf = "#EXTINF:";
 
 protected:
-    void parse(const QString &text, const QString &folder) override;
-    QStringList renderLines(const QStringList &items) override;
+    void parse(QStringView text, const QString &folder) override;
+    void render(const QStringList &items, QString &out) override;
 };

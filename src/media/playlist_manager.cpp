@@ -48,6 +48,7 @@ bool TKPLUManager::ler() {
 }
 
 void TKPLUManager::itemAdd(const QString &item) {
+    countTemp();
     if (!m_tempCounts.contains(item)) {
         m_temp.append(item);
         m_tempCounts.insert(item, 1);
@@ -58,6 +59,7 @@ void TKPLUManager::itemAdd(const QString &item) {
 }
 
 void TKPLUManager::itemDel(const QString &item) {
+    countTemp();
     const auto it = m_tempCounts.find(item);
     if (it != m_tempCounts.end()) {
         m_temp.removeOne(item);
@@ -142,9 +144,16 @@ void TKPLUManager::stateExclude(TPlayListState state) {
 void TKPLUManager::setTemp(const QStringList &items) {
     m_temp = items;
     m_tempCounts.clear();
-    m_tempCounts.reserve(items.size());
-    for (const QString &item : items)
+    m_counted = false;
+}
+
+void TKPLUManager::countTemp() {
+    if (m_counted)
+        return;
+    m_tempCounts.reserve(m_temp.size());
+    for (const QString &item : std::as_const(m_temp))
         ++m_tempCounts[item];
+    m_counted = true;
 }
 
 TKPLUCommon *TKPLUManager::format(TKPLUFileTypes type) {

@@ -66,6 +66,7 @@ private:
     TKPLUCommon *format(TKPLUFileTypes type);
     void setType(TKPLUFileTypes type);
     void decidePlayListFor();
+    void countTemp();
     bool fileExists() const;
     TPlayListSaveResult write(TKPLUCommon &format, TKPLUFileTypes type, const QString &fileName);
 
@@ -78,7 +79,9 @@ private:
     QString m_fullFileName;
     TKPLUFileTypes m_type = ftDesconhecido;
     QStringList m_temp;
-    QHash<QString, int> m_tempCounts; // duplicate checks without walking the list
+    // Duplicate checks without walking the list, counted on the first edit after a new list.
+    QHash<QString, int> m_tempCounts;
+    bool m_counted = false;
     TPlayListStateSet m_state;
     TPlayListFor m_playListFor = plfAudio;
     QString m_generator;

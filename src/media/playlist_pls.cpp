@@ -1,5 +1,7 @@
 #include "media/playlist_pls.h"
 
+using namespace playlist_text;
+
 namespace {
 
 // "File" + digits, ASCII case ignored.
@@ -14,29 +16,39 @@ bool isFileKey(QStringView key) {
 
 } // namespace
 
-void TKPLUpls::parse(const QString &, const QString &folder) {
-    for (const QString &line : std::as_const(m_origem)) {
+void TKPLUpls::parse(QStringView text, const QString &folder) {
+    forEachLine(text, [&](QStringView line) {
         const qsizetype eq = line.indexOf(u'=');
-        if (eq > 0 && isFileKey(trimText(QStringView(line).left(eq))))
+        if (eq > 0 && isFileKey(trimText(line.left(eq))))
             addRead(line.mid(eq + 1), folder);
-    }
+    });
 }
 
-QStringList TKPLUpls::renderLines(const QStringList &items) {
-    QStringList lines;
-    lines.reserve(4 + 4 * items.size());
-    lines.append(QLatin1String(kFirstLine));
+void TKPLUpls::render(const QStringList &items, QString &out) {
+    const QLatin1String crLf("\r\n");
+    out += QLatin1String(kFirstLine);
+    out += crLf;
     // Numbered from 1, with the count and version lines other players look for.
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QString n = QString::number(i + 1);
         const QString &item = items.at(i);
-        lines.append(QString());
-        lines.append(QLatin1String(kLineFile) + n + u'=' + item);
-        lines.append(QLatin1String(kLineTitle) + n + u'=' + playlist_text::itemTitle(item));
-        lines.append(QLatin1String(kLineLen) + n + QLatin1String("=0"));
+        out += crLf;
+        out += QLatin1String(kLineFile);
+        out += n;
+        out += u'=';
+        out += item;
+        out += crLf;
+        out += QLatin1String(kLineTitle);
+        out += n;
+        out += u'=';
+        appendItemTitle(out, item);
+        out += crLf;
+        out += QLatin1String(kLineLen);
+        out += n;
+        out += QLatin1String("=0\r\n");
     }
-    lines.append(QString());
-    lines.append(QStringLiteral("NumberOfEntries=") + QString::number(items.size()));
-    lines.append(QStringLiteral("Version=2"));
-    return lines;
+    out += crLf;
+    out += QLatin1String("NumberOfEntries=");
+    out += QString::number(items.size());
+    out += QLatin1String("\r\nVersion=2\r\n");
 }

@@ -1,29 +1,33 @@
 #include "media/playlist_rmp.h"
 
+using namespace playlist_text;
+
 namespace {
-const QString kOpen = QStringLiteral("<FILENAME>");
-const QString kClose = QStringLiteral("</FILENAME>");
+constexpr QStringView kOpen = u"<FILENAME>";
+constexpr QStringView kClose = u"</FILENAME>";
 } // namespace
 
-void TKPLUrmp::parse(const QString &, const QString &folder) {
-    for (const QString &line : std::as_const(m_origem)) {
+void TKPLUrmp::parse(QStringView text, const QString &folder) {
+    forEachLine(text, [&](QStringView line) {
         const qsizetype open = line.indexOf(kOpen);
         if (open < 0)
-            continue;
+            return;
         const qsizetype from = open + kOpen.size();
         const qsizetype close = line.indexOf(kClose, from);
         if (close >= 0)
-            addRead(playlist_text::xmlUnescape(line.mid(from, close - from)), folder);
-    }
+            addRead(xmlUnescape(line.sliced(from, close - from)), folder);
+    });
 }
 
-QStringList TKPLUrmp::renderLines(const QStringList &items) {
-    QStringList lines;
-    lines.reserve(3 + items.size());
-    lines.append(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
-    lines.append(QStringLiteral("<PLAYLIST>"));
-    for (const QString &item : items)
-        lines.append(QLatin1String("  ") + kOpen + playlist_text::xmlEscape(item) + kClose);
-    lines.append(QStringLiteral("</PLAYLIST>"));
-    return lines;
+void TKPLUrmp::render(const QStringList &items, QString &out) {
+    const QLatin1String crLf("\r\n");
+    out += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PLAYLIST>\r\n");
+    for (const QString &item : items) {
+        out += QLatin1String("  ");
+        out += kOpen;
+        appendXmlEscaped(out, item);
+        out += kClose;
+        out += crLf;
+    }
+    out += QLatin1String("</PLAYLIST>\r\n");
 }

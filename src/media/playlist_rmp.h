@@ -6,6 +6,6 @@
 class TKPLUrmp : public TKPLUCommon {
 protected:
     bool readingSetsFlags() const override { return false; }
-    void parse(const QString &text, const QString &folder) override;
-    QStringList renderLines(const QStringList &items) override;
+    void parse(QStringView text, const QString &folder) override;
+    void render(const QStringList &items, QString &out) override;
 };

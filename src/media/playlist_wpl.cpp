@@ -2,13 +2,13 @@
 
 #include <optional>
 
-using playlist_text::xmlEscape;
+using playlist_text::appendXmlEscaped;
 using playlist_text::xmlUnescape;
 
 namespace {
 
 // Index of the ">" closing the tag opened at lt, quoted values skipped; -1 when none.
-qsizetype tagEnd(const QString &text, qsizetype lt) {
+qsizetype tagEnd(QStringView text, qsizetype lt) {
     QChar quote;
     for (qsizetype i = lt + 1; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -84,7 +84,7 @@ QString norvaGenerator() {
 
 TKPLUwpl::TKPLUwpl() : m_generator(norvaGenerator()) {}
 
-void TKPLUwpl::parse(const QString &text, const QString &folder) {
+void TKPLUwpl::parse(QStringView text, const QString &folder) {
     bool inSeq = false;
     bool generatorRead = false;
     qsizetype pos = 0;
@@ -92,8 +92,8 @@ void TKPLUwpl::parse(const QString &text, const QString &folder) {
         const qsizetype lt = text.indexOf(u'<', pos);
         if (lt < 0)
             break;
-        if (QStringView(text).mid(lt).startsWith(u"<!--")) {
-            const qsizetype close = text.indexOf(QLatin1String("-->"), lt + 4);
+        if (text.mid(lt).startsWith(u"<!--")) {
+            const qsizetype close = text.indexOf(u"-->", lt + 4);
             if (close < 0)
                 break;
             pos = close + 3;
@@ -103,7 +103,7 @@ void TKPLUwpl::parse(const QString &text, const QString &folder) {
         if (gt < 0)
             break;
         pos = gt + 1;
-        const QStringView tag = QStringView(text).mid(lt + 1, gt - lt - 1);
+        const QStringView tag = text.mid(lt + 1, gt - lt - 1);
         const QStringView name = tagName(tag);
         if (!inSeq) {
             if (name.compare(u"seq", Qt::CaseInsensitive) == 0) {
@@ -131,25 +131,21 @@ void TKPLUwpl::parse(const QString &text, const QString &folder) {
     }
 }
 
-QStringList TKPLUwpl::renderLines(const QStringList &items) {
+void TKPLUwpl::render(const QStringList &items, QString &out) {
     m_title = playlist_text::itemTitle(m_fullFileName);
-    QStringList lines;
-    lines.reserve(13 + items.size());
-    lines << QStringLiteral("<?wpl version=\"1.0\"?>") << QStringLiteral("<smil>")
-          << QStringLiteral("    <head>")
-          << QStringLiteral("        <meta name=\"Generator\" content=\"") +
-                 xmlEscape(m_generator) + QLatin1String("\"/>")
-          << QStringLiteral("        <meta name=\"ItemCount\" content=\"") +
-                 QString::number(items.size()) + QLatin1String("\"/>")
-          << QStringLiteral("        <author/>")
-          << QStringLiteral("        <title>") + xmlEscape(m_title) + QLatin1String("</title>")
-          << QStringLiteral("    </head>") << QStringLiteral("    <body>")
-          << QStringLiteral("        <seq>");
-    const QString begin = QLatin1String(kLineBegin);
-    const QString end = QLatin1String(kLineEnd);
-    for (const QString &item : items)
-        lines.append(begin + xmlEscape(item) + end);
-    lines << QStringLiteral("        </seq>") << QStringLiteral("    </body>")
-          << QStringLiteral("</smil>");
-    return lines;
+    out += QLatin1String("<?wpl version=\"1.0\"?>\r\n<smil>\r\n    <head>\r\n"
+                         "        <meta name=\"Generator\" content=\"");
+    appendXmlEscaped(out, m_generator);
+    out += QLatin1String("\"/>\r\n        <meta name=\"ItemCount\" content=\"");
+    out += QString::number(items.size());
+    out += QLatin1String("\"/>\r\n        <author/>\r\n        <title>");
+    appendXmlEscaped(out, m_title);
+    out += QLatin1String("</title>\r\n    </head>\r\n    <body>\r\n        <seq>\r\n");
+    for (const QString &item : items) {
+        out += QLatin1String(kLineBegin);
+        appendXmlEscaped(out, item);
+        out += QLatin1String(kLineEnd);
+        out += QLatin1String("\r\n");
+    }
+    out += QLatin1String("        </seq>\r\n    </body>\r\n</smil>\r\n");
 }

@@ -17,8 +17,8 @@ public:
     const QString &title() const { return m_title; }
 
 protected:
-    void parse(const QString &text, const QString &folder) override;
-    QStringList renderLines(const QStringList &items) override;
+    void parse(QStringView text, const QString &folder) override;
+    void render(const QStringList &items, QString &out) override;
 
 private:
     QString m_generator;
