@@ -180,6 +180,8 @@ QString fileUriPath(QStringView uri) {
         rest = rest.mid(11);
     else
         return QString();
+    // file:///C:/x names a Windows drive; "%3A" is a colon in a local name.
+    const bool drive = rest.size() >= 3 && isAsciiLetter(rest[1]) && rest[2] == u':';
     QString path;
     if (!rest.contains(u'%')) {
         path = rest.toString();
@@ -188,8 +190,7 @@ QString fileUriPath(QStringView uri) {
         percentDecode(bytes);
         path = bytes.isValidUtf8() ? QString::fromUtf8(bytes) : decodeMixed(bytes);
     }
-    // file:///C:/x names a Windows drive.
-    if (path.size() >= 4 && path[0] == u'/' && isWindowsAbsolute(QStringView(path).mid(1)))
+    if (drive && isWindowsAbsolute(QStringView(path).mid(1)))
         path.remove(0, 1);
     return path;
 }
@@ -234,8 +235,6 @@ QString resolveItem(QStringView entry, const QString &folder) {
         item = fileUriPath(text);
         if (item.isEmpty())
             item = text.toString(); // another host, or not a URI at all: kept as written
-        else if (trimText(item).size() != item.size())
-            item = trimmedText(item);
     } else if (text.startsWith(u'/') || isWindowsAbsolute(text) || hasUrlScheme(text)) {
         item = text.toString();
     } else {
@@ -243,6 +242,9 @@ QString resolveItem(QStringView entry, const QString &folder) {
         relative.replace(u'\\', u'/');
         item = QDir::cleanPath(folder + u'/' + relative);
     }
+    // Blanks around a decoded or resolved path ("%20", "a /") would not survive every format.
+    if (trimText(item).size() != item.size())
+        item = trimmedText(item);
     return isUnwritable(item) ? QString() : item;
 }
 
