@@ -94,6 +94,19 @@ TEST(PlaylistManager, AddAndDelete) {
     EXPECT_EQ(TKPLUManager(manager.fullFileName()).temp(), manager.temp());
 }
 
+TEST(PlaylistManager, SavesEveryFormat) {
+    const QString dir = newTestDir("every");
+    for (const char *ext : {".m3u", ".pls", ".rmp", ".wpl"}) {
+        const QString file = dir + "/lista" + ext;
+        TKPLUManager manager(file);
+        manager.itemAdd("/m/a & b.mp3");
+        manager.itemAdd("C:\\M\\c.mp3");
+        ASSERT_TRUE(manager.save().written()) << ext;
+        EXPECT_TRUE(manager.state().contains(plsUnModified)) << ext;
+        EXPECT_EQ(TKPLUManager(file).temp(), manager.temp()) << ext;
+    }
+}
+
 TEST(PlaylistManager, SaveOnUnknownTypeWritesNothing) {
     const QString file = newTestDir("unknown") + "/lista.txt";
     TKPLUManager manager(file);
