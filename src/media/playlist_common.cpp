@@ -157,6 +157,14 @@ bool hasUrlScheme(QStringView text) {
 
 bool isUnwritable(QStringView text) {
     const qsizetype n = text.size();
+    // A branch-free pass first (the compiler vectorises it): nearly every item has none.
+    bool suspect = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        suspect |= (u < 0x20) | (char16_t(u - 0x7F) < 0x21) | (char16_t(u - 0xD800) < 0x800);
+    }
+    if (!suspect)
+        return false;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = text[i].unicode();
         if (u < 0x20 || (u >= 0x7F && u < 0xA0))
@@ -197,24 +205,44 @@ QString fileUriPath(QStringView uri) {
 
 void appendFileUri(QString &out, QStringView absolutePath) {
     static const char16_t kHex[] = u"0123456789ABCDEF";
-    const QByteArray utf8 = absolutePath.toUtf8();
     const qsizetype start = out.size();
-    out.resize(start + 7 + 3 * utf8.size());
+    // At most 3 UTF-8 bytes per UTF-16 unit, each as "%XX".
+    out.resize(start + 7 + 9 * absolutePath.size());
     char16_t *const base = reinterpret_cast<char16_t *>(out.data());
     char16_t *d = base + start;
     for (char16_t c : u"file://")
         if (c)
             *d++ = c;
-    for (const char ch : utf8) {
-        const auto b = static_cast<unsigned char>(ch);
-        // Unreserved characters and the separator stay; everything else is encoded.
-        if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
-            b == '-' || b == '.' || b == '_' || b == '~' || b == '/') {
-            *d++ = b;
+    const auto escape = [&](unsigned b) {
+        *d++ = u'%';
+        *d++ = kHex[(b >> 4) & 15];
+        *d++ = kHex[b & 15];
+    };
+    const qsizetype n = absolutePath.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char32_t c = absolutePath[i].unicode();
+        // Unreserved characters and the separator stay; everything else is encoded as UTF-8.
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            *d++ = char16_t(c);
+        } else if (c < 0x80) {
+            escape(c);
+        } else if (c < 0x800) {
+            escape(0xC0 | (c >> 6));
+            escape(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n &&
+                   QChar::isLowSurrogate(absolutePath[i + 1].unicode())) {
+            const char32_t u = QChar::surrogateToUcs4(char16_t(c), absolutePath[++i].unicode());
+            escape(0xF0 | (u >> 18));
+            escape(0x80 | ((u >> 12) & 0x3F));
+            escape(0x80 | ((u >> 6) & 0x3F));
+            escape(0x80 | (u & 0x3F));
         } else {
-            *d++ = u'%';
-            *d++ = kHex[b >> 4];
-            *d++ = kHex[b & 15];
+            // Half a surrogate pair has no UTF-8 form: U+FFFD, as toUtf8 gives.
+            const char32_t u = QChar::isSurrogate(c) ? 0xFFFD : c;
+            escape(0xE0 | (u >> 12));
+            escape(0x80 | ((u >> 6) & 0x3F));
+            escape(0x80 | (u & 0x3F));
         }
     }
     out.truncate(d - base);

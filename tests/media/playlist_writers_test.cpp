@@ -36,7 +36,7 @@ TEST(PlaylistWriters, AwkwardItemsReadBackEqualInEveryFormat) {
         "/home/u/Rock & Roll.mp3",
         "/home/u/<tag> ]]>.mp3",
         "/home/u/\"aspas\" 'simples' a=b.mp3",
-        QStringLiteral("/home/u/Música/Ação ñ 日本 €.mp3"),
+        QStringLiteral("/home/u/Música/Ação ñ 日本 € 🎵.mp3"),
         "/home/u/" + QString(292, u'x'),
         "C:\\Música\\a.mp3",
         "\\\\server\\share\\b.mp3",
