@@ -359,9 +359,11 @@ QString xmlUnescape(QStringView text) {
     out.reserve(text.size());
     qsizetype from = 0;
     for (; amp >= 0; amp = text.indexOf(u'&', amp + 1)) {
-        const qsizetype semi = text.indexOf(u';', amp + 1);
-        if (semi <= amp + 1 || semi - amp > 12)
+        // A reference is short: looking further would make a run of "&" quadratic.
+        const qsizetype found = text.mid(amp + 1, 12).indexOf(u';');
+        if (found <= 0)
             continue;
+        const qsizetype semi = amp + 1 + found;
         // Plain ASCII names and digits only: toUInt would also take blanks and signs.
         const QStringView body = text.sliced(amp + 1, semi - amp - 1);
         const QStringView rest = body.startsWith(u'#') ? body.mid(1) : body;
