@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -23,23 +24,47 @@ int hexValue(char c) {
     return -1;
 }
 
-// "%" and two hex digits become that byte, in place; any other "%" stays as written.
-void percentDecode(QByteArray &bytes) {
-    char *d = bytes.data();
-    const qsizetype n = bytes.size();
-    qsizetype out = 0;
+// The UTF-8 bytes of text with each "%" and two hex digits made that byte; any other "%" stays
+// as written.
+QVarLengthArray<char, 1024> percentDecoded(QStringView text) {
+    QVarLengthArray<char, 1024> out(3 * text.size());
+    char *d = out.data();
+    const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] == '%' && i + 2 < n) {
-            const int hi = hexValue(d[i + 1]), lo = hexValue(d[i + 2]);
+        const char32_t c = text[i].unicode();
+        if (c == u'%' && i + 2 < n && text[i + 1].unicode() < 0x80 &&
+            text[i + 2].unicode() < 0x80) {
+            const int hi = hexValue(char(text[i + 1].unicode()));
+            const int lo = hexValue(char(text[i + 2].unicode()));
             if (hi >= 0 && lo >= 0) {
-                d[out++] = char(hi * 16 + lo);
+                *d++ = char(hi * 16 + lo);
                 i += 2;
                 continue;
             }
         }
-        d[out++] = d[i];
+        if (c < 0x80) {
+            *d++ = char(c);
+            continue;
+        }
+        char32_t u = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
+            u = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        else if (QChar::isSurrogate(c))
+            u = 0xFFFD; // as toUtf8 writes half a pair
+        if (u < 0x800) {
+            *d++ = char(0xC0 | (u >> 6));
+        } else if (u < 0x10000) {
+            *d++ = char(0xE0 | (u >> 12));
+            *d++ = char(0x80 | ((u >> 6) & 0x3F));
+        } else {
+            *d++ = char(0xF0 | (u >> 18));
+            *d++ = char(0x80 | ((u >> 12) & 0x3F));
+            *d++ = char(0x80 | ((u >> 6) & 0x3F));
+        }
+        *d++ = char(0x80 | (u & 0x3F));
     }
-    bytes.truncate(out);
+    out.resize(d - out.data());
+    return out;
 }
 
 QString readError(const QString &fileName, const QFile &file) {
@@ -157,13 +182,20 @@ bool hasUrlScheme(QStringView text) {
 
 bool isUnwritable(QStringView text) {
     const qsizetype n = text.size();
-    // A branch-free pass first (the compiler vectorises it): nearly every item has none.
-    bool suspect = false;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        suspect |= (u < 0x20) | (char16_t(u - 0x7F) < 0x21) | (char16_t(u - 0xD800) < 0x800);
-    }
-    if (!suspect)
+    // A branch-free pass in blocks first, which the compiler vectorises: nearly every item has
+    // none of these.
+    const auto suspect = [](unsigned u) {
+        return unsigned(u < 0x20) | unsigned(u - 0x7F < 0x21) | unsigned(u - 0xD800 < 0x800);
+    };
+    const char16_t *p = text.utf16();
+    qsizetype i = 0;
+    unsigned any = 0;
+    for (; i + 16 <= n && !any; i += 16)
+        for (int k = 0; k < 16; ++k)
+            any |= suspect(p[i + k]);
+    for (; i < n && !any; ++i)
+        any |= suspect(p[i]);
+    if (!any)
         return false;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = text[i].unicode();
@@ -194,9 +226,9 @@ QString fileUriPath(QStringView uri) {
     if (!rest.contains(u'%')) {
         path = rest.toString();
     } else {
-        QByteArray bytes = rest.toUtf8();
-        percentDecode(bytes);
-        path = bytes.isValidUtf8() ? QString::fromUtf8(bytes) : decodeMixed(bytes);
+        const auto bytes = percentDecoded(rest);
+        const QByteArrayView view(bytes.data(), bytes.size());
+        path = view.isValidUtf8() ? QString::fromUtf8(view) : decodeMixed(view);
     }
     if (drive && isWindowsAbsolute(QStringView(path).mid(1)))
         path.remove(0, 1);

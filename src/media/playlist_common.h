@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 class TKPLUCommon {
 public:
     virtual ~TKPLUCommon() = default;
@@ -87,19 +89,22 @@ void appendXmlEscaped(QString &out, QStringView text);
 QString xmlUnescape(QStringView text);
 // Calls line(view) for each line of text, split as splitLines splits.
 template <class F> void forEachLine(QStringView text, F line) {
-    qsizetype start = 0;
+    // indexOf scans many characters at a time; each break is looked for again once passed.
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c != u'\n' && c != u'\r')
-            continue;
-        line(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    qsizetype start = 0, lf = -2, cr = -2;
+    while (start < n) {
+        if (lf != -1 && lf < start)
+            lf = text.indexOf(u'\n', start);
+        if (cr != -1 && cr < start)
+            cr = text.indexOf(u'\r', start);
+        const qsizetype end = lf < 0 ? cr : cr < 0 ? lf : std::min(lf, cr);
+        if (end < 0) {
+            line(text.sliced(start));
+            return;
+        }
+        line(text.sliced(start, end - start));
+        start = end + (end == cr && end + 1 == lf ? 2 : 1);
     }
-    if (start < n)
-        line(text.sliced(start));
 }
 // The title written for an item or a playlist: the mini player's row rule.
 QString itemTitle(const QString &path);
