@@ -38,6 +38,8 @@ QString fileNameNoExt(const QString &path);
 // The parts of the file name before its extension, each trimmed, joined without dots; empty when
 // the name has no ".".
 QString joinNameParts(const QString &path);
+// joinNameParts(path) appended to out (playlist writers call it once per item).
+void appendJoinedNameParts(QString &out, QStringView path);
 
 // The text after the first "//" up to the next "/"; url itself without "//".
 QString urlHost(const QString &url);

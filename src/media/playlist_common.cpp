@@ -1,0 +1,425 @@
+#include "media/playlist_common.h"
+
+#include "core/atomic_file.h"
+#include "core/util_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QVarLengthArray>
+
+namespace {
+
+bool isAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The UTF-8 bytes of text with each "%" and two hex digits made that byte; any other "%" stays
+// as written.
+QVarLengthArray<char, 1024> percentDecoded(QStringView text) {
+    QVarLengthArray<char, 1024> out(3 * text.size());
+    char *d = out.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char32_t c = text[i].unicode();
+        if (c == u'%' && i + 2 < n && text[i + 1].unicode() < 0x80 &&
+            text[i + 2].unicode() < 0x80) {
+            const int hi = hexValue(char(text[i + 1].unicode()));
+            const int lo = hexValue(char(text[i + 2].unicode()));
+            if (hi >= 0 && lo >= 0) {
+                *d++ = char(hi * 16 + lo);
+                i += 2;
+                continue;
+            }
+        }
+        if (c < 0x80) {
+            *d++ = char(c);
+            continue;
+        }
+        char32_t u = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
+            u = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        else if (QChar::isSurrogate(c))
+            u = 0xFFFD; // as toUtf8 writes half a pair
+        if (u < 0x800) {
+            *d++ = char(0xC0 | (u >> 6));
+        } else if (u < 0x10000) {
+            *d++ = char(0xE0 | (u >> 12));
+            *d++ = char(0x80 | ((u >> 6) & 0x3F));
+        } else {
+            *d++ = char(0xF0 | (u >> 18));
+            *d++ = char(0x80 | ((u >> 12) & 0x3F));
+            *d++ = char(0x80 | ((u >> 6) & 0x3F));
+        }
+        *d++ = char(0x80 | (u & 0x3F));
+    }
+    out.resize(d - out.data());
+    return out;
+}
+
+QString readError(const QString &fileName, const QFile &file) {
+    return QStringLiteral("não foi possível ler %1 (%2)").arg(fileName, file.errorString());
+}
+
+} // namespace
+
+bool TKPLUCommon::readPL(const QString &fileName) {
+    m_result.clear();
+    m_error.clear();
+    if (!QFileInfo::exists(fileName)) {
+        if (readingSetsFlags())
+            m_state.include(plsEmptyNoFile);
+        return true;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = readError(fileName, file);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_error = readError(fileName, file);
+        return false;
+    }
+    readPLBytes(bytes, fileName);
+    return true;
+}
+
+void TKPLUCommon::readPLBytes(const QByteArray &bytes, const QString &playlistPath) {
+    TDecodedText decoded = decodeText(bytes);
+    m_encoding = decoded.encoding;
+    m_fullFileName = playlistPath;
+    m_result.clear();
+    m_text = std::move(decoded.text);
+    m_origemSplit = false;
+    parse(m_text, QFileInfo(playlistPath).absolutePath());
+    if (readingSetsFlags())
+        m_state.include(m_result.isEmpty() ? plsEmptyWithFile : plsFullWithFile);
+}
+
+const QStringList &TKPLUCommon::origem() const {
+    if (!m_origemSplit) {
+        m_origem = splitLines(m_text);
+        m_origemSplit = true;
+    }
+    return m_origem;
+}
+
+void TKPLUCommon::setOrigem(const QStringList &lines) {
+    m_origem = lines;
+    m_origemSplit = true;
+    m_text = joinLinesCrLf(lines);
+}
+
+QByteArray TKPLUCommon::renderPL() {
+    // An item that would break the lines is left out, as reading skips such entries.
+    QStringList items;
+    items.reserve(m_result.size());
+    qsizetype size = 512;
+    for (const QString &item : std::as_const(m_result)) {
+        if (playlist_text::isUnwritable(item))
+            continue;
+        items.append(item);
+        size += 2 * item.size() + 64;
+    }
+    m_text.clear();
+    m_text.reserve(size);
+    render(items, m_text);
+    m_origemSplit = false;
+    return encodeText(m_text, m_encoding);
+}
+
+bool TKPLUCommon::writePL() {
+    m_error.clear();
+    return writeFileAtomically(m_fullFileName, renderPL(), &m_error);
+}
+
+bool TKPLUCommon::plAdd(const QString &item) {
+    if (isInList(item))
+        return false;
+    m_result.append(item);
+    return true;
+}
+
+bool TKPLUCommon::isInList(const QString &item) const {
+    return m_result.contains(item);
+}
+
+void TKPLUCommon::addRead(QStringView raw, const QString &folder) {
+    QString item = playlist_text::resolveItem(raw, folder);
+    if (!item.isEmpty())
+        m_result.append(std::move(item));
+}
+
+namespace playlist_text {
+
+bool isWindowsAbsolute(QStringView path) {
+    if (path.startsWith(u"\\\\"))
+        return true;
+    return path.size() >= 3 && isAsciiLetter(path[0]) && path[1] == u':' &&
+           (path[2] == u'\\' || path[2] == u'/');
+}
+
+bool hasUrlScheme(QStringView text) {
+    if (text.isEmpty() || !isAsciiLetter(text[0]))
+        return false;
+    qsizetype i = 1;
+    while (i < text.size() && (isAsciiLetter(text[i]) || text[i].isDigit() || text[i] == u'+' ||
+                               text[i] == u'-' || text[i] == u'.'))
+        ++i;
+    return i >= 2 && text.mid(i).startsWith(u"://");
+}
+
+bool isUnwritable(QStringView text) {
+    const qsizetype n = text.size();
+    // A branch-free pass in blocks first, which the compiler vectorises: nearly every item has
+    // none of these.
+    const auto suspect = [](unsigned u) {
+        return unsigned(u < 0x20) | unsigned(u - 0x7F < 0x21) | unsigned(u - 0xD800 < 0x800);
+    };
+    const char16_t *p = text.utf16();
+    qsizetype i = 0;
+    unsigned any = 0;
+    for (; i + 16 <= n && !any; i += 16)
+        for (int k = 0; k < 16; ++k)
+            any |= suspect(p[i + k]);
+    for (; i < n && !any; ++i)
+        any |= suspect(p[i]);
+    if (!any)
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            return true;
+        if (u >= 0xD800 && u <= 0xDFFF) {
+            if (u >= 0xDC00 || i + 1 >= n || !QChar::isLowSurrogate(text[i + 1].unicode()))
+                return true;
+            ++i;
+        }
+    }
+    return false;
+}
+
+QString fileUriPath(QStringView uri) {
+    if (!uri.startsWith(u"file:", Qt::CaseInsensitive))
+        return QString();
+    QStringView rest = uri.mid(5);
+    if (rest.startsWith(u"///"))
+        rest = rest.mid(2);
+    else if (rest.startsWith(u"//localhost/", Qt::CaseInsensitive))
+        rest = rest.mid(11);
+    else
+        return QString();
+    // file:///C:/x names a Windows drive; "%3A" is a colon in a local name.
+    const bool drive = rest.size() >= 3 && isAsciiLetter(rest[1]) && rest[2] == u':';
+    QString path;
+    if (!rest.contains(u'%')) {
+        path = rest.toString();
+    } else {
+        const auto bytes = percentDecoded(rest);
+        const QByteArrayView view(bytes.data(), bytes.size());
+        path = view.isValidUtf8() ? QString::fromUtf8(view) : decodeMixed(view);
+    }
+    if (drive && isWindowsAbsolute(QStringView(path).mid(1)))
+        path.remove(0, 1);
+    return path;
+}
+
+void appendFileUri(QString &out, QStringView absolutePath) {
+    static const char16_t kHex[] = u"0123456789ABCDEF";
+    const qsizetype start = out.size();
+    // At most 3 UTF-8 bytes per UTF-16 unit, each as "%XX".
+    out.resize(start + 7 + 9 * absolutePath.size());
+    char16_t *const base = reinterpret_cast<char16_t *>(out.data());
+    char16_t *d = base + start;
+    for (char16_t c : u"file://")
+        if (c)
+            *d++ = c;
+    const auto escape = [&](unsigned b) {
+        *d++ = u'%';
+        *d++ = kHex[(b >> 4) & 15];
+        *d++ = kHex[b & 15];
+    };
+    const qsizetype n = absolutePath.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char32_t c = absolutePath[i].unicode();
+        // Unreserved characters and the separator stay; everything else is encoded as UTF-8.
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            *d++ = char16_t(c);
+        } else if (c < 0x80) {
+            escape(c);
+        } else if (c < 0x800) {
+            escape(0xC0 | (c >> 6));
+            escape(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n &&
+                   QChar::isLowSurrogate(absolutePath[i + 1].unicode())) {
+            const char32_t u = QChar::surrogateToUcs4(char16_t(c), absolutePath[++i].unicode());
+            escape(0xF0 | (u >> 18));
+            escape(0x80 | ((u >> 12) & 0x3F));
+            escape(0x80 | ((u >> 6) & 0x3F));
+            escape(0x80 | (u & 0x3F));
+        } else {
+            // Half a surrogate pair has no UTF-8 form: U+FFFD, as toUtf8 gives.
+            const char32_t u = QChar::isSurrogate(c) ? 0xFFFD : c;
+            escape(0xE0 | (u >> 12));
+            escape(0x80 | ((u >> 6) & 0x3F));
+            escape(0x80 | (u & 0x3F));
+        }
+    }
+    out.truncate(d - base);
+}
+
+QString fileUri(QStringView absolutePath) {
+    QString out;
+    appendFileUri(out, absolutePath);
+    return out;
+}
+
+QString resolveItem(QStringView entry, const QString &folder) {
+    const QStringView text = trimText(entry);
+    if (text.isEmpty())
+        return QString();
+    QString item;
+    if (text.startsWith(u"file:", Qt::CaseInsensitive)) {
+        item = fileUriPath(text);
+        if (item.isEmpty())
+            item = text.toString(); // another host, or not a URI at all: kept as written
+    } else if (text.startsWith(u'/') || isWindowsAbsolute(text) || hasUrlScheme(text)) {
+        item = text.toString();
+    } else {
+        QString relative = text.toString();
+        relative.replace(u'\\', u'/');
+        item = QDir::cleanPath(folder + u'/' + relative);
+    }
+    // Blanks around a decoded or resolved path ("%20", "a /") would not survive every format.
+    if (trimText(item).size() != item.size())
+        item = trimmedText(item);
+    return isUnwritable(item) ? QString() : item;
+}
+
+namespace {
+
+// The reference for an XML special or control character; null for any other.
+const char *xmlReference(char16_t c) {
+    switch (c) {
+    case u'&':
+        return "&amp;";
+    case u'<':
+        return "&lt;";
+    case u'>':
+        return "&gt;";
+    case u'"':
+        return "&quot;";
+    case u'\'':
+        return "&apos;";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void appendXmlEscaped(QString &out, QStringView text) {
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char *reference = xmlReference(c);
+        if (!reference && c >= 0x20)
+            continue;
+        out += text.sliced(from, i - from);
+        if (reference)
+            out += QLatin1String(reference);
+        else
+            out += QStringLiteral("&#%1;").arg(int(c));
+        from = i + 1;
+    }
+    out += text.sliced(from);
+}
+
+QString xmlEscape(QStringView text) {
+    QString out;
+    out.reserve(text.size() + 16);
+    appendXmlEscaped(out, text);
+    return out;
+}
+
+namespace {
+
+// The character of one reference body ("amp", "#233", "#xE9"); 0 when it is none.
+char32_t referenceChar(QStringView body) {
+    if (body == u"amp")
+        return U'&';
+    if (body == u"lt")
+        return U'<';
+    if (body == u"gt")
+        return U'>';
+    if (body == u"quot")
+        return U'"';
+    if (body == u"apos")
+        return U'\'';
+    if (body.size() < 2 || body[0] != u'#')
+        return 0;
+    const bool hex = body[1] == u'x' || body[1] == u'X';
+    const QStringView digits = body.mid(hex ? 2 : 1);
+    if (digits.isEmpty() || digits.size() > 8)
+        return 0;
+    bool ok = false;
+    const uint code = digits.toUInt(&ok, hex ? 16 : 10);
+    if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return char32_t(code);
+}
+
+} // namespace
+
+QString xmlUnescape(QStringView text) {
+    qsizetype amp = text.indexOf(u'&');
+    if (amp < 0)
+        return text.toString();
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (; amp >= 0; amp = text.indexOf(u'&', amp + 1)) {
+        // A reference is short: looking further would make a run of "&" quadratic.
+        const qsizetype found = text.mid(amp + 1, 12).indexOf(u';');
+        if (found <= 0)
+            continue;
+        const qsizetype semi = amp + 1 + found;
+        // Plain ASCII names and digits only: toUInt would also take blanks and signs.
+        const QStringView body = text.sliced(amp + 1, semi - amp - 1);
+        const QStringView rest = body.startsWith(u'#') ? body.mid(1) : body;
+        bool plain = !rest.isEmpty();
+        for (QChar d : rest)
+            plain = plain && d.unicode() < 0x80 && d.isLetterOrNumber();
+        const char32_t c = plain ? referenceChar(body) : 0;
+        if (c == 0)
+            continue; // a bare "&" stays
+        out += text.sliced(from, amp - from);
+        out += QString::fromUcs4(&c, 1);
+        from = semi + 1;
+        amp = semi;
+    }
+    out += text.sliced(from);
+    return out;
+}
+
+QString itemTitle(const QString &path) {
+    return joinNameParts(path);
+}
+
+void appendItemTitle(QString &out, QStringView path) {
+    appendJoinedNameParts(out, path);
+}
+
+} // namespace playlist_text

@@ -1,0 +1,113 @@
+#pragma once
+
+// The playlist file layer: one class per format turns a playlist file into a list of media paths
+// and back. TKPLUCommon holds what the four share.
+
+#include "core/text_codec.h"
+#include "media/playlist_types.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+
+class TKPLUCommon {
+public:
+    virtual ~TKPLUCommon() = default;
+
+    // Reads a playlist file into result(). A missing file gives an empty list; false when the
+    // file exists but cannot be read (error() says why).
+    bool readPL(const QString &fileName);
+    // The same on bytes already read; playlistPath is where relative items are resolved.
+    void readPLBytes(const QByteArray &bytes, const QString &playlistPath);
+
+    // The list in this format, encoded as the file was read (new lists: UTF-8, no mark).
+    QByteArray renderPL();
+    // Replaces fullFileName() with renderPL() atomically; false (error() says why) when it
+    // could not, the old file then being intact.
+    bool writePL();
+
+    // Appends item unless the list already holds exactly it.
+    bool plAdd(const QString &item);
+    bool isInList(const QString &item) const;
+
+    // The lines of the file, as read or as last rendered.
+    const QStringList &origem() const;
+    void setOrigem(const QStringList &lines);
+    const QStringList &result() const { return m_result; }
+    void setResult(const QStringList &items) { m_result = items; }
+    const QString &fullFileName() const { return m_fullFileName; }
+    void setFullFileName(const QString &fileName) { m_fullFileName = fileName; }
+    TPlayListStateSet state() const { return m_state; }
+    TTextEncoding encoding() const { return m_encoding; }
+    void setEncoding(TTextEncoding encoding) { m_encoding = encoding; }
+    const QString &error() const { return m_error; }
+
+protected:
+    // Whether reading sets the empty/full flags (RMP reading sets none).
+    virtual bool readingSetsFlags() const { return true; }
+    // Fills m_result from the decoded text; folder resolves relative items.
+    virtual void parse(QStringView text, const QString &folder) = 0;
+    // The text of the file for items, each line ended by CR LF.
+    virtual void render(const QStringList &items, QString &out) = 0;
+    // Resolves and appends one raw item; skipped when empty or holding a control character.
+    void addRead(QStringView raw, const QString &folder);
+
+    QString m_text; // the file's text as read or as last rendered
+    mutable QStringList m_origem;
+    mutable bool m_origemSplit = true;
+    QStringList m_result;
+    QString m_fullFileName;
+    TPlayListStateSet m_state;
+    TTextEncoding m_encoding = TTextEncoding::Utf8;
+    QString m_error;
+};
+
+// Item text rules shared by the formats.
+namespace playlist_text {
+
+// The item for one entry as written in a playlist in folder: file: URIs decoded; Windows
+// absolute paths and other URLs as written; relative paths resolved against folder ("\" as
+// "/", "." and ".." cleaned); blanks around trimmed. Empty when the entry is to be skipped.
+QString resolveItem(QStringView entry, const QString &folder);
+// The path of a file:///, file://localhost/ URI, fully percent-decoded (UTF-8 where valid,
+// other bytes Windows-1252); empty when uri is not one.
+QString fileUriPath(QStringView uri);
+// A percent-encoded UTF-8 file:// URI for an absolute path.
+QString fileUri(QStringView absolutePath);
+void appendFileUri(QString &out, QStringView absolutePath);
+bool isWindowsAbsolute(QStringView path);
+// A scheme of two or more characters and "://" ("http://", "rtsp://"); drive letters are not.
+bool hasUrlScheme(QStringView text);
+// Holds a control character or half of a surrogate pair: no line-based file keeps it.
+bool isUnwritable(QStringView text);
+// & < > " ' and control characters as XML references.
+QString xmlEscape(QStringView text);
+void appendXmlEscaped(QString &out, QStringView text);
+// Named and numeric references decoded; anything else ("&" alone) kept.
+QString xmlUnescape(QStringView text);
+// Calls line(view) for each line of text, split as splitLines splits.
+template <class F> void forEachLine(QStringView text, F line) {
+    // indexOf scans many characters at a time; each break is looked for again once passed.
+    const qsizetype n = text.size();
+    qsizetype start = 0, lf = -2, cr = -2;
+    while (start < n) {
+        if (lf != -1 && lf < start)
+            lf = text.indexOf(u'\n', start);
+        if (cr != -1 && cr < start)
+            cr = text.indexOf(u'\r', start);
+        const qsizetype end = lf < 0 ? cr : cr < 0 ? lf : std::min(lf, cr);
+        if (end < 0) {
+            line(text.sliced(start));
+            return;
+        }
+        line(text.sliced(start, end - start));
+        start = end + (end == cr && end + 1 == lf ? 2 : 1);
+    }
+}
+// The title written for an item or a playlist: the mini player's row rule.
+QString itemTitle(const QString &path);
+void appendItemTitle(QString &out, QStringView path);
+
+} // namespace playlist_text

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "media/playlist_common.h"
+
+// PLS: the values of the keys "File1", "File2"... are the items, in file order.
+class TKPLUpls : public TKPLUCommon {
+public:
+    static constexpr const char *kFirstLine = "[playlist]";
+    static constexpr const char *kLineFile = "File";
+    static constexpr const char *kLineTitle = "Title";
+    static constexpr const char *kLineLen = "Length";
+
+protected:
+    void parse(QStringView text, const QString &folder) override;
+    void render(const QStringList &items, QString &out) override;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "media/playlist_common.h"
+
+// RMP: each "<FILENAME>" element is an item.
+class TKPLUrmp : public TKPLUCommon {
+protected:
+    bool readingSetsFlags() const override { return false; }
+    void parse(QStringView text, const QString &folder) override;
+    void render(const QStringList &items, QString &out) override;
+};

@@ -1,0 +1,151 @@
+#include "media/playlist_wpl.h"
+
+#include <optional>
+
+using playlist_text::appendXmlEscaped;
+using playlist_text::xmlUnescape;
+
+namespace {
+
+// Index of the ">" closing the tag opened at lt, quoted values skipped; -1 when none.
+qsizetype tagEnd(QStringView text, qsizetype lt) {
+    QChar quote;
+    for (qsizetype i = lt + 1; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'>') {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// The element name of a tag's inside ("media", "/seq").
+QStringView tagName(QStringView tag) {
+    qsizetype n = 0;
+    while (n < tag.size() && !isBlank(tag[n]) && !(n > 0 && tag[n] == u'/'))
+        ++n;
+    return tag.left(n);
+}
+
+// The raw value of attribute name in a tag's inside.
+std::optional<QString> attribute(QStringView tag, QStringView name) {
+    qsizetype i = tagName(tag).size();
+    const qsizetype n = tag.size();
+    while (i < n) {
+        while (i < n && (isBlank(tag[i]) || tag[i] == u'/'))
+            ++i;
+        const qsizetype from = i;
+        while (i < n && !isBlank(tag[i]) && tag[i] != u'=' && tag[i] != u'/')
+            ++i;
+        const QStringView key = tag.mid(from, i - from);
+        while (i < n && isBlank(tag[i]))
+            ++i;
+        if (i >= n || tag[i] != u'=') {
+            if (key.isEmpty())
+                ++i;
+            continue;
+        }
+        ++i;
+        while (i < n && isBlank(tag[i]))
+            ++i;
+        QStringView value;
+        if (i < n && (tag[i] == u'"' || tag[i] == u'\'')) {
+            const QChar quote = tag[i];
+            const qsizetype close = tag.indexOf(quote, i + 1);
+            const qsizetype end = close < 0 ? n : close;
+            value = tag.mid(i + 1, end - i - 1);
+            i = end + 1;
+        } else {
+            const qsizetype start = i;
+            while (i < n && !isBlank(tag[i]))
+                ++i;
+            value = tag.mid(start, i - start);
+        }
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value.toString();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString norvaGenerator() {
+    return QStringLiteral("Norva Tools " NORVA_VERSION);
+}
+
+TKPLUwpl::TKPLUwpl() : m_generator(norvaGenerator()) {}
+
+void TKPLUwpl::parse(QStringView text, const QString &folder) {
+    bool inSeq = false;
+    bool generatorRead = false;
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype lt = text.indexOf(u'<', pos);
+        if (lt < 0)
+            break;
+        if (text.mid(lt).startsWith(u"<!--")) {
+            const qsizetype close = text.indexOf(u"-->", lt + 4);
+            if (close < 0)
+                break;
+            pos = close + 3;
+            continue;
+        }
+        const qsizetype gt = tagEnd(text, lt);
+        if (gt < 0)
+            break;
+        pos = gt + 1;
+        const QStringView tag = text.mid(lt + 1, gt - lt - 1);
+        const QStringView name = tagName(tag);
+        if (!inSeq) {
+            if (name.compare(u"seq", Qt::CaseInsensitive) == 0) {
+                if (tag.endsWith(u'/'))
+                    break; // an empty sequence
+                inSeq = true;
+            } else if (!generatorRead && name.compare(u"meta", Qt::CaseInsensitive) == 0 &&
+                       attribute(tag, u"name")
+                               .value_or(QString())
+                               .compare(u"Generator", Qt::CaseInsensitive) == 0) {
+                const std::optional<QString> content = attribute(tag, u"content");
+                if (content) {
+                    m_generator = xmlUnescape(*content);
+                    generatorRead = true;
+                }
+            }
+            continue;
+        }
+        if (name.compare(u"/seq", Qt::CaseInsensitive) == 0)
+            break;
+        if (name.compare(u"media", Qt::CaseInsensitive) == 0) {
+            if (const std::optional<QString> src = attribute(tag, u"src"))
+                addRead(xmlUnescape(*src), folder);
+        }
+    }
+}
+
+void TKPLUwpl::render(const QStringList &items, QString &out) {
+    m_title = playlist_text::itemTitle(m_fullFileName);
+    out += QLatin1String("<?wpl version=\"1.0\"?>\r\n<smil>\r\n    <head>\r\n"
+                         "        <meta name=\"Generator\" content=\"");
+    appendXmlEscaped(out, m_generator);
+    out += QLatin1String("\"/>\r\n        <meta name=\"ItemCount\" content=\"");
+    out += QString::number(items.size());
+    out += QLatin1String("\"/>\r\n        <author/>\r\n        <title>");
+    appendXmlEscaped(out, m_title);
+    out += QLatin1String("</title>\r\n    </head>\r\n    <body>\r\n        <seq>\r\n");
+    for (const QString &item : items) {
+        out += QLatin1String(kLineBegin);
+        appendXmlEscaped(out, item);
+        out += QLatin1String(kLineEnd);
+        out += QLatin1String("\r\n");
+    }
+    out += QLatin1String("        </seq>\r\n    </body>\r\n</smil>\r\n");
+}
