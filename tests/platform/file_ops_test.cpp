@@ -201,6 +201,7 @@ TEST(FileOps, TrashRoundTripsANonUtf8NameAndNeverReplaces) {
     // The temp folder's removal cannot name these files.
     ::unlink(file.c_str());
     ::unlink(second.filePath().c_str());
+    ::unlink(second.infoPath().c_str());
 }
 
 TEST(FileOps, OtherFileSystemUsesItsOwnTrashOrRefuses) {
