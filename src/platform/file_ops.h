@@ -47,6 +47,17 @@ struct TFileIdentity {
 // Without following a final link; nullopt when path does not exist.
 std::optional<TFileIdentity> fileIdentity(const std::string &path);
 
+// Removes the file path only while it is still the file identity names (undoing a copy must not
+// remove a file someone put there since); ESTALE when it is another one.
+TFileOpResult removeFileIfSame(const std::string &path, const TFileIdentity &identity);
+
+// One folder (its parent must exist), and the removal of an empty one.
+TFileOpResult createFolder(const std::string &path);
+TFileOpResult removeEmptyFolder(const std::string &path);
+
+// Flushes what was written to the open file fd to the disk.
+bool syncFile(int fd);
+
 // A file in a trash folder of the freedesktop layout: trash + "/files/" + name and its
 // trash + "/info/" + name + ".trashinfo".
 struct TTrashedFile {

@@ -145,6 +145,15 @@ TEST(FileOps, IdentityTellsFilesApart) {
     EXPECT_NE(fileIdentity(d + "/b")->inode, a->inode);
     EXPECT_TRUE(fileIdentity(d)->folder);
     EXPECT_FALSE(fileIdentity(d + "/none"));
+
+    // The copy is removed only while it is the file that was made.
+    const TFileIdentity made = *fileIdentity(d + "/b");
+    ASSERT_EQ(::unlink((d + "/b").c_str()), 0);
+    put(d + "/b", "other");
+    EXPECT_EQ(removeFileIfSame(d + "/b", made).error, ESTALE);
+    EXPECT_EQ(get(d + "/b"), "other");
+    EXPECT_TRUE(removeFileIfSame(d + "/b", *fileIdentity(d + "/b")).ok());
+    EXPECT_FALSE(fileIdentity(d + "/b"));
 }
 
 TEST(FileOps, TrashInfoAgreesWithQt) {

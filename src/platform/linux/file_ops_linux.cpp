@@ -287,6 +287,33 @@ std::optional<TFileIdentity> fileIdentity(const std::string &path) {
     return id;
 }
 
+TFileOpResult removeFileIfSame(const std::string &path, const TFileIdentity &identity) {
+    const auto now = fileIdentity(path);
+    if (!now)
+        return fileOpFailure(ENOENT);
+    if (!(*now == identity))
+        return fileOpFailure(ESTALE);
+    if (::unlink(path.c_str()) != 0)
+        return fileOpFailure(errno);
+    return {};
+}
+
+TFileOpResult createFolder(const std::string &path) {
+    if (::mkdir(path.c_str(), 0777) != 0)
+        return fileOpFailure(errno);
+    return {};
+}
+
+TFileOpResult removeEmptyFolder(const std::string &path) {
+    if (::rmdir(path.c_str()) != 0)
+        return fileOpFailure(errno);
+    return {};
+}
+
+bool syncFile(int fd) {
+    return ::fsync(fd) == 0;
+}
+
 std::string homeTrash() {
     const char *data = std::getenv("XDG_DATA_HOME");
     if (data && data[0] == '/')
