@@ -316,10 +316,24 @@ TRenamePlan TRenamePlan::fromParts(std::vector<TRenameEntry> entries,
     return p;
 }
 
-TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishes,
+TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishesIn,
                                std::function<TNameRules(const std::string &)> rulesOf) {
     TRenamePlan plan;
     TFolders folders(std::move(rulesOf));
+    // Folders as folders: cleaned once per distinct text.
+    QHash<QByteArray, QByteArray> cleaned;
+    auto clean = [&](const QByteArray &folder) {
+        auto it = cleaned.constFind(folder);
+        if (it == cleaned.constEnd())
+            it = cleaned.insert(folder, cleanFolderPath(folder));
+        return *it;
+    };
+    std::vector<TRenameWish> wishes = wishesIn;
+    for (TRenameWish &w : wishes) {
+        w.fromFolder = clean(w.fromFolder);
+        if (!w.toFolder.isEmpty())
+            w.toFolder = clean(w.toFolder);
+    }
     const std::size_t n = wishes.size();
     std::vector<QByteArray> targetKey(n);
     auto &entries = plan.m_entries;

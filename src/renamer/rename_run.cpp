@@ -3,6 +3,8 @@
 #include "platform/folder_reader.h"
 #include "renamer/work_file.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -23,32 +25,42 @@ std::string path(const QByteArray &bytes) {
     return bytes.toStdString();
 }
 
-// The journal's file, written with plain writes so that a record is in the system the moment the
-// step is done; synced at least every second.
+} // namespace
+
+// The journal's file: records gather in memory and reach the disk (written and synced) at least
+// every second, so a batch of small steps does not pay a write per step.
 class TJournalWriter {
 public:
     bool open(const QString &file) {
         m_file.setFileName(file);
         return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
     }
-    bool append(const QByteArray &line, bool sync = false) {
-        if (m_file.write(line + '\n') != line.size() + 1)
-            return false;
-        if (sync || !m_synced.isValid() || m_synced.elapsed() >= 1000) {
-            m_synced.start();
-            return syncFile(m_file.handle());
-        }
-        return true;
-    }
     bool appendTo(const QString &file) {
         m_file.setFileName(file);
         return m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
     }
+    void add(const QByteArray &line) {
+        m_pending += line;
+        m_pending += '\n';
+        if (!m_flushed.isValid())
+            m_flushed.start();
+        else if (m_flushed.elapsed() >= 1000)
+            flush();
+    }
+    bool flush() {
+        m_flushed.start();
+        const bool written = m_file.write(m_pending) == m_pending.size();
+        m_pending.clear();
+        return written && syncFile(m_file.handle());
+    }
 
 private:
     QFile m_file;
-    QElapsedTimer m_synced;
+    QByteArray m_pending;
+    QElapsedTimer m_flushed;
 };
+
+namespace {
 
 QByteArray planText(const TRenamePlan &plan) {
     QByteArray out = kMagic + '\n';
@@ -372,11 +384,42 @@ TUndoResult undoRenameJournal(const QString &file, QString *error) {
     }
     result.nothingToDo = result.reversed == 0 && result.failures.isEmpty() && result.left.isEmpty();
     TJournalWriter writer;
-    if (!writer.appendTo(file) || !writer.append("undone", true)) {
+    writer.add("undone");
+    if (!writer.appendTo(file) || !writer.flush()) {
         if (error)
             *error = QStringLiteral("não foi possível marcar o registro como desfeito");
     }
     return result;
+}
+
+QString renameJournalFolder(const QString &appDataFolder) {
+    return appDataFolder + QStringLiteral("/Renomeador");
+}
+
+namespace {
+QStringList journalsIn(const QString &folder) {
+    return QDir(folder).entryList({QStringLiteral("renomeacao-*.journal")}, QDir::Files,
+                                  QDir::Name);
+}
+} // namespace
+
+QString newRenameJournal(const QString &folder) {
+    QDir().mkpath(folder);
+    QStringList old = journalsIn(folder);
+    while (old.size() >= kKeptJournals)
+        QFile::remove(folder + u'/' + old.takeFirst());
+    const QString stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QString file;
+    for (int n = 0; file.isEmpty() || QFile::exists(file); ++n)
+        file = folder + QStringLiteral("/renomeacao-") + stamp +
+               QStringLiteral("-%1.journal").arg(n, 3, 10, QLatin1Char('0'));
+    return file;
+}
+
+QString lastRenameJournal(const QString &folder) {
+    const QStringList all = journalsIn(folder);
+    return all.isEmpty() ? QString() : folder + u'/' + all.last();
 }
 
 TRenameRun::TRenameRun(QObject *parent) : QObject(parent) {}
@@ -408,54 +451,66 @@ bool TRenameRun::prepare(const TRenamePlan &plan, const QString &journalFile, QS
 bool TRenameRun::start(const TRenamePlan &plan, const QString &journalFile, QString *error) {
     if (!prepare(plan, journalFile, error))
         return false;
-    TJournalWriter *writer = new TJournalWriter;
-    if (!writer->open(journalFile) || !writer->append(planText(plan), true)) {
+    auto writer = std::make_shared<TJournalWriter>();
+    writer->add(planText(plan));
+    if (!writer->open(journalFile) || !writer->flush()) {
         if (error)
             *error = QStringLiteral("Não foi possível gravar o registro %1").arg(journalFile);
-        delete writer;
         m_running = false;
         return false;
     }
-    m_thread.reset(QThread::create([this, writer] {
-        std::unique_ptr<TJournalWriter> owned(writer);
-        QElapsedTimer t;
-        const auto &steps = m_plan.steps();
-        std::vector<TStepResult> results(steps.size());
-        for (std::size_t i = 0; i < steps.size(); ++i) {
-            const TRenameStep &s = steps[i];
-            const bool groupStart = s.group < 0 || i == 0 || steps[i - 1].group != s.group;
-            if (m_stop && groupStart)
-                break;
-            if (m_beforeStep)
-                m_beforeStep(int(i));
-            const TFileOpResult r = doStep(s, results[i]);
-            if (r.ok()) {
-                results[i].state = TStepState::Done;
-                owned->append(doneRecord(i, s, results[i]));
-            } else {
-                results[i].state = TStepState::Failed;
-                owned->append("failed\t" + QByteArray::number(qulonglong(i)) + '\t' +
-                              field(reasonOf(r).toUtf8()));
-                if (s.group >= 0) {
-                    // The cycle is put back whole: no temporary name stays.
-                    for (std::size_t k = i; k-- > 0 && steps[k].group == s.group;) {
-                        if (results[k].state == TStepState::Done &&
-                            reverse(steps[k], results[k], true).ok()) {
-                            results[k].state = TStepState::Reverted;
-                            owned->append("reverted\t" + QByteArray::number(qulonglong(k)));
-                        }
-                    }
-                    while (i + 1 < steps.size() && steps[i + 1].group == s.group)
-                        ++i;
-                }
-            }
-            emit progress(int(i) + 1, int(steps.size()));
-        }
-        owned->append("end", true);
-    }));
+    m_thread.reset(QThread::create([this, writer] { work(*writer); }));
     connect(m_thread.get(), &QThread::finished, this, &TRenameRun::finish);
     m_thread->start();
     return true;
+}
+
+void TRenameRun::work(TJournalWriter &writer) {
+    const auto &steps = m_plan.steps();
+    std::vector<TStepResult> results(steps.size());
+    QElapsedTimer shown;
+    shown.start();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const TRenameStep &s = steps[i];
+        const bool groupStart = s.group < 0 || i == 0 || steps[i - 1].group != s.group;
+        if (m_stop && groupStart)
+            break;
+        if (m_beforeStep)
+            m_beforeStep(int(i));
+        const TFileOpResult r = doStep(s, results[i]);
+        if (r.ok()) {
+            results[i].state = TStepState::Done;
+            writer.add(doneRecord(i, s, results[i]));
+        } else {
+            results[i].state = TStepState::Failed;
+            results[i].reason = reasonOf(r);
+            writer.add("failed\t" + QByteArray::number(qulonglong(i)) + '\t' +
+                       field(results[i].reason.toUtf8()));
+            if (s.group >= 0) {
+                // The cycle is put back whole: no temporary name stays.
+                for (std::size_t k = i; k-- > 0 && steps[k].group == s.group;) {
+                    if (results[k].state == TStepState::Done &&
+                        reverse(steps[k], results[k], true).ok()) {
+                        results[k].state = TStepState::Reverted;
+                        writer.add("reverted\t" + QByteArray::number(qulonglong(k)));
+                    }
+                }
+                while (i + 1 < steps.size() && steps[i + 1].group == s.group)
+                    ++i;
+            }
+        }
+        if (i + 1 == steps.size() || shown.elapsed() >= 50) {
+            shown.start();
+            emit progress(int(i) + 1, int(steps.size()));
+        }
+    }
+    writer.add("end");
+    writer.flush();
+    TRenameJournal journal;
+    journal.plan = m_plan;
+    journal.results = std::move(results);
+    journal.ended = true;
+    m_report = reportOf(journal);
 }
 
 bool TRenameRun::runHere(const TRenamePlan &plan, const QString &journalFile, QString *error) {
@@ -469,9 +524,6 @@ bool TRenameRun::runHere(const TRenamePlan &plan, const QString &journalFile, QS
 void TRenameRun::finish() {
     if (!m_running)
         return;
-    TRenameJournal journal;
-    if (readRenameJournal(m_journalFile, journal, nullptr))
-        m_report = reportOf(journal);
     m_running = false;
     emit finished();
 }

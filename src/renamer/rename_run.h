@@ -19,6 +19,7 @@
 #include <vector>
 
 class QThread;
+class TJournalWriter;
 
 enum class TStepState { NotAttempted, Done, Failed, Reverted };
 
@@ -71,6 +72,14 @@ struct TUndoResult {
 // Marks the journal undone, so a second undo does nothing.
 TUndoResult undoRenameJournal(const QString &path, QString *error);
 
+// Where batches keep their journals (appDataFolder + "/Renomeador"); the last kKeptJournals stay.
+inline constexpr int kKeptJournals = 20;
+QString renameJournalFolder(const QString &appDataFolder);
+// A new journal's path in folder (made when missing); the oldest beyond the kept ones go.
+QString newRenameJournal(const QString &folder);
+// The newest journal in folder; empty when there is none.
+QString lastRenameJournal(const QString &folder);
+
 class TRenameRun : public QObject {
     Q_OBJECT
 
@@ -103,6 +112,7 @@ signals:
 
 private:
     bool prepare(const TRenamePlan &plan, const QString &journalFile, QString *error);
+    void work(TJournalWriter &writer);
     void finish();
 
     TRenamePlan m_plan;
