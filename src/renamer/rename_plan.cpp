@@ -51,6 +51,22 @@ const TOpInfo kOps[] = {
     {TRenameOp::CreateFolder, "mkdir", "Criar pasta"},
 };
 
+// File names as hash keys: a plain byte hash (FNV-1a), several times cheaper than Qt's on the
+// short names a folder holds, which a batch of 100,000 rows hashes several times each.
+struct TName {
+    QByteArray bytes;
+    bool operator==(const TName &o) const { return bytes == o.bytes; }
+};
+
+size_t qHash(const TName &name, size_t seed = 0) {
+    std::uint64_t h = 1469598103934665603ull ^ seed;
+    for (const char c : name.bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return size_t(h ^ (h >> 29));
+}
+
 // One folder the batch reads from or writes to: listed once.
 struct TFolder {
     QByteArray path;
@@ -58,8 +74,8 @@ struct TFolder {
     bool exists = false;
     bool listed = false;
     TNameRules rules;
-    QHash<QByteArray, quint64> names;     // name -> inode
-    QHash<QByteArray, QByteArray> folded; // folded name -> name, on case-folding file systems
+    QHash<TName, quint64> names;     // name -> inode
+    QHash<TName, QByteArray> folded; // folded name -> name, on case-folding file systems
 };
 
 QByteArray fold(const QByteArray &name) {
@@ -70,54 +86,90 @@ class TFolders {
 public:
     explicit TFolders(std::function<TNameRules(const std::string &)> rulesOf = {})
         : m_rulesOf(rulesOf ? std::move(rulesOf) : norva::platform::folderNameRules) {}
+    // One TFolder per folder: two texts of one folder (device and inode) share it.
     TFolder &get(const QByteArray &path) {
-        auto &slot = m_folders[path];
+        if (m_last && path == m_lastPath)
+            return *m_last;
+        TFolder *&slot = m_byPath[path];
         if (!slot) {
-            slot = std::make_unique<TFolder>();
-            slot->path = path;
             const auto id = norva::platform::fileIdentity(path.toStdString());
-            slot->exists = id && id->folder;
-            slot->key = slot->exists ? "#" + QByteArray::number(qulonglong(id->device)) + ':' +
-                                           QByteArray::number(qulonglong(id->inode))
-                                     : path;
-            QByteArray existing = path;
-            while (!norva::platform::fileIdentity(existing.toStdString()) && existing != "/") {
-                const qsizetype slash = existing.lastIndexOf('/');
-                existing = slash <= 0 ? QByteArray("/") : existing.left(slash);
+            const bool exists = id && id->folder;
+            const QByteArray key = exists ? "#" + QByteArray::number(qulonglong(id->device)) + ':' +
+                                                QByteArray::number(qulonglong(id->inode))
+                                          : path;
+            auto &owned = m_byKey[key];
+            if (!owned) {
+                owned = std::make_unique<TFolder>();
+                owned->path = path;
+                owned->key = key;
+                owned->exists = exists;
+                QByteArray existing = path;
+                while (!norva::platform::fileIdentity(existing.toStdString()) && existing != "/") {
+                    const qsizetype slash = existing.lastIndexOf('/');
+                    existing = slash <= 0 ? QByteArray("/") : existing.left(slash);
+                }
+                owned->rules = m_rulesOf(existing.toStdString());
             }
-            slot->rules = m_rulesOf(existing.toStdString());
+            slot = owned.get();
         }
+        m_lastPath = path;
+        m_last = slot;
         return *slot;
     }
     TFolder &listed(const QByteArray &path) {
         TFolder &f = get(path);
-        if (!f.listed) {
-            f.listed = true;
-            if (f.exists)
-                norva::platform::readFolderWithInodes(
-                    path.toStdString(), true,
-                    [&](const char *name, std::size_t length, norva::platform::TFolderEntryKind,
-                        std::uint64_t inode) {
-                        const QByteArray n(name, qsizetype(length));
-                        f.names.insert(n, inode);
-                        if (f.rules.caseFolding)
-                            f.folded.insert(fold(n), n);
-                        return true;
-                    });
-        }
+        list(f);
         return f;
     }
-    QByteArray nameKey(TFolder &f, const QByteArray &name) {
-        return f.key + '/' + (f.rules.caseFolding ? fold(name) : name);
+    void list(TFolder &f) {
+        if (f.listed)
+            return;
+        f.listed = true;
+        if (f.exists)
+            norva::platform::readFolderWithInodes(f.path.toStdString(), true,
+                                                  [&](const char *name, std::size_t length,
+                                                      norva::platform::TFolderEntryKind,
+                                                      std::uint64_t inode) {
+                                                      const QByteArray n(name, qsizetype(length));
+                                                      f.names.insert(TName{n}, inode);
+                                                      if (f.rules.caseFolding)
+                                                          f.folded.insert(TName{fold(n)}, n);
+                                                      return true;
+                                                  });
     }
     bool holds(TFolder &f, const QByteArray &name) {
-        listed(f.path);
-        return f.rules.caseFolding ? f.folded.contains(fold(name)) : f.names.contains(name);
+        list(f);
+        return f.rules.caseFolding ? f.folded.contains(TName{fold(name)})
+                                   : f.names.contains(TName{name});
     }
 
 private:
     std::function<TNameRules(const std::string &)> m_rulesOf;
-    std::map<QByteArray, std::unique_ptr<TFolder>> m_folders;
+    std::map<QByteArray, TFolder *> m_byPath;
+    std::map<QByteArray, std::unique_ptr<TFolder>> m_byKey;
+    QByteArray m_lastPath;
+    TFolder *m_last = nullptr;
+};
+
+// A name in a folder, folded where the folder's file system folds.
+struct TNameKey {
+    const TFolder *folder = nullptr;
+    QByteArray name;
+    bool operator==(const TNameKey &o) const { return folder == o.folder && name == o.name; }
+};
+
+size_t qHash(const TNameKey &key, size_t seed = 0) {
+    return qHash(TName{key.name}, seed) ^ ::qHash(quintptr(key.folder), seed);
+}
+
+TNameKey nameKey(const TFolder &f, const QByteArray &name) {
+    return {&f, f.rules.caseFolding ? fold(name) : name};
+}
+
+// Who takes a name and who frees it.
+struct TSlot {
+    int targets = 0;
+    long mover = -1;
 };
 
 bool movesAway(TRenameOp op) {
@@ -320,13 +372,18 @@ TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishesIn,
                                std::function<TNameRules(const std::string &)> rulesOf) {
     TRenamePlan plan;
     TFolders folders(std::move(rulesOf));
-    // Folders as folders: cleaned once per distinct text.
+    // Folders as folders: each text cleaned once.
     QHash<QByteArray, QByteArray> cleaned;
+    QByteArray lastText, lastClean;
     auto clean = [&](const QByteArray &folder) {
+        if (folder.constData() == lastText.constData() || folder == lastText)
+            return lastClean;
         auto it = cleaned.constFind(folder);
         if (it == cleaned.constEnd())
             it = cleaned.insert(folder, cleanFolderPath(folder));
-        return *it;
+        lastText = folder;
+        lastClean = *it;
+        return lastClean;
     };
     std::vector<TRenameWish> wishes = wishesIn;
     for (TRenameWish &w : wishes) {
@@ -335,7 +392,10 @@ TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishesIn,
             w.toFolder = clean(w.toFolder);
     }
     const std::size_t n = wishes.size();
-    std::vector<QByteArray> targetKey(n);
+    std::vector<TFolder *> fromOf(n, nullptr), toOf(n, nullptr);
+    std::vector<TNameKey> targetKey(n);
+    QHash<TNameKey, TSlot> claims;
+    claims.reserve(qsizetype(2 * n));
     auto &entries = plan.m_entries;
     entries.resize(n);
 
@@ -345,16 +405,16 @@ TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishesIn,
         e.row = w.row;
         e.op = w.op;
         e.from = joinFolderName(w.fromFolder, w.fromName);
-        e.to = w.op == TRenameOp::Trash ? QByteArray() : joinFolderName(w.toFolder, w.toName);
-        if (w.unchanged ||
-            (w.op != TRenameOp::Trash && w.op != TRenameOp::Copy && w.fromName == w.toName &&
-             cleanFolderPath(w.fromFolder) == cleanFolderPath(w.toFolder))) {
+        if (w.unchanged || (w.op != TRenameOp::Trash && w.op != TRenameOp::Copy &&
+                            w.fromName == w.toName && w.fromFolder == w.toFolder)) {
             e.verdict = TRenameVerdict::Unchanged;
             e.to = e.from;
             continue;
         }
+        e.to = w.op == TRenameOp::Trash ? QByteArray() : joinFolderName(w.toFolder, w.toName);
         TFolder &from = folders.listed(w.fromFolder);
-        const auto found = from.names.constFind(w.fromName);
+        fromOf[i] = &from;
+        const auto found = from.names.constFind(TName{w.fromName});
         if (found == from.names.constEnd()) {
             e.verdict = TRenameVerdict::SourceMissing;
             continue;
@@ -363,7 +423,9 @@ TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishesIn,
         if (w.op == TRenameOp::Trash)
             continue;
         TFolder &to = folders.get(w.toFolder);
-        switch (to.rules.check(w.toName.toStdString())) {
+        toOf[i] = &to;
+        switch (
+            to.rules.check(std::string_view(w.toName.constData(), std::size_t(w.toName.size())))) {
         case TNameProblem::Separator:
             e.verdict = TRenameVerdict::SeparatorInName;
             continue;
@@ -377,27 +439,25 @@ TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishesIn,
             e.verdict = TRenameVerdict::Unrepresentable;
             continue;
         }
-        targetKey[i] = folders.nameKey(to, w.toName);
+        targetKey[i] = nameKey(to, w.toName);
     }
     // A source named twice: only its first mover takes it.
-    QHash<QByteArray, std::size_t> movers; // source key (folded as its folder folds) -> entry
     for (std::size_t i = 0; i < n; ++i) {
         if (!live(entries[i].verdict) || !movesAway(wishes[i].op))
             continue;
-        TFolder &from = folders.get(wishes[i].fromFolder);
-        const QByteArray key = folders.nameKey(from, wishes[i].fromName);
-        if (movers.contains(key))
+        TSlot &slot = claims[nameKey(*fromOf[i], wishes[i].fromName)];
+        if (slot.mover >= 0)
             entries[i].verdict = TRenameVerdict::SourceMissing;
         else
-            movers.insert(key, i);
+            slot.mover = long(i);
     }
     // Two rows for one name: every row involved is refused.
-    QHash<QByteArray, int> targets;
     for (std::size_t i = 0; i < n; ++i)
-        if (live(entries[i].verdict) && !targetKey[i].isEmpty())
-            ++targets[targetKey[i]];
+        if (live(entries[i].verdict) && targetKey[i].folder)
+            ++claims[targetKey[i]].targets;
     for (std::size_t i = 0; i < n; ++i)
-        if (live(entries[i].verdict) && targets.value(targetKey[i]) > 1)
+        if (live(entries[i].verdict) && targetKey[i].folder &&
+            claims.value(targetKey[i]).targets > 1)
             entries[i].verdict = TRenameVerdict::SameTarget;
 
     // An existing target is fine only while a live operation moves it away; refusing one may
@@ -406,26 +466,24 @@ TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishesIn,
     for (bool changed = true; changed;) {
         changed = false;
         for (std::size_t i = 0; i < n; ++i) {
-            if (!live(entries[i].verdict) || targetKey[i].isEmpty())
+            if (!live(entries[i].verdict) || !targetKey[i].folder)
                 continue;
             const TRenameWish &w = wishes[i];
-            TFolder &to = folders.get(w.toFolder);
+            TFolder &to = *toOf[i];
             dep[i] = -1;
             if (!to.exists || !folders.holds(to, w.toName))
                 continue;
-            const auto m = movers.constFind(targetKey[i]);
-            const bool freed =
-                m != movers.constEnd() && live(entries[*m].verdict) &&
-                (*m != i || w.op != TRenameOp::Copy); // a copy never frees its own source
+            const auto m = claims.constFind(targetKey[i]);
+            const long mover = m == claims.constEnd() ? -1 : m->mover;
+            const bool freed = mover >= 0 && live(entries[std::size_t(mover)].verdict) &&
+                               (std::size_t(mover) != i || w.op != TRenameOp::Copy);
             if (freed) {
-                dep[i] = long(*m);
+                dep[i] = mover;
                 continue;
             }
             entries[i].verdict = TRenameVerdict::TargetExists;
             changed = true;
         }
-        for (auto it = movers.begin(); it != movers.end();)
-            it = live(entries[it.value()].verdict) ? std::next(it) : movers.erase(it);
     }
 
     // Folders to create for the batch, parents first.
@@ -462,8 +520,8 @@ TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishesIn,
         do {
             name = ".norva-rename-" + QByteArray::number(QCoreApplication::applicationPid()) + '-' +
                    QByteArray::number(++temps);
-        } while (f.names.contains(name));
-        f.names.insert(name, 0);
+        } while (f.names.contains(TName{name}));
+        f.names.insert(TName{name}, 0);
         return joinFolderName(wishes[i].fromFolder, name);
     };
     for (std::size_t start = 0; start < n; ++start) {
