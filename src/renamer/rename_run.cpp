@@ -270,6 +270,15 @@ TRenameReport reportOf(const TRenameJournal &journal) {
     return report;
 }
 
+QSet<int> rowsToKeep(const TRenameReport &report) {
+    QSet<int> keep;
+    for (const TReportLine &l : report.lines)
+        if (l.status == TEntryStatus::Refused || l.status == TEntryStatus::Failed ||
+            l.status == TEntryStatus::NotAttempted)
+            keep.insert(l.entry.row);
+    return keep;
+}
+
 QString TRenameReport::text() const {
     QString out = QStringLiteral("Feitos: %1, recusados: %2, falharam: %3, não tentados: %4\n")
                       .arg(done)

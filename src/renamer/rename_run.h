@@ -10,6 +10,7 @@
 #include "renamer/rename_plan.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -58,6 +59,8 @@ struct TRenameReport {
 };
 
 TRenameReport reportOf(const TRenameJournal &journal);
+// The grid rows that stay after processing: refused, failed and not attempted ones.
+QSet<int> rowsToKeep(const TRenameReport &report);
 
 struct TUndoResult {
     bool nothingToDo = false; // already undone, or nothing was done

@@ -107,6 +107,17 @@ TEST(RenameRun, AFailedStepIsReportedAndTheRestIsDone) {
     EXPECT_EQ(report.lines[1].status, TEntryStatus::Failed);
     EXPECT_FALSE(report.lines[1].reason.isEmpty());
     EXPECT_TRUE(report.text().contains(QStringLiteral("falhou")));
+    // The failed row stays in the grid; the others go, and the grid is fresh.
+    TRenameGridModel grid;
+    grid.setRows(renameGridHeaders(), std::vector<std::vector<QByteArray>>(3));
+    grid.setCell(1, kColOldName, "c");
+    grid.setEditModified(emModified);
+    grid.setAtualizado(true);
+    grid.keepRows(rowsToKeep(report));
+    ASSERT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.cell(0, kColOldName), QByteArray("c"));
+    EXPECT_EQ(grid.editModified(), emNotModified);
+    EXPECT_FALSE(grid.atualizado());
 
     undoRenameJournal(journalIn(root), nullptr);
     EXPECT_EQ(snapshot(root), (TTree{{"a", "A"}, {"c", "C"}, {"d", "theirs"}, {"e", "E"}}));
