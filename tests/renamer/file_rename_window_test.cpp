@@ -1,0 +1,63 @@
+// The renamer's window offscreen: load a folder, name the files, process, keep the failed row.
+
+#include "renamer/ui/file_rename_window.h"
+
+#include "support/wait.h"
+#include "tree_fixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace norva::test;
+
+TEST(FileRenameWindow, ProcessShowsThePlanAppliesItAndKeepsTheFailedRow) {
+    const std::string root = newTreeDir("window");
+    makeTree(root, {{"a.txt", "A"}, {"b.txt", "B"}});
+    TfrmFileRenameA window(newTestDir(QStringLiteral("journals")));
+    window.show();
+    window.setFolder(QString::fromStdString(root));
+    window.loadData();
+    TRenameGridModel *grid = window.grid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    grid->setData(grid->index(0, grid->column(kColNewName)), QStringLiteral("Um"));
+    grid->setData(grid->index(1, grid->column(kColNewName)), QStringLiteral("Dois"));
+    window.atualizar();
+    EXPECT_EQ(grid->text(0, kColFinalName), QStringLiteral("Um"));
+
+    // Someone takes the second name between the plan and its step.
+    window.run()->setBeforeStep([&](int step) {
+        if (step == 1)
+            makeTree(root, {{"Dois.txt", "theirs"}});
+    });
+    bool planShown = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        planShown = dialog && dialog->windowTitle() == QStringLiteral("Plano de renomeação");
+        if (auto *apply =
+                dialog ? dialog->findChild<QPushButton *>(QStringLiteral("apply")) : nullptr)
+            apply->click();
+        else if (dialog)
+            dialog->reject();
+    });
+    bool processed = false;
+    QObject::connect(&window, &TfrmFileRenameA::processed, [&] { processed = true; });
+    window.process();
+    EXPECT_TRUE(planShown);
+    // A second press while it runs does nothing.
+    window.process();
+    ASSERT_TRUE(waitFor([&] { return processed; }));
+    EXPECT_EQ(snapshot(root), (TTree{{"Um.txt", "A"}, {"b.txt", "B"}, {"Dois.txt", "theirs"}}));
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->cell(0, kColOldName), QByteArray("b.txt"));
+    EXPECT_TRUE(window.lastReport().contains(QStringLiteral("falhou")))
+        << window.lastReport().toStdString();
+    EXPECT_EQ(grid->editModified(), emNotModified);
+
+    // The batch is undone from its journal.
+    window.undoLast();
+    EXPECT_EQ(snapshot(root), (TTree{{"a.txt", "A"}, {"b.txt", "B"}, {"Dois.txt", "theirs"}}));
+}
