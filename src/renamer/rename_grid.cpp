@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int kDefaultWidth = 64;
+// Wide enough for each column's header and usual contents.
+constexpr int kStartWidths[] = {90, 200, 150, 180, 150, 110, 110, 90, 90, 180};
 
 const char *const kArchiveExtensions[] = {".zip", ".rar", ".7z",  ".ace", ".arj", ".cab", ".gzip",
                                           ".jar", ".lzh", ".tar", ".z",   ".xz",  ".iso", ".bz2"};
@@ -103,8 +105,8 @@ QByteArray cleanFinalName(const QByteArray &raw, QChar separator) {
 
 TRenameGridModel::TRenameGridModel(QObject *parent)
     : QAbstractTableModel(parent), m_headers(renameGridHeaders()) {
-    for (int i = 0; i < m_headers.size(); ++i)
-        m_widths.append(kDefaultWidth);
+    for (const int width : kStartWidths)
+        m_widths.append(width);
 }
 
 int TRenameGridModel::rowCount(const QModelIndex &parent) const {

@@ -3,6 +3,7 @@
 #include "shell/main_window.h"
 
 #include "appearance/ui/appearance_area.h"
+#include "renamer/ui/renamer_area.h"
 #include "shell/heart_widget.h"
 
 #include "core/atomic_file.h"
@@ -146,6 +147,15 @@ void TfrmPrincNew::shutdownSteps() {
         setTraceStep(QStringLiteral("iNetConnection close failure"));
         TMyException::instance().registerException();
         journal(QStringLiteral("iNetConnection close failure"));
+    }
+
+    // The file renamer (its batch, if any, has stopped with the workers above).
+    try {
+        if (m_renamer)
+            delete m_renamer.data();
+        journal(QStringLiteral("Alert FileRenameA OK"));
+    } catch (...) {
+        journal(QStringLiteral("FileRenameA close failure"));
     }
 
     // The tool windows. Those of the tools that are here are freed with their pages.

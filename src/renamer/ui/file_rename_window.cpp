@@ -157,6 +157,7 @@ QWidget *TfrmFileRenameA::buildFolderPage() {
     m_fileModel->setNameFilterDisables(false);
     m_folderTree = new QTreeView;
     m_folderTree->setModel(m_folderModel);
+    m_folderTree->setHeaderHidden(true);
     for (int c = 1; c < m_folderModel->columnCount(); ++c)
         m_folderTree->hideColumn(c);
     m_folderView = new QListView;
@@ -205,6 +206,8 @@ QWidget *TfrmFileRenameA::buildRenamePage() {
     m_gridView = new QTableView;
     m_gridView->setModel(m_grid);
     m_gridView->setSortingEnabled(true);
+    m_gridView->setWordWrap(false);
+    m_gridView->verticalHeader()->setDefaultSectionSize(m_gridView->fontMetrics().height() + 6);
     m_gridView->horizontalHeader()->setSortIndicatorShown(false);
     m_gridView->setContextMenuPolicy(Qt::CustomContextMenu);
     m_gridView->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -214,11 +217,13 @@ QWidget *TfrmFileRenameA::buildRenamePage() {
     connect(m_gridView, &QTableView::clicked, this, &TfrmFileRenameA::onGridClicked);
     connect(m_gridView->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int column, int, int width) { m_grid->setColumnWidth(column, width); });
-    connect(m_grid, &QAbstractItemModel::modelReset, this, [this] {
+    auto applyWidths = [this] {
         const QList<int> widths = m_grid->columnWidths();
         for (int c = 0; c < widths.size(); ++c)
             m_gridView->setColumnWidth(c, std::max(widths[c], 40));
-    });
+    };
+    connect(m_grid, &QAbstractItemModel::modelReset, this, applyWidths);
+    applyWidths();
     layout->addWidget(m_gridView, 1);
 
     auto *bottom = new QHBoxLayout;
