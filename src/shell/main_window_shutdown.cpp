@@ -149,17 +149,13 @@ void TfrmPrincNew::shutdownSteps() {
         journal(QStringLiteral("iNetConnection close failure"));
     }
 
-    // The file renamer (its batch, if any, has stopped with the workers above).
-    try {
-        if (m_renamer)
-            delete m_renamer.data();
-        journal(QStringLiteral("Alert FileRenameA OK"));
-    } catch (...) {
-        journal(QStringLiteral("FileRenameA close failure"));
-    }
-
     // The tool windows. Those of the tools that are here are freed with their pages.
     try {
+        // The renamer's batch, if any, stopped with the workers above.
+        if (m_renamer) {
+            delete m_renamer.data();
+            journal(QStringLiteral("Alert FileRenameA OK"));
+        }
         if (m_crashReport)
             delete m_crashReport.data();
         // Closing the style window saves its settings; docked, its page frees it.

@@ -14,6 +14,7 @@
 #include "process/ui/mem_monitor.h"
 #include "process/ui/pid_resume_window.h"
 #include "process/ui/services_page.h"
+#include "renamer/ui/file_rename_window.h"
 #include "shell/alert_window.h"
 #include "shell/control_panel.h"
 #include "shell/crash_report_window.h"
@@ -213,6 +214,29 @@ TEST_F(MainWindowTest, AnUnwritableSettingsFolderIsSaidOnceAtStartUp) {
         w.reset();
         closeAlerts();
     }
+}
+
+TEST_F(MainWindowTest, TheRenamerIsMadeOnceOnTopAndFreedAtExit) {
+    auto w = start();
+    EXPECT_FALSE(w->m_renamer);
+    ASSERT_TRUE(w->m_renomeadorButton->isEnabled());
+    w->m_renomeadorButton->click();
+    ASSERT_TRUE(w->m_renamer);
+    TfrmFileRenameA *first = w->m_renamer;
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(first->windowFlags() & Qt::WindowStaysOnTopHint);
+    first->close();
+    w->m_renomeadorButton->click();
+    EXPECT_EQ(w->m_renamer.data(), first);
+    EXPECT_TRUE(first->isVisible());
+
+    w->m_fecharButton->click();
+    ASSERT_TRUE(norva::test::waitFor([&] { return w->shutdownDone(); }));
+    EXPECT_FALSE(w->m_renamer);
+    const QStringList journal = w->journal();
+    const qsizetype freed = journal.indexOf(QStringLiteral("Alert FileRenameA OK"));
+    EXPECT_GE(freed, 0);
+    EXPECT_EQ(freed + 1, journal.indexOf(QStringLiteral("FechaForms OK")));
 }
 
 TEST_F(MainWindowTest, OrderlyExitJournalsTheStepsAndSavesTheSettings) {
