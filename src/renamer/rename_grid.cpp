@@ -64,6 +64,26 @@ QByteArray joinPath(const QByteArray &folder, const QByteArray &name) {
 
 } // namespace
 
+QString viewerSizeText(qint64 bytes, const QLocale &locale) {
+    if (bytes < 1024)
+        return QString::number(bytes) + QStringLiteral(" bytes");
+    const char *const units[] = {" Kb", " Mb", " Gb"};
+    double value = double(bytes) / 1024;
+    int unit = 0;
+    while (unit < 2 && value >= 1024) {
+        value /= 1024;
+        ++unit;
+    }
+    // "####0.##": no grouping, at most two decimals, no trailing zeros.
+    QString text = QString::number(value, 'f', 2);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    text.replace(u'.', locale.decimalPoint());
+    return text + QLatin1String(units[unit]);
+}
+
 QStringList renameGridHeaders() {
     return {kColCmd,    kColOldFolder, kColNewFolder,    kColOldName,      kColNewName,
             kColPrefix, kColSuffix,    kColGlobalPrefix, kColGlobalSuffix, kColFinalName};

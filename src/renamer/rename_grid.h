@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QList>
+#include <QLocale>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -65,6 +66,10 @@ QByteArray withoutLastExtension(const QByteArray &name);
 // The clean-up of a raw name by "Atualizar": cut at the separator, trim the pieces, drop empty
 // ones, join with " s ".
 QByteArray cleanFinalName(const QByteArray &raw, QChar separator);
+
+// The viewer's size text: below 1024 "n bytes", then KiB, MiB, GiB with up to two decimals
+// ("1,5 Kb", "3 Mb"), the locale's decimal separator.
+QString viewerSizeText(qint64 bytes, const QLocale &locale);
 
 class TRenameGridModel : public QAbstractTableModel {
     Q_OBJECT

@@ -6,8 +6,11 @@
 #include "tree_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -60,4 +63,39 @@ TEST(FileRenameWindow, ProcessShowsThePlanAppliesItAndKeepsTheFailedRow) {
     // The batch is undone from its journal.
     window.undoLast();
     EXPECT_EQ(snapshot(root), (TTree{{"a.txt", "A"}, {"b.txt", "B"}, {"Dois.txt", "theirs"}}));
+}
+
+TEST(FileRenameWindow, TheViewerShowsTheClickedFileByKind) {
+    const std::string root = newTreeDir("viewer");
+    makeTree(root, {{"leia.txt", "olá, texto"}, {"dados.bin", std::string(1536, 'x')}});
+    TfrmFileRenameA window(newTestDir(QStringLiteral("journals")));
+    window.show();
+    window.setFolder(QString::fromStdString(root));
+    window.loadData();
+    TRenameGridModel *grid = window.grid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    const struct {
+        const char *name;
+        const char *page;
+    } cases[] = {{"leia.txt", "Text File"}, {"dados.bin", "Other Files"}};
+    for (const auto &c : cases) {
+        const int row = grid->search(QString::fromLatin1(c.name), kColOldName, true, 0, 1);
+        ASSERT_GE(row, 0);
+        emit window.gridView()->clicked(grid->index(row, grid->column(kColOldName)));
+        EXPECT_EQ(window.viewerPage(), QString::fromLatin1(c.page)) << c.name;
+        EXPECT_EQ(window.viewedFile(), QString::fromStdString(root + '/' + c.name));
+    }
+    bool showsSize = false;
+    for (QLabel *label : window.findChildren<QLabel *>())
+        showsSize = showsSize || label->text().contains(QStringLiteral("1,5 Kb"));
+    EXPECT_TRUE(showsSize);
+    auto *useViewer = [&] {
+        for (QCheckBox *box : window.findChildren<QCheckBox *>())
+            if (box->text() == QStringLiteral("Usar visualizador de arquivos"))
+                return box;
+        return static_cast<QCheckBox *>(nullptr);
+    }();
+    ASSERT_TRUE(useViewer);
+    useViewer->setChecked(false);
+    EXPECT_EQ(window.viewerPage(), QStringLiteral("No use"));
 }

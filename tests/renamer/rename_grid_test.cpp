@@ -280,3 +280,20 @@ TEST(RenameWorkFile, SaveAndLoadKeepTheGrid) {
     EXPECT_EQ(back.columnWidths(), grid.columnWidths());
     EXPECT_EQ(back.headers(), grid.headers());
 }
+
+TEST(RenameGrid, ViewerSizeText) {
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const struct {
+        qint64 bytes;
+        const char *text;
+    } cases[] = {{0, "0 bytes"},
+                 {1023, "1023 bytes"},
+                 {1024, "1 Kb"},
+                 {1536, "1,5 Kb"},
+                 {1048575, "1024 Kb"},
+                 {3 << 20, "3 Mb"},
+                 {qint64(5) << 30, "5 Gb"},
+                 {(qint64(2) << 40), "2048 Gb"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(viewerSizeText(c.bytes, br), QString::fromUtf8(c.text)) << c.bytes;
+}

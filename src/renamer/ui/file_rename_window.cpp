@@ -1,7 +1,13 @@
 #include "renamer/ui/file_rename_window.h"
 
 #include "core/alert.h"
+#include "core/file_classes.h"
+#include "core/text_codec.h"
+#include "core/util_paths.h"
+#include "core/version_info.h"
 #include "renamer/work_file.h"
+#include "widgets/file_properties_dialog.h"
+#include "widgets/shell_open.h"
 
 #include <QAbstractTableModel>
 #include <QButtonGroup>
@@ -12,6 +18,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
@@ -23,10 +30,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeView>
@@ -224,7 +235,12 @@ QWidget *TfrmFileRenameA::buildRenamePage() {
     };
     connect(m_grid, &QAbstractItemModel::modelReset, this, applyWidths);
     applyWidths();
-    layout->addWidget(m_gridView, 1);
+    auto *split = new QSplitter(Qt::Vertical);
+    split->addWidget(m_gridView);
+    split->addWidget(buildViewer());
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    layout->addWidget(split, 1);
 
     auto *bottom = new QHBoxLayout;
     m_processButton = new QPushButton(kProcessText);
@@ -244,6 +260,9 @@ QWidget *TfrmFileRenameA::buildStartPage() {
     auto *layout = new QGridLayout(page);
     auto *load = new QPushButton(QStringLiteral("Carregar dados"));
     m_subfolders = check(QStringLiteral("Carregar arquivos de subpastas"), false);
+    m_useViewer = check(QStringLiteral("Usar visualizador de arquivos"), true);
+    m_viewedPath = new QLineEdit;
+    m_viewedPath->setReadOnly(true);
     auto *save = new QPushButton(QStringLiteral("Salvar"));
     auto *open = new QPushButton(QStringLiteral("Carregar"));
     auto *undo = new QPushButton(QStringLiteral("Desfazer último processamento"));
@@ -261,7 +280,14 @@ QWidget *TfrmFileRenameA::buildStartPage() {
     layout->addWidget(undo, 0, 4);
     layout->addWidget(m_status, 1, 0, 1, 2);
     layout->addWidget(m_progress, 1, 2, 1, 3);
-    layout->addWidget(note, 2, 0, 1, 5);
+    layout->addWidget(m_useViewer, 2, 0, 1, 2);
+    layout->addWidget(m_viewedPath, 2, 2, 1, 3);
+    layout->addWidget(note, 3, 0, 1, 5);
+    connect(m_useViewer, &QCheckBox::toggled, this, [this](bool on) {
+        showViewerPage(on ? QStringLiteral("Other Files") : QStringLiteral("No use"));
+        if (on)
+            m_otherInfo->setText(QStringLiteral("Usando visualizador..."));
+    });
     connect(load, &QPushButton::clicked, this, &TfrmFileRenameA::loadData);
     connect(save, &QPushButton::clicked, this, &TfrmFileRenameA::saveWork);
     connect(open, &QPushButton::clicked, this, &TfrmFileRenameA::loadWork);
@@ -583,6 +609,10 @@ void TfrmFileRenameA::showContextMenu(const QPoint &pos) {
             if (top >= 0)
                 m_grid->toggleCommand(top, command);
         });
+    // Media files show on "Other Files" until the bar player can be embedded here.
+    for (const QString &media :
+         {QStringLiteral("Play"), QStringLiteral("Stop"), QStringLiteral("Pause")})
+        menu.addAction(media)->setEnabled(false);
     menu.setEnabled(!isProcessing());
     menu.exec(m_gridView->viewport()->mapToGlobal(pos));
 }
@@ -662,6 +692,8 @@ void TfrmFileRenameA::assignFolder() {
 }
 
 void TfrmFileRenameA::onGridClicked(const QModelIndex &index) {
+    if (m_useViewer->isChecked())
+        showFile(index.row());
     if (isProcessing() || index.column() != m_grid->column(kColNewFolder))
         return;
     QFileDialog dialog(this, QStringLiteral("Nova Pasta"),
@@ -671,4 +703,98 @@ void TfrmFileRenameA::onGridClicked(const QModelIndex &index) {
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Você pode criar uma"));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         m_grid->setData(index, dialog.selectedFiles().first());
+}
+
+QWidget *TfrmFileRenameA::buildViewer() {
+    m_viewer = new QStackedWidget;
+    auto addPage = [this](QWidget *page, const QString &caption) {
+        page->setObjectName(caption);
+        m_viewer->addWidget(page);
+    };
+    m_textView = new QPlainTextEdit;
+    m_textView->setReadOnly(true);
+    addPage(m_textView, QStringLiteral("Text File"));
+    m_imageView = new QLabel;
+    m_imageView->setAlignment(Qt::AlignCenter);
+    addPage(m_imageView, QStringLiteral("Image File"));
+
+    auto *other = new QWidget;
+    auto *otherLayout = new QHBoxLayout(other);
+    m_otherIcon = new QLabel;
+    m_otherInfo = new QLabel(QStringLiteral("Usando visualizador..."));
+    m_otherInfo->setTextFormat(Qt::PlainText);
+    m_otherInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *buttons = new QVBoxLayout;
+    auto *properties = new QPushButton(QStringLiteral("Mostrar propriedades"));
+    auto *open = new QPushButton(QStringLiteral("Abrir arquivo"));
+    buttons->addWidget(properties);
+    buttons->addWidget(open);
+    buttons->addStretch();
+    otherLayout->addWidget(m_otherIcon, 0, Qt::AlignTop);
+    otherLayout->addWidget(m_otherInfo, 1);
+    otherLayout->addLayout(buttons);
+    addPage(other, QStringLiteral("Other Files"));
+    connect(properties, &QPushButton::clicked, this, [this] {
+        if (!m_fileName.isEmpty())
+            showFileProperties(this, m_fileName);
+    });
+    connect(open, &QPushButton::clicked, this, [this] {
+        if (!m_fileName.isEmpty())
+            shellOpenItem(this, m_fileName, QString(), QString());
+    });
+
+    auto *noUse = new QLabel(QStringLiteral("Definido para não utilização do visualizador"));
+    noUse->setAlignment(Qt::AlignCenter);
+    addPage(noUse, QStringLiteral("No use"));
+    showViewerPage(QStringLiteral("Other Files"));
+    return m_viewer;
+}
+
+void TfrmFileRenameA::showViewerPage(const QString &caption) {
+    if (QWidget *page = m_viewer->findChild<QWidget *>(caption, Qt::FindDirectChildrenOnly))
+        m_viewer->setCurrentWidget(page);
+}
+
+QString TfrmFileRenameA::viewerPage() const {
+    return m_viewer->currentWidget() ? m_viewer->currentWidget()->objectName() : QString();
+}
+
+void TfrmFileRenameA::showFile(int row) {
+    const QByteArray folder = m_grid->cell(row, kColOldFolder);
+    const QByteArray name = m_grid->cell(row, kColOldName);
+    if (name.isEmpty())
+        return;
+    m_fileName = QFile::decodeName(joinFolderName(folder, name));
+    m_viewedPath->setText(m_fileName);
+    if (isPictureFile(m_fileName)) {
+        const QPixmap picture(m_fileName);
+        const QSize room = m_viewer->size() - QSize(8, 8);
+        m_imageView->setPixmap(
+            picture.isNull() || picture.width() <= room.width()
+                ? picture
+                : picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        showViewerPage(QStringLiteral("Image File"));
+        return;
+    }
+    if (isTextFile(m_fileName) && !isAudioFile(m_fileName) && !isVideoFile(m_fileName)) {
+        // Its text only (an RTF too): a viewer, not an editor, so a large file shows its start.
+        QFile file(m_fileName);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.read(1 << 20) : QByteArray();
+        m_textView->setPlainText(decodeText(bytes).text);
+        showViewerPage(QStringLiteral("Text File"));
+        return;
+    }
+    const QFileInfo info(m_fileName);
+    QStringList lines;
+    if (isExeFile(m_fileName)) {
+        lines = fileVersionList(m_fileName);
+    } else {
+        lines << info.fileName() << QMimeDatabase().mimeTypeForFile(info).comment()
+              << viewerSizeText(info.size(), QLocale())
+              << QLocale().toString(info.size()) + QStringLiteral(" bytes")
+              << fileDatesText(m_fileName);
+    }
+    m_otherIcon->setPixmap(QFileIconProvider().icon(info).pixmap(48, 48));
+    m_otherInfo->setText(lines.join(u'\n'));
+    showViewerPage(QStringLiteral("Other Files"));
 }

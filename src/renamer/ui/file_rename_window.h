@@ -19,7 +19,9 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QListWidget;
+class QPlainTextEdit;
 class QProgressBar;
+class QStackedWidget;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -49,6 +51,9 @@ public:
 
     QTableView *gridView() const { return m_gridView; }
     QLabel *status() const { return m_status; }
+    // The viewer: the page shown (its caption) and the file in it.
+    QString viewerPage() const;
+    QString viewedFile() const { return m_fileName; }
     QString lastReport() const { return m_lastReport; }
 
 signals:
@@ -73,6 +78,9 @@ private:
     void createFolder();
     void assignFolder();
     void onGridClicked(const QModelIndex &index);
+    QWidget *buildViewer();
+    void showViewerPage(const QString &caption);
+    void showFile(int row);
 
     QString m_journalFolder;
     TRenameGridModel *m_grid = nullptr;
@@ -117,6 +125,15 @@ private:
     QCheckBox *m_moveToNewFolder = nullptr;
     QListWidget *m_createdFolders = nullptr;
     QLabel *m_folderStatus = nullptr;
+
+    QCheckBox *m_useViewer = nullptr;
+    QLineEdit *m_viewedPath = nullptr;
+    QStackedWidget *m_viewer = nullptr;
+    QPlainTextEdit *m_textView = nullptr;
+    QLabel *m_imageView = nullptr;
+    QLabel *m_otherIcon = nullptr;
+    QLabel *m_otherInfo = nullptr;
+    QString m_fileName;
 
     QLineEdit *m_searchText = nullptr;
     QComboBox *m_searchColumn = nullptr;
