@@ -263,15 +263,23 @@ std::vector<TRenameWish> wishesFromRows(const std::vector<TRenameRowData> &rows,
     const QByteArray copyOnly = kCmdCopyOnly.toUtf8();
     TFolders folders;
     std::vector<TRenameWish> wishes;
+    wishes.reserve(rows.size());
+    // Rows of one folder share its text: each distinct text is cleaned once.
+    QHash<QByteArray, QByteArray> cleaned;
+    auto clean = [&](const QByteArray &folder) {
+        auto it = cleaned.constFind(folder);
+        if (it == cleaned.constEnd())
+            it = cleaned.insert(folder, cleanFolderPath(folder));
+        return *it;
+    };
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const TRenameRowData &d = rows[r];
         TRenameWish w;
         w.row = int(r);
-        w.fromFolder = cleanFolderPath(d.oldFolder);
+        w.fromFolder = clean(d.oldFolder);
         w.fromName = d.oldName;
         const QByteArray ext = lastExtension(d.oldName);
-        const QByteArray target =
-            d.newFolder.isEmpty() ? w.fromFolder : cleanFolderPath(d.newFolder);
+        const QByteArray target = d.newFolder.isEmpty() ? w.fromFolder : clean(d.newFolder);
         auto unchanged = [&] {
             w.unchanged = true;
             w.toFolder = w.fromFolder;

@@ -47,6 +47,12 @@ public:
         else if (m_flushed.elapsed() >= 1000)
             flush();
     }
+    // Written and synced at once (the plan, before the first step).
+    bool writeNow(const QByteArray &text) {
+        m_flushed.start();
+        return m_file.write(text) == text.size() && m_file.write("\n", 1) == 1 &&
+               syncFile(m_file.handle());
+    }
     bool flush() {
         m_flushed.start();
         const bool written = m_file.write(m_pending) == m_pending.size();
@@ -63,15 +69,26 @@ private:
 namespace {
 
 QByteArray planText(const TRenamePlan &plan) {
-    QByteArray out = kMagic + '\n';
+    // Appended piece by piece: a batch of 100,000 rows makes a plan of several megabytes.
+    QByteArray out;
+    qsizetype size = 64;
     for (const TRenameEntry &e : plan.entries())
-        out += "entry\t" + QByteArray::number(e.row) + '\t' + opWord(e.op) + '\t' +
-               verdictWord(e.verdict) + '\t' + field(e.from) + '\t' + field(e.to) + '\t' +
-               QByteArray::number(e.inode) + '\n';
-    for (const TRenameStep &s : plan.steps())
-        out += "step\t" + opWord(s.op) + '\t' + QByteArray::number(s.entry) + '\t' +
-               QByteArray::number(s.group) + '\t' + field(s.from) + '\t' + field(s.to) + '\n';
-    out += "plan\t" + QByteArray::number(qsizetype(plan.steps().size()));
+        size += 2 * (e.from.size() + e.to.size()) + 96;
+    out.reserve(size);
+    out.append(kMagic).append('\n');
+    for (const TRenameEntry &e : plan.entries()) {
+        out.append("entry\t").append(QByteArray::number(e.row)).append('\t');
+        out.append(opWord(e.op)).append('\t').append(verdictWord(e.verdict)).append('\t');
+        out.append(field(e.from)).append('\t').append(field(e.to)).append('\t');
+        out.append(QByteArray::number(e.inode)).append('\n');
+    }
+    for (const TRenameStep &s : plan.steps()) {
+        out.append("step\t").append(opWord(s.op)).append('\t');
+        out.append(QByteArray::number(s.entry)).append('\t');
+        out.append(QByteArray::number(s.group)).append('\t');
+        out.append(field(s.from)).append('\t').append(field(s.to)).append('\n');
+    }
+    out.append("plan\t").append(QByteArray::number(qsizetype(plan.steps().size())));
     return out;
 }
 
@@ -461,8 +478,7 @@ bool TRenameRun::start(const TRenamePlan &plan, const QString &journalFile, QStr
     if (!prepare(plan, journalFile, error))
         return false;
     auto writer = std::make_shared<TJournalWriter>();
-    writer->add(planText(plan));
-    if (!writer->open(journalFile) || !writer->flush()) {
+    if (!writer->open(journalFile) || !writer->writeNow(planText(plan))) {
         if (error)
             *error = QStringLiteral("Não foi possível gravar o registro %1").arg(journalFile);
         m_running = false;

@@ -78,6 +78,17 @@ bool isValidUtf8(const QByteArray &bytes) {
 
 QByteArray escapeBytes(const QByteArray &bytes) {
     static const char hex[] = "0123456789ABCDEF";
+    // Most names need nothing escaped: they are returned as they are, without a copy.
+    bool plain = true;
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x20 || b >= 0x7F || ch == '\\') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return bytes;
     const bool utf8 = isValidUtf8(bytes);
     QByteArray out;
     out.reserve(bytes.size());
