@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -443,7 +444,8 @@ TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishesIn,
         case TNameProblem::None:
             break;
         }
-        if (w.toName.contains(kReplacementChar)) {
+        if (std::memchr(w.toName.constData(), '\xEF', std::size_t(w.toName.size())) &&
+            w.toName.contains(kReplacementChar)) {
             e.verdict = TRenameVerdict::Unrepresentable;
             continue;
         }
@@ -496,6 +498,7 @@ TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishesIn,
 
     // Folders to create for the batch, parents first.
     auto &steps = plan.m_steps;
+    steps.reserve(n + 16);
     QSet<QByteArray> planned;
     for (std::size_t i = 0; i < n; ++i) {
         if (!live(entries[i].verdict) || wishes[i].op == TRenameOp::Trash)
