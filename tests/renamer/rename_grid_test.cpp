@@ -244,8 +244,11 @@ TEST(RenameWorkFile, InjectionAndBadLinesAndWindowsPaths) {
     std::vector<QByteArray> row(10);
     row[3] = "x\n4,1,evil";
     c.rows.push_back(row);
+    const QByteArray file = renderWorkFile(c);
+    // Every line feed ends a line: none is left raw inside a cell, for any reader.
+    EXPECT_EQ(file.count('\n'), file.count("\r\n"));
     TWorkFileContent back;
-    ASSERT_TRUE(parseWorkFile(renderWorkFile(c), QStringLiteral("x"), back, nullptr));
+    ASSERT_TRUE(parseWorkFile(file, QStringLiteral("x"), back, nullptr));
     EXPECT_EQ(back.rows[0][3], QByteArray("x\n4,1,evil"));
     EXPECT_EQ(back.rows[0][4], QByteArray());
 
