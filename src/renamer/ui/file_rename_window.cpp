@@ -36,6 +36,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -173,10 +174,60 @@ QWidget *TfrmFileRenameA::buildFolderPage() {
         m_folderTree->hideColumn(c);
     m_folderView = new QListView;
     m_folderView->setModel(m_fileModel);
+    m_folderView->setResizeMode(QListView::Adjust);
+    m_folderReport = new QTreeView;
+    m_folderReport->setModel(m_fileModel);
+    m_folderReport->setRootIsDecorated(false);
+    m_folderViews = new QStackedWidget;
+    m_folderViews->addWidget(m_folderView);
+    m_folderViews->addWidget(m_folderReport);
     auto *split = new QSplitter;
     split->addWidget(m_folderTree);
-    split->addWidget(m_folderView);
+    split->addWidget(m_folderViews);
     layout->addWidget(split);
+
+    // How the folder's items are shown; only the icon view takes the size boxes.
+    auto *looks = new QHBoxLayout;
+    auto *style = new QComboBox;
+    style->addItems({QStringLiteral("Icon"), QStringLiteral("List View"), QStringLiteral("Report"),
+                     QStringLiteral("Small Icons")});
+    auto *sizes = new QComboBox;
+    sizes->addItems({QStringLiteral("32x32"), QStringLiteral("48x48"), QStringLiteral("96x96"),
+                     QStringLiteral("128x128")});
+    sizes->setCurrentIndex(1);
+    auto *width = new QSpinBox;
+    auto *height = new QSpinBox;
+    for (QSpinBox *box : {width, height}) {
+        box->setRange(16, 256);
+        box->setValue(48);
+    }
+    looks->addWidget(style);
+    looks->addWidget(sizes);
+    looks->addWidget(width);
+    looks->addWidget(height);
+    looks->addStretch();
+    layout->addLayout(looks);
+    auto applyStyle = [this, style, sizes, width, height] {
+        const int choice = style->currentIndex();
+        const bool icon = choice == 0;
+        for (QWidget *w : std::initializer_list<QWidget *>{sizes, width, height})
+            w->setEnabled(icon);
+        m_folderViews->setCurrentIndex(choice == 2 ? 1 : 0);
+        m_folderView->setViewMode(icon ? QListView::IconMode : QListView::ListMode);
+        m_folderView->setIconSize(icon          ? QSize(width->value(), height->value())
+                                  : choice == 3 ? QSize(16, 16)
+                                                : QSize(24, 24));
+        m_folderView->setWrapping(icon);
+    };
+    connect(style, &QComboBox::currentIndexChanged, this, applyStyle);
+    connect(width, &QSpinBox::valueChanged, this, applyStyle);
+    connect(height, &QSpinBox::valueChanged, this, applyStyle);
+    connect(sizes, &QComboBox::currentIndexChanged, this, [sizes, width, height] {
+        const int side = sizes->currentText().section(u'x', 0, 0).toInt();
+        width->setValue(side);
+        height->setValue(side);
+    });
+    applyStyle();
 
     connect(m_folderTree, &QTreeView::clicked, this,
             [this](const QModelIndex &index) { setFolder(m_folderModel->filePath(index)); });
@@ -201,7 +252,9 @@ void TfrmFileRenameA::setFolder(const QString &folder) {
     const QModelIndex index = m_folderModel->index(folder);
     m_folderTree->setCurrentIndex(index);
     m_folderTree->scrollTo(index);
-    m_folderView->setRootIndex(m_fileModel->setRootPath(folder));
+    const QModelIndex root = m_fileModel->setRootPath(folder);
+    m_folderView->setRootIndex(root);
+    m_folderReport->setRootIndex(root);
 }
 
 QWidget *TfrmFileRenameA::buildRenamePage() {

@@ -96,6 +96,8 @@ private:
     QFileSystemModel *m_fileModel = nullptr;
     QTreeView *m_folderTree = nullptr;
     QListView *m_folderView = nullptr;
+    QTreeView *m_folderReport = nullptr;
+    QStackedWidget *m_folderViews = nullptr;
     QLineEdit *m_mask = nullptr;
     QCheckBox *m_showFolders = nullptr;
 
