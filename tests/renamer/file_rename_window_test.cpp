@@ -98,4 +98,12 @@ TEST(FileRenameWindow, TheViewerShowsTheClickedFileByKind) {
     ASSERT_TRUE(useViewer);
     useViewer->setChecked(false);
     EXPECT_EQ(window.viewerPage(), QStringLiteral("No use"));
+
+    // Grouping by a folder column; any other column does not group, "Atualizar" ungroups.
+    window.setGroupColumn(kColNewName);
+    EXPECT_EQ(window.groupColumn(), QString());
+    window.setGroupColumn(kColOldFolder);
+    EXPECT_EQ(window.groupColumn(), kColOldFolder);
+    window.atualizar();
+    EXPECT_EQ(window.groupColumn(), QString());
 }

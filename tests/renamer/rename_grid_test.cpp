@@ -1,6 +1,7 @@
 // The renamer's grid: names ("Atualizar", old names), loading a real folder, search, work files.
 
 #include "renamer/rename_grid.h"
+#include "renamer/rename_group_model.h"
 #include "renamer/work_file.h"
 
 #include "core/log.h"
@@ -299,4 +300,33 @@ TEST(RenameGrid, ViewerSizeText) {
                  {(qint64(2) << 40), "2048 Gb"}};
     for (const auto &c : cases)
         EXPECT_EQ(viewerSizeText(c.bytes, br), QString::fromUtf8(c.text)) << c.bytes;
+}
+
+TEST(RenameGrid, GroupedByAColumn) {
+    TRenameGridModel grid;
+    fill(grid, {{"a.mp3", "", "", ""}, {"b.mp3", "", "", ""}, {"c.mp3", "", "", ""}});
+    grid.setCell(0, kColOldFolder, "/A");
+    grid.setCell(1, kColOldFolder, "/B");
+    grid.setCell(2, kColOldFolder, "/A");
+    TRenameGroupModel groups(&grid);
+    EXPECT_EQ(groups.rowCount(), 0);
+    groups.setGroupColumn(kColOldFolder);
+    ASSERT_EQ(groups.rowCount(), 2);
+    const QModelIndex a = groups.index(0, 0);
+    EXPECT_EQ(groups.data(a).toString(), QStringLiteral("/A (2)"));
+    ASSERT_EQ(groups.rowCount(a), 2);
+    EXPECT_EQ(groups.gridRow(groups.index(1, 0, a)), 2);
+    EXPECT_EQ(groups.parent(groups.index(1, 0, a)), a);
+    EXPECT_EQ(groups.groupText(groups.index(1, 0, a)), QStringLiteral("/A"));
+
+    // An edit goes to the grid; a change of the grouping column regroups.
+    const int newName = grid.column(kColNewName);
+    EXPECT_TRUE(groups.setData(groups.index(1, newName, a), QStringLiteral("Três")));
+    EXPECT_EQ(grid.text(2, kColNewName), QStringLiteral("Três"));
+    grid.setCell(1, kColOldFolder, "/A");
+    EXPECT_EQ(groups.rowCount(), 1);
+
+    groups.setGroupColumn(kColOldName); // not a grouping column
+    EXPECT_EQ(groups.rowCount(), 0);
+    EXPECT_EQ(groups.groupColumn(), QString());
 }

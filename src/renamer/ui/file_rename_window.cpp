@@ -5,6 +5,7 @@
 #include "core/text_codec.h"
 #include "core/util_paths.h"
 #include "core/version_info.h"
+#include "renamer/rename_group_model.h"
 #include "renamer/work_file.h"
 #include "widgets/file_properties_dialog.h"
 #include "widgets/shell_open.h"
@@ -133,6 +134,10 @@ TfrmFileRenameA::TfrmFileRenameA(const QString &journalFolder, QWidget *parent)
     m_pages->addTab(buildFolderPage(), QStringLiteral("Com o que vou trabalhar"));
     m_pages->addTab(buildRenamePage(), QStringLiteral("Renomear arquivos"));
     layout->addWidget(m_pages);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page != 1)
+            setGroupColumn(QString());
+    });
     connect(m_run, &TRenameRun::progress, this, [this](int done, int total) {
         m_progress->setMaximum(total);
         m_progress->setValue(done);
@@ -288,8 +293,38 @@ QWidget *TfrmFileRenameA::buildRenamePage() {
     };
     connect(m_grid, &QAbstractItemModel::modelReset, this, applyWidths);
     applyWidths();
+    // Grouped, the rows show as a tree under their group's text.
+    m_groupModel = new TRenameGroupModel(m_grid, this);
+    m_groupView = new QTreeView;
+    m_groupView->setModel(m_groupModel);
+    m_groupView->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_groupView->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_gridView->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_gridView->horizontalHeader(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) {
+                const int column = m_gridView->horizontalHeader()->logicalIndexAt(pos);
+                const QString header = m_grid->headers().value(column);
+                if (!isProcessing() && TRenameGroupModel::groupable(header))
+                    setGroupColumn(header);
+            });
+    connect(m_groupView->header(), &QWidget::customContextMenuRequested, this,
+            [this] { setGroupColumn(QString()); });
+    connect(m_groupView, &QWidget::customContextMenuRequested, this,
+            &TfrmFileRenameA::showContextMenu);
+    connect(m_groupView, &QTreeView::clicked, this, [this](const QModelIndex &index) {
+        if (!m_useViewer->isChecked())
+            return;
+        const int row = m_groupModel->gridRow(index);
+        if (row < 0)
+            showViewerPage(QStringLiteral("Grouped"));
+        else
+            showFile(row);
+    });
+    m_gridViews = new QStackedWidget;
+    m_gridViews->addWidget(m_gridView);
+    m_gridViews->addWidget(m_groupView);
     auto *split = new QSplitter(Qt::Vertical);
-    split->addWidget(m_gridView);
+    split->addWidget(m_gridViews);
     split->addWidget(buildViewer());
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
@@ -319,6 +354,10 @@ QWidget *TfrmFileRenameA::buildStartPage() {
     auto *save = new QPushButton(QStringLiteral("Salvar"));
     auto *open = new QPushButton(QStringLiteral("Carregar"));
     auto *undo = new QPushButton(QStringLiteral("Desfazer último processamento"));
+    auto *collapse = new QPushButton(QStringLiteral("Contrair Tudo"));
+    auto *expand = new QPushButton(QStringLiteral("Expandir tudo"));
+    connect(collapse, &QPushButton::clicked, this, [this] { m_groupView->collapseAll(); });
+    connect(expand, &QPushButton::clicked, this, [this] { m_groupView->expandAll(); });
     m_status = new QLabel(QStringLiteral("Status"));
     m_status->setTextFormat(Qt::PlainText);
     m_progress = new QProgressBar;
@@ -331,6 +370,8 @@ QWidget *TfrmFileRenameA::buildStartPage() {
     layout->addWidget(save, 0, 2);
     layout->addWidget(open, 0, 3);
     layout->addWidget(undo, 0, 4);
+    layout->addWidget(collapse, 1, 5);
+    layout->addWidget(expand, 2, 5);
     layout->addWidget(m_status, 1, 0, 1, 2);
     layout->addWidget(m_progress, 1, 2, 1, 3);
     layout->addWidget(m_useViewer, 2, 0, 1, 2);
@@ -508,6 +549,7 @@ QSet<int> TfrmFileRenameA::selectedRows(const QString &header) const {
 void TfrmFileRenameA::loadData() {
     if (isProcessing())
         return;
+    setGroupColumn(QString());
     m_topRowSearch = -1;
     if (m_grid->editModified() == emModified &&
         QMessageBox::warning(this, windowTitle(),
@@ -528,6 +570,7 @@ void TfrmFileRenameA::loadData() {
 void TfrmFileRenameA::atualizar() {
     if (isProcessing())
         return;
+    setGroupColumn(QString());
     m_nameStatus->setText(QStringLiteral("Processando..."));
     if (m_grid->atualizar(options(), selectedRows(kColNewName)))
         m_nameStatus->setText(QStringLiteral("Terminado"));
@@ -566,6 +609,7 @@ bool TfrmFileRenameA::confirmPlan(const TRenamePlan &plan) {
 void TfrmFileRenameA::process() {
     if (isProcessing())
         return;
+    setGroupColumn(QString());
     if (!m_grid->atualizado()) {
         showAlert(QStringLiteral("Por favor atualize o nome final antes de processar. Obrigado!"),
                   talWarning);
@@ -635,12 +679,17 @@ void TfrmFileRenameA::undoLast() {
 }
 
 void TfrmFileRenameA::showContextMenu(const QPoint &pos) {
-    const QModelIndexList selected = m_gridView->selectionModel()->selectedIndexes();
+    const bool grouped = !m_groupModel->groupColumn().isEmpty();
+    QAbstractItemView *view = grouped ? static_cast<QAbstractItemView *>(m_groupView) : m_gridView;
     int top = -1;
-    for (const QModelIndex &i : selected)
-        top = top < 0 ? i.row() : std::min(top, i.row());
-    if (top < 0)
-        top = m_gridView->indexAt(pos).row();
+    if (grouped) {
+        top = m_groupModel->gridRow(m_groupView->currentIndex());
+    } else {
+        for (const QModelIndex &i : m_gridView->selectionModel()->selectedIndexes())
+            top = top < 0 ? i.row() : std::min(top, i.row());
+        if (top < 0)
+            top = m_gridView->indexAt(pos).row();
+    }
     QMenu menu(this);
     QMenu *old = menu.addMenu(QStringLiteral("Pegar nome velho"));
     old->addAction(QStringLiteral("Esta Linha"), this, [this, top] {
@@ -667,7 +716,7 @@ void TfrmFileRenameA::showContextMenu(const QPoint &pos) {
          {QStringLiteral("Play"), QStringLiteral("Stop"), QStringLiteral("Pause")})
         menu.addAction(media)->setEnabled(false);
     menu.setEnabled(!isProcessing());
-    menu.exec(m_gridView->viewport()->mapToGlobal(pos));
+    menu.exec(view->viewport()->mapToGlobal(pos));
 }
 
 void TfrmFileRenameA::searchFrom(int start, int step) {
@@ -740,6 +789,7 @@ void TfrmFileRenameA::assignFolder() {
         m_folderStatus->setText(QStringLiteral("Escolha uma pasta válida."));
         return;
     }
+    setGroupColumn(QString());
     m_grid->assignFolder(QFile::encodeName(item->text()), assignOf(m_assignFolder),
                          selectedRows(kColNewFolder), m_ignoreExisting->isChecked());
 }
@@ -796,6 +846,9 @@ QWidget *TfrmFileRenameA::buildViewer() {
             shellOpenItem(this, m_fileName, QString(), QString());
     });
 
+    auto *grouped = new QLabel(QStringLiteral("Grade agrupada: clique em um arquivo"));
+    grouped->setAlignment(Qt::AlignCenter);
+    addPage(grouped, QStringLiteral("Grouped"));
     auto *noUse = new QLabel(QStringLiteral("Definido para não utilização do visualizador"));
     noUse->setAlignment(Qt::AlignCenter);
     addPage(noUse, QStringLiteral("No use"));
@@ -850,4 +903,22 @@ void TfrmFileRenameA::showFile(int row) {
     m_otherIcon->setPixmap(QFileIconProvider().icon(info).pixmap(48, 48));
     m_otherInfo->setText(lines.join(u'\n'));
     showViewerPage(QStringLiteral("Other Files"));
+}
+
+void TfrmFileRenameA::setGroupColumn(const QString &header) {
+    if (header == m_groupModel->groupColumn())
+        return;
+    m_groupModel->setGroupColumn(header);
+    const bool grouped = !m_groupModel->groupColumn().isEmpty();
+    m_gridViews->setCurrentIndex(grouped ? 1 : 0);
+    if (grouped) {
+        const QList<int> widths = m_grid->columnWidths();
+        for (int c = 0; c < widths.size(); ++c)
+            m_groupView->setColumnWidth(c, std::max(widths[c], 40));
+        m_groupView->expandAll();
+    }
+}
+
+QString TfrmFileRenameA::groupColumn() const {
+    return m_groupModel->groupColumn();
 }

@@ -26,6 +26,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTreeView;
+class TRenameGroupModel;
 
 class TfrmFileRenameA : public TformBasic {
     Q_OBJECT
@@ -54,6 +55,9 @@ public:
     // The viewer: the page shown (its caption) and the file in it.
     QString viewerPage() const;
     QString viewedFile() const { return m_fileName; }
+    // Groups the grid by the column named header (one of those that group); empty ungroups.
+    void setGroupColumn(const QString &header);
+    QString groupColumn() const;
     QString lastReport() const { return m_lastReport; }
 
 signals:
@@ -102,6 +106,9 @@ private:
     QCheckBox *m_showFolders = nullptr;
 
     QTableView *m_gridView = nullptr;
+    TRenameGroupModel *m_groupModel = nullptr;
+    QTreeView *m_groupView = nullptr;
+    QStackedWidget *m_gridViews = nullptr;
     QCheckBox *m_subfolders = nullptr;
     QLabel *m_status = nullptr;
     QProgressBar *m_progress = nullptr;
