@@ -297,6 +297,12 @@ QWidget *TfrmFileRenameA::buildRenamePage() {
     m_groupModel = new TRenameGroupModel(m_grid, this);
     m_groupView = new QTreeView;
     m_groupView->setModel(m_groupModel);
+    // A group's text spans the row, whatever the width of the first column.
+    connect(m_groupModel, &QAbstractItemModel::modelReset, this, [this] {
+        for (int g = 0; g < m_groupModel->rowCount(); ++g)
+            m_groupView->setFirstColumnSpanned(g, QModelIndex(), true);
+        m_groupView->expandAll();
+    });
     m_groupView->setContextMenuPolicy(Qt::CustomContextMenu);
     m_groupView->header()->setContextMenuPolicy(Qt::CustomContextMenu);
     m_gridView->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
