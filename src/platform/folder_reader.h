@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -19,5 +20,10 @@ using TFolderVisit =
 // are opened without following, so one swapped for a link meanwhile is not entered.
 // False when the folder cannot be read.
 bool readFolder(const std::string &path, bool follow, const TFolderVisit &visit);
+
+// The same, with each entry's inode number as the folder gives it (no stat).
+using TFolderVisitInode = std::function<bool(const char *name, std::size_t length,
+                                             TFolderEntryKind kind, std::uint64_t inode)>;
+bool readFolderWithInodes(const std::string &path, bool follow, const TFolderVisitInode &visit);
 
 } // namespace norva::platform

@@ -38,6 +38,7 @@ class TfrmKillerCancel;
 class TDragKiller;
 class TMemMonitor;
 class TServicesPage;
+class TfrmFileRenameA;
 class TfrmStyle;
 class TfrmCorason;
 class TSystemInfoPage;
@@ -99,6 +100,8 @@ public:
 
     // Text entry forces the shortcuts off while it has the focus.
     void forceShortcutsOff();
+    // The file renamer: made on its first use, then shown again.
+    void showRenamer();
     void restoreShortcuts();
     bool shortcutsDisabled() const;
 
@@ -172,6 +175,8 @@ public:
     QPointer<TfrmCrashReport> m_crashReport;
     // The style window: hidden until "Estilos" docks it into its page.
     QPointer<TfrmStyle> m_style;
+    QPointer<TfrmFileRenameA> m_renamer;
+    std::unique_ptr<IShutdownWorker> m_renamerWorker;
     // The desktop heart the minimised window hides into; made on the first minimise.
     std::unique_ptr<TfrmCorason> m_corason;
     TLazy<TSystemInfoPage> m_systemInfoPage;

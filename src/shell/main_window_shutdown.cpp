@@ -4,6 +4,7 @@
 
 #include "appearance/ui/appearance_area.h"
 #include "connectivity/ui/connectivity_area.h"
+#include "renamer/ui/renamer_area.h"
 #include "shell/heart_widget.h"
 
 #include "core/atomic_file.h"
@@ -154,6 +155,11 @@ void TfrmPrincNew::shutdownSteps() {
 
     // The tool windows. Those of the tools that are here are freed with their pages.
     try {
+        // The renamer's batch, if any, stopped with the workers above.
+        if (m_renamer) {
+            delete m_renamer.data();
+            journal(QStringLiteral("Alert FileRenameA OK"));
+        }
         if (m_crashReport)
             delete m_crashReport.data();
         // Closing the style window saves its settings; docked, its page frees it.

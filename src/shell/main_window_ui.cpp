@@ -9,10 +9,12 @@
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
 #include "process/ui/process_area.h"
+#include "renamer/ui/renamer_area.h"
 #include "shell/app_icons.h"
 #include "shell/control_panel.h"
 #include "shell/system_info_page.h"
 #include "widgets/form_basic.h"
+#include "widgets/form_placement.h"
 #include "widgets/lazy_page.h"
 #include "widgets/shell_open.h"
 
@@ -222,10 +224,10 @@ QWidget *TfrmPrincNew::buildNavigationPane() {
     addButton(QStringLiteral("Estilos"), [this] {
         navButton(QStringLiteral("Estilos disponíveis"), pgEstilos, kRestore, kLassoKeep);
     });
-    // The renamer window comes with its own tool; until then the button stays disabled.
-    m_renomeadorButton =
-        addButton(QStringLiteral("Renomeador de arquivos"), [this] { forceShortcutsOff(); });
-    m_renomeadorButton->setEnabled(false);
+    m_renomeadorButton = addButton(QStringLiteral("Renomeador de arquivos"), [this] {
+        forceShortcutsOff();
+        showRenamer();
+    });
     addButton(QStringLiteral("Descanso de tela"), [this] {
         navButton(QStringLiteral("Descanso de tela"), pgMatrix, kRestore, kLassoKeep);
     });
@@ -507,4 +509,35 @@ void TfrmPrincNew::openHelp(const QString &file) {
     // A missing help file simply does not open.
     if (QFileInfo::exists(path))
         shellOpenItem(this, path, QString(), m_folders.ProgramFolder);
+}
+
+namespace {
+
+// A running rename batch holds the shutdown until its current step is done.
+class TRenamerWorker : public IShutdownWorker {
+public:
+    explicit TRenamerWorker(TfrmFileRenameA *window) : m_window(window) {}
+    int threadCount() const override { return m_window && m_window->isProcessing() ? 1 : 0; }
+    void cancelWork() override {
+        if (m_window)
+            m_window->stopProcessing();
+    }
+
+private:
+    QPointer<TfrmFileRenameA> m_window;
+};
+
+} // namespace
+
+void TfrmPrincNew::showRenamer() {
+    if (!m_renamer) {
+        m_renamer = new TfrmFileRenameA(renameJournalFolder(m_folders.AppDataFolder));
+        m_renamer->setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+        placeForm(m_renamer, 5, 0);
+        m_renamerWorker = std::make_unique<TRenamerWorker>(m_renamer);
+        registerWorker(m_renamerWorker.get(), [] {});
+    }
+    m_renamer->show();
+    m_renamer->raise();
+    m_renamer->activateWindow();
 }

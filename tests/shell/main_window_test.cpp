@@ -14,6 +14,8 @@
 #include "process/ui/mem_monitor.h"
 #include "process/ui/pid_resume_window.h"
 #include "process/ui/services_page.h"
+#include "renamer/tree_fixture.h"
+#include "renamer/ui/file_rename_window.h"
 #include "shell/alert_window.h"
 #include "shell/control_panel.h"
 #include "shell/crash_report_window.h"
@@ -215,6 +217,72 @@ TEST_F(MainWindowTest, AnUnwritableSettingsFolderIsSaidOnceAtStartUp) {
         w.reset();
         closeAlerts();
     }
+}
+
+TEST_F(MainWindowTest, TheRenamerIsMadeOnceOnTopAndFreedAtExit) {
+    auto w = start();
+    EXPECT_FALSE(w->m_renamer);
+    ASSERT_TRUE(w->m_renomeadorButton->isEnabled());
+    w->m_renomeadorButton->click();
+    ASSERT_TRUE(w->m_renamer);
+    TfrmFileRenameA *first = w->m_renamer;
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(first->windowFlags() & Qt::WindowStaysOnTopHint);
+    first->close();
+    w->m_renomeadorButton->click();
+    EXPECT_EQ(w->m_renamer.data(), first);
+    EXPECT_TRUE(first->isVisible());
+
+    w->m_fecharButton->click();
+    ASSERT_TRUE(norva::test::waitFor([&] { return w->shutdownDone(); }));
+    EXPECT_FALSE(w->m_renamer);
+    const QStringList journal = w->journal();
+    const qsizetype freed = journal.indexOf(QStringLiteral("Alert FileRenameA OK"));
+    EXPECT_GE(freed, 0);
+    EXPECT_EQ(freed + 1, journal.indexOf(QStringLiteral("FechaForms OK")));
+}
+
+TEST_F(MainWindowTest, TheShutdownStopsARunningRenameBatchAndWaitsForIt) {
+    auto w = start();
+    w->m_renomeadorButton->click();
+    ASSERT_TRUE(w->m_renamer);
+    const std::string root = norva::test::newTreeDir("renamer-exit");
+    norva::test::makeTree(root, {{"a", "A"}, {"b", "B"}, {"c", "C"}});
+    std::vector<TRenameWish> wishes;
+    for (const char *name : {"a", "b", "c"}) {
+        TRenameWish wish;
+        wish.row = int(wishes.size());
+        wish.fromFolder = wish.toFolder = QByteArray::fromStdString(root);
+        wish.fromName = name;
+        wish.toName = QByteArray(name) + ".novo";
+        wishes.push_back(wish);
+    }
+    // The first step waits until the shutdown has begun, so the stop reaches a running batch.
+    // The release comes from the main window's own message loop: it must keep running (waiting
+    // in rounds) while the batch ends, not block in the window's destructor.
+    std::atomic<bool> release{false};
+    std::atomic<bool> releasedInTime{false};
+    w->m_renamer->run()->setBeforeStep([&](int step) {
+        if (step == 0)
+            releasedInTime = norva::test::waitFor([&] { return release.load(); }, 5000);
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (w->journal().contains(QStringLiteral("DoClose ok")))
+            release = true;
+    });
+    poll.start(5);
+    const QString journal = norva::test::newTestDir(QStringLiteral("renamer-exit-log")) + "/j";
+    ASSERT_TRUE(w->m_renamer->run()->start(TRenamePlan::build(wishes), journal));
+    w->m_fecharButton->click();
+    ASSERT_TRUE(norva::test::waitFor([&] { return w->shutdownDone(); }, 20000));
+    EXPECT_FALSE(w->m_renamer);
+    TRenameJournal read;
+    ASSERT_TRUE(readRenameJournal(journal, read, nullptr));
+    const TRenameReport report = reportOf(read);
+    EXPECT_TRUE(releasedInTime);
+    EXPECT_EQ(report.done, 1);
+    EXPECT_EQ(report.notAttempted, 2);
 }
 
 TEST_F(MainWindowTest, OrderlyExitJournalsTheStepsAndSavesTheSettings) {
@@ -584,8 +652,9 @@ TEST_F(MainWindowTest, PagesAreMadeOnFirstShowAndTheShutdownIsTheSameWithoutThem
         EXPECT_GE(pages.size(), 10);
         EXPECT_EQ(built(), 0);
         if (open) {
+            // The page buttons; the renamer's opens a tool window, journalled when it exists.
             for (QPushButton *b : w->m_mainPane->widget(0)->findChildren<QPushButton *>())
-                if (b->isVisibleTo(w.get()) && b->isEnabled())
+                if (b->isVisibleTo(w.get()) && b->isEnabled() && b != w->m_renomeadorButton)
                     b->click();
             for (int i = 0; i < w->m_mainPane->count(); ++i)
                 w->m_mainPane->setCurrentIndex(i);

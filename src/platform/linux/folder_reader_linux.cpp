@@ -40,9 +40,7 @@ bool isDots(const char *name) {
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
 
-} // namespace
-
-bool readFolder(const std::string &path, bool follow, const TFolderVisit &visit) {
+template <typename Visit> bool readEntries(const std::string &path, bool follow, Visit visit) {
     const int fd = ::open(path.empty() ? "." : path.c_str(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
     if (fd < 0)
@@ -55,11 +53,25 @@ bool readFolder(const std::string &path, bool follow, const TFolderVisit &visit)
     while (const dirent *e = readdir(dir)) {
         if (isDots(e->d_name))
             continue;
-        if (!visit(e->d_name, std::strlen(e->d_name), kindOf(dirfd(dir), e)))
+        if (!visit(e, kindOf(dirfd(dir), e)))
             break;
     }
     closedir(dir);
     return true;
+}
+
+} // namespace
+
+bool readFolder(const std::string &path, bool follow, const TFolderVisit &visit) {
+    return readEntries(path, follow, [&](const dirent *e, TFolderEntryKind kind) {
+        return visit(e->d_name, std::strlen(e->d_name), kind);
+    });
+}
+
+bool readFolderWithInodes(const std::string &path, bool follow, const TFolderVisitInode &visit) {
+    return readEntries(path, follow, [&](const dirent *e, TFolderEntryKind kind) {
+        return visit(e->d_name, std::strlen(e->d_name), kind, std::uint64_t(e->d_ino));
+    });
 }
 
 } // namespace norva::platform

@@ -1,0 +1,579 @@
+#include "renamer/rename_plan.h"
+
+#include "platform/file_ops.h"
+#include "platform/folder_reader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace {
+
+using norva::platform::TNameProblem;
+using norva::platform::TNameRules;
+
+const QByteArray kReplacementChar("\xEF\xBF\xBD");
+
+struct TVerdictInfo {
+    TRenameVerdict verdict;
+    const char *word;
+    const char *text;
+};
+
+const TVerdictInfo kVerdicts[] = {
+    {TRenameVerdict::Ok, "ok", "OK"},
+    {TRenameVerdict::ViaTemporary, "via-temporary", "via nome temporário"},
+    {TRenameVerdict::Unchanged, "unchanged", "Sem mudança"},
+    {TRenameVerdict::SameTarget, "same-target", "Dois arquivos para o mesmo nome"},
+    {TRenameVerdict::TargetExists, "target-exists", "Destino já existe"},
+    {TRenameVerdict::SeparatorInName, "separator", "Nome inválido: separador de pasta"},
+    {TRenameVerdict::InvalidName, "invalid-name", "Nome inválido neste sistema de arquivos"},
+    {TRenameVerdict::Unrepresentable, "unrepresentable", "Nome com caracteres não representáveis"},
+    {TRenameVerdict::SourceMissing, "source-missing", "Origem não encontrada"},
+};
+
+struct TOpInfo {
+    TRenameOp op;
+    const char *word;
+    const char *text;
+};
+
+const TOpInfo kOps[] = {
+    {TRenameOp::Rename, "rename", "Renomear"},
+    {TRenameOp::Move, "move", "Mover"},
+    {TRenameOp::Copy, "copy", "Copiar"},
+    {TRenameOp::Trash, "trash", "Lixeira"},
+    {TRenameOp::CreateFolder, "mkdir", "Criar pasta"},
+};
+
+// File names as hash keys: a plain byte hash (FNV-1a), several times cheaper than Qt's on the
+// short names a folder holds, which a batch of 100,000 rows hashes several times each.
+struct TName {
+    QByteArray bytes;
+    bool operator==(const TName &o) const { return bytes == o.bytes; }
+};
+
+size_t qHash(const TName &name, size_t seed = 0) {
+    std::uint64_t h = 1469598103934665603ull ^ seed;
+    for (const char c : name.bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return size_t(h ^ (h >> 29));
+}
+
+// One folder the batch reads from or writes to: listed once.
+struct TFolder {
+    QByteArray path;
+    QByteArray key; // device and inode when it exists, else the cleaned path
+    bool exists = false;
+    bool listed = false;
+    TNameRules rules;
+    QHash<TName, quint64> names;     // name -> inode
+    QHash<TName, QByteArray> folded; // folded name -> name, on case-folding file systems
+};
+
+QByteArray fold(const QByteArray &name) {
+    return QString::fromUtf8(name).toCaseFolded().toUtf8();
+}
+
+class TFolders {
+public:
+    explicit TFolders(std::function<TNameRules(const std::string &)> rulesOf = {})
+        : m_rulesOf(rulesOf ? std::move(rulesOf) : norva::platform::folderNameRules) {}
+    // One TFolder per folder: two texts of one folder (device and inode) share it.
+    TFolder &get(const QByteArray &path) {
+        if (m_last && path == m_lastPath)
+            return *m_last;
+        TFolder *&slot = m_byPath[path];
+        if (!slot) {
+            const auto id = norva::platform::fileIdentity(path.toStdString());
+            const bool exists = id && id->folder;
+            const QByteArray key = exists ? "#" + QByteArray::number(qulonglong(id->device)) + ':' +
+                                                QByteArray::number(qulonglong(id->inode))
+                                          : path;
+            auto &owned = m_byKey[key];
+            if (!owned) {
+                owned = std::make_unique<TFolder>();
+                owned->path = path;
+                owned->key = key;
+                owned->exists = exists;
+                QByteArray existing = path;
+                while (!norva::platform::fileIdentity(existing.toStdString()) && existing != "/") {
+                    const qsizetype slash = existing.lastIndexOf('/');
+                    existing = slash <= 0 ? QByteArray("/") : existing.left(slash);
+                }
+                owned->rules = m_rulesOf(existing.toStdString());
+            }
+            slot = owned.get();
+        }
+        m_lastPath = path;
+        m_last = slot;
+        return *slot;
+    }
+    TFolder &listed(const QByteArray &path) {
+        TFolder &f = get(path);
+        list(f);
+        return f;
+    }
+    void list(TFolder &f) {
+        if (f.listed)
+            return;
+        f.listed = true;
+        if (f.exists)
+            norva::platform::readFolderWithInodes(f.path.toStdString(), true,
+                                                  [&](const char *name, std::size_t length,
+                                                      norva::platform::TFolderEntryKind,
+                                                      std::uint64_t inode) {
+                                                      const QByteArray n(name, qsizetype(length));
+                                                      f.names.insert(TName{n}, inode);
+                                                      if (f.rules.caseFolding)
+                                                          f.folded.insert(TName{fold(n)}, n);
+                                                      return true;
+                                                  });
+    }
+    bool holds(TFolder &f, const QByteArray &name) {
+        list(f);
+        return f.rules.caseFolding ? f.folded.contains(TName{fold(name)})
+                                   : f.names.contains(TName{name});
+    }
+
+private:
+    std::function<TNameRules(const std::string &)> m_rulesOf;
+    std::map<QByteArray, TFolder *> m_byPath;
+    std::map<QByteArray, std::unique_ptr<TFolder>> m_byKey;
+    QByteArray m_lastPath;
+    TFolder *m_last = nullptr;
+};
+
+// A name in a folder, folded where the folder's file system folds.
+struct TNameKey {
+    const TFolder *folder = nullptr;
+    QByteArray name;
+    bool operator==(const TNameKey &o) const { return folder == o.folder && name == o.name; }
+};
+
+size_t qHash(const TNameKey &key, size_t seed = 0) {
+    return qHash(TName{key.name}, seed) ^ ::qHash(quintptr(key.folder), seed);
+}
+
+TNameKey nameKey(const TFolder &f, const QByteArray &name) {
+    return {&f, f.rules.caseFolding ? fold(name) : name};
+}
+
+// Who takes a name and who frees it.
+struct TSlot {
+    int targets = 0;
+    long mover = -1;
+};
+
+bool movesAway(TRenameOp op) {
+    return op == TRenameOp::Rename || op == TRenameOp::Move || op == TRenameOp::Trash;
+}
+
+bool live(TRenameVerdict v) {
+    return v == TRenameVerdict::Ok || v == TRenameVerdict::ViaTemporary;
+}
+
+} // namespace
+
+QString verdictText(TRenameVerdict verdict) {
+    for (const auto &v : kVerdicts)
+        if (v.verdict == verdict)
+            return QString::fromUtf8(v.text);
+    return {};
+}
+
+QByteArray verdictWord(TRenameVerdict verdict) {
+    for (const auto &v : kVerdicts)
+        if (v.verdict == verdict)
+            return v.word;
+    return {};
+}
+
+bool verdictFromWord(const QByteArray &word, TRenameVerdict &verdict) {
+    for (const auto &v : kVerdicts)
+        if (word == v.word) {
+            verdict = v.verdict;
+            return true;
+        }
+    return false;
+}
+
+bool isRefused(TRenameVerdict verdict) {
+    return !live(verdict) && verdict != TRenameVerdict::Unchanged;
+}
+
+QByteArray opWord(TRenameOp op) {
+    for (const auto &o : kOps)
+        if (o.op == op)
+            return o.word;
+    return {};
+}
+
+bool opFromWord(const QByteArray &word, TRenameOp &op) {
+    for (const auto &o : kOps)
+        if (word == o.word) {
+            op = o.op;
+            return true;
+        }
+    return false;
+}
+
+QString opText(TRenameOp op) {
+    for (const auto &o : kOps)
+        if (o.op == op)
+            return QString::fromUtf8(o.text);
+    return {};
+}
+
+QByteArray cleanFolderPath(const QByteArray &folder) {
+    QByteArray path = folder;
+    if (!path.startsWith('/'))
+        path = QFile::encodeName(QDir::currentPath()) + '/' + path;
+    QByteArrayList out;
+    for (const QByteArray &piece : path.split('/')) {
+        if (piece.isEmpty() || piece == ".")
+            continue;
+        if (piece == "..") {
+            if (!out.isEmpty())
+                out.removeLast();
+            continue;
+        }
+        out.append(piece);
+    }
+    return '/' + out.join('/');
+}
+
+QByteArray joinFolderName(const QByteArray &folder, const QByteArray &name) {
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+std::vector<TRenameWish> wishesFromRows(const std::vector<TRenameRowData> &rows,
+                                        const TRenameOptions &options) {
+    const QByteArray g = options.globalPrefix.toUtf8();
+    const QByteArray h = options.globalSuffix.toUtf8();
+    const QByteArray s = QString(options.separator).toUtf8();
+    const QByteArray moveOnly = kCmdMoveOnly.toUtf8();
+    const QByteArray copyOnly = kCmdCopyOnly.toUtf8();
+    TFolders folders;
+    std::vector<TRenameWish> wishes;
+    wishes.reserve(rows.size());
+    // Rows of one folder share its text: each distinct text is cleaned once.
+    QHash<QByteArray, QByteArray> cleaned;
+    auto clean = [&](const QByteArray &folder) {
+        auto it = cleaned.constFind(folder);
+        if (it == cleaned.constEnd())
+            it = cleaned.insert(folder, cleanFolderPath(folder));
+        return *it;
+    };
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const TRenameRowData &d = rows[r];
+        TRenameWish w;
+        w.row = int(r);
+        w.fromFolder = clean(d.oldFolder);
+        w.fromName = d.oldName;
+        const QByteArray ext = lastExtension(d.oldName);
+        const QByteArray target = d.newFolder.isEmpty() ? w.fromFolder : clean(d.newFolder);
+        auto unchanged = [&] {
+            w.unchanged = true;
+            w.toFolder = w.fromFolder;
+            w.toName = w.fromName;
+            wishes.push_back(w);
+        };
+        if (d.cmd == kCmdDelete.toUtf8()) {
+            w.op = TRenameOp::Trash;
+            wishes.push_back(w);
+            continue;
+        }
+        QByteArray m = d.finalName;
+        if (m == d.oldName && d.cmd.isEmpty()) {
+            unchanged();
+            continue;
+        }
+        QByteArray p = d.prefix;
+        QByteArray x = d.suffix;
+        if (options.useWhenEmpty) {
+            if (options.addToPrefix)
+                p = g + p;
+            if (options.addToSuffix)
+                x = h + x;
+            if (options.ignorePrefix)
+                p = g;
+            if (options.ignoreSuffix)
+                x = h;
+        }
+        if (m.isEmpty() && p.isEmpty() && x.isEmpty() && d.cmd.isEmpty()) {
+            unchanged();
+            continue;
+        }
+        // Folders compare as folders, not as text ("a/" and "a" are one).
+        const bool sameFolder =
+            target == w.fromFolder || folders.get(target).key == folders.get(w.fromFolder).key;
+        w.toFolder = target;
+        if (!m.isEmpty() && d.cmd != moveOnly && d.cmd != copyOnly) {
+            w.toName = m + ext;
+            if (sameFolder)
+                w.op = TRenameOp::Rename;
+            else
+                w.op = options.moveToNewFolder ? TRenameOp::Move : TRenameOp::Copy;
+            if (sameFolder && w.toName == w.fromName) {
+                unchanged();
+                continue;
+            }
+            wishes.push_back(w);
+            continue;
+        }
+        if (sameFolder || (d.cmd != moveOnly && d.cmd != copyOnly)) {
+            unchanged();
+            continue;
+        }
+        if (m.isEmpty())
+            m = withoutLastExtension(d.oldName);
+        QByteArray name = p;
+        if (options.useSeparator && !p.isEmpty())
+            name += s;
+        name += m;
+        if (options.useSeparator && !x.isEmpty())
+            name += s;
+        name += x + ext;
+        w.toName = name;
+        w.op = d.cmd == moveOnly ? TRenameOp::Move : TRenameOp::Copy;
+        wishes.push_back(w);
+    }
+    return wishes;
+}
+
+int TRenamePlan::count(bool refused) const {
+    int n = 0;
+    for (const auto &e : m_entries)
+        if (isRefused(e.verdict) == refused && e.verdict != TRenameVerdict::Unchanged)
+            ++n;
+    return n;
+}
+
+int TRenamePlan::unchangedCount() const {
+    int n = 0;
+    for (const auto &e : m_entries)
+        n += e.verdict == TRenameVerdict::Unchanged;
+    return n;
+}
+
+int TRenamePlan::acceptedCount() const {
+    return count(false);
+}
+
+TRenamePlan TRenamePlan::fromParts(std::vector<TRenameEntry> entries,
+                                   std::vector<TRenameStep> steps) {
+    TRenamePlan p;
+    p.m_entries = std::move(entries);
+    p.m_steps = std::move(steps);
+    return p;
+}
+
+TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishesIn,
+                               std::function<TNameRules(const std::string &)> rulesOf) {
+    TRenamePlan plan;
+    TFolders folders(std::move(rulesOf));
+    // Folders as folders: each text cleaned once.
+    QHash<QByteArray, QByteArray> cleaned;
+    QByteArray lastText, lastClean;
+    auto clean = [&](const QByteArray &folder) {
+        if (folder.constData() == lastText.constData() || folder == lastText)
+            return lastClean;
+        auto it = cleaned.constFind(folder);
+        if (it == cleaned.constEnd())
+            it = cleaned.insert(folder, cleanFolderPath(folder));
+        lastText = folder;
+        lastClean = *it;
+        return lastClean;
+    };
+    std::vector<TRenameWish> wishes = wishesIn;
+    for (TRenameWish &w : wishes) {
+        w.fromFolder = clean(w.fromFolder);
+        if (!w.toFolder.isEmpty())
+            w.toFolder = clean(w.toFolder);
+    }
+    const std::size_t n = wishes.size();
+    std::vector<TFolder *> fromOf(n, nullptr), toOf(n, nullptr);
+    std::vector<TNameKey> targetKey(n);
+    QHash<TNameKey, TSlot> claims;
+    claims.reserve(qsizetype(2 * n));
+    auto &entries = plan.m_entries;
+    entries.resize(n);
+
+    for (std::size_t i = 0; i < n; ++i) {
+        const TRenameWish &w = wishes[i];
+        TRenameEntry &e = entries[i];
+        e.row = w.row;
+        e.op = w.op;
+        e.from = joinFolderName(w.fromFolder, w.fromName);
+        if (w.unchanged || (w.op != TRenameOp::Trash && w.op != TRenameOp::Copy &&
+                            w.fromName == w.toName && w.fromFolder == w.toFolder)) {
+            e.verdict = TRenameVerdict::Unchanged;
+            e.to = e.from;
+            continue;
+        }
+        e.to = w.op == TRenameOp::Trash ? QByteArray() : joinFolderName(w.toFolder, w.toName);
+        TFolder &from = folders.listed(w.fromFolder);
+        fromOf[i] = &from;
+        const auto found = from.names.constFind(TName{w.fromName});
+        if (found == from.names.constEnd()) {
+            e.verdict = TRenameVerdict::SourceMissing;
+            continue;
+        }
+        e.inode = *found;
+        if (w.op == TRenameOp::Trash)
+            continue;
+        TFolder &to = folders.get(w.toFolder);
+        toOf[i] = &to;
+        switch (
+            to.rules.check(std::string_view(w.toName.constData(), std::size_t(w.toName.size())))) {
+        case TNameProblem::Separator:
+            e.verdict = TRenameVerdict::SeparatorInName;
+            continue;
+        case TNameProblem::Invalid:
+            e.verdict = TRenameVerdict::InvalidName;
+            continue;
+        case TNameProblem::None:
+            break;
+        }
+        if (std::memchr(w.toName.constData(), '\xEF', std::size_t(w.toName.size())) &&
+            w.toName.contains(kReplacementChar)) {
+            e.verdict = TRenameVerdict::Unrepresentable;
+            continue;
+        }
+        targetKey[i] = nameKey(to, w.toName);
+    }
+    // A source named twice: only its first mover takes it.
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!live(entries[i].verdict) || !movesAway(wishes[i].op))
+            continue;
+        TSlot &slot = claims[nameKey(*fromOf[i], wishes[i].fromName)];
+        if (slot.mover >= 0)
+            entries[i].verdict = TRenameVerdict::SourceMissing;
+        else
+            slot.mover = long(i);
+    }
+    // Two rows for one name: every row involved is refused.
+    for (std::size_t i = 0; i < n; ++i)
+        if (live(entries[i].verdict) && targetKey[i].folder)
+            ++claims[targetKey[i]].targets;
+    for (std::size_t i = 0; i < n; ++i)
+        if (live(entries[i].verdict) && targetKey[i].folder &&
+            claims.value(targetKey[i]).targets > 1)
+            entries[i].verdict = TRenameVerdict::SameTarget;
+
+    // An existing target is fine only while a live operation moves it away; refusing one may
+    // take that from another, so repeat until nothing changes.
+    std::vector<long> dep(n, -1);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!live(entries[i].verdict) || !targetKey[i].folder)
+                continue;
+            const TRenameWish &w = wishes[i];
+            TFolder &to = *toOf[i];
+            dep[i] = -1;
+            if (!to.exists || !folders.holds(to, w.toName))
+                continue;
+            const auto m = claims.constFind(targetKey[i]);
+            const long mover = m == claims.constEnd() ? -1 : m->mover;
+            const bool freed = mover >= 0 && live(entries[std::size_t(mover)].verdict) &&
+                               (std::size_t(mover) != i || w.op != TRenameOp::Copy);
+            if (freed) {
+                dep[i] = mover;
+                continue;
+            }
+            entries[i].verdict = TRenameVerdict::TargetExists;
+            changed = true;
+        }
+    }
+
+    // Folders to create for the batch, parents first.
+    auto &steps = plan.m_steps;
+    steps.reserve(n + 16);
+    QSet<QByteArray> planned;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!live(entries[i].verdict) || wishes[i].op == TRenameOp::Trash)
+            continue;
+        QByteArrayList missing;
+        QByteArray folder = wishes[i].toFolder;
+        while (folder != "/" && !folders.get(folder).exists && !planned.contains(folder)) {
+            missing.prepend(folder);
+            planned.insert(folder);
+            const qsizetype slash = folder.lastIndexOf('/');
+            folder = slash <= 0 ? QByteArray("/") : folder.left(slash);
+        }
+        for (const QByteArray &f : missing)
+            steps.push_back({TRenameOp::CreateFolder, {}, f, -1, -1});
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (live(entries[i].verdict) && wishes[i].op == TRenameOp::Trash)
+            steps.push_back({TRenameOp::Trash, entries[i].from, {}, int(i), -1});
+
+    // The rest in dependency order: what frees a name goes before what takes it.
+    std::vector<int> state(n, 0);
+    int groups = 0;
+    int temps = 0;
+    auto emitStep = [&](std::size_t i, const QByteArray &from, const QByteArray &to, int group) {
+        steps.push_back({wishes[i].op, from, to, int(i), group});
+    };
+    auto tempFor = [&](std::size_t i) {
+        TFolder &f = folders.listed(wishes[i].fromFolder);
+        QByteArray name;
+        do {
+            name = ".norva-rename-" + QByteArray::number(QCoreApplication::applicationPid()) + '-' +
+                   QByteArray::number(++temps);
+        } while (f.names.contains(TName{name}));
+        f.names.insert(TName{name}, 0);
+        return joinFolderName(wishes[i].fromFolder, name);
+    };
+    for (std::size_t start = 0; start < n; ++start) {
+        if (state[start] || !live(entries[start].verdict) || wishes[start].op == TRenameOp::Trash)
+            continue;
+        std::vector<std::size_t> path;
+        long cur = long(start);
+        while (cur >= 0 && state[std::size_t(cur)] == 0) {
+            state[std::size_t(cur)] = 1;
+            path.push_back(std::size_t(cur));
+            const long next = dep[std::size_t(cur)];
+            // A trash step is already first.
+            cur = next >= 0 && wishes[std::size_t(next)].op == TRenameOp::Trash ? -1 : next;
+        }
+        std::size_t stop = 0; // path[stop..] are emitted newest first
+        if (cur >= 0 && state[std::size_t(cur)] == 1) {
+            // A cycle path[j..]: its first member goes through a temporary name.
+            std::size_t j = 0;
+            while (path[j] != std::size_t(cur))
+                ++j;
+            const std::size_t c0 = path[j];
+            const int group = groups++;
+            const QByteArray temp = tempFor(c0);
+            steps.push_back({TRenameOp::Rename, entries[c0].from, temp, int(c0), group});
+            for (std::size_t k = path.size(); k-- > j + 1;)
+                emitStep(path[k], entries[path[k]].from, entries[path[k]].to, group);
+            emitStep(c0, temp, entries[c0].to, group);
+            entries[c0].verdict = TRenameVerdict::ViaTemporary;
+            stop = j;
+            for (std::size_t k = j; k < path.size(); ++k)
+                state[path[k]] = 2;
+            for (std::size_t k = stop; k-- > 0;) {
+                emitStep(path[k], entries[path[k]].from, entries[path[k]].to, -1);
+                state[path[k]] = 2;
+            }
+            continue;
+        }
+        for (std::size_t k = path.size(); k-- > 0;) {
+            emitStep(path[k], entries[path[k]].from, entries[path[k]].to, -1);
+            state[path[k]] = 2;
+        }
+    }
+    return plan;
+}
