@@ -29,13 +29,8 @@ using norva::test::TFakeProbe;
 class ConnectionCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The log's clock text in the user's format: a Brazilian user's, whatever this machine's.
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        setInternetState(TInternetState::Desconhecido);
-        setNetworkState(TNetworkState::Desconhecido);
         folder = norva::test::newTestDir(QStringLiteral("checklan")) + QLatin1Char('/');
     }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
     // A check over the fakes, its settings read from folder (URL "127.0.0.1:9" unless written).
     std::unique_ptr<TConnectionCheck>
@@ -55,6 +50,7 @@ protected:
         asked.back().done(reachable);
     }
 
+    norva::test::TConnectionTestState states;
     QString folder;
     std::vector<TFakeProbe::TAsked> asked;
     TFakeNetwork *network = nullptr;

@@ -4,6 +4,8 @@
 #include "connectivity/internet_probe.h"
 #include "connectivity/network_source.h"
 
+#include <QLocale>
+
 #include <vector>
 
 namespace norva::test {
@@ -33,6 +35,19 @@ struct TFakeNetwork : INetworkSource {
     bool load() override { return m_loads; }
     TNetworkState state() const override { return m_state; }
     bool internetReported() const override { return m_internet; }
+};
+
+// For one test: the program-wide states unknown, and the clock text in a Brazilian user's format
+// whatever this machine's; the locale is put back after.
+struct TConnectionTestState {
+    TConnectionTestState() {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        setInternetState(TInternetState::Desconhecido);
+        setNetworkState(TNetworkState::Desconhecido);
+    }
+    ~TConnectionTestState() { QLocale::setDefault(QLocale::system()); }
+    TConnectionTestState(const TConnectionTestState &) = delete;
+    TConnectionTestState &operator=(const TConnectionTestState &) = delete;
 };
 
 } // namespace norva::test

@@ -26,9 +26,6 @@ using norva::test::TFakeProbe;
 class InetConnectionWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        setInternetState(TInternetState::Desconhecido);
-        setNetworkState(TNetworkState::Desconhecido);
         folder = norva::test::newTestDir(QStringLiteral("inetwindow")) + QLatin1Char('/');
         norva::test::writeFile(TCheckLanSettings::fileName(folder),
                                "[CheckCom]\r\nInternet=2\r\nLan=3\r\nURL=127.0.0.1:9\r\n");
@@ -38,11 +35,7 @@ protected:
         check->inicializar(folder);
         window = std::make_unique<TfrmiNetConnection>(*check);
     }
-    void TearDown() override {
-        window.reset();
-        QLocale::setDefault(QLocale::system());
-    }
-
+    norva::test::TConnectionTestState states;
     QString folder;
     std::vector<TFakeProbe::TAsked> asked;
     std::unique_ptr<TConnectionCheck> check;
