@@ -3,9 +3,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-TTcpProbe::TTcpProbe(QObject *parent) : QObject(parent), m_timer(new QTimer(this)) {
+TTcpProbe::TTcpProbe(QObject *parent, int timeoutMs) : QObject(parent), m_timer(new QTimer(this)) {
     m_timer->setSingleShot(true);
-    m_timer->setInterval(kTimeoutMs);
+    m_timer->setInterval(timeoutMs);
     connect(m_timer, &QTimer::timeout, this, [this] { finish(false); });
 }
 

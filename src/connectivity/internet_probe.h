@@ -27,7 +27,8 @@ class TTcpProbe : public QObject, public IInternetProbe {
 public:
     static constexpr int kTimeoutMs = 10000;
 
-    explicit TTcpProbe(QObject *parent = nullptr);
+    // timeoutMs: shorter only in the benchmark, so that its hanging checks end soon.
+    explicit TTcpProbe(QObject *parent = nullptr, int timeoutMs = kTimeoutMs);
     ~TTcpProbe() override;
     void start(const TCheckAddress &address, TDone done) override;
     void abort() override;

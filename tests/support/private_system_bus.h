@@ -1,8 +1,9 @@
 #pragma once
 
-// A private bus with a mock service manager on it, standing in for the system bus of one test
-// (or benchmark): starts `dbus-daemon` with a config of its own and `mock_systemd` on it, points
-// DBUS_SYSTEM_BUS_ADDRESS at it and stops both at the end. Qt-free, so benchmarks use it too.
+// A private bus with a mock service on it, standing in for the system bus of one test (or
+// benchmark): starts `dbus-daemon` with a config of its own and a mock (`mock_systemd`, or another
+// program) on it, points DBUS_SYSTEM_BUS_ADDRESS at it and stops both at the end. Qt-free, so
+// benchmarks use it too.
 // Even when something fails to start, the variable points at a dead address: a test that goes
 // on anyway never reaches the real system bus.
 
@@ -38,17 +39,20 @@ class PrivateSystemBus {
 public:
     // mockProgram: the mock manager's executable; empty for a bus on which nobody serves it.
     PrivateSystemBus(const std::string &mockProgram, const std::vector<TMockUnit> &units) {
-        if (const char *old = std::getenv(kVariable))
-            m_oldAddress = old, m_hadOld = true;
-        char dir[] = "/tmp/norva-bus-XXXXXX";
-        if (!::mkdtemp(dir)) {
-            m_error = "mkdtemp failed";
-            ::setenv(kVariable, "unix:path=/nonexistent/norva-test-bus", 1);
+        if (!makeFolder())
             return;
-        }
-        m_dir = dir;
-        ::setenv(kVariable, deadAddress().c_str(), 1);
-        if (start(mockProgram, units))
+        if (startDaemon() && (mockProgram.empty() || startManager(mockProgram, units)))
+            ::setenv(kVariable, m_address.c_str(), 1);
+    }
+
+    // Another mock: its executable and its own arguments, to which "--address ADDRESS" is
+    // added. Like mock_systemd, it prints "ready" once it owns its name.
+    explicit PrivateSystemBus(const std::vector<std::string> &mockCommand) {
+        if (!makeFolder() || !startDaemon())
+            return;
+        std::vector<std::string> args = mockCommand;
+        args.insert(args.end(), {"--address", m_address});
+        if (mockCommand.empty() || startMock(args))
             ::setenv(kVariable, m_address.c_str(), 1);
     }
 
@@ -84,7 +88,21 @@ private:
         int out = -1; // its standard output
     };
 
-    bool start(const std::string &mockProgram, const std::vector<TMockUnit> &unitsArg) {
+    bool makeFolder() {
+        if (const char *old = std::getenv(kVariable))
+            m_oldAddress = old, m_hadOld = true;
+        char dir[] = "/tmp/norva-bus-XXXXXX";
+        if (!::mkdtemp(dir)) {
+            m_error = "mkdtemp failed";
+            ::setenv(kVariable, "unix:path=/nonexistent/norva-test-bus", 1);
+            return false;
+        }
+        m_dir = dir;
+        ::setenv(kVariable, deadAddress().c_str(), 1);
+        return true;
+    }
+
+    bool startDaemon() {
         // Our own config: no activatable services (nothing on the machine is started by name)
         // and the system bus's default limits (128 pending replies per connection).
         const std::string config = m_dir + "/bus.conf";
@@ -120,9 +138,10 @@ private:
             return false;
         }
         m_address = line;
-        if (mockProgram.empty())
-            return true;
+        return true;
+    }
 
+    bool startManager(const std::string &mockProgram, const std::vector<TMockUnit> &unitsArg) {
         const std::string units = m_dir + "/units.txt";
         {
             std::ofstream out(units);
@@ -130,10 +149,15 @@ private:
                 out << u.name << '\t' << u.description << '\t' << u.activeState << '\t' << u.mainPid
                     << '\t' << u.flags << '\n';
         }
-        if (!spawn({mockProgram, "--address", m_address, "--units", units}, m_manager)) {
-            m_error = "cannot start " + mockProgram;
+        return startMock({mockProgram, "--address", m_address, "--units", units});
+    }
+
+    bool startMock(const std::vector<std::string> &args) {
+        if (!spawn(args, m_manager)) {
+            m_error = "cannot start " + args.front();
             return false;
         }
+        std::string line;
         if (!readLine(m_manager, line) || line != "ready") {
             m_error = "the mock manager did not get ready";
             return false;
