@@ -36,10 +36,10 @@ public:
                tag[end] != u'\r' && tag[end] != u'\f')
             ++end;
         const QStringView name = tag.left(end);
-        auto is = [&](const char *word) {
-            return name.compare(QLatin1StringView(word), Qt::CaseInsensitive) == 0;
+        auto is = [&](QStringView word) {
+            return name.size() == word.size() && name.compare(word, Qt::CaseInsensitive) == 0;
         };
-        if (is("A")) {
+        if (is(u"A")) {
             finishLink();
             finishDescription();
             const auto href = tagAttributeText(tag, u"href");
@@ -51,21 +51,21 @@ public:
             if (const auto added = tagAttribute(tag, u"add_date"))
                 m_link.addDate = added->toLongLong();
             resetText();
-        } else if (is("/A")) {
+        } else if (is(u"/A")) {
             finishLink();
-        } else if (is("H3")) {
+        } else if (is(u"H3")) {
             finishLink();
             finishDescription();
             m_lastLink = -1; // a DD after the folder describes the folder
             m_inFolderName = true;
             resetText();
-        } else if (is("/H3")) {
+        } else if (is(u"/H3")) {
             if (m_inFolderName) {
                 m_pendingFolder = m_text.trimmed();
                 m_hasPendingFolder = true;
             }
             m_inFolderName = false;
-        } else if (is("DL")) {
+        } else if (is(u"DL")) {
             finishLink();
             finishDescription();
             m_lastLink = -1;
@@ -73,7 +73,7 @@ public:
             if (m_hasPendingFolder)
                 m_folders << m_pendingFolder;
             m_hasPendingFolder = false;
-        } else if (is("/DL")) {
+        } else if (is(u"/DL")) {
             finishLink();
             finishDescription();
             m_lastLink = -1;
@@ -82,12 +82,12 @@ public:
                     m_folders.removeLast();
                 m_opened.pop_back();
             }
-        } else if (is("DD")) {
+        } else if (is(u"DD")) {
             finishLink();
             finishDescription();
             m_inDescription = m_lastLink >= 0;
             resetText();
-        } else if (is("DT")) {
+        } else if (is(u"DT")) {
             finishLink();
             finishDescription();
         }
@@ -166,6 +166,7 @@ void writeFolder(QString &out, const TBookmarkFolder &folder, int depth) {
 TBookmarks readBookmarksText(QStringView text) {
     TBookmarkReader reader;
     THTMLParser parser;
+    parser.sortLinks = false;
     parser.onFoundTag = [&](QStringView tag) { reader.tag(tag); };
     parser.onFoundText = [&](QStringView t) { reader.text(t); };
     parser.execute(text);

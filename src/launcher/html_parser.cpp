@@ -12,29 +12,42 @@ bool isLineBreak(QChar c) {
     return c == u'\n' || c == u'\r';
 }
 
-bool sameAscii(QStringView a, QStringView b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+// Whether a tag holds "!--" anywhere; most tags hold no "!" at all.
+bool holdsCommentMark(QStringView tag) {
+    for (qsizetype i = tag.indexOf(u'!'); i >= 0; i = tag.indexOf(u'!', i + 1))
+        if (tag.mid(i + 1, 2) == u"--")
+            return true;
+    return false;
 }
 
-// Text as reported: references decoded, each line break (CR LF, CR or LF) one blank.
+bool sameAscii(QStringView a, QStringView b) {
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Text as reported: references decoded, each line break (CR LF, CR or LF) one blank. No
+// reference spans a blank, so the pieces between line breaks decode on their own.
 QStringView cleanText(QStringView text, QString &scratch) {
     const bool breaks = text.contains(u'\n') || text.contains(u'\r');
     if (!breaks && !holdsEntity(text))
         return text;
     scratch.clear();
     scratch.reserve(text.size());
-    if (breaks) {
-        QString joined;
-        joined.reserve(text.size());
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                continue;
-            joined += isLineBreak(text[i]) ? QChar(u' ') : text[i];
-        }
-        appendDecoded(scratch, joined);
-    } else {
+    if (!breaks) {
         appendDecoded(scratch, text);
+        return scratch;
     }
+    const qsizetype n = text.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!isLineBreak(text[i]))
+            continue;
+        appendDecoded(scratch, text.mid(from, i - from));
+        scratch += u' ';
+        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        from = i + 1;
+    }
+    appendDecoded(scratch, text.mid(from));
     return scratch;
 }
 
@@ -170,7 +183,7 @@ void THTMLParser::handleTag(QStringView tag) {
         return;
     }
     const bool comment = tag.startsWith(u"!--");
-    if (!comment && onFoundTag && !tag.contains(u"!--"))
+    if (!comment && onFoundTag && !holdsCommentMark(tag))
         onFoundTag(tag);
     if (comment) {
         QStringView body = tag.mid(3);
@@ -188,6 +201,19 @@ void THTMLParser::handleTag(QStringView tag) {
     while (end < tag.size() && !isBlank(tag[end]))
         ++end;
     const QStringView name = tag.left(end);
+    if (sameAscii(name, u"TITLE")) {
+        m_buffering = true;
+        m_bufferingTT = QStringLiteral("/TITLE");
+    } else if (sameAscii(name, u"/TITLE")) {
+        m_buffering = false;
+        m_parsed.title = decodeEntities(m_buffer);
+        m_buffer.clear();
+    } else if (sortLinks) {
+        sortTag(name, tag);
+    }
+}
+
+void THTMLParser::sortTag(QStringView name, QStringView tag) {
     if (sameAscii(name, u"A")) {
         if (const auto href = tagAttributeText(tag, u"href"))
             classifyLink(*href);
@@ -203,13 +229,6 @@ void THTMLParser::handleTag(QStringView tag) {
             m_parsed.keyword = tagAttributeText(tag, u"content").value_or(QString());
         else if (which == QLatin1String("DESCRIPTION"))
             m_parsed.description = tagAttributeText(tag, u"content").value_or(QString());
-    } else if (sameAscii(name, u"TITLE")) {
-        m_buffering = true;
-        m_bufferingTT = QStringLiteral("/TITLE");
-    } else if (sameAscii(name, u"/TITLE")) {
-        m_buffering = false;
-        m_parsed.title = decodeEntities(m_buffer);
-        m_buffer.clear();
     }
 }
 
