@@ -10,8 +10,10 @@ QString decodeBookmarkBytes(const QByteArray &bytes, bool forceUtf8) {
         return decodeUtf8(QByteArrayView(bytes).sliced(bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0));
     bool mixed = false;
     const TTextEncoding encoding = detectEncoding(bytes, &mixed);
+    if (encoding == TTextEncoding::Utf8 && !mixed)
+        return decodeUtf8(bytes); // checked already: no second look
     if (encoding != TTextEncoding::Windows1252 && !mixed)
-        return decodeText(bytes).text; // a mark, or valid UTF-8
+        return decodeText(bytes).text; // a mark
     // Not UTF-8 throughout: the file's own word on its charset, then Windows-1252.
     static const QRegularExpression charset(
         QStringLiteral("charset\\s*=\\s*[\"']?\\s*([A-Za-z0-9_.:-]+)"),
@@ -113,7 +115,7 @@ private:
         m_inLink = false;
         if (!m_hasHref)
             return;
-        m_link.name = m_text.trimmed();
+        m_link.name = QStringView(m_text).trimmed().toString(); // m_text keeps its room
         if (m_link.name.isEmpty())
             m_link.name = m_link.url;
         m_link.folders = m_folders;

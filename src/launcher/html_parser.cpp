@@ -20,6 +20,14 @@ bool holdsCommentMark(QStringView tag) {
     return false;
 }
 
+// Lines of text: its line feeds plus one.
+qsizetype countLines(QStringView text) {
+    qsizetype lines = 1;
+    for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1))
+        ++lines;
+    return lines;
+}
+
 bool sameAscii(QStringView a, QStringView b) {
     return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -131,7 +139,7 @@ void THTMLParser::execute(QStringView text) {
     m_parsed.ftpLinks.clear();
     m_parsed.localLinks.clear();
     m_parsed.framePages.clear();
-    m_totalLines = static_cast<int>(text.count(u'\n')) + 1;
+    m_totalLines = static_cast<int>(countLines(text));
     m_parsedLines = 0;
     m_currentLine = 1;
 
@@ -156,12 +164,12 @@ void THTMLParser::execute(QStringView text) {
         const qsizetype gt = text.indexOf(u'>', lt + 1);
         if (gt < 0)
             break; // an unclosed tag at the end
-        // The tag is what follows its last "<".
-        QStringView tag = text.mid(lt + 1, gt - lt - 1);
-        const qsizetype inner = tag.lastIndexOf(u'<');
-        if (inner >= 0)
-            tag = tag.mid(inner + 1);
-        handleTag(tag);
+        // The tag is what follows its last "<" (searched forwards: the next "<" is near).
+        qsizetype from = lt;
+        for (qsizetype inner = text.indexOf(u'<', lt + 1); inner >= 0 && inner < gt;
+             inner = text.indexOf(u'<', inner + 1))
+            from = inner;
+        handleTag(text.mid(from + 1, gt - from - 1));
         pos = gt + 1;
     }
     m_currentLine = m_totalLines;
