@@ -1,9 +1,13 @@
 #include "launcher/bookmarks.h"
 
 #include "core/text_codec.h"
-#include "launcher/html_parser.h"
+#include "launcher/html_entities.h"
+#include "launcher/html_walk.h"
 
 #include <QRegularExpression>
+
+#include <optional>
+#include <type_traits>
 
 QString decodeBookmarkBytes(const QByteArray &bytes, bool forceUtf8) {
     if (forceUtf8)
@@ -27,47 +31,56 @@ QString decodeBookmarkBytes(const QByteArray &bytes, bool forceUtf8) {
 
 namespace {
 
-// Builds the links from the parser's tag and text events.
-class TBookmarkReader {
+using htmlwalk::View;
+
+// Builds the links from the parser's tags and texts, over 16-bit text or valid UTF-8 bytes; only
+// what a link keeps is decoded.
+template <typename Char> class TBookmarkReader {
 public:
     TBookmarks result;
 
-    void tag(QStringView tag) {
-        qsizetype end = 0;
-        while (end < tag.size() && tag[end] != u' ' && tag[end] != u'\t' && tag[end] != u'\n' &&
-               tag[end] != u'\r' && tag[end] != u'\f')
-            ++end;
-        const QStringView name = tag.left(end);
-        auto is = [&](QStringView word) {
-            return name.size() == word.size() && name.compare(word, Qt::CaseInsensitive) == 0;
+    void tag(View<Char> tag, View<Char> name) {
+        if (htmlwalk::holdsCommentMark(tag))
+            return; // as the parser: such a tag is reported to no one
+        auto is = [&](const char *word) {
+            return htmlwalk::sameNoCase(name, QLatin1StringView(word));
         };
-        if (is(u"A")) {
+        if (is("A")) {
             finishLink();
             finishDescription();
-            const auto href = tagAttributeText(tag, u"href");
             m_inLink = true;
             m_link = TBookmarkLink();
-            m_hasHref = href && !href->trimmed().isEmpty();
-            if (m_hasHref)
-                m_link.url = href->trimmed();
-            if (const auto added = tagAttribute(tag, u"add_date"))
-                m_link.addDate = added->toLongLong();
+            m_hasHref = false;
+            if (const auto href = htmlwalk::attribute(tag, QLatin1StringView("href"))) {
+                QStringView url = wide(*href, m_raw);
+                if (holdsEntity(url)) {
+                    m_decoded.truncate(0);
+                    appendDecoded(m_decoded, url);
+                    url = m_decoded;
+                }
+                url = url.trimmed();
+                m_hasHref = !url.isEmpty();
+                if (m_hasHref)
+                    m_link.url = url.toString();
+            }
+            if (const auto added = htmlwalk::attribute(tag, QLatin1StringView("add_date")))
+                m_link.addDate = wide(*added, m_raw).toLongLong();
             resetText();
-        } else if (is(u"/A")) {
+        } else if (is("/A")) {
             finishLink();
-        } else if (is(u"H3")) {
+        } else if (is("H3")) {
             finishLink();
             finishDescription();
             m_lastLink = -1; // a DD after the folder describes the folder
             m_inFolderName = true;
             resetText();
-        } else if (is(u"/H3")) {
+        } else if (is("/H3")) {
             if (m_inFolderName) {
                 m_pendingFolder = m_text.trimmed();
                 m_hasPendingFolder = true;
             }
             m_inFolderName = false;
-        } else if (is(u"DL")) {
+        } else if (is("DL")) {
             finishLink();
             finishDescription();
             m_lastLink = -1;
@@ -75,7 +88,7 @@ public:
             if (m_hasPendingFolder)
                 m_folders << m_pendingFolder;
             m_hasPendingFolder = false;
-        } else if (is(u"/DL")) {
+        } else if (is("/DL")) {
             finishLink();
             finishDescription();
             m_lastLink = -1;
@@ -84,21 +97,25 @@ public:
                     m_folders.removeLast();
                 m_opened.pop_back();
             }
-        } else if (is(u"DD")) {
+        } else if (is("DD")) {
             finishLink();
             finishDescription();
             m_inDescription = m_lastLink >= 0;
             resetText();
-        } else if (is(u"DT")) {
+        } else if (is("DT")) {
             finishLink();
             finishDescription();
         }
     }
 
-    void text(QStringView text) {
+    void text(View<Char> text) {
         if (m_inLink || m_inFolderName || m_inDescription)
-            m_text += text;
+            m_text += htmlwalk::cleanText(wide(text, m_raw), m_decoded);
     }
+
+    void comment(View<Char>) {}
+
+    void title(View<Char> raw) { result.title = decodeEntities(wide(raw, m_raw)); }
 
     void finish() {
         finishLink();
@@ -106,6 +123,16 @@ public:
     }
 
 private:
+    // 16-bit text as it is; UTF-8 decoded into scratch.
+    QStringView wide(View<Char> piece, QString &scratch) {
+        if constexpr (std::is_same_v<Char, char16_t>) {
+            Q_UNUSED(scratch);
+            return htmlwalk::qview(piece);
+        } else {
+            return m_utf8.decode(piece, scratch);
+        }
+    }
+
     // Emptied, its room kept for the next text.
     void resetText() { m_text.truncate(0); }
 
@@ -141,10 +168,32 @@ private:
     bool m_hasPendingFolder = false;
     QString m_pendingFolder;
     QString m_text;
+    QString m_raw;     // a UTF-8 piece decoded
+    QString m_decoded; // a piece with its references decoded
+    htmlwalk::TUtf8Pieces m_utf8;
     QStringList m_folders;
     std::vector<bool> m_opened; // whether each open DL opened a folder
     qsizetype m_lastLink = -1;
 };
+
+template <typename Char> TBookmarks readWalking(View<Char> text) {
+    TBookmarkReader<Char> reader;
+    htmlwalk::walk(text, reader);
+    reader.finish();
+    return std::move(reader.result);
+}
+
+// The bytes after a UTF-8 mark when they are the whole text as valid UTF-8, as
+// decodeBookmarkBytes would take them.
+std::optional<QByteArrayView> utf8Body(const QByteArray &bytes, bool forceUtf8) {
+    const bool mark = bytes.startsWith("\xEF\xBB\xBF");
+    if (!forceUtf8 && !mark && (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")))
+        return std::nullopt; // UTF-16
+    const QByteArrayView body = QByteArrayView(bytes).sliced(mark ? 3 : 0);
+    if (!body.isValidUtf8())
+        return std::nullopt;
+    return body;
+}
 
 void writeFolder(QString &out, const TBookmarkFolder &folder, int depth) {
     const QString indent(depth * 4, u' ');
@@ -166,18 +215,13 @@ void writeFolder(QString &out, const TBookmarkFolder &folder, int depth) {
 } // namespace
 
 TBookmarks readBookmarksText(QStringView text) {
-    TBookmarkReader reader;
-    THTMLParser parser;
-    parser.sortLinks = false;
-    parser.onFoundTag = [&](QStringView tag) { reader.tag(tag); };
-    parser.onFoundText = [&](QStringView t) { reader.text(t); };
-    parser.execute(text);
-    reader.finish();
-    reader.result.title = parser.parsed().title;
-    return std::move(reader.result);
+    return readWalking(View<char16_t>(text.utf16(), static_cast<size_t>(text.size())));
 }
 
 TBookmarks readBookmarks(const QByteArray &bytes, bool forceUtf8) {
+    // Valid UTF-8 is read as it is: no decoded copy of the whole file.
+    if (const auto body = utf8Body(bytes, forceUtf8))
+        return readWalking(View<char>(body->data(), static_cast<size_t>(body->size())));
     return readBookmarksText(decodeBookmarkBytes(bytes, forceUtf8));
 }
 

@@ -1,23 +1,14 @@
 #include "launcher/html_parser.h"
 
 #include "launcher/html_entities.h"
+#include "launcher/html_walk.h"
+
+using htmlwalk::View;
 
 namespace {
 
-bool isBlank(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-
-bool isLineBreak(QChar c) {
-    return c == u'\n' || c == u'\r';
-}
-
-// Whether a tag holds "!--" anywhere; most tags hold no "!" at all.
-bool holdsCommentMark(QStringView tag) {
-    for (qsizetype i = tag.indexOf(u'!'); i >= 0; i = tag.indexOf(u'!', i + 1))
-        if (tag.mid(i + 1, 2) == u"--")
-            return true;
-    return false;
+View<char16_t> wide(QStringView text) {
+    return View<char16_t>(text.utf16(), static_cast<size_t>(text.size()));
 }
 
 // Lines of text: its line feeds plus one.
@@ -32,9 +23,9 @@ bool sameAscii(QStringView a, QStringView b) {
     return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Text as reported: references decoded, each line break (CR LF, CR or LF) one blank. No
-// reference spans a blank, so the pieces between line breaks decode on their own.
-QStringView cleanText(QStringView text, QString &scratch) {
+} // namespace
+
+QStringView htmlwalk::cleanText(QStringView text, QString &scratch) {
     const bool breaks = text.contains(u'\n') || text.contains(u'\r');
     if (!breaks && !holdsEntity(text))
         return text;
@@ -47,7 +38,7 @@ QStringView cleanText(QStringView text, QString &scratch) {
     const qsizetype n = text.size();
     qsizetype from = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        if (!isLineBreak(text[i]))
+        if (text[i] != u'\n' && text[i] != u'\r')
             continue;
         appendDecoded(scratch, text.mid(from, i - from));
         scratch += u' ';
@@ -59,57 +50,15 @@ QStringView cleanText(QStringView text, QString &scratch) {
     return scratch;
 }
 
-} // namespace
-
 QString tagName(QStringView tag) {
-    qsizetype end = 0;
-    while (end < tag.size() && !isBlank(tag[end]))
-        ++end;
-    return tag.left(end).toString().toUpper();
+    return htmlwalk::qview(htmlwalk::nameOf(wide(tag))).toString().toUpper();
 }
 
 std::optional<QStringView> tagAttribute(QStringView tag, QStringView name) {
-    const qsizetype n = tag.size();
-    qsizetype i = 0;
-    while (i < n && !isBlank(tag[i])) // the tag's own name
-        ++i;
-    while (i < n) {
-        while (i < n && (isBlank(tag[i]) || tag[i] == u'/'))
-            ++i;
-        const qsizetype nameFrom = i;
-        while (i < n && !isBlank(tag[i]) && tag[i] != u'=' && tag[i] != u'/')
-            ++i;
-        const QStringView attr = tag.mid(nameFrom, i - nameFrom);
-        qsizetype j = i;
-        while (j < n && isBlank(tag[j]))
-            ++j;
-        std::optional<QStringView> value;
-        if (j < n && tag[j] == u'=') {
-            ++j;
-            while (j < n && isBlank(tag[j]))
-                ++j;
-            if (j < n && (tag[j] == u'"' || tag[j] == u'\'')) {
-                const QChar quote = tag[j];
-                const qsizetype close = tag.indexOf(quote, j + 1);
-                const qsizetype end = close < 0 ? n : close;
-                value = tag.mid(j + 1, end - j - 1);
-                j = close < 0 ? n : close + 1;
-            } else {
-                const qsizetype from = j;
-                while (j < n && !isBlank(tag[j]))
-                    ++j;
-                value = tag.mid(from, j - from);
-            }
-            i = j;
-        } else {
-            value = QStringView();
-        }
-        if (!attr.isEmpty() && sameAscii(attr, name))
-            return value;
-        if (i == nameFrom && i < n) // nothing taken: step over what stopped the name
-            ++i;
-    }
-    return std::nullopt;
+    const auto value = htmlwalk::attribute(wide(tag), name);
+    if (!value)
+        return std::nullopt;
+    return htmlwalk::qview(*value);
 }
 
 std::optional<QString> tagAttributeText(QStringView tag, QStringView name) {
@@ -153,72 +102,28 @@ void THTMLParser::execute(QStringView text) {
         }
     }
 
-    const qsizetype n = text.size();
-    qsizetype pos = 0;
-    while (pos < n) {
-        const qsizetype lt = text.indexOf(u'<', pos);
-        if (lt < 0)
-            break; // text after the last tag is not reported
-        if (lt > pos)
-            handleText(text.mid(pos, lt - pos));
-        const qsizetype gt = text.indexOf(u'>', lt + 1);
-        if (gt < 0)
-            break; // an unclosed tag at the end
-        // The tag is what follows its last "<" (searched forwards: the next "<" is near).
-        qsizetype from = lt;
-        for (qsizetype inner = text.indexOf(u'<', lt + 1); inner >= 0 && inner < gt;
-             inner = text.indexOf(u'<', inner + 1))
-            from = inner;
-        handleTag(text.mid(from + 1, gt - from - 1));
-        pos = gt + 1;
-    }
+    // The pass's events become the callbacks; sorting happens at each tag.
+    struct Sink {
+        THTMLParser &p;
+        void text(View<char16_t> text) {
+            if (p.onFoundText)
+                p.onFoundText(htmlwalk::cleanText(htmlwalk::qview(text), p.m_scratch));
+        }
+        void tag(View<char16_t> tag, View<char16_t> name) {
+            if (p.onFoundTag && !htmlwalk::holdsCommentMark(tag))
+                p.onFoundTag(htmlwalk::qview(tag));
+            if (p.sortLinks)
+                p.sortTag(htmlwalk::qview(name), htmlwalk::qview(tag));
+        }
+        void comment(View<char16_t> body) {
+            if (p.onFoundComment)
+                p.onFoundComment(htmlwalk::qview(body));
+        }
+        void title(View<char16_t> raw) { p.m_parsed.title = decodeEntities(htmlwalk::qview(raw)); }
+    } sink{*this};
+    htmlwalk::walk(wide(text), sink);
     m_currentLine = m_totalLines;
     m_parsedLines = m_totalLines;
-}
-
-void THTMLParser::handleText(QStringView text) {
-    if (m_buffering) {
-        m_buffer = text.toString();
-        return;
-    }
-    if (onFoundText)
-        onFoundText(cleanText(text, m_scratch));
-}
-
-void THTMLParser::handleTag(QStringView tag) {
-    if (m_buffering && !tag.contains(m_bufferingTT, Qt::CaseInsensitive)) {
-        m_buffer += u'<' + tag.toString() + u'>';
-        return;
-    }
-    const bool comment = tag.startsWith(u"!--");
-    if (!comment && onFoundTag && !holdsCommentMark(tag))
-        onFoundTag(tag);
-    if (comment) {
-        QStringView body = tag.mid(3);
-        if (body.endsWith(QLatin1String("--")))
-            body.chop(2);
-        if (body.startsWith(u' '))
-            body = body.mid(1);
-        if (body.endsWith(u' '))
-            body.chop(1);
-        if (onFoundComment)
-            onFoundComment(body);
-        return;
-    }
-    qsizetype end = 0;
-    while (end < tag.size() && !isBlank(tag[end]))
-        ++end;
-    const QStringView name = tag.left(end);
-    if (sameAscii(name, u"TITLE")) {
-        m_buffering = true;
-        m_bufferingTT = QStringLiteral("/TITLE");
-    } else if (sameAscii(name, u"/TITLE")) {
-        m_buffering = false;
-        m_parsed.title = decodeEntities(m_buffer);
-        m_buffer.clear();
-    } else if (sortLinks) {
-        sortTag(name, tag);
-    }
 }
 
 void THTMLParser::sortTag(QStringView name, QStringView tag) {

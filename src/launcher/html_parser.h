@@ -71,8 +71,6 @@ public:
     void execute(QStringView text);
 
 private:
-    void handleText(QStringView text);
-    void handleTag(QStringView tag);
     void sortTag(QStringView name, QStringView tag);
     void classifyLink(const QString &link);
 
@@ -81,8 +79,5 @@ private:
     int m_parsedLines = 0;
     int m_currentLine = 0;
     int m_totalLines = 0;
-    bool m_buffering = false;
-    QString m_buffer;
-    QString m_bufferingTT;
     QString m_scratch;
 };
