@@ -64,7 +64,7 @@ public:
                     m_link.url = url.toString();
             }
             if (const auto added = htmlwalk::attribute(tag, QLatin1StringView("add_date")))
-                m_link.addDate = wide(*added, m_raw).toLongLong();
+                m_link.addDate = number(*added);
             resetText();
         } else if (is("/A")) {
             finishLink();
@@ -133,6 +133,19 @@ private:
         }
     }
 
+    // A number as QString::toLongLong reads it; plain digits without its help.
+    qint64 number(View<Char> digits) {
+        if (digits.empty() || digits.size() > 18)
+            return wide(digits, m_raw).toLongLong();
+        qint64 value = 0;
+        for (const Char c : digits) {
+            if (c < Char('0') || c > Char('9'))
+                return wide(digits, m_raw).toLongLong();
+            value = value * 10 + (c - Char('0'));
+        }
+        return value;
+    }
+
     // Emptied, its room kept for the next text.
     void resetText() { m_text.truncate(0); }
 
@@ -176,8 +189,18 @@ private:
     qsizetype m_lastLink = -1;
 };
 
+// At least the number of links: "<" followed by "a" or "A".
+template <typename Char> size_t linkTagsIn(View<Char> text) {
+    size_t count = 0;
+    for (size_t lt = htmlwalk::findChar(text, Char('<'), 0); lt != View<Char>::npos;
+         lt = htmlwalk::findChar(text, Char('<'), lt + 1))
+        count += lt + 1 < text.size() && (text[lt + 1] == Char('a') || text[lt + 1] == Char('A'));
+    return count;
+}
+
 template <typename Char> TBookmarks readWalking(View<Char> text) {
     TBookmarkReader<Char> reader;
+    reader.result.links.reserve(linkTagsIn(text));
     htmlwalk::walk(text, reader);
     reader.finish();
     return std::move(reader.result);

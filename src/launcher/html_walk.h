@@ -160,9 +160,15 @@ class TUtf8Pieces {
 public:
     QStringView decode(View<char> piece, QString &out) {
         out.resize(static_cast<qsizetype>(piece.size())); // never more UTF-16 units than bytes
-        QChar *end = m_decoder.appendToBuffer(
-            out.data(), QByteArrayView(piece.data(), static_cast<qsizetype>(piece.size())));
-        out.truncate(end - out.constData());
+        QChar *to = out.data();
+        size_t i = 0;
+        // Most pieces are ASCII: widened here, the rest by the decoder.
+        for (; i < piece.size() && static_cast<unsigned char>(piece[i]) < 0x80; ++i)
+            *to++ = QLatin1Char(piece[i]);
+        if (i < piece.size())
+            to = m_decoder.appendToBuffer(
+                to, QByteArrayView(piece.data() + i, static_cast<qsizetype>(piece.size() - i)));
+        out.truncate(to - out.constData());
         return out;
     }
 
