@@ -32,6 +32,7 @@ QString decodeBookmarkBytes(const QByteArray &bytes, bool forceUtf8) {
 namespace {
 
 using htmlwalk::View;
+using namespace Qt::Literals::StringLiterals;
 
 // Builds the links from the parser's tags and texts, over 16-bit text or valid UTF-8 bytes; only
 // what a link keeps is decoded.
@@ -42,16 +43,14 @@ public:
     void tag(View<Char> tag, View<Char> name) {
         if (htmlwalk::holdsCommentMark(tag))
             return; // as the parser: such a tag is reported to no one
-        auto is = [&](const char *word) {
-            return htmlwalk::sameNoCase(name, QLatin1StringView(word));
-        };
-        if (is("A")) {
+        auto is = [&](QLatin1StringView word) { return htmlwalk::sameNoCase(name, word); };
+        if (is("A"_L1)) {
             finishLink();
             finishDescription();
             m_inLink = true;
             m_link = TBookmarkLink();
             m_hasHref = false;
-            if (const auto href = htmlwalk::attribute(tag, QLatin1StringView("href"))) {
+            if (const auto href = htmlwalk::attribute(tag, "href"_L1)) {
                 QStringView url = wide(*href, m_raw);
                 if (holdsEntity(url)) {
                     m_decoded.truncate(0);
@@ -63,24 +62,24 @@ public:
                 if (m_hasHref)
                     m_link.url = url.toString();
             }
-            if (const auto added = htmlwalk::attribute(tag, QLatin1StringView("add_date")))
+            if (const auto added = htmlwalk::attribute(tag, "add_date"_L1))
                 m_link.addDate = number(*added);
             resetText();
-        } else if (is("/A")) {
+        } else if (is("/A"_L1)) {
             finishLink();
-        } else if (is("H3")) {
+        } else if (is("H3"_L1)) {
             finishLink();
             finishDescription();
             m_lastLink = -1; // a DD after the folder describes the folder
             m_inFolderName = true;
             resetText();
-        } else if (is("/H3")) {
+        } else if (is("/H3"_L1)) {
             if (m_inFolderName) {
                 m_pendingFolder = m_text.trimmed();
                 m_hasPendingFolder = true;
             }
             m_inFolderName = false;
-        } else if (is("DL")) {
+        } else if (is("DL"_L1)) {
             finishLink();
             finishDescription();
             m_lastLink = -1;
@@ -88,7 +87,7 @@ public:
             if (m_hasPendingFolder)
                 m_folders << m_pendingFolder;
             m_hasPendingFolder = false;
-        } else if (is("/DL")) {
+        } else if (is("/DL"_L1)) {
             finishLink();
             finishDescription();
             m_lastLink = -1;
@@ -97,12 +96,12 @@ public:
                     m_folders.removeLast();
                 m_opened.pop_back();
             }
-        } else if (is("DD")) {
+        } else if (is("DD"_L1)) {
             finishLink();
             finishDescription();
             m_inDescription = m_lastLink >= 0;
             resetText();
-        } else if (is("DT")) {
+        } else if (is("DT"_L1)) {
             finishLink();
             finishDescription();
         }

@@ -17,6 +17,8 @@
 
 namespace htmlwalk {
 
+using namespace Qt::Literals::StringLiterals;
+
 template <typename Char> using View = std::basic_string_view<Char>;
 
 inline bool isBlank(char16_t c) {
@@ -48,6 +50,8 @@ inline bool sameNoCase(View<char16_t> a, QLatin1StringView b) {
            qview(a).compare(b, Qt::CaseInsensitive) == 0;
 }
 inline bool sameNoCase(View<char> a, QLatin1StringView b) {
+    if (static_cast<qsizetype>(a.size()) < b.size())
+        return false; // not even as bytes: its UTF-16 is never longer
     if (!isAscii(a)) {
         const QString wide = fromUtf8(a);
         return wide.size() == b.size() && wide.compare(b, Qt::CaseInsensitive) == 0;
@@ -188,8 +192,9 @@ template <typename Char, typename Sink> void walk(View<Char> text, Sink &sink) {
     std::basic_string<Char> buffer;
     const size_t n = text.size();
     size_t pos = 0;
+    size_t nextLt = findChar(text, Char('<'), 0); // the first "<" from pos on
     while (pos < n) {
-        const size_t lt = findChar(text, Char('<'), pos);
+        const size_t lt = nextLt;
         if (lt == npos)
             break; // text after the last tag is not reported
         if (lt > pos) {
@@ -204,13 +209,13 @@ template <typename Char, typename Sink> void walk(View<Char> text, Sink &sink) {
             break; // an unclosed tag at the end
         // The tag is what follows its last "<" (searched forwards: the next "<" is near).
         size_t from = lt;
-        for (size_t inner = findChar(text, Char('<'), lt + 1); inner != npos && inner < gt;
-             inner = findChar(text, Char('<'), inner + 1))
-            from = inner;
+        nextLt = findChar(text, Char('<'), lt + 1);
+        for (; nextLt != npos && nextLt < gt; nextLt = findChar(text, Char('<'), nextLt + 1))
+            from = nextLt;
         const View<Char> tag = text.substr(from + 1, gt - from - 1);
         pos = gt + 1;
 
-        if (buffering && !containsNoCase(tag, QLatin1StringView("/TITLE"))) {
+        if (buffering && !containsNoCase(tag, "/TITLE"_L1)) {
             buffer += Char('<');
             buffer += tag;
             buffer += Char('>');
@@ -231,9 +236,9 @@ template <typename Char, typename Sink> void walk(View<Char> text, Sink &sink) {
         }
         const View<Char> name = nameOf(tag);
         sink.tag(tag, name);
-        if (sameNoCase(name, QLatin1StringView("TITLE"))) {
+        if (sameNoCase(name, "TITLE"_L1)) {
             buffering = true;
-        } else if (sameNoCase(name, QLatin1StringView("/TITLE"))) {
+        } else if (sameNoCase(name, "/TITLE"_L1)) {
             buffering = false;
             sink.title(View<Char>(buffer));
             buffer.clear();
