@@ -1,6 +1,7 @@
 #include "launcher/html_entities.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace {
@@ -65,6 +66,19 @@ constexpr TEntity kEntities[] = {
     {"zwj", 8205},    {"zwnj", 8204},
 };
 
+// Where the names of each first letter begin in kEntities (at the first name starting with that
+// letter or a later one): a search looks only among the names of its own first letter.
+constexpr auto kFirstLetter = [] {
+    std::array<unsigned short, 129> from{};
+    size_t e = 0;
+    for (size_t c = 0; c < from.size(); ++c) {
+        while (e < std::size(kEntities) && static_cast<unsigned char>(kEntities[e].name[0]) < c)
+            ++e;
+        from[c] = static_cast<unsigned short>(e);
+    }
+    return from;
+}();
+
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
@@ -104,11 +118,14 @@ void appendCode(QString &out, char32_t code) {
 } // namespace
 
 char32_t entityCode(QStringView name) {
-    const auto *end = std::end(kEntities);
-    const auto *it =
-        std::lower_bound(std::begin(kEntities), end, name, [](const TEntity &e, QStringView n) {
-            return compareName(e.name, n) < 0;
-        });
+    if (name.isEmpty() || name[0].unicode() >= 128)
+        return 0;
+    const char16_t first = name[0].unicode();
+    const auto *begin = std::begin(kEntities) + kFirstLetter[first];
+    const auto *end = std::begin(kEntities) + kFirstLetter[first + 1];
+    const auto *it = std::lower_bound(begin, end, name, [](const TEntity &e, QStringView n) {
+        return compareName(e.name, n) < 0;
+    });
     return it != end && compareName(it->name, name) == 0 ? it->code : 0;
 }
 
