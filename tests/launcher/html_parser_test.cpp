@@ -106,6 +106,9 @@ TEST(HtmlParser, CharacterReferences) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(decodeEntities(c.text), c.decoded) << c.text.toStdString();
+    QString twice = QStringLiteral("x &amp; y");
+    appendDecoded(twice, twice); // the text may lie in the buffer it is appended to
+    EXPECT_EQ(twice, "x &amp; yx & y");
     EXPECT_EQ(entityCode(u"yuml"), char32_t(255));
     EXPECT_EQ(entityCode(u"AMP"), char32_t(0));
 }
