@@ -50,7 +50,16 @@ public:
             m_inLink = true;
             m_link = TBookmarkLink();
             m_hasHref = false;
-            if (const auto href = htmlwalk::attribute(tag, "href"_L1)) {
+            // The first HREF and the first ADD_DATE, in one pass over the tag.
+            std::optional<View<Char>> href, added;
+            htmlwalk::forEachAttribute(tag, [&](View<Char> attr, View<Char> value) {
+                if (!href && htmlwalk::sameNoCase(attr, "href"_L1))
+                    href = value;
+                else if (!added && htmlwalk::sameNoCase(attr, "add_date"_L1))
+                    added = value;
+                return href && added;
+            });
+            if (href) {
                 QStringView url = wide(*href, m_raw);
                 if (holdsEntity(url)) {
                     m_decoded.truncate(0);
@@ -62,7 +71,7 @@ public:
                 if (m_hasHref)
                     m_link.url = url.toString();
             }
-            if (const auto added = htmlwalk::attribute(tag, "add_date"_L1))
+            if (added)
                 m_link.addDate = number(*added);
             resetText();
         } else if (is("/A"_L1)) {

@@ -109,9 +109,9 @@ template <typename Char> View<Char> nameOf(View<Char> tag) {
     return tag.substr(0, end);
 }
 
-// The raw value of attribute name in a tag, attributes read as tokens (see tagAttribute).
-template <typename Char, typename Name>
-std::optional<View<Char>> attribute(View<Char> tag, Name name) {
+// Each attribute of a tag with its raw value, read as tokens (see tagAttribute), until
+// take(name, value) returns true.
+template <typename Char, typename Take> void forEachAttribute(View<Char> tag, Take take) {
     auto blank = [&](size_t i) { return isBlank(static_cast<char16_t>(tag[i])); };
     const size_t n = tag.size();
     size_t i = 0;
@@ -127,7 +127,7 @@ std::optional<View<Char>> attribute(View<Char> tag, Name name) {
         size_t j = i;
         while (j < n && blank(j))
             ++j;
-        std::optional<View<Char>> value;
+        View<Char> value;
         if (j < n && tag[j] == Char('=')) {
             ++j;
             while (j < n && blank(j))
@@ -144,15 +144,24 @@ std::optional<View<Char>> attribute(View<Char> tag, Name name) {
                 value = tag.substr(from, j - from);
             }
             i = j;
-        } else {
-            value = View<Char>();
         }
-        if (!attr.empty() && sameNoCase(attr, name))
-            return value;
+        if (!attr.empty() && take(attr, value))
+            return;
         if (i == nameFrom && i < n) // nothing taken: step over what stopped the name
             ++i;
     }
-    return std::nullopt;
+}
+
+// The raw value of attribute name in a tag (the first of that name).
+template <typename Char, typename Name>
+std::optional<View<Char>> attribute(View<Char> tag, Name name) {
+    std::optional<View<Char>> found;
+    forEachAttribute(tag, [&](View<Char> attr, View<Char> value) {
+        if (sameNoCase(attr, name))
+            found = value;
+        return found.has_value();
+    });
+    return found;
 }
 
 // Text as reported: references decoded, each line break (CR LF, CR or LF) one blank. No
