@@ -14,8 +14,10 @@
 
 namespace {
 
-QString oneLine(QString text) {
-    return text.replace(u'\r', u' ').replace(u'\n', u' ');
+// A field as written: a line break is a blank, and a lone surrogate (from broken UTF-16) is what
+// UTF-8 writing makes of it.
+QString oneLine(const QString &text) {
+    return QString::fromUtf8(text.toUtf8()).replace(u'\r', u' ').replace(u'\n', u' ');
 }
 
 QStringList rows(const TBookmarks &b) {

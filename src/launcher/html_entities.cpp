@@ -1,6 +1,7 @@
 #include "launcher/html_entities.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace {
@@ -65,6 +66,19 @@ constexpr TEntity kEntities[] = {
     {"zwj", 8205},    {"zwnj", 8204},
 };
 
+// Where the names of each first letter begin in kEntities (at the first name starting with that
+// letter or a later one): a search looks only among the names of its own first letter.
+constexpr auto kFirstLetter = [] {
+    std::array<unsigned short, 129> from{};
+    size_t e = 0;
+    for (size_t c = 0; c < from.size(); ++c) {
+        while (e < std::size(kEntities) && static_cast<unsigned char>(kEntities[e].name[0]) < c)
+            ++e;
+        from[c] = static_cast<unsigned short>(e);
+    }
+    return from;
+}();
+
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
@@ -89,74 +103,90 @@ int compareName(const char *name, QStringView text) {
     return name[i] ? 1 : -1;
 }
 
-void appendCode(QString &out, char32_t code) {
+// Writes a code point at to, returns the end.
+char16_t *putCode(char16_t *to, char32_t code) {
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         code = 0xFFFD;
     if (code > 0xFFFF) {
         const char32_t v = code - 0x10000;
-        out += QChar(static_cast<char16_t>(0xD800 + (v >> 10)));
-        out += QChar(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+        *to++ = static_cast<char16_t>(0xD800 + (v >> 10));
+        *to++ = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
     } else {
-        out += QChar(static_cast<char16_t>(code));
+        *to++ = static_cast<char16_t>(code);
     }
+    return to;
 }
 
 } // namespace
 
 char32_t entityCode(QStringView name) {
-    const auto *end = std::end(kEntities);
-    const auto *it =
-        std::lower_bound(std::begin(kEntities), end, name, [](const TEntity &e, QStringView n) {
-            return compareName(e.name, n) < 0;
-        });
+    if (name.isEmpty() || name[0].unicode() >= 128)
+        return 0;
+    const char16_t first = name[0].unicode();
+    const auto *begin = std::begin(kEntities) + kFirstLetter[first];
+    const auto *end = std::begin(kEntities) + kFirstLetter[first + 1];
+    const auto *it = std::lower_bound(begin, end, name, [](const TEntity &e, QStringView n) {
+        return compareName(e.name, n) < 0;
+    });
     return it != end && compareName(it->name, name) == 0 ? it->code : 0;
 }
 
 void appendDecoded(QString &out, QStringView text) {
     const qsizetype n = text.size();
-    qsizetype from = 0;
-    for (qsizetype amp = text.indexOf(u'&'); amp >= 0; amp = text.indexOf(u'&', from)) {
-        out += text.mid(from, amp - from);
-        from = amp + 1;
-        qsizetype i = amp + 1;
-        if (i < n && text[i] == u'#') {
-            ++i;
-            const bool hex = i < n && (text[i] == u'x' || text[i] == u'X');
+    const qsizetype start = out.size();
+    if (out.constData() <= text.data() && text.data() < out.constData() + out.capacity()) {
+        appendDecoded(out, text.toString()); // text inside out: growing out would move it
+        return;
+    }
+    // Decoded text is never longer: every reference is longer than what it stands for.
+    out.resize(start + n);
+    char16_t *const base = reinterpret_cast<char16_t *>(out.data());
+    char16_t *to = base + start;
+    const char16_t *s = text.utf16();
+    qsizetype i = 0;
+    while (i < n) {
+        if (s[i] != u'&') {
+            *to++ = s[i++];
+            continue;
+        }
+        qsizetype j = i + 1;
+        if (j < n && s[j] == u'#') {
+            ++j;
+            const bool hex = j < n && (s[j] == u'x' || s[j] == u'X');
             if (hex)
-                ++i;
-            const qsizetype digits = i;
+                ++j;
+            const qsizetype digits = j;
             char32_t code = 0;
             bool over = false;
-            while (i < n && (hex ? isHexDigit(text[i]) : isDigit(text[i]))) {
-                const char16_t c = text[i].unicode();
+            while (j < n && (hex ? isHexDigit(s[j]) : isDigit(s[j]))) {
+                const char16_t c = s[j];
                 const int v = c <= u'9' ? c - u'0' : (c | 0x20) - u'a' + 10;
                 if (!over)
                     code = code * (hex ? 16 : 10) + static_cast<char32_t>(v);
                 over = over || code > 0x10FFFF;
-                ++i;
+                ++j;
             }
-            if (i == digits) { // "&#" alone stays as written
-                out += u'&';
+            if (j == digits) { // "&#" alone stays as written
+                *to++ = s[i++];
                 continue;
             }
-            if (i < n && text[i] == u';')
-                ++i;
-            appendCode(out, over ? 0x110000 : code);
-            from = i;
+            if (j < n && s[j] == u';')
+                ++j;
+            to = putCode(to, over ? 0x110000 : code);
+            i = j;
             continue;
         }
-        while (i < n && isNameChar(text[i]))
-            ++i;
-        const char32_t code =
-            i < n && text[i] == u';' ? entityCode(text.mid(amp + 1, i - amp - 1)) : 0;
+        while (j < n && isNameChar(s[j]))
+            ++j;
+        const char32_t code = j < n && s[j] == u';' ? entityCode(text.mid(i + 1, j - i - 1)) : 0;
         if (code == 0) { // unknown: kept
-            out += u'&';
+            *to++ = s[i++];
             continue;
         }
-        appendCode(out, code);
-        from = i + 1;
+        to = putCode(to, code);
+        i = j + 1;
     }
-    out += text.mid(from);
+    out.truncate(to - base);
 }
 
 QString decodeEntities(QStringView text) {

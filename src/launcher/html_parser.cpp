@@ -1,94 +1,64 @@
 #include "launcher/html_parser.h"
 
 #include "launcher/html_entities.h"
+#include "launcher/html_walk.h"
+
+using htmlwalk::View;
 
 namespace {
 
-bool isBlank(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+View<char16_t> wide(QStringView text) {
+    return View<char16_t>(text.utf16(), static_cast<size_t>(text.size()));
 }
 
-bool isLineBreak(QChar c) {
-    return c == u'\n' || c == u'\r';
+// Lines of text: its line feeds plus one.
+qsizetype countLines(QStringView text) {
+    qsizetype lines = 1;
+    for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1))
+        ++lines;
+    return lines;
 }
 
 bool sameAscii(QStringView a, QStringView b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Text as reported: references decoded, each line break (CR LF, CR or LF) one blank.
-QStringView cleanText(QStringView text, QString &scratch) {
+} // namespace
+
+QStringView htmlwalk::cleanText(QStringView text, QString &scratch) {
     const bool breaks = text.contains(u'\n') || text.contains(u'\r');
     if (!breaks && !holdsEntity(text))
         return text;
     scratch.clear();
     scratch.reserve(text.size());
-    if (breaks) {
-        QString joined;
-        joined.reserve(text.size());
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                continue;
-            joined += isLineBreak(text[i]) ? QChar(u' ') : text[i];
-        }
-        appendDecoded(scratch, joined);
-    } else {
+    if (!breaks) {
         appendDecoded(scratch, text);
+        return scratch;
     }
+    const qsizetype n = text.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] != u'\n' && text[i] != u'\r')
+            continue;
+        appendDecoded(scratch, text.mid(from, i - from));
+        scratch += u' ';
+        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        from = i + 1;
+    }
+    appendDecoded(scratch, text.mid(from));
     return scratch;
 }
 
-} // namespace
-
 QString tagName(QStringView tag) {
-    qsizetype end = 0;
-    while (end < tag.size() && !isBlank(tag[end]))
-        ++end;
-    return tag.left(end).toString().toUpper();
+    return htmlwalk::qview(htmlwalk::nameOf(wide(tag))).toString().toUpper();
 }
 
 std::optional<QStringView> tagAttribute(QStringView tag, QStringView name) {
-    const qsizetype n = tag.size();
-    qsizetype i = 0;
-    while (i < n && !isBlank(tag[i])) // the tag's own name
-        ++i;
-    while (i < n) {
-        while (i < n && (isBlank(tag[i]) || tag[i] == u'/'))
-            ++i;
-        const qsizetype nameFrom = i;
-        while (i < n && !isBlank(tag[i]) && tag[i] != u'=' && tag[i] != u'/')
-            ++i;
-        const QStringView attr = tag.mid(nameFrom, i - nameFrom);
-        qsizetype j = i;
-        while (j < n && isBlank(tag[j]))
-            ++j;
-        std::optional<QStringView> value;
-        if (j < n && tag[j] == u'=') {
-            ++j;
-            while (j < n && isBlank(tag[j]))
-                ++j;
-            if (j < n && (tag[j] == u'"' || tag[j] == u'\'')) {
-                const QChar quote = tag[j];
-                const qsizetype close = tag.indexOf(quote, j + 1);
-                const qsizetype end = close < 0 ? n : close;
-                value = tag.mid(j + 1, end - j - 1);
-                j = close < 0 ? n : close + 1;
-            } else {
-                const qsizetype from = j;
-                while (j < n && !isBlank(tag[j]))
-                    ++j;
-                value = tag.mid(from, j - from);
-            }
-            i = j;
-        } else {
-            value = QStringView();
-        }
-        if (!attr.isEmpty() && sameAscii(attr, name))
-            return value;
-        if (i == nameFrom && i < n) // nothing taken: step over what stopped the name
-            ++i;
-    }
-    return std::nullopt;
+    const auto value = htmlwalk::attribute(wide(tag), name);
+    if (!value)
+        return std::nullopt;
+    return htmlwalk::qview(*value);
 }
 
 std::optional<QString> tagAttributeText(QStringView tag, QStringView name) {
@@ -118,7 +88,7 @@ void THTMLParser::execute(QStringView text) {
     m_parsed.ftpLinks.clear();
     m_parsed.localLinks.clear();
     m_parsed.framePages.clear();
-    m_totalLines = static_cast<int>(text.count(u'\n')) + 1;
+    m_totalLines = static_cast<int>(countLines(text));
     m_parsedLines = 0;
     m_currentLine = 1;
 
@@ -132,62 +102,31 @@ void THTMLParser::execute(QStringView text) {
         }
     }
 
-    const qsizetype n = text.size();
-    qsizetype pos = 0;
-    while (pos < n) {
-        const qsizetype lt = text.indexOf(u'<', pos);
-        if (lt < 0)
-            break; // text after the last tag is not reported
-        if (lt > pos)
-            handleText(text.mid(pos, lt - pos));
-        const qsizetype gt = text.indexOf(u'>', lt + 1);
-        if (gt < 0)
-            break; // an unclosed tag at the end
-        // The tag is what follows its last "<".
-        QStringView tag = text.mid(lt + 1, gt - lt - 1);
-        const qsizetype inner = tag.lastIndexOf(u'<');
-        if (inner >= 0)
-            tag = tag.mid(inner + 1);
-        handleTag(tag);
-        pos = gt + 1;
-    }
+    // The pass's events become the callbacks; sorting happens at each tag.
+    struct Sink {
+        THTMLParser &p;
+        void text(View<char16_t> text) {
+            if (p.onFoundText)
+                p.onFoundText(htmlwalk::cleanText(htmlwalk::qview(text), p.m_scratch));
+        }
+        void tag(View<char16_t> tag, View<char16_t> name) {
+            if (p.onFoundTag && !htmlwalk::holdsCommentMark(tag))
+                p.onFoundTag(htmlwalk::qview(tag));
+            if (p.sortLinks)
+                p.sortTag(htmlwalk::qview(name), htmlwalk::qview(tag));
+        }
+        void comment(View<char16_t> body) {
+            if (p.onFoundComment)
+                p.onFoundComment(htmlwalk::qview(body));
+        }
+        void title(View<char16_t> raw) { p.m_parsed.title = decodeEntities(htmlwalk::qview(raw)); }
+    } sink{*this};
+    htmlwalk::walk(wide(text), sink);
     m_currentLine = m_totalLines;
     m_parsedLines = m_totalLines;
 }
 
-void THTMLParser::handleText(QStringView text) {
-    if (m_buffering) {
-        m_buffer = text.toString();
-        return;
-    }
-    if (onFoundText)
-        onFoundText(cleanText(text, m_scratch));
-}
-
-void THTMLParser::handleTag(QStringView tag) {
-    if (m_buffering && !tag.contains(m_bufferingTT, Qt::CaseInsensitive)) {
-        m_buffer += u'<' + tag.toString() + u'>';
-        return;
-    }
-    const bool comment = tag.startsWith(u"!--");
-    if (!comment && onFoundTag && !tag.contains(u"!--"))
-        onFoundTag(tag);
-    if (comment) {
-        QStringView body = tag.mid(3);
-        if (body.endsWith(QLatin1String("--")))
-            body.chop(2);
-        if (body.startsWith(u' '))
-            body = body.mid(1);
-        if (body.endsWith(u' '))
-            body.chop(1);
-        if (onFoundComment)
-            onFoundComment(body);
-        return;
-    }
-    qsizetype end = 0;
-    while (end < tag.size() && !isBlank(tag[end]))
-        ++end;
-    const QStringView name = tag.left(end);
+void THTMLParser::sortTag(QStringView name, QStringView tag) {
     if (sameAscii(name, u"A")) {
         if (const auto href = tagAttributeText(tag, u"href"))
             classifyLink(*href);
@@ -203,13 +142,6 @@ void THTMLParser::handleTag(QStringView tag) {
             m_parsed.keyword = tagAttributeText(tag, u"content").value_or(QString());
         else if (which == QLatin1String("DESCRIPTION"))
             m_parsed.description = tagAttributeText(tag, u"content").value_or(QString());
-    } else if (sameAscii(name, u"TITLE")) {
-        m_buffering = true;
-        m_bufferingTT = QStringLiteral("/TITLE");
-    } else if (sameAscii(name, u"/TITLE")) {
-        m_buffering = false;
-        m_parsed.title = decodeEntities(m_buffer);
-        m_buffer.clear();
     }
 }
 

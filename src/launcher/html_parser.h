@@ -53,6 +53,9 @@ public:
     std::function<void(QStringView hyperlink)> onFoundHyperlink;
     // Raised for every character when set: line number and number of lines.
     std::function<void(int line, int total)> onParsing;
+    // When false, links, pictures, frames and metas are left out of parsed() (only the title is
+    // kept): for callers that read the tags themselves.
+    bool sortLinks = true;
 
     const QStringList &html() const { return m_raw; }
     void setHtml(const QStringList &lines) { m_raw = lines; }
@@ -68,8 +71,7 @@ public:
     void execute(QStringView text);
 
 private:
-    void handleText(QStringView text);
-    void handleTag(QStringView tag);
+    void sortTag(QStringView name, QStringView tag);
     void classifyLink(const QString &link);
 
     QStringList m_raw;
@@ -77,8 +79,5 @@ private:
     int m_parsedLines = 0;
     int m_currentLine = 0;
     int m_totalLines = 0;
-    bool m_buffering = false;
-    QString m_buffer;
-    QString m_bufferingTT;
     QString m_scratch;
 };

@@ -106,6 +106,9 @@ TEST(HtmlParser, CharacterReferences) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(decodeEntities(c.text), c.decoded) << c.text.toStdString();
+    QString twice = QStringLiteral("x &amp; y");
+    appendDecoded(twice, twice); // the text may lie in the buffer it is appended to
+    EXPECT_EQ(twice, "x &amp; yx & y");
     EXPECT_EQ(entityCode(u"yuml"), char32_t(255));
     EXPECT_EQ(entityCode(u"AMP"), char32_t(0));
 }
@@ -185,6 +188,34 @@ TEST(Bookmarks, Encodings) {
         const TBookmarks b = readBookmarks(c.bytes, c.forceUtf8);
         ASSERT_EQ(b.links.size(), 1u);
         EXPECT_EQ(b.links[0].name, c.name) << c.bytes.toStdString();
+    }
+}
+
+// Valid UTF-8 is walked as bytes, any other text as 16 bits: both give the same links.
+TEST(Bookmarks, BytesAndTextReadAlike) {
+    const QString dir = norva::test::testDataDir() + "/launcher/";
+    QList<QByteArray> files = {
+        norva::test::readFile(dir + "chrome_export.html"),
+        norva::test::readFile(dir + "firefox_export.html"),
+        norva::test::readFile(dir + "names_export.html"),
+        "<TITLE>Meus <b>favoritos</b> &amp; mais</TITLE><DL><DT><H3>Pasta&nbsp;</H3><DL>"
+        "<DT><A HREF=\"\xE2\x80\x83http://a/&#32;\" ADD_DATE=\" 12\">\xEF\xBB\xBFNome &am\r\np; "
+        "&eacute\n;</A><DD>\xC2\xA0"
+        "Descri\xC3\xA7\xC3\xA3o\xC2\xA0</DL></DL>",
+        "<A x !-- HREF=a>escondido</A><a <A HREF='b'>b</A><A HREF=c>Cachorro-quente</A><A HREF=d",
+        "<T\xC4\xB0TLE>t</T\xC4\xB0TLE><A H\xE2\x84\xAAREF=e \xC5\xBFHREF=f HREF=g>\xC3\xA9</A>",
+    };
+    for (const QByteArray &bytes : files) {
+        const QString text = QString::fromUtf8(bytes);
+        ASSERT_TRUE(QByteArrayView(bytes).isValidUtf8());
+        const TBookmarks fromBytes = readBookmarks(bytes, false);
+        QByteArray utf16 = "\xFF\xFE";
+        utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        for (const TBookmarks &other :
+             {readBookmarks(utf16, false), readBookmarksText(text), readBookmarks(bytes, true)}) {
+            EXPECT_EQ(links(other), links(fromBytes)) << bytes.left(80).toStdString();
+            EXPECT_EQ(other.title, fromBytes.title);
+        }
     }
 }
 
