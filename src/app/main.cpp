@@ -48,6 +48,8 @@ int main(int argc, char **argv) {
     const QString title = QStringLiteral("Norva Tools");
     QApplication::setApplicationName(title);
     QApplication::setApplicationVersion(QStringLiteral(NORVA_VERSION));
+    // Matches the windows to the installed desktop entry (menu, taskbar and tray icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("br.com.norvalabs.NorvaTools"));
     // The window stays in the notification area after its last window closes; only the orderly
     // exit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);

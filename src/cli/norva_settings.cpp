@@ -19,6 +19,7 @@ const char kUsage[] =
     "                 (exit 1: not saved, FILE left unchanged)\n"
     "  norva-settings check FILE                                  list keys the reader skipped\n"
     "                                                             (exit 1 when there were any)\n"
+    "  norva-settings --help | --version\n"
     "HEADER \"None\" addresses keys that stand directly in the section.\n"
     "A FILE that cannot be read, or holds no document, is never changed: exit 1.\n";
 
@@ -119,6 +120,14 @@ int check(const QString &file) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args.size() == 1 && (args[0] == u"--help" || args[0] == u"-h")) {
+        writeOut(kUsage);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == u"--version") {
+        printLine(QStringLiteral("norva-settings " NORVA_VERSION));
+        return 0;
+    }
     if (args.isEmpty())
         return usage();
     const QString command = args.takeFirst();

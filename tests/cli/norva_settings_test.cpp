@@ -60,6 +60,21 @@ TEST(NorvaSettings, RenderGetSetCheck) {
     EXPECT_EQ(run({"bogus"}).code, 2);
 }
 
+// Help and version go to standard output with success, as scripts and manual-page tools expect;
+// a wrong use still says the usage on stderr and fails.
+TEST(NorvaSettings, HelpAndVersion) {
+    const ToolRun help = run({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.out.contains("norva-settings render FILE"));
+    EXPECT_EQ(run({"-h"}).out, help.out);
+    const ToolRun version = run({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, "norva-settings " NORVA_VERSION "\n");
+    const ToolRun wrong = run({"--help", "x"});
+    EXPECT_EQ(wrong.code, 2);
+    EXPECT_TRUE(wrong.out.isEmpty());
+}
+
 // A document of a few hundred bytes (below any write buffer) with the value "antes".
 QByteArray smallDocument() {
     return "\r\n<Manager Norva Tools Desc=\"d\">\r\n<Section Nome=\"S\">\r\n"
