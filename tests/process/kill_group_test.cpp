@@ -1,10 +1,13 @@
 // Work groups over fake processes and windows: identities, the stored file and the commands.
 #include "core/settings_document.h"
 #include "process/kill_group.h"
+#include "process/kill_group_countdown.h"
+#include "process/ui/work_group_opener.h"
 #include "support/fake_desktop_windows.h"
 #include "support/fake_processes.h"
 #include "support/read_only_folder.h"
 #include "support/test_env.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -390,6 +393,103 @@ TEST_F(KillGroupFixture, TheLinkGoesOnlyToAnItemOfALiveGroup) {
     EXPECT_TRUE(man->liveGroup(QStringLiteral("Jogos"))->abledToOpen());
     EXPECT_EQ(man->liveGroup(QStringLiteral("Jogos"))->itemAtu()->linkType(),
               QStringLiteral("FOLDER"));
+}
+
+} // namespace
+
+namespace {
+
+struct CountdownFixture : KillGroupFixture {
+    void SetUp() override {
+        desk.add("Alvo", 50);
+        desk.add("Outro", 51);
+        ASSERT_TRUE(man->addGroup(QStringLiteral("A"), false, {windowItem("Alvo")}));
+        ASSERT_TRUE(man->addGroup(QStringLiteral("B"), false, {windowItem("Outro")}));
+    }
+};
+
+TEST_F(CountdownFixture, OneGroupEndsAfterTheDelayTickByTick) {
+    for (int delay : {1, 5, 30}) {
+        SCOPED_TRACE(delay);
+        if (!desk.open("Alvo"))
+            desk.add("Alvo", 50); // reopened for the next delay
+        TGroupCountdown countdown(*man, delay);
+        countdown.setGroups({QStringLiteral("A")});
+        countdown.reset();
+        EXPECT_FALSE(countdown.closeAndKillEnabled());
+        EXPECT_EQ(countdown.timeText(), QStringLiteral("00:00:00"));
+        for (int second = 1; second < delay; ++second) {
+            ASSERT_FALSE(countdown.tick());
+            ASSERT_TRUE(desk.open("Alvo"));
+        }
+        EXPECT_TRUE(countdown.tick());
+        EXPECT_EQ(countdown.tempo(), delay);
+        EXPECT_EQ(countdown.timeText(), QStringLiteral("00:00:%1").arg(delay, 2, 10, QChar('0')));
+        EXPECT_TRUE(countdown.concluido());
+        EXPECT_FALSE(desk.open("Alvo"));
+        EXPECT_TRUE(desk.open("Outro"));
+        EXPECT_FALSE(countdown.tick()); // stopped
+        EXPECT_EQ(countdown.tempo(), delay);
+    }
+}
+
+TEST_F(CountdownFixture, StoredDelaysOutsideTheRangeAreClamped) {
+    struct Case {
+        int stored, used;
+    } cases[] = {{0, 1}, {-5, 1}, {1, 1}, {30, 30}, {31, 30}, {3600, 30}};
+    for (const Case &c : cases)
+        EXPECT_EQ(TGroupCountdown(*man, c.stored).timeToKill(), c.used) << c.stored;
+}
+
+TEST_F(CountdownFixture, TwoGroupsWaitForTheUsersChoice) {
+    TGroupCountdown countdown(*man, 1);
+    countdown.setGroups({QStringLiteral("A"), QStringLiteral("B")});
+    countdown.reset();
+    EXPECT_FALSE(countdown.counting());
+    EXPECT_TRUE(countdown.closeAndKillEnabled());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(countdown.tick());
+    EXPECT_EQ(countdown.tempo(), 0);
+    EXPECT_FALSE(countdown.closeAndKill({})); // "Nenhum grupo marcado!", the window stays
+    EXPECT_FALSE(countdown.concluido());
+    EXPECT_TRUE(desk.open("Alvo"));
+    EXPECT_TRUE(countdown.closeAndKill({QStringLiteral("B")}));
+    EXPECT_TRUE(countdown.concluido());
+    EXPECT_TRUE(desk.open("Alvo"));
+    EXPECT_FALSE(desk.open("Outro"));
+}
+
+TEST_F(CountdownFixture, CancelStopsTheCountdown) {
+    TGroupCountdown countdown(*man, 2);
+    countdown.setGroups({QStringLiteral("A")});
+    countdown.reset();
+    EXPECT_FALSE(countdown.tick());
+    countdown.cancel();
+    EXPECT_FALSE(countdown.tick());
+    EXPECT_FALSE(countdown.tick());
+    EXPECT_TRUE(countdown.cancelar());
+    EXPECT_FALSE(countdown.concluido());
+    EXPECT_TRUE(desk.open("Alvo"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(WorkGroupOpener, TheRealOpenerStartsTheLinkWholeAndRefusesAMissingOne) {
+    const QString folder = newTestDir(QStringLiteral("a b'c\"d"));
+    const QString marker = folder + QStringLiteral("/started");
+    const QString script = folder + QStringLiteral("/run me.sh");
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\necho \"$#\" > \"$(dirname \"$0\")/started\"\n");
+    f.close();
+    ASSERT_TRUE(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+
+    const TGroupOpener open = shellGroupOpener();
+    EXPECT_TRUE(open(script));
+    ASSERT_TRUE(norva::test::waitFor([&] { return readFile(marker).startsWith("0"); }));
+    EXPECT_FALSE(open(folder + QStringLiteral("/missing file")));
 }
 
 } // namespace
