@@ -38,6 +38,8 @@ public:
     // The elapsed time as "HH:mm:ss".
     QString timeText() const;
     int timeToKill() const { return m_timeToKill; }
+    // A new delay (clamped) from the next countdown on.
+    void setTimeToKill(int seconds) { m_timeToKill = clampGroupKillTime(seconds); }
     bool concluido() const { return m_concluido; }
     bool cancelar() const { return m_cancelar; }
 

@@ -23,7 +23,7 @@ public:
     const QStringList &groups() const { return m_countdown.groups(); }
     bool concluido() const { return m_countdown.concluido(); }
     bool cancelar() const { return m_countdown.cancelar(); }
-    const TGroupCountdown &countdown() const { return m_countdown; }
+    TGroupCountdown &countdown() { return m_countdown; }
 
     // One second of the countdown (the timer's tick).
     void tmrCountTimer();
