@@ -64,6 +64,9 @@ TfrmGroupManager::TfrmGroupManager(TKillGroupMan &man, const QString &programFol
     auto *groupTools = new QToolBar(QStringLiteral("Grupo"), clientArea());
     auto *itemTools = new QToolBar(QStringLiteral("Itens"), clientArea());
     toolRow->addWidget(groupTools);
+    auto *toolGap = new QFrame(clientArea());
+    toolGap->setFrameShape(QFrame::VLine);
+    toolRow->addWidget(toolGap);
     toolRow->addWidget(itemTools);
     toolRow->addStretch(1);
     layout->addLayout(toolRow);
@@ -138,7 +141,9 @@ TfrmGroupManager::TfrmGroupManager(TKillGroupMan &man, const QString &programFol
     act(grupo, nullptr, QStringLiteral("Desmarcar todos"), [this] { markAll(m_groupList, false); });
     act(grupo, nullptr, QStringLiteral("Inverter marcação"),
         [this] { markAll(m_groupList, false, true); });
-    act(grupo, groupTools, QStringLiteral("Apagar marcados"), [this] { apagarGruposMarcados(); });
+    act(grupo, groupTools, QStringLiteral("Apagar marcados"), [this] {
+        apagarGruposMarcados();
+    })->setToolTip(QStringLiteral("Apagar os grupos marcados"));
     grupo->addSeparator();
     act(grupo, groupTools, QStringLiteral("Grupo Mini"), [this] { grupoMini(); });
     act(grupo, nullptr, QStringLiteral("Sair"), [this] { close(); });
@@ -147,7 +152,9 @@ TfrmGroupManager::TfrmGroupManager(TKillGroupMan &man, const QString &programFol
     act(itens, nullptr, QStringLiteral("Desmarcar todos"), [this] { markAll(m_itemList, false); });
     act(itens, nullptr, QStringLiteral("Inverter marcados"),
         [this] { markAll(m_itemList, false, true); });
-    act(itens, itemTools, QStringLiteral("Apagar marcados"), [this] { apagarItensMarcados(); });
+    act(itens, itemTools, QStringLiteral("Apagar marcados"), [this] {
+        apagarItensMarcados();
+    })->setToolTip(QStringLiteral("Apagar os itens marcados"));
 
     m_commands = std::make_unique<TGroupCommands>(man, m_groupList, false);
     m_groupMenu = attachPopup(m_groupList);
