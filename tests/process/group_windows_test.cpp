@@ -393,3 +393,46 @@ TEST_F(RouteFixture, TimeToKillGIsClampedForTheFoundGroupsWindow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GroupWindowsFixture, EditorDropTakesTheProgramOfTheWindowUnderThePointer) {
+    AlertCatcher alerts;
+    // Two windows share a title; only the one under the pointer says which program it is.
+    const QString folder = newTestDir(QStringLiteral("drop programs"));
+    for (const char *name : {"/primeiro", "/segundo"}) {
+        QFile f(folder + QString::fromUtf8(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    procs.add(60, 1, (folder + QStringLiteral("/primeiro")).toStdString(), 0);
+    procs.add(61, 1, (folder + QStringLiteral("/segundo")).toStdString(), 0);
+    desk.add("Igual", 60, {0, 0, 100, 100});
+    desk.add("Igual", 61, {200, 0, 100, 100});
+    desk.add("Área de cancelamento", 61, {400, 0, 100, 100});
+    desk.add("Sem programa", 99, {600, 0, 100, 100});
+
+    TfrmWorkGroup editor(man, dir, desk, procs);
+    editor.inicializar(false);
+    int dialogs = 0;
+    editor.runDialogHook = [&](TfrmKillProcess &dialog) {
+        ++dialogs;
+        dialog.show();
+        dialog.m_todasCheck->setChecked(true);
+        dialog.m_matarProgramaButton->click();
+    };
+    editor.dropAt({250, 50});
+    EXPECT_EQ(texts(editor.m_itemList), QStringList{folder + QStringLiteral("/segundo")});
+    ASSERT_EQ(editor.checkedItems().size(), 1u);
+    EXPECT_TRUE(editor.checkedItems()[0].killAll());
+
+    editor.dropAt({450, 50}); // refused
+    EXPECT_EQ(alerts.alerts(), QStringList{QStringLiteral("Este procedimento está protegido!")});
+    editor.dropAt({650, 50}); // no program to read
+    editor.dropAt({900, 50}); // no window
+    EXPECT_EQ(alerts.alerts().size(), 3);
+    EXPECT_EQ(alerts.alerts().last(), QStringLiteral("Soltar inválido...!"));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(editor.m_itemList->count(), 1);
+}
+
+} // namespace
