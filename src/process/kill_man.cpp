@@ -143,19 +143,25 @@ int TKillMan::killExeIn(TPassTables &tables, const QString &fullExeName, bool to
 }
 
 bool TKillMan::killMinimize(const QString &procName, const QString &, const QString &) {
-    const auto windows = m_desktop.topLevelWindows();
-    m_mhPrinc = ownMainWindow(windows);
-    const auto target = windowTitled(windows, procName, m_mhPrinc);
-    if (target != norva::platform::kNoWindow)
-        m_desktop.minimizeWindow(target);
+    killMinimize(m_desktop.topLevelWindows(), procName);
     return true;
 }
 
 bool TKillMan::killRestore(const QString &procName, const QString &, const QString &) {
-    const auto windows = m_desktop.topLevelWindows();
+    killRestore(m_desktop.topLevelWindows(), procName);
+    return true;
+}
+
+bool TKillMan::killMinimize(const std::vector<norva::platform::TDesktopWindow> &windows,
+                            const QString &procName) {
     m_mhPrinc = ownMainWindow(windows);
     const auto target = windowTitled(windows, procName, m_mhPrinc);
-    if (target != norva::platform::kNoWindow)
-        m_desktop.restoreWindow(target);
-    return true;
+    return target != norva::platform::kNoWindow && m_desktop.minimizeWindow(target);
+}
+
+bool TKillMan::killRestore(const std::vector<norva::platform::TDesktopWindow> &windows,
+                           const QString &procName) {
+    m_mhPrinc = ownMainWindow(windows);
+    const auto target = windowTitled(windows, procName, m_mhPrinc);
+    return target != norva::platform::kNoWindow && m_desktop.restoreWindow(target);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class TIniManager;
+struct TKillPassTables;
 
 // How a kill-list entry is matched: by window title or by program file.
 enum TKillBy { kbProcName = 0, kbExeName = 1 };
@@ -53,8 +54,9 @@ public:
     void setKillAll(bool value) { m_killAll = value; }
     bool killAlays() const { return m_killAlways; }
     void setKillAlways(bool value) { m_killAlways = value; }
-    int linkType() const { return m_linkType; }
-    void setLinkType(int value) { m_linkType = value; }
+    // "None", "FOLDER" or "ARQUIVO", as pathKind gives it.
+    const QString &linkType() const { return m_linkType; }
+    void setLinkType(const QString &value) { m_linkType = value; }
     const QString &link() const { return m_link; }
     void setLink(const QString &value) { m_link = value; }
     norva::platform::TWindowHandle mhPrinc() const { return m_mhPrinc; }
@@ -65,11 +67,17 @@ public:
     // Ends what the entry names: its window (closed) or its program's processes. Sets m_status
     // and m_lastError; true on success.
     bool suicide(norva::platform::TDesktopWindows &desktop, norva::platform::IProcesses &processes);
+    // The same over tables read once for many entries. A title entry closes only a window whose
+    // title equals its own, never our main window, and does so on every call, "Killed" or not.
+    bool suicide(norva::platform::TDesktopWindows &desktop,
+                 const std::vector<norva::platform::TDesktopWindow> &windows,
+                 TKillPassTables &tables);
 
 private:
     QString procFind(const std::vector<norva::platform::TDesktopWindow> &windows) const;
     bool procKill(norva::platform::TDesktopWindows &desktop);
     bool exeKill(norva::platform::IProcesses &processes);
+    bool exeKillIn(TKillPassTables &tables);
 
     TKillBy m_killBy = kbProcName;
     QString m_processName;
@@ -80,7 +88,7 @@ private:
     QString m_lastError;
     bool m_killAll = false;
     bool m_killAlways = false;
-    int m_linkType = 0;
+    QString m_linkType = kKillNoTitle;
     QString m_link;
     norva::platform::TWindowHandle m_mhPrinc = norva::platform::kNoWindow;
 };
@@ -89,6 +97,9 @@ private:
 class TKillMan : public QObject {
     Q_OBJECT
 public:
+    // What a pass reads from the system once (kill_pass_tables.h).
+    using TPassTables = TKillPassTables;
+
     // Opens "ProcessToKill.iniEx" in fullPath; the list starts empty (see load).
     explicit TKillMan(const QString &fullPath,
                       norva::platform::IProcesses &processes = norva::platform::systemProcesses(),
@@ -122,6 +133,11 @@ public:
     // Minimise / restore the window titled procName (not our own main window). Always true.
     bool killMinimize(const QString &procName, const QString &path, const QString &exeName);
     bool killRestore(const QString &procName, const QString &path, const QString &exeName);
+    // The same over a window table read once for many titles; true when a window was asked.
+    bool killMinimize(const std::vector<norva::platform::TDesktopWindow> &windows,
+                      const QString &procName);
+    bool killRestore(const std::vector<norva::platform::TDesktopWindow> &windows,
+                     const QString &procName);
 
     // Reads the stored list (every entry read counts as stored) and saves the document.
     void load();
@@ -143,6 +159,8 @@ public:
     bool canceled() const { return m_canceled; }
 
     TIniManager &registro() { return *m_registro; }
+    norva::platform::IProcesses &processes() { return m_processes; }
+    norva::platform::TDesktopWindows &desktop() { return m_desktop; }
     int threadCount() const { return m_threadCount; }
     const std::vector<std::unique_ptr<TKillProcess>> &procs() const { return m_procs; }
     int count() const { return static_cast<int>(m_procs.size()); }
@@ -155,7 +173,6 @@ signals:
     void runFinished();
 
 private:
-    struct TPassTables;
     // entry: the list position of the program's entry when the caller knows it.
     int killExeIn(TPassTables &tables, const QString &fullExeName, bool todos, int entry = -1);
     void selectEntry(int index);

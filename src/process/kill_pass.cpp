@@ -23,7 +23,7 @@ std::string folded(std::string text) {
 
 } // namespace
 
-void TKillMan::TPassTables::read() {
+void TKillPassTables::read() {
     m_read = true;
     if (!m_processes.snapshot(true, m_table))
         m_table.clear();
@@ -33,7 +33,7 @@ void TKillMan::TPassTables::read() {
         m_byName[processFileKey(m_table[i].name)].append(i);
 }
 
-const QList<int> &TKillMan::TPassTables::processesNamed(const QString &key) {
+const QList<int> &TKillPassTables::processesNamed(const QString &key) {
     if (!m_read)
         read();
     const auto it = m_byName.constFind(key);

@@ -1,6 +1,7 @@
 #include "process/kill_man.h"
 
 #include "process/kill_names.h"
+#include "process/kill_pass_tables.h"
 
 #include "platform/process_identity.h"
 
@@ -37,6 +38,52 @@ bool TKillProcess::suicide(norva::platform::TDesktopWindows &desktop,
     else
         m_lastError = byTitle ? QStringLiteral("Erro ao tentar matar processo")
                               : QStringLiteral("Erro ao tentar matar programa");
+    return done;
+}
+
+bool TKillProcess::suicide(norva::platform::TDesktopWindows &desktop,
+                           const std::vector<norva::platform::TDesktopWindow> &windows,
+                           TKillPassTables &tables) {
+    bool done = false;
+    if (m_killBy == kbExeName) {
+        done = exeKillIn(tables);
+    } else if (!m_processName.isEmpty()) {
+        // An exact title only: a partial match could be any window, our own included.
+        m_mhPrinc = ownMainWindow(windows);
+        const auto target = windowTitled(windows, m_processName, m_mhPrinc);
+        if (target != norva::platform::kNoWindow) {
+            done = desktop.closeWindow(target);
+            m_status = done ? kKillStatusKilled : kKillStatusFalha;
+        }
+    }
+    if (done)
+        m_lastError.clear();
+    else
+        m_lastError = m_killBy == kbProcName ? QStringLiteral("Erro ao tentar matar processo")
+                                             : QStringLiteral("Erro ao tentar matar programa");
+    return done;
+}
+
+bool TKillProcess::exeKillIn(TKillPassTables &tables) {
+    const QString key = fileNamePart(fullExeName()).toUpper();
+    const long ownUid = norva::platform::currentUserId();
+    bool done = false;
+    for (int index : tables.processesNamed(key)) {
+        if (tables.ended(index))
+            continue;
+        const auto &entry = tables.process(index);
+        if (!sameUser(entry, ownUid) || !inProgramFolder(entry, m_fullPath))
+            continue;
+        if (tables.processes().terminate(entry.pid, entry.startTime) != TTerminateResult::Sent) {
+            m_status = kKillStatusFalha;
+            continue;
+        }
+        tables.setEnded(index);
+        m_status = kKillStatusKilled;
+        done = true;
+        if (!m_killAll)
+            break;
+    }
     return done;
 }
 
