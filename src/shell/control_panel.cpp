@@ -22,7 +22,9 @@ TfrmControlPanel::TfrmControlPanel(QWidget *parent)
     m_askToKillGCheck =
         new QCheckBox(QStringLiteral("Perguntar antes de cancelar um grupo de trabalho"), general);
     m_timeToKillGSpin = new QSpinBox(general);
-    m_timeToKillGSpin->setRange(0, 3600);
+    m_timeToKillGSpin->setObjectName(QStringLiteral("seGroupKillTime"));
+    m_timeToKillGSpin->setRange(1, 30);
+    m_timeToKillGSpin->setValue(5);
     m_timeToKillGSpin->setSuffix(QStringLiteral(" s"));
     form->addRow(m_askToKillCheck);
     form->addRow(m_askToKillGCheck);

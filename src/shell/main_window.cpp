@@ -8,6 +8,7 @@
 #include "core/text_roll.h"
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
+#include "process/kill_group.h"
 #include "process/kill_man.h"
 #include "process/ui/process_area.h"
 #include "shell/crash_report_window.h"
@@ -77,7 +78,10 @@ TfrmPrincNew::~TfrmPrincNew() {
     stopCollectingAlerts();
     // The reporter outlives the window; it must not call back into it.
     TMyException::instance().onExceptionHook = nullptr;
-    // Left by a shutdown that stopped waiting, or by a window that never shut down.
+    // Left by a shutdown that stopped waiting, or by a window that never shut down. The work
+    // groups act through the kill list: they go first.
+    m_workGroups.reset();
+    m_killGroupMan.reset();
     delete m_dragKiller;
     delete m_killMan;
     if (m_style && !m_style->parentWidget())
@@ -317,6 +321,8 @@ void TfrmPrincNew::bindHeart() {
             m_corason->setShortcutsDisabledHook = [this](bool off) {
                 m_desabilitarTeclasCheck->setChecked(off);
             };
+            m_corason->workGroupsManage = [this] { showWorkGroups(false); };
+            m_corason->workGroupsMiniHook = [this] { showWorkGroups(true); };
             m_corason->endProgramHook = [this] {
                 show();
                 requestOrderlyExit();

@@ -34,6 +34,8 @@ class TConnectionCheck;
 class TfrmControlPanel;
 class TfrmCrashReport;
 class TKillMan;
+class TKillGroupMan;
+class TWorkGroups;
 class TfrmKillerCancel;
 class TDragKiller;
 class TMemMonitor;
@@ -197,6 +199,8 @@ private:
     QWidget *buildNavigationPane();
     QWidget *buildAberturaPage();
     QWidget *buildAboutNavPage(QWidget *parent);
+    QWidget *buildKillerNavPage(QWidget *parent);
+    void showWorkGroups(bool mini);
     void buildPages();
     void buildTray();
     void buildActions();
@@ -265,6 +269,9 @@ private:
     std::unique_ptr<TIniManager> m_protectionList;
     std::unique_ptr<TRollDocument> m_rollDoc;
     TKillMan *m_killMan = nullptr; // freed by the shutdown once its runs have ended
+    // The work groups (over the kill list) and their windows, made on first use.
+    std::unique_ptr<TKillGroupMan> m_killGroupMan;
+    std::unique_ptr<TWorkGroups> m_workGroups;
     TDragKiller *m_dragKiller = nullptr;
     TMemMonitor *m_memMonitor = nullptr; // a child of the window
     TLazy<TServicesPage> m_servicesPage;

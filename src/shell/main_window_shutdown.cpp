@@ -4,6 +4,8 @@
 
 #include "appearance/ui/appearance_area.h"
 #include "connectivity/ui/connectivity_area.h"
+#include "process/kill_group.h"
+#include "process/ui/process_area.h"
 #include "renamer/ui/renamer_area.h"
 #include "shell/heart_widget.h"
 
@@ -155,6 +157,20 @@ void TfrmPrincNew::shutdownSteps() {
 
     // The tool windows. Those of the tools that are here are freed with their pages.
     try {
+        // The work groups' windows (the manager holds the editor and the Mini), then the model.
+        if (m_workGroups) {
+            const bool managerMade = m_workGroups->managerBuilt();
+            const bool findedMade = m_workGroups->findedBuilt();
+            m_workGroups.reset();
+            if (managerMade) {
+                journal(QStringLiteral("Alert GroupManager OK"));
+                journal(QStringLiteral("Alert WorkGroup OK"));
+                journal(QStringLiteral("Alert Group Open OK"));
+            }
+            if (findedMade)
+                journal(QStringLiteral("Alert GroupFinded OK"));
+        }
+        m_killGroupMan.reset();
         // The renamer's batch, if any, stopped with the workers above.
         if (m_renamer) {
             delete m_renamer.data();

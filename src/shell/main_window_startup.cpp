@@ -11,6 +11,8 @@
 #include "core/settings_document.h"
 #include "core/startup_profile.h"
 #include "core/version_info.h"
+#include "process/kill_group.h"
+#include "process/kill_group_countdown.h"
 #include "process/kill_man.h"
 #include "process/ui/process_area.h"
 #include "shell/about_window.h"
@@ -362,10 +364,21 @@ void TfrmPrincNew::createKillMan() {
         m_killMan = nullptr;
     });
 
+    // The work groups act through the kill list; their windows are made on first use.
+    m_killGroupMan = std::make_unique<TKillGroupMan>(m_folders.DataFolder, kGroupsFileName,
+                                                     *m_killMan, shellGroupOpener(this));
+    m_workGroups = std::make_unique<TWorkGroups>(*m_killGroupMan, m_folders.ProgramFolder);
+
     // The drag-and-drop killer on the cancelling page.
     m_dragKiller = new TDragKiller(*m_killMan, m_killerCancel);
     m_dragKiller->createIcon(m_killerCancel->areaPage(), m_folders.ProgramFolder);
     m_dragKiller->askToKillHook = [this] { return m_askToKill; };
+    m_dragKiller->workGroupHook = [this](const TProcInfo &target) {
+        m_workGroups->workGroup(target);
+    };
+    m_dragKiller->workGroupFindHook = [this](const TProcInfo &target) {
+        m_workGroups->workGroupFind(target);
+    };
     m_dragKiller->setAskToKillOffHook = [this] {
         m_askToKill = false;
         syncControlPanel();
@@ -413,10 +426,16 @@ TfrmControlPanel *TfrmPrincNew::buildControlPanelPage() {
     syncControlPanel();
     connect(panel->m_askToKillCheck, &QCheckBox::toggled, this,
             [this](bool on) { m_askToKill = on; });
-    connect(panel->m_askToKillGCheck, &QCheckBox::toggled, this,
-            [this](bool on) { m_askToKillG = on; });
-    connect(panel->m_timeToKillGSpin, &QSpinBox::valueChanged, this,
-            [this](int value) { m_timeToKillG = value; });
+    connect(panel->m_askToKillGCheck, &QCheckBox::toggled, this, [this](bool on) {
+        m_askToKillG = on;
+        if (m_workGroups)
+            m_workGroups->setAskToKillG(on);
+    });
+    connect(panel->m_timeToKillGSpin, &QSpinBox::valueChanged, this, [this](int value) {
+        m_timeToKillG = value;
+        if (m_workGroups)
+            m_workGroups->setTimeToKillG(value);
+    });
     return panel;
 }
 
@@ -496,7 +515,12 @@ void TfrmPrincNew::applyMainSettings(const TMainSettings &settings) {
         setMarkMonitorHook(true);
     m_askToKill = settings.AskToKill;
     m_askToKillG = settings.AskToKillG;
-    m_timeToKillG = settings.TimeToKillG;
+    // The countdown runs 1 to 30 seconds; a stored value outside is brought inside.
+    m_timeToKillG = clampGroupKillTime(settings.TimeToKillG);
+    if (m_workGroups) {
+        m_workGroups->setAskToKillG(m_askToKillG);
+        m_workGroups->setTimeToKillG(m_timeToKillG);
+    }
     syncControlPanel();
     // The protection list and the kill list, read with the settings.
     if (m_protectionList)

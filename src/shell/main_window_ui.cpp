@@ -94,19 +94,6 @@ QWidget *pendingPage(const QString &title, QWidget *parent) {
     return page;
 }
 
-// Navigation page 4: the drag killer's help, below the page's roll-up strip.
-QWidget *buildKillerNavPage(QWidget *parent) {
-    auto *killerHint = new QLabel(
-        QStringLiteral("Arraste o ícone da área de cancelamento até a barra de título da janela "
-                       "que deseja fechar. Ctrl encerra o programa da janela."),
-        parent);
-    killerHint->setObjectName(QStringLiteral("lblKillerHint"));
-    killerHint->setWordWrap(true);
-    killerHint->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    killerHint->setMargin(8);
-    return killerHint;
-}
-
 // Holds a page of the page area: content wider or taller than the window scrolls, so that no page
 // makes the main window larger than a small screen.
 QWidget *pageHolder(QWidget *page) {
@@ -255,8 +242,9 @@ QWidget *TfrmPrincNew::buildNavigationPane() {
     };
     connect(&m_scrollTimer, &QTimer::timeout, this, [this] { m_scrollText->rollText(); });
     m_scrollTimer.setInterval(m_scrollSpeed);
-    m_mainPane->addItem(new TLazyPage([](QWidget *holder) { return buildKillerNavPage(holder); }),
-                        QString::fromUtf8(kNavPages[4].caption));
+    m_mainPane->addItem(
+        new TLazyPage([this](QWidget *holder) { return buildKillerNavPage(holder); }),
+        QString::fromUtf8(kNavPages[4].caption));
     // The page headers are bold in the coloured themes; the pane is never narrower than the
     // longest one, so that none is cut short.
     QFont bold = m_mainPane->font();
@@ -290,6 +278,45 @@ QWidget *TfrmPrincNew::buildNavigationPane() {
     for (QScrollArea *area : m_mainPane->findChildren<QScrollArea *>())
         area->setFocusPolicy(Qt::NoFocus);
     return m_mainPane;
+}
+
+// Navigation page 4, below its roll-up strip: the drag killer's help and the work groups.
+QWidget *TfrmPrincNew::buildKillerNavPage(QWidget *parent) {
+    auto *page = new QWidget(parent);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *killerHint = new QLabel(
+        QStringLiteral("Arraste o ícone da área de cancelamento até a barra de título da janela "
+                       "que deseja fechar. Ctrl encerra o programa da janela."),
+        page);
+    killerHint->setObjectName(QStringLiteral("lblKillerHint"));
+    killerHint->setWordWrap(true);
+    killerHint->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    killerHint->setMargin(8);
+    layout->addWidget(killerHint);
+    auto *groups = new QPushButton(QStringLiteral("Grupos de trabalho"), page);
+    groups->setObjectName(QStringLiteral("btnGruposDeTrabalho"));
+    auto *mini = new QPushButton(QStringLiteral("Mini"), page);
+    mini->setObjectName(QStringLiteral("btnMiniGrupos"));
+    connect(groups, &QPushButton::clicked, this, [this] { showWorkGroups(false); });
+    connect(mini, &QPushButton::clicked, this, [this] { showWorkGroups(true); });
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 0, 8, 8);
+    buttons->addWidget(groups);
+    buttons->addWidget(mini);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+    return page;
+}
+
+// "Grupos de trabalho" (the manager, modal) and "Mini" (alone, at the top right).
+void TfrmPrincNew::showWorkGroups(bool mini) {
+    if (!m_workGroups)
+        return;
+    if (mini)
+        m_workGroups->showMini();
+    else
+        m_workGroups->showManager();
 }
 
 // Navigation page 3, "Sobre": the rolling text and its speed.

@@ -771,6 +771,44 @@ TEST_F(MainWindowTest, ProcessOptionsGoThroughTheControlPanelAndAreSaved) {
     EXPECT_TRUE(again->m_sempreVisivelCheck->isChecked());
 }
 
+// The work groups from navigation page 4: "Mini" and "Grupos de trabalho" open their windows,
+// and the shutdown frees them with their journal lines; a stored countdown is kept in 1..30 s.
+TEST_F(MainWindowTest, WorkGroupWindowsOpenFromTheKillerPageAndAreFreedAtExit) {
+    ASSERT_TRUE(writeFile(
+        settings + QStringLiteral("AppPrinc.iniEx"),
+        "\r\n<Manager Norva Tools Desc=\"Settings principal\">\r\n<Section Nome=\"ProgSet\">\r\n"
+        "  <Header Nome=\"Settings\">\r\n"
+        "    <Key Nome=\"TimeToKillG\" Tipo=\"Integer\">\r\n      600\r\n    </key>\r\n"
+        "  </Header>\r\n</Section>\r\n</Manager>\r\n"));
+    auto w = start();
+    EXPECT_EQ(w->m_timeToKillG, 30);
+    EXPECT_EQ(w->m_controlPanel->m_timeToKillGSpin->value(), 30);
+    w->show();
+    w->m_mainPane->setCurrentIndex(4);
+    auto *mini = w->findChild<QPushButton *>(QStringLiteral("btnMiniGrupos"));
+    auto *groups = w->findChild<QPushButton *>(QStringLiteral("btnGruposDeTrabalho"));
+    ASSERT_TRUE(mini && groups);
+    auto shown = [](const char *className) {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->inherits(className) && top->isVisible())
+                return true;
+        return false;
+    };
+    mini->click();
+    EXPECT_TRUE(shown("TfrmGroupOpen"));
+    groups->click();
+    EXPECT_TRUE(shown("TfrmGroupManager"));
+
+    ASSERT_TRUE(exitAndWait(*w));
+    EXPECT_FALSE(shown("TfrmGroupOpen") || shown("TfrmGroupManager"));
+    const QStringList journal = w->journal();
+    const qsizetype manager = journal.indexOf(QStringLiteral("Alert GroupManager OK"));
+    ASSERT_GE(manager, 0);
+    EXPECT_EQ(journal.mid(manager, 3),
+              (QStringList{"Alert GroupManager OK", "Alert WorkGroup OK", "Alert Group Open OK"}));
+    EXPECT_LT(manager, journal.indexOf(QStringLiteral("FechaForms OK")));
+}
+
 // Tab on "Abertura" follows the rows as shown, and every stop of the window is a control that
 // shows the focus (no bare container in the chain).
 TEST_F(MainWindowTest, TabOnAberturaFollowsTheRowsAndStopsOnlyOnControls) {

@@ -30,6 +30,7 @@ public:
     TfrmGroupManager &manager();
     TfrmGroupFinded &finded();
     bool findedBuilt() const { return m_finded != nullptr; }
+    bool managerBuilt() const { return m_manager != nullptr; }
     // "TimeToKillG" (clamped to 1..30).
     void setTimeToKillG(int seconds);
     // "AskToKillG": the kill commands of the group lists ask first.
