@@ -8,6 +8,13 @@
 #include <QFileInfo>
 #include <QVarLengthArray>
 
+#include <array>
+#include <charconv>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool isAsciiLetter(QChar c) {
@@ -101,6 +108,7 @@ void TKPLUCommon::readPLBytes(const QByteArray &bytes, const QString &playlistPa
     m_fullFileName = playlistPath;
     m_result.clear();
     m_text = std::move(decoded.text);
+    m_renderedUtf8.clear();
     m_origemSplit = false;
     parse(m_text, QFileInfo(playlistPath).absolutePath());
     if (readingSetsFlags())
@@ -109,6 +117,10 @@ void TKPLUCommon::readPLBytes(const QByteArray &bytes, const QString &playlistPa
 
 const QStringList &TKPLUCommon::origem() const {
     if (!m_origemSplit) {
+        if (!m_renderedUtf8.isNull()) {
+            m_text = decodeText(m_renderedUtf8).text;
+            m_renderedUtf8.clear();
+        }
         m_origem = splitLines(m_text);
         m_origemSplit = true;
     }
@@ -118,24 +130,48 @@ const QStringList &TKPLUCommon::origem() const {
 void TKPLUCommon::setOrigem(const QStringList &lines) {
     m_origem = lines;
     m_origemSplit = true;
+    m_renderedUtf8.clear();
     m_text = joinLinesCrLf(lines);
 }
 
 QByteArray TKPLUCommon::renderPL() {
-    // An item that would break the lines is left out, as reading skips such entries.
-    QStringList items;
-    items.reserve(m_result.size());
+    // An item that would break the lines is left out, as reading skips such entries; the list
+    // is copied only then.
     qsizetype size = 512;
-    for (const QString &item : std::as_const(m_result)) {
-        if (playlist_text::isUnwritable(item))
-            continue;
-        items.append(item);
-        size += 2 * item.size() + 64;
+    qsizetype firstUnwritable = -1;
+    for (qsizetype i = 0; i < m_result.size(); ++i) {
+        const QString &item = m_result.at(i);
+        if (firstUnwritable < 0 && playlist_text::isUnwritable(item))
+            firstUnwritable = i;
+        size += 3 * item.size() + 64;
     }
+    QStringList items = m_result;
+    if (firstUnwritable >= 0) {
+        items.clear();
+        items.reserve(m_result.size());
+        for (const QString &item : std::as_const(m_result))
+            if (!playlist_text::isUnwritable(item))
+                items.append(item);
+    }
+    m_origemSplit = false;
+    if (m_encoding == TTextEncoding::Utf8 || m_encoding == TTextEncoding::Utf8Bom) {
+        QByteArray bytes;
+        bytes.reserve(size);
+        if (m_encoding == TTextEncoding::Utf8Bom)
+            bytes.append("\xEF\xBB\xBF");
+        {
+            playlist_text::TUtf8Out out(bytes);
+            render(items, out);
+        }
+        m_text.clear();
+        m_renderedUtf8 = bytes.isNull() ? QByteArray("") : bytes;
+        return bytes;
+    }
+    m_renderedUtf8 = QByteArray();
     m_text.clear();
     m_text.reserve(size);
-    render(items, m_text);
-    m_origemSplit = false;
+    playlist_text::TTextOut out(m_text);
+    render(items, out);
     return encodeText(m_text, m_encoding);
 }
 
@@ -182,7 +218,7 @@ bool hasUrlScheme(QStringView text) {
 
 bool isUnwritable(QStringView text) {
     const qsizetype n = text.size();
-    // A branch-free pass in blocks first, which the compiler vectorises: nearly every item has
+    // A branch-free pass first, eight units at a time where SSE2 is there: nearly every item has
     // none of these.
     const auto suspect = [](unsigned u) {
         return unsigned(u < 0x20) | unsigned(u - 0x7F < 0x21) | unsigned(u - 0xD800 < 0x800);
@@ -190,9 +226,24 @@ bool isUnwritable(QStringView text) {
     const char16_t *p = text.utf16();
     qsizetype i = 0;
     unsigned any = 0;
+#if defined(__SSE2__)
+    // x - low saturates to 0 exactly when x <= low (unsigned).
+    const __m128i zero = _mm_setzero_si128();
+    const auto atMost = [&](__m128i x, short low) {
+        return _mm_cmpeq_epi16(_mm_subs_epu16(x, _mm_set1_epi16(low)), zero);
+    };
+    for (; i + 8 <= n && !any; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i hit = _mm_or_si128(
+            _mm_or_si128(atMost(v, 0x1F), atMost(_mm_sub_epi16(v, _mm_set1_epi16(0x7F)), 0x20)),
+            atMost(_mm_sub_epi16(v, _mm_set1_epi16(short(0xD800))), 0x7FF));
+        any = unsigned(_mm_movemask_epi8(hit));
+    }
+#else
     for (; i + 16 <= n && !any; i += 16)
         for (int k = 0; k < 16; ++k)
             any |= suspect(p[i + k]);
+#endif
     for (; i < n && !any; ++i)
         any |= suspect(p[i]);
     if (!any)
@@ -235,28 +286,33 @@ QString fileUriPath(QStringView uri) {
     return path;
 }
 
-void appendFileUri(QString &out, QStringView absolutePath) {
-    static const char16_t kHex[] = u"0123456789ABCDEF";
-    const qsizetype start = out.size();
-    // At most 3 UTF-8 bytes per UTF-16 unit, each as "%XX".
-    out.resize(start + 7 + 9 * absolutePath.size());
-    char16_t *const base = reinterpret_cast<char16_t *>(out.data());
-    char16_t *d = base + start;
-    for (char16_t c : u"file://")
+namespace {
+
+constexpr auto kUriKept = [] {
+    std::array<bool, 128> kept{};
+    for (int c = 0; c < 128; ++c)
+        kept[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+    return kept;
+}();
+
+// Writes the URI of absolutePath at d (at most 7 + 9 units per UTF-16 unit); returns its end.
+template <class C> C *writeFileUri(C *d, QStringView absolutePath) {
+    static const char kHex[] = "0123456789ABCDEF";
+    for (char c : "file://")
         if (c)
-            *d++ = c;
+            *d++ = C(c);
     const auto escape = [&](unsigned b) {
-        *d++ = u'%';
-        *d++ = kHex[(b >> 4) & 15];
-        *d++ = kHex[b & 15];
+        *d++ = C('%');
+        *d++ = C(kHex[(b >> 4) & 15]);
+        *d++ = C(kHex[b & 15]);
     };
     const qsizetype n = absolutePath.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char32_t c = absolutePath[i].unicode();
         // Unreserved characters and the separator stay; everything else is encoded as UTF-8.
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-            c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
-            *d++ = char16_t(c);
+        if (c < 0x80 && kUriKept[c]) {
+            *d++ = C(c);
         } else if (c < 0x80) {
             escape(c);
         } else if (c < 0x800) {
@@ -270,14 +326,23 @@ void appendFileUri(QString &out, QStringView absolutePath) {
             escape(0x80 | ((u >> 6) & 0x3F));
             escape(0x80 | (u & 0x3F));
         } else {
-            // Half a surrogate pair has no UTF-8 form: U+FFFD, as toUtf8 gives.
+            // Half a surrogate pair has no UTF-8 form: U+FFFD (writers never get one).
             const char32_t u = QChar::isSurrogate(c) ? 0xFFFD : c;
             escape(0xE0 | (u >> 12));
             escape(0x80 | ((u >> 6) & 0x3F));
             escape(0x80 | (u & 0x3F));
         }
     }
-    out.truncate(d - base);
+    return d;
+}
+
+} // namespace
+
+void appendFileUri(QString &out, QStringView absolutePath) {
+    const qsizetype start = out.size();
+    out.resize(start + 7 + 9 * absolutePath.size());
+    char16_t *const base = reinterpret_cast<char16_t *>(out.data());
+    out.truncate(writeFileUri(base + start, absolutePath) - base);
 }
 
 QString fileUri(QStringView absolutePath) {
@@ -334,6 +399,8 @@ void appendXmlEscaped(QString &out, QStringView text) {
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
+        if (c > u'>')
+            continue; // above every special character
         const char *reference = xmlReference(c);
         if (!reference && c >= 0x20)
             continue;
@@ -420,6 +487,94 @@ QString itemTitle(const QString &path) {
 
 void appendItemTitle(QString &out, QStringView path) {
     appendJoinedNameParts(out, path);
+}
+
+TUtf8Out::TUtf8Out(QByteArray &out) : m_out(out), m_size(out.size()) {
+    m_out.resize(std::max(m_out.capacity(), m_size));
+}
+
+TUtf8Out::~TUtf8Out() {
+    m_out.truncate(m_size);
+}
+
+void TUtf8Out::text(QStringView text) {
+    const qsizetype n = text.size();
+    const char16_t *const p = text.utf16();
+    char *const base = room(3 * n);
+    char *d = base;
+    qsizetype i = 0;
+    while (i < n) {
+#if defined(__SSE2__)
+        // Eight ASCII units at a time, the usual case, packed to bytes.
+        if (i + 8 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            const __m128i over = _mm_subs_epu16(v, _mm_set1_epi16(0x7F));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(over, _mm_setzero_si128())) == 0xFFFF) {
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(d), _mm_packus_epi16(v, v));
+                d += 8;
+                i += 8;
+                continue;
+            }
+        }
+#endif
+        const char16_t c = p[i];
+        if (c < 0x80) {
+            *d++ = char(c);
+        } else if (c < 0x800) {
+            *d++ = char(0xC0 | (c >> 6));
+            *d++ = char(0x80 | (c & 0x3F));
+        } else if (!QChar::isSurrogate(c)) {
+            *d++ = char(0xE0 | (c >> 12));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
+            *d++ = char(0x80 | (c & 0x3F));
+        } else {
+            // Pairs and halves of pairs as toUtf8 gives them.
+            m_size += d - base;
+            const QByteArray rest = text.sliced(i).toUtf8();
+            std::copy_n(rest.constData(), rest.size(), room(rest.size()));
+            m_size += rest.size();
+            return;
+        }
+        ++i;
+    }
+    m_size += d - base;
+}
+
+void TUtf8Out::number(qsizetype n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    ascii(QLatin1String(digits, end - digits));
+}
+
+void TUtf8Out::title(QStringView path) {
+    forEachNamePart(path, [this](QStringView part) { text(part); });
+}
+
+void TUtf8Out::fileUri(QStringView absolutePath) {
+    char *const base = room(7 + 9 * absolutePath.size());
+    m_size += writeFileUri(base, absolutePath) - base;
+}
+
+void TUtf8Out::xmlEscaped(QStringView text) {
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c > u'>')
+            continue; // above every special character
+        const char *reference = xmlReference(c);
+        if (!reference && c >= 0x20)
+            continue;
+        this->text(text.sliced(from, i - from));
+        if (reference) {
+            ascii(QLatin1String(reference));
+        } else {
+            ascii(QLatin1String("&#"));
+            number(c);
+            ascii(QLatin1String(";"));
+        }
+        from = i + 1;
+    }
+    this->text(text.sliced(from));
 }
 
 } // namespace playlist_text

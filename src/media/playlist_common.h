@@ -12,6 +12,11 @@
 
 #include <algorithm>
 
+namespace playlist_text {
+class TTextOut;
+class TUtf8Out;
+} // namespace playlist_text
+
 class TKPLUCommon {
 public:
     virtual ~TKPLUCommon() = default;
@@ -49,12 +54,15 @@ protected:
     virtual bool readingSetsFlags() const { return true; }
     // Fills m_result from the decoded text; folder resolves relative items.
     virtual void parse(QStringView text, const QString &folder) = 0;
-    // The text of the file for items, each line ended by CR LF.
-    virtual void render(const QStringList &items, QString &out) = 0;
+    // The text of the file for items, each line ended by CR LF: as text, or straight as UTF-8
+    // (the same text, without the whole-text conversion when the file is UTF-8).
+    virtual void render(const QStringList &items, playlist_text::TTextOut &out) = 0;
+    virtual void render(const QStringList &items, playlist_text::TUtf8Out &out) = 0;
     // Resolves and appends one raw item; skipped when empty or holding a control character.
     void addRead(QStringView raw, const QString &folder);
 
-    QString m_text; // the file's text as read or as last rendered
+    mutable QString m_text;            // the file's text as read or as last rendered
+    mutable QByteArray m_renderedUtf8; // the last rendering, when m_text is still to be made
     mutable QStringList m_origem;
     mutable bool m_origemSplit = true;
     QStringList m_result;
@@ -109,5 +117,51 @@ template <class F> void forEachLine(QStringView text, F line) {
 // The title written for an item or a playlist: the mini player's row rule.
 QString itemTitle(const QString &path);
 void appendItemTitle(QString &out, QStringView path);
+
+// The writers render through one of these two, with the same calls.
+class TTextOut {
+public:
+    explicit TTextOut(QString &out) : m_out(out) {}
+    void ascii(QLatin1String text) { m_out += text; }
+    void text(QStringView text) { m_out += text; }
+    void number(qsizetype n) { m_out += QString::number(n); }
+    void title(QStringView path) { appendItemTitle(m_out, path); }
+    void fileUri(QStringView absolutePath) { appendFileUri(m_out, absolutePath); }
+    void xmlEscaped(QStringView text) { appendXmlEscaped(m_out, text); }
+
+private:
+    QString &m_out;
+};
+
+// Appends UTF-8 exactly as QString::toUtf8 would give for the same text.
+class TUtf8Out {
+public:
+    // Writes after what out holds, into its reserved room first.
+    explicit TUtf8Out(QByteArray &out);
+    // Cuts out to what was written.
+    ~TUtf8Out();
+    TUtf8Out(const TUtf8Out &) = delete;
+    TUtf8Out &operator=(const TUtf8Out &) = delete;
+
+    void ascii(QLatin1String text) {
+        std::copy_n(text.data(), text.size(), room(text.size()));
+        m_size += text.size();
+    }
+    void text(QStringView text);
+    void number(qsizetype n);
+    void title(QStringView path);
+    void fileUri(QStringView absolutePath);
+    void xmlEscaped(QStringView text);
+
+private:
+    char *room(qsizetype n) {
+        if (m_size + n > m_out.size())
+            m_out.resize(std::max(2 * m_out.size(), m_size + n));
+        return m_out.data() + m_size;
+    }
+
+    QByteArray &m_out;
+    qsizetype m_size;
+};
 
 } // namespace playlist_text

@@ -24,31 +24,38 @@ void TKPLUpls::parse(QStringView text, const QString &folder) {
     });
 }
 
-void TKPLUpls::render(const QStringList &items, QString &out) {
+template <class Out> void TKPLUpls::renderTo(const QStringList &items, Out &out) {
     const QLatin1String crLf("\r\n");
-    out += QLatin1String(kFirstLine);
-    out += crLf;
+    out.ascii(QLatin1String(kFirstLine));
+    out.ascii(crLf);
     // Numbered from 1, with the count and version lines other players look for.
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const QString n = QString::number(i + 1);
         const QString &item = items.at(i);
-        out += crLf;
-        out += QLatin1String(kLineFile);
-        out += n;
-        out += u'=';
-        out += item;
-        out += crLf;
-        out += QLatin1String(kLineTitle);
-        out += n;
-        out += u'=';
-        appendItemTitle(out, item);
-        out += crLf;
-        out += QLatin1String(kLineLen);
-        out += n;
-        out += QLatin1String("=0\r\n");
+        out.ascii(crLf);
+        out.ascii(QLatin1String(kLineFile));
+        out.number(i + 1);
+        out.ascii(QLatin1String("="));
+        out.text(item);
+        out.ascii(crLf);
+        out.ascii(QLatin1String(kLineTitle));
+        out.number(i + 1);
+        out.ascii(QLatin1String("="));
+        out.title(item);
+        out.ascii(crLf);
+        out.ascii(QLatin1String(kLineLen));
+        out.number(i + 1);
+        out.ascii(QLatin1String("=0\r\n"));
     }
-    out += crLf;
-    out += QLatin1String("NumberOfEntries=");
-    out += QString::number(items.size());
-    out += QLatin1String("\r\nVersion=2\r\n");
+    out.ascii(crLf);
+    out.ascii(QLatin1String("NumberOfEntries="));
+    out.number(items.size());
+    out.ascii(QLatin1String("\r\nVersion=2\r\n"));
+}
+
+void TKPLUpls::render(const QStringList &items, TTextOut &out) {
+    renderTo(items, out);
+}
+
+void TKPLUpls::render(const QStringList &items, TUtf8Out &out) {
+    renderTo(items, out);
 }

@@ -2,7 +2,8 @@
 
 #include <optional>
 
-using playlist_text::appendXmlEscaped;
+using playlist_text::TTextOut;
+using playlist_text::TUtf8Out;
 using playlist_text::xmlUnescape;
 
 namespace {
@@ -131,21 +132,29 @@ void TKPLUwpl::parse(QStringView text, const QString &folder) {
     }
 }
 
-void TKPLUwpl::render(const QStringList &items, QString &out) {
+template <class Out> void TKPLUwpl::renderTo(const QStringList &items, Out &out) {
     m_title = playlist_text::itemTitle(m_fullFileName);
-    out += QLatin1String("<?wpl version=\"1.0\"?>\r\n<smil>\r\n    <head>\r\n"
-                         "        <meta name=\"Generator\" content=\"");
-    appendXmlEscaped(out, m_generator);
-    out += QLatin1String("\"/>\r\n        <meta name=\"ItemCount\" content=\"");
-    out += QString::number(items.size());
-    out += QLatin1String("\"/>\r\n        <author/>\r\n        <title>");
-    appendXmlEscaped(out, m_title);
-    out += QLatin1String("</title>\r\n    </head>\r\n    <body>\r\n        <seq>\r\n");
+    out.ascii(QLatin1String("<?wpl version=\"1.0\"?>\r\n<smil>\r\n    <head>\r\n"
+                            "        <meta name=\"Generator\" content=\""));
+    out.xmlEscaped(m_generator);
+    out.ascii(QLatin1String("\"/>\r\n        <meta name=\"ItemCount\" content=\""));
+    out.number(items.size());
+    out.ascii(QLatin1String("\"/>\r\n        <author/>\r\n        <title>"));
+    out.xmlEscaped(m_title);
+    out.ascii(QLatin1String("</title>\r\n    </head>\r\n    <body>\r\n        <seq>\r\n"));
     for (const QString &item : items) {
-        out += QLatin1String(kLineBegin);
-        appendXmlEscaped(out, item);
-        out += QLatin1String(kLineEnd);
-        out += QLatin1String("\r\n");
+        out.ascii(QLatin1String(kLineBegin));
+        out.xmlEscaped(item);
+        out.ascii(QLatin1String(kLineEnd));
+        out.ascii(QLatin1String("\r\n"));
     }
-    out += QLatin1String("        </seq>\r\n    </body>\r\n</smil>\r\n");
+    out.ascii(QLatin1String("        </seq>\r\n    </body>\r\n</smil>\r\n"));
+}
+
+void TKPLUwpl::render(const QStringList &items, TTextOut &out) {
+    renderTo(items, out);
+}
+
+void TKPLUwpl::render(const QStringList &items, TUtf8Out &out) {
+    renderTo(items, out);
 }
