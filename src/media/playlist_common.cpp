@@ -393,19 +393,41 @@ const char *xmlReference(char16_t c) {
     }
 }
 
+// Index of the first character at or after from that XML writes as a reference (& < > " ' and
+// control characters); text.size() when none.
+qsizetype nextXmlSpecial(QStringView text, qsizetype from) {
+    constexpr quint64 kSpecial = 0xFFFFFFFFull | (1ull << '&') | (1ull << '<') | (1ull << '>') |
+                                 (1ull << '"') | (1ull << '\'');
+    const char16_t *const p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = from;
+#if defined(__SSE2__)
+    // Eight units at a time while none is special, the usual case.
+    const __m128i controls = _mm_set1_epi16(0x1F);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        __m128i hit = _mm_cmpeq_epi16(_mm_subs_epu16(v, controls), zero);
+        for (short c : {'&', '<', '>', '"', '\''})
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, _mm_set1_epi16(c)));
+        if (_mm_movemask_epi8(hit))
+            break;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] < 64 && (kSpecial >> p[i]) & 1)
+            return i;
+    return n;
+}
+
 } // namespace
 
 void appendXmlEscaped(QString &out, QStringView text) {
     qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = nextXmlSpecial(text, 0); i < text.size(); i = nextXmlSpecial(text, from)) {
         const char16_t c = text[i].unicode();
-        if (c > u'>')
-            continue; // above every special character
-        const char *reference = xmlReference(c);
-        if (!reference && c >= 0x20)
-            continue;
         out += text.sliced(from, i - from);
-        if (reference)
+        if (const char *reference = xmlReference(c))
             out += QLatin1String(reference);
         else
             out += QStringLiteral("&#%1;").arg(int(c));
@@ -557,15 +579,10 @@ void TUtf8Out::fileUri(QStringView absolutePath) {
 
 void TUtf8Out::xmlEscaped(QStringView text) {
     qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = nextXmlSpecial(text, 0); i < text.size(); i = nextXmlSpecial(text, from)) {
         const char16_t c = text[i].unicode();
-        if (c > u'>')
-            continue; // above every special character
-        const char *reference = xmlReference(c);
-        if (!reference && c >= 0x20)
-            continue;
         this->text(text.sliced(from, i - from));
-        if (reference) {
+        if (const char *reference = xmlReference(c)) {
             ascii(QLatin1String(reference));
         } else {
             ascii(QLatin1String("&#"));
