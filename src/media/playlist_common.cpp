@@ -199,6 +199,28 @@ void TKPLUCommon::addRead(QStringView raw, const QString &folder) {
 
 namespace playlist_text {
 
+bool startsWithNoCase(QStringView text, QLatin1String ascii) {
+    if (text.size() < ascii.size())
+        return false;
+    for (qsizetype i = 0; i < ascii.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return text.startsWith(ascii, Qt::CaseInsensitive);
+        char a = ascii.data()[i];
+        if (c >= u'A' && c <= u'Z')
+            c += 32;
+        if (a >= 'A' && a <= 'Z')
+            a += 32;
+        if (c != char16_t(a))
+            return false;
+    }
+    return true;
+}
+
+bool equalsNoCase(QStringView text, QLatin1String ascii) {
+    return text.size() == ascii.size() && startsWithNoCase(text, ascii);
+}
+
 bool isWindowsAbsolute(QStringView path) {
     if (path.startsWith(u"\\\\"))
         return true;
@@ -262,12 +284,12 @@ bool isUnwritable(QStringView text) {
 }
 
 QString fileUriPath(QStringView uri) {
-    if (!uri.startsWith(u"file:", Qt::CaseInsensitive))
+    if (!startsWithNoCase(uri, QLatin1String("file:")))
         return QString();
     QStringView rest = uri.mid(5);
     if (rest.startsWith(u"///"))
         rest = rest.mid(2);
-    else if (rest.startsWith(u"//localhost/", Qt::CaseInsensitive))
+    else if (startsWithNoCase(rest, QLatin1String("//localhost/")))
         rest = rest.mid(11);
     else
         return QString();
@@ -356,7 +378,7 @@ QString resolveItem(QStringView entry, const QString &folder) {
     if (text.isEmpty())
         return QString();
     QString item;
-    if (text.startsWith(u"file:", Qt::CaseInsensitive)) {
+    if (startsWithNoCase(text, QLatin1String("file:"))) {
         item = fileUriPath(text);
         if (item.isEmpty())
             item = text.toString(); // another host, or not a URI at all: kept as written

@@ -75,6 +75,11 @@ protected:
 // Item text rules shared by the formats.
 namespace playlist_text {
 
+// text.startsWith(ascii, Qt::CaseInsensitive), and text equal to ascii so; Qt's full case folding
+// only where text holds a non-ASCII character (the common case needs none).
+bool startsWithNoCase(QStringView text, QLatin1String ascii);
+bool equalsNoCase(QStringView text, QLatin1String ascii);
+
 // The item for one entry as written in a playlist in folder: file: URIs decoded; Windows
 // absolute paths and other URLs as written; relative paths resolved against folder ("\" as
 // "/", "." and ".." cleaned); blanks around trimmed. Empty when the entry is to be skipped.

@@ -6,7 +6,7 @@ namespace {
 
 // "File" + digits, ASCII case ignored.
 bool isFileKey(QStringView key) {
-    if (key.size() < 5 || !key.startsWith(u"File", Qt::CaseInsensitive))
+    if (key.size() < 5 || !startsWithNoCase(key, QLatin1String("File")))
         return false;
     for (QChar c : key.mid(4))
         if (c < u'0' || c > u'9')
@@ -18,6 +18,14 @@ bool isFileKey(QStringView key) {
 
 void TKPLUpls::parse(QStringView text, const QString &folder) {
     forEachLine(text, [&](QStringView line) {
+        // Most lines are Title and Length lines: a key that cannot start with "File" is passed
+        // over without looking for its "=".
+        qsizetype first = 0;
+        while (first < line.size() && line[first].unicode() <= 32)
+            ++first;
+        if (first == line.size() ||
+            (line[first].unicode() < 0x80 && line[first] != u'F' && line[first] != u'f'))
+            return;
         const qsizetype eq = line.indexOf(u'=');
         if (eq > 0 && isFileKey(trimText(line.left(eq))))
             addRead(line.mid(eq + 1), folder);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+using playlist_text::equalsNoCase;
 using playlist_text::TTextOut;
 using playlist_text::TUtf8Out;
 using playlist_text::xmlUnescape;
@@ -38,7 +39,7 @@ QStringView tagName(QStringView tag) {
 }
 
 // The raw value of attribute name in a tag's inside.
-std::optional<QString> attribute(QStringView tag, QStringView name) {
+std::optional<QStringView> attribute(QStringView tag, QLatin1String name) {
     qsizetype i = tagName(tag).size();
     const qsizetype n = tag.size();
     while (i < n) {
@@ -71,8 +72,8 @@ std::optional<QString> attribute(QStringView tag, QStringView name) {
                 ++i;
             value = tag.mid(start, i - start);
         }
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value.toString();
+        if (equalsNoCase(key, name))
+            return value;
     }
     return std::nullopt;
 }
@@ -107,15 +108,14 @@ void TKPLUwpl::parse(QStringView text, const QString &folder) {
         const QStringView tag = text.mid(lt + 1, gt - lt - 1);
         const QStringView name = tagName(tag);
         if (!inSeq) {
-            if (name.compare(u"seq", Qt::CaseInsensitive) == 0) {
+            if (equalsNoCase(name, QLatin1String("seq"))) {
                 if (tag.endsWith(u'/'))
                     break; // an empty sequence
                 inSeq = true;
-            } else if (!generatorRead && name.compare(u"meta", Qt::CaseInsensitive) == 0 &&
-                       attribute(tag, u"name")
-                               .value_or(QString())
-                               .compare(u"Generator", Qt::CaseInsensitive) == 0) {
-                const std::optional<QString> content = attribute(tag, u"content");
+            } else if (!generatorRead && equalsNoCase(name, QLatin1String("meta")) &&
+                       equalsNoCase(attribute(tag, QLatin1String("name")).value_or(QStringView()),
+                                    QLatin1String("Generator"))) {
+                const std::optional<QStringView> content = attribute(tag, QLatin1String("content"));
                 if (content) {
                     m_generator = xmlUnescape(*content);
                     generatorRead = true;
@@ -123,10 +123,10 @@ void TKPLUwpl::parse(QStringView text, const QString &folder) {
             }
             continue;
         }
-        if (name.compare(u"/seq", Qt::CaseInsensitive) == 0)
+        if (equalsNoCase(name, QLatin1String("/seq")))
             break;
-        if (name.compare(u"media", Qt::CaseInsensitive) == 0) {
-            if (const std::optional<QString> src = attribute(tag, u"src"))
+        if (equalsNoCase(name, QLatin1String("media"))) {
+            if (const std::optional<QStringView> src = attribute(tag, QLatin1String("src")))
                 addRead(xmlUnescape(*src), folder);
         }
     }
