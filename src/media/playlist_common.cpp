@@ -74,6 +74,81 @@ QVarLengthArray<char, 1024> percentDecoded(QStringView text) {
     return out;
 }
 
+// percentDecoded(text) read as UTF-8, written straight as UTF-16 in one pass. Only for what
+// needs no other decoding: false (out then unspecified) when a "%XX" byte above 0x7F does not
+// start a whole UTF-8 sequence of "%XX" groups, or text holds half a surrogate pair.
+bool percentDecodedUtf16(QStringView text, QString &out) {
+    const qsizetype n = text.size();
+    const char16_t *const p = text.utf16();
+    // Each "%XX" group gives at most one unit, a four-byte sequence two: never more than n.
+    out.resize(n);
+    char16_t *const base = reinterpret_cast<char16_t *>(out.data());
+    char16_t *d = base;
+    const auto byteAt = [&](qsizetype i) {
+        if (i + 2 >= n || p[i] != u'%' || p[i + 1] >= 0x80 || p[i + 2] >= 0x80)
+            return -1;
+        const int hi = hexValue(char(p[i + 1]));
+        const int lo = hexValue(char(p[i + 2]));
+        return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+    };
+    for (qsizetype i = 0; i < n;) {
+        const char16_t c = p[i];
+        const int b = c == u'%' ? byteAt(i) : -1;
+        if (b < 0) {
+            if (QChar::isSurrogate(c)) {
+                if (!QChar::isHighSurrogate(c) || i + 1 >= n || !QChar::isLowSurrogate(p[i + 1]))
+                    return false;
+                *d++ = c;
+                *d++ = p[i + 1];
+                i += 2;
+                continue;
+            }
+            *d++ = c;
+            ++i;
+            continue;
+        }
+        i += 3;
+        if (b < 0x80) {
+            *d++ = char16_t(b);
+            continue;
+        }
+        // The same sequences as isValidUtf8 takes: no overlong forms, no surrogates.
+        int length = 0;
+        int low = 0x80, high = 0xBF; // range of the second byte
+        char32_t code = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+            code = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            code = b & 0x0F;
+            low = b == 0xE0 ? 0xA0 : 0x80;
+            high = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            code = b & 0x07;
+            low = b == 0xF0 ? 0x90 : 0x80;
+            high = b == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        for (int k = 1; k < length; ++k, i += 3) {
+            const int next = byteAt(i);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+                return false;
+            code = (code << 6) | char32_t(next & 0x3F);
+        }
+        if (QChar::requiresSurrogates(code)) {
+            *d++ = QChar::highSurrogate(code);
+            *d++ = QChar::lowSurrogate(code);
+        } else {
+            *d++ = char16_t(code);
+        }
+    }
+    out.truncate(d - base);
+    return true;
+}
+
 QString readError(const QString &fileName, const QFile &file) {
     return QStringLiteral("não foi possível ler %1 (%2)").arg(fileName, file.errorString());
 }
@@ -298,7 +373,7 @@ QString fileUriPath(QStringView uri) {
     QString path;
     if (!rest.contains(u'%')) {
         path = rest.toString();
-    } else {
+    } else if (!percentDecodedUtf16(rest, path)) {
         const auto bytes = percentDecoded(rest);
         const QByteArrayView view(bytes.data(), bytes.size());
         path = view.isValidUtf8() ? QString::fromUtf8(view) : decodeMixed(view);
