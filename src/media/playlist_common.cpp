@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <array>
+#include <bit>
 #include <charconv>
 
 #if defined(__SSE2__)
@@ -272,7 +273,34 @@ void TKPLUCommon::addRead(QStringView raw, const QString &folder) {
         m_result.append(std::move(item));
 }
 
+void TKPLUCommon::addRead(const QString &raw, const QString &folder) {
+    QString item = playlist_text::resolveItem(raw, folder, &raw);
+    if (!item.isEmpty())
+        m_result.append(std::move(item));
+}
+
 namespace playlist_text {
+
+qsizetype indexOfAny(QStringView text, qsizetype from, QStringView set) {
+    const char16_t *const p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = std::max<qsizetype>(from, 0);
+#if defined(__SSE2__)
+    // Eight units at a time: one pass for the whole set.
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        __m128i hit = _mm_setzero_si128();
+        for (QChar c : set)
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, _mm_set1_epi16(short(c.unicode()))));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return i + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (set.contains(QChar(p[i])))
+            return i;
+    return -1;
+}
 
 bool startsWithNoCase(QStringView text, QLatin1String ascii) {
     if (text.size() < ascii.size())
@@ -448,17 +476,21 @@ QString fileUri(QStringView absolutePath) {
     return out;
 }
 
-QString resolveItem(QStringView entry, const QString &folder) {
+QString resolveItem(QStringView entry, const QString &folder, const QString *whole) {
     const QStringView text = trimText(entry);
     if (text.isEmpty())
         return QString();
+    // The entry's own string when it is kept whole: shared, not copied.
+    const auto kept = [&] {
+        return whole && text.size() == whole->size() ? *whole : text.toString();
+    };
     QString item;
     if (startsWithNoCase(text, QLatin1String("file:"))) {
         item = fileUriPath(text);
         if (item.isEmpty())
-            item = text.toString(); // another host, or not a URI at all: kept as written
+            item = kept(); // another host, or not a URI at all: kept as written
     } else if (text.startsWith(u'/') || isWindowsAbsolute(text) || hasUrlScheme(text)) {
-        item = text.toString();
+        item = kept();
     } else {
         QString relative = text.toString();
         relative.replace(u'\\', u'/');
@@ -576,23 +608,31 @@ QString xmlUnescape(QStringView text) {
     QString out;
     out.reserve(text.size());
     qsizetype from = 0;
+    const qsizetype n = text.size();
     for (; amp >= 0; amp = text.indexOf(u'&', amp + 1)) {
         // A reference is short: looking further would make a run of "&" quadratic.
-        const qsizetype found = text.mid(amp + 1, 12).indexOf(u';');
-        if (found <= 0)
+        qsizetype semi = amp + 1;
+        const qsizetype last = std::min(n, amp + 13);
+        while (semi < last && text[semi] != u';')
+            ++semi;
+        if (semi == last || semi == amp + 1)
             continue;
-        const qsizetype semi = amp + 1 + found;
         // Plain ASCII names and digits only: toUInt would also take blanks and signs.
         const QStringView body = text.sliced(amp + 1, semi - amp - 1);
         const QStringView rest = body.startsWith(u'#') ? body.mid(1) : body;
         bool plain = !rest.isEmpty();
         for (QChar d : rest)
-            plain = plain && d.unicode() < 0x80 && d.isLetterOrNumber();
+            plain = plain && d.unicode() < 0x80 && (isAsciiLetter(d) || (d >= u'0' && d <= u'9'));
         const char32_t c = plain ? referenceChar(body) : 0;
         if (c == 0)
             continue; // a bare "&" stays
         out += text.sliced(from, amp - from);
-        out += QString::fromUcs4(&c, 1);
+        if (QChar::requiresSurrogates(c)) {
+            out += QChar(QChar::highSurrogate(c));
+            out += QChar(QChar::lowSurrogate(c));
+        } else {
+            out += QChar(char16_t(c));
+        }
         from = semi + 1;
         amp = semi;
     }

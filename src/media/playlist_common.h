@@ -60,6 +60,8 @@ protected:
     virtual void render(const QStringList &items, playlist_text::TUtf8Out &out) = 0;
     // Resolves and appends one raw item; skipped when empty or holding a control character.
     void addRead(QStringView raw, const QString &folder);
+    // The same for an entry already made a string (shared when kept whole).
+    void addRead(const QString &raw, const QString &folder);
 
     mutable QString m_text;            // the file's text as read or as last rendered
     mutable QByteArray m_renderedUtf8; // the last rendering, when m_text is still to be made
@@ -83,7 +85,8 @@ bool equalsNoCase(QStringView text, QLatin1String ascii);
 // The item for one entry as written in a playlist in folder: file: URIs decoded; Windows
 // absolute paths and other URLs as written; relative paths resolved against folder ("\" as
 // "/", "." and ".." cleaned); blanks around trimmed. Empty when the entry is to be skipped.
-QString resolveItem(QStringView entry, const QString &folder);
+// whole, when given, is entry's own string, shared instead of copied when kept as written.
+QString resolveItem(QStringView entry, const QString &folder, const QString *whole = nullptr);
 // The path of a file:///, file://localhost/ URI, fully percent-decoded (UTF-8 where valid,
 // other bytes Windows-1252); empty when uri is not one.
 QString fileUriPath(QStringView uri);
@@ -100,23 +103,20 @@ QString xmlEscape(QStringView text);
 void appendXmlEscaped(QString &out, QStringView text);
 // Named and numeric references decoded; anything else ("&" alone) kept.
 QString xmlUnescape(QStringView text);
+// Index of the first character at or after from that set holds; -1 when none.
+qsizetype indexOfAny(QStringView text, qsizetype from, QStringView set);
 // Calls line(view) for each line of text, split as splitLines splits.
 template <class F> void forEachLine(QStringView text, F line) {
-    // indexOf scans many characters at a time; each break is looked for again once passed.
     const qsizetype n = text.size();
-    qsizetype start = 0, lf = -2, cr = -2;
+    qsizetype start = 0;
     while (start < n) {
-        if (lf != -1 && lf < start)
-            lf = text.indexOf(u'\n', start);
-        if (cr != -1 && cr < start)
-            cr = text.indexOf(u'\r', start);
-        const qsizetype end = lf < 0 ? cr : cr < 0 ? lf : std::min(lf, cr);
+        const qsizetype end = indexOfAny(text, start, u"\r\n");
         if (end < 0) {
             line(text.sliced(start));
             return;
         }
         line(text.sliced(start, end - start));
-        start = end + (end == cr && end + 1 == lf ? 2 : 1);
+        start = end + (text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n' ? 2 : 1);
     }
 }
 // The title written for an item or a playlist: the mini player's row rule.

@@ -11,19 +11,16 @@ namespace {
 
 // Index of the ">" closing the tag opened at lt, quoted values skipped; -1 when none.
 qsizetype tagEnd(QStringView text, qsizetype lt) {
-    QChar quote;
-    for (qsizetype i = lt + 1; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'>') {
+    qsizetype i = lt + 1;
+    while (true) {
+        i = playlist_text::indexOfAny(text, i, u">\"'");
+        if (i < 0 || text[i] == u'>')
             return i;
-        }
+        const qsizetype close = text.indexOf(text[i], i + 1);
+        if (close < 0)
+            return -1;
+        i = close + 1;
     }
-    return -1;
 }
 
 bool isBlank(QChar c) {
