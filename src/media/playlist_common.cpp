@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QVarLengthArray>
 
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -179,23 +181,64 @@ bool TKPLUCommon::readPL(const QString &fileName) {
 }
 
 void TKPLUCommon::readPLBytes(const QByteArray &bytes, const QString &playlistPath) {
-    TDecodedText decoded = decodeText(bytes);
-    m_encoding = decoded.encoding;
     m_fullFileName = playlistPath;
     m_result.clear();
-    m_text = std::move(decoded.text);
-    m_renderedUtf8.clear();
     m_origemSplit = false;
-    parse(m_text, QFileInfo(playlistPath).absolutePath());
+    const QString folder = QFileInfo(playlistPath).absolutePath();
+    bool mixed = false;
+    const TTextEncoding encoding =
+        parsesByLine() ? detectEncoding(bytes, &mixed) : TTextEncoding::Utf16LE;
+    if (parsesByLine() && !mixed &&
+        (encoding == TTextEncoding::Utf8 || encoding == TTextEncoding::Utf8Bom)) {
+        // Decoded a piece of whole lines at a time into one small buffer that stays in the
+        // cache, not as one text twice the file's size; the whole text only if asked for.
+        m_encoding = encoding;
+        m_text.clear();
+        m_pendingBytes = bytes.isNull() ? QByteArray("") : bytes;
+        parseUtf8(QByteArrayView(bytes).sliced(markSize(encoding)), folder);
+    } else {
+        TDecodedText decoded = decodeText(bytes);
+        m_encoding = decoded.encoding;
+        m_text = std::move(decoded.text);
+        m_pendingBytes = QByteArray();
+        parse(m_text, folder);
+    }
     if (readingSetsFlags())
         m_state.include(m_result.isEmpty() ? plsEmptyWithFile : plsFullWithFile);
 }
 
+void TKPLUCommon::parseUtf8(QByteArrayView body, const QString &folder) {
+    // A U+FEFF is text here as anywhere in the body (decodeUtf8 keeps it too).
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    constexpr qsizetype kPiece = 16 * 1024;
+    QString buffer;
+    qsizetype from = 0;
+    while (from < body.size()) {
+        // Cut just after a line feed: no line, no CR LF and no UTF-8 sequence is split.
+        qsizetype end = body.size();
+        if (from + kPiece < body.size()) {
+            const void *lf =
+                std::memchr(body.data() + from + kPiece, '\n', size_t(body.size() - from - kPiece));
+            if (lf)
+                end = static_cast<const char *>(lf) - body.data() + 1;
+        }
+        const QByteArrayView piece = body.sliced(from, end - from);
+        const qsizetype room = decoder.requiredSpace(piece.size());
+        if (buffer.size() < room)
+            buffer.resize(room);
+        QChar *const start = buffer.data();
+        const QChar *const stop = decoder.appendToBuffer(start, piece);
+        parse(QStringView(start, stop - start), folder);
+        from = end;
+    }
+}
+
 const QStringList &TKPLUCommon::origem() const {
     if (!m_origemSplit) {
-        if (!m_renderedUtf8.isNull()) {
-            m_text = decodeText(m_renderedUtf8).text;
-            m_renderedUtf8.clear();
+        if (!m_pendingBytes.isNull()) {
+            m_text = decodeText(m_pendingBytes).text;
+            m_pendingBytes.clear();
         }
         m_origem = splitLines(m_text);
         m_origemSplit = true;
@@ -206,7 +249,7 @@ const QStringList &TKPLUCommon::origem() const {
 void TKPLUCommon::setOrigem(const QStringList &lines) {
     m_origem = lines;
     m_origemSplit = true;
-    m_renderedUtf8.clear();
+    m_pendingBytes.clear();
     m_text = joinLinesCrLf(lines);
 }
 
@@ -240,10 +283,10 @@ QByteArray TKPLUCommon::renderPL() {
             render(items, out);
         }
         m_text.clear();
-        m_renderedUtf8 = bytes.isNull() ? QByteArray("") : bytes;
+        m_pendingBytes = bytes.isNull() ? QByteArray("") : bytes;
         return bytes;
     }
-    m_renderedUtf8 = QByteArray();
+    m_pendingBytes = QByteArray();
     m_text.clear();
     m_text.reserve(size);
     playlist_text::TTextOut out(m_text);

@@ -54,17 +54,21 @@ protected:
     virtual bool readingSetsFlags() const { return true; }
     // Fills m_result from the decoded text; folder resolves relative items.
     virtual void parse(QStringView text, const QString &folder) = 0;
+    // Whether parse takes each line on its own: the text may then come in pieces of whole lines.
+    virtual bool parsesByLine() const { return false; }
     // The text of the file for items, each line ended by CR LF: as text, or straight as UTF-8
     // (the same text, without the whole-text conversion when the file is UTF-8).
     virtual void render(const QStringList &items, playlist_text::TTextOut &out) = 0;
     virtual void render(const QStringList &items, playlist_text::TUtf8Out &out) = 0;
+    // parse over UTF-8 text without its mark, in pieces of whole lines.
+    void parseUtf8(QByteArrayView body, const QString &folder);
     // Resolves and appends one raw item; skipped when empty or holding a control character.
     void addRead(QStringView raw, const QString &folder);
     // The same for an entry already made a string (shared when kept whole).
     void addRead(const QString &raw, const QString &folder);
 
     mutable QString m_text;            // the file's text as read or as last rendered
-    mutable QByteArray m_renderedUtf8; // the last rendering, when m_text is still to be made
+    mutable QByteArray m_pendingBytes; // bytes giving m_text when it is still to be made
     mutable QStringList m_origem;
     mutable bool m_origemSplit = true;
     QStringList m_result;

@@ -7,6 +7,7 @@ class TKPLUrmp : public TKPLUCommon {
 protected:
     bool readingSetsFlags() const override { return false; }
     void parse(QStringView text, const QString &folder) override;
+    bool parsesByLine() const override { return true; }
     void render(const QStringList &items, playlist_text::TTextOut &out) override;
     void render(const QStringList &items, playlist_text::TUtf8Out &out) override;
 

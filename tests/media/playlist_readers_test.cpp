@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace norva::test;
@@ -179,6 +180,43 @@ TEST(PlaylistReaders, WplKeepsTheGeneratorItNames) {
                     "<seq></seq>",
                     kList);
     EXPECT_EQ(wpl.generator(), "Outro & Cia -- 12.0");
+}
+
+TEST(PlaylistReaders, LongUtf8ListsReadAsTheirUtf16Form) {
+    // UTF-8 is decoded a piece at a time; a list many pieces long, with every kind of line
+    // break, letters of two to four bytes and a U+FEFF starting lines, reads as its UTF-16 form
+    // (decoded whole).
+    const char *const breaks[] = {"\r\n", "\n", "\r"};
+    struct Layout {
+        const char *name;
+        std::function<QString(int)> line;
+        std::function<std::unique_ptr<TKPLUCommon>()> make;
+        int items; // a PLS key behind a U+FEFF is no File key
+    } layouts[] = {
+        {"m3u", [](int i) { return QStringLiteral("/m/Música %1 🎵 €.mp3").arg(i); },
+         [] { return std::make_unique<TKPLUm3u>(); }, 3000},
+        {"pls", [](int i) { return QStringLiteral("File%1=ção/%1.ogg").arg(i); },
+         [] { return std::make_unique<TKPLUpls>(); }, 3000 - 429},
+        {"rmp",
+         [](int i) { return QStringLiteral("  <FILENAME>/r/%1 &amp; ñ.mp3</FILENAME>").arg(i); },
+         [] { return std::make_unique<TKPLUrmp>(); }, 3000},
+    };
+    for (const Layout &layout : layouts) {
+        QString text;
+        for (int i = 0; i < 3000; ++i) {
+            if (i % 7 == 0)
+                text += QChar(0xFEFF);
+            text += layout.line(i) + QLatin1String(breaks[i % 3]);
+        }
+        auto utf8 = layout.make();
+        utf8->readPLBytes(QByteArray("\xEF\xBB\xBF") + text.toUtf8(), kList);
+        auto utf16 = layout.make();
+        utf16->readPLBytes(utf16le(text), kList);
+        EXPECT_EQ(utf8->encoding(), TTextEncoding::Utf8Bom) << layout.name;
+        EXPECT_EQ(utf8->result().size(), layout.items) << layout.name;
+        EXPECT_EQ(utf8->result(), utf16->result()) << layout.name;
+        EXPECT_EQ(utf8->origem(), utf16->origem()) << layout.name;
+    }
 }
 
 TEST(PlaylistReaders, MissingAndUnreadableFiles) {
