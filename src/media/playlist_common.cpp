@@ -95,6 +95,23 @@ bool percentDecodedUtf16(QStringView text, QString &out) {
         return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
     };
     for (qsizetype i = 0; i < n;) {
+#if defined(__SSE2__)
+        // Units that are neither "%" nor half of a pair are copied eight at a time (the output
+        // never runs ahead of the input, so the store stays inside out).
+        if (i + 8 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            const __m128i surrogate = _mm_cmpeq_epi16(
+                _mm_and_si128(v, _mm_set1_epi16(short(0xF800))), _mm_set1_epi16(short(0xD800)));
+            const __m128i stop = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('%')), surrogate);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d), v);
+            const unsigned mask = unsigned(_mm_movemask_epi8(stop));
+            const int plain = mask ? std::countr_zero(mask) / 2 : 8;
+            d += plain;
+            i += plain;
+            if (plain == 8)
+                continue;
+        }
+#endif
         const char16_t c = p[i];
         const int b = c == u'%' ? byteAt(i) : -1;
         if (b < 0) {
