@@ -2,7 +2,8 @@
 // writers as M3U, PLS and WPL, read warm by TKPLUManager (create + ler, median of 5), against
 // libVLC parsing the same file (libvlc_media_parse_with_options, local, subitems counted; median
 // of 3, the instance made outside the timing). Then the writing: render plus atomic write of each
-// format against one write() + fdatasync + rename of the same bytes.
+// format against the same durable steps on bytes already made (write(), fsync, rename, fsync of
+// the folder, as writeFileAtomically does), and against the bare write() + fdatasync + rename.
 
 #include "bench_timing.h"
 #include "settings_corpus.h"
@@ -55,15 +56,24 @@ std::unique_ptr<TKPLUCommon> formatFor(TKPLUFileTypes type) {
     }
 }
 
-bool floorWrite(const std::string &dir, const QByteArray &bytes) {
+// One write of bytes by hand; durable also makes the rename reach the disk, with the steps our
+// atomic write takes (fsync of the file and of its folder).
+bool floorWrite(const std::string &dir, const QByteArray &bytes, bool durable) {
     const std::string tmp = dir + "/floor.tmp";
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    ok = ::fdatasync(fd) == 0 && ok;
+    ok = (durable ? ::fsync(fd) : ::fdatasync(fd)) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    return ok && ::rename(tmp.c_str(), (dir + "/floor.out").c_str()) == 0;
+    ok = ok && ::rename(tmp.c_str(), (dir + "/floor.out").c_str()) == 0;
+    if (ok && durable) {
+        const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ok = folder >= 0 && ::fsync(folder) == 0;
+        if (folder >= 0)
+            ::close(folder);
+    }
+    return ok;
 }
 
 // Waits for the parse of one media to end.
@@ -190,21 +200,26 @@ int main() {
         writer->setResult(items);
         writer->setFullFileName(qdir + "/escrita." + row.name);
         const QByteArray bytes = writer->renderPL();
-        std::vector<double> ours, floor;
+        std::vector<double> ours, floor, bare;
         for (int i = 0; i < writeRuns && !failed; ++i) {
             double t0 = nowMs();
             failed |= !writer->writePL();
             ours.push_back(nowMs() - t0);
             t0 = nowMs();
-            failed |= !floorWrite(dir, bytes);
+            failed |= !floorWrite(dir, bytes, true);
             floor.push_back(nowMs() - t0);
+            t0 = nowMs();
+            failed |= !floorWrite(dir, bytes, false);
+            bare.push_back(nowMs() - t0);
         }
         if (failed)
             break;
-        std::printf("write %s (%.1f MB): render + atomic write %.1f ms, write()+fdatasync+rename "
-                    "%.1f ms, ratio %.2f (target <= 2)\n",
+        std::printf("write %s (%.1f MB): render + atomic write %.1f ms, same durable steps by hand "
+                    "%.1f ms, ratio %.2f (target <= 2); bare write()+fdatasync+rename %.1f ms, "
+                    "ratio %.2f\n",
                     row.name, bytes.size() / 1e6, medianOf(ours), medianOf(floor),
-                    medianOf(ours) / medianOf(floor));
+                    medianOf(ours) / medianOf(floor), medianOf(bare),
+                    medianOf(ours) / medianOf(bare));
     }
     removeTree(dir);
     if (failed) {

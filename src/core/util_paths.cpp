@@ -97,20 +97,7 @@ QString joinNameParts(const QString &path) {
 }
 
 void appendJoinedNameParts(QString &out, QStringView path) {
-    const qsizetype sep = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    const QStringView name = path.mid(sep + 1);
-    const qsizetype ext = name.lastIndexOf(u'.');
-    if (ext < 0)
-        return;
-    // The trimmed pieces between the dots before the extension, without the dots.
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype dot = name.indexOf(u'.', from);
-        out += trimText(name.sliced(from, dot - from));
-        if (dot == ext)
-            break;
-        from = dot + 1;
-    }
+    forEachNamePart(path, [&out](QStringView part) { out += part; });
 }
 
 QString urlHost(const QString &url) {

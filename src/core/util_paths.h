@@ -5,6 +5,8 @@
 // Folder paths of this machine use the native separator ("/" on Linux); names are also split at
 // "\" so that paths read from files made on Windows still give their file name.
 
+#include "core/text_codec.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -40,6 +42,26 @@ QString fileNameNoExt(const QString &path);
 QString joinNameParts(const QString &path);
 // joinNameParts(path) appended to out (playlist writers call it once per item).
 void appendJoinedNameParts(QString &out, QStringView path);
+// Calls part(view) for each trimmed piece joinNameParts joins, in order (writers that render
+// straight into bytes take the pieces one by one).
+template <class F> void forEachNamePart(QStringView path, F part) {
+    // One backward pass for the last separator of either kind.
+    qsizetype sep = path.size() - 1;
+    while (sep >= 0 && path[sep] != u'/' && path[sep] != u'\\')
+        --sep;
+    const QStringView name = path.sliced(sep + 1);
+    const qsizetype ext = name.lastIndexOf(u'.');
+    if (ext < 0)
+        return;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype dot = name.indexOf(u'.', from);
+        part(trimText(name.sliced(from, dot - from)));
+        if (dot == ext)
+            break;
+        from = dot + 1;
+    }
+}
 
 // The text after the first "//" up to the next "/"; url itself without "//".
 QString urlHost(const QString &url);

@@ -10,20 +10,28 @@ void TKPLUm3u::parse(QStringView text, const QString &folder) {
     });
 }
 
-void TKPLUm3u::render(const QStringList &items, QString &out) {
+template <class Out> void TKPLUm3u::renderTo(const QStringList &items, Out &out) {
     const QLatin1String crLf("\r\n");
-    out += QLatin1String(kFirstLine);
-    out += crLf;
+    out.ascii(QLatin1String(kFirstLine));
+    out.ascii(crLf);
     for (const QString &item : items) {
-        out += QLatin1String(kLineInf);
-        out += QLatin1String("0,");
-        appendItemTitle(out, item);
-        out += crLf;
+        out.ascii(QLatin1String(kLineInf));
+        out.ascii(QLatin1String("0,"));
+        out.title(item);
+        out.ascii(crLf);
         // Other players read an absolute path as a proper URI; anything else as written.
         if (item.startsWith(u'/'))
-            appendFileUri(out, item);
+            out.fileUri(item);
         else
-            out += item;
-        out += crLf;
+            out.text(item);
+        out.ascii(crLf);
     }
+}
+
+void TKPLUm3u::render(const QStringList &items, TTextOut &out) {
+    renderTo(items, out);
+}
+
+void TKPLUm3u::render(const QStringList &items, TUtf8Out &out) {
+    renderTo(items, out);
 }

@@ -10,5 +10,10 @@ public:
 
 protected:
     void parse(QStringView text, const QString &folder) override;
-    void render(const QStringList &items, QString &out) override;
+    bool parsesByLine() const override { return true; }
+    void render(const QStringList &items, playlist_text::TTextOut &out) override;
+    void render(const QStringList &items, playlist_text::TUtf8Out &out) override;
+
+private:
+    template <class Out> void renderTo(const QStringList &items, Out &out);
 };

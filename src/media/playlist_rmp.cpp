@@ -19,15 +19,22 @@ void TKPLUrmp::parse(QStringView text, const QString &folder) {
     });
 }
 
-void TKPLUrmp::render(const QStringList &items, QString &out) {
+template <class Out> void TKPLUrmp::renderTo(const QStringList &items, Out &out) {
     const QLatin1String crLf("\r\n");
-    out += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PLAYLIST>\r\n");
+    out.ascii(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PLAYLIST>\r\n"));
     for (const QString &item : items) {
-        out += QLatin1String("  ");
-        out += kOpen;
-        appendXmlEscaped(out, item);
-        out += kClose;
-        out += crLf;
+        out.ascii(QLatin1String("  <FILENAME>"));
+        out.xmlEscaped(item);
+        out.ascii(QLatin1String("</FILENAME>"));
+        out.ascii(crLf);
     }
-    out += QLatin1String("</PLAYLIST>\r\n");
+    out.ascii(QLatin1String("</PLAYLIST>\r\n"));
+}
+
+void TKPLUrmp::render(const QStringList &items, TTextOut &out) {
+    renderTo(items, out);
+}
+
+void TKPLUrmp::render(const QStringList &items, TUtf8Out &out) {
+    renderTo(items, out);
 }

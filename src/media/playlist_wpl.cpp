@@ -2,26 +2,25 @@
 
 #include <optional>
 
-using playlist_text::appendXmlEscaped;
+using playlist_text::equalsNoCase;
+using playlist_text::TTextOut;
+using playlist_text::TUtf8Out;
 using playlist_text::xmlUnescape;
 
 namespace {
 
 // Index of the ">" closing the tag opened at lt, quoted values skipped; -1 when none.
 qsizetype tagEnd(QStringView text, qsizetype lt) {
-    QChar quote;
-    for (qsizetype i = lt + 1; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'>') {
+    qsizetype i = lt + 1;
+    while (true) {
+        i = playlist_text::indexOfAny(text, i, u">\"'");
+        if (i < 0 || text[i] == u'>')
             return i;
-        }
+        const qsizetype close = text.indexOf(text[i], i + 1);
+        if (close < 0)
+            return -1;
+        i = close + 1;
     }
-    return -1;
 }
 
 bool isBlank(QChar c) {
@@ -37,7 +36,7 @@ QStringView tagName(QStringView tag) {
 }
 
 // The raw value of attribute name in a tag's inside.
-std::optional<QString> attribute(QStringView tag, QStringView name) {
+std::optional<QStringView> attribute(QStringView tag, QLatin1String name) {
     qsizetype i = tagName(tag).size();
     const qsizetype n = tag.size();
     while (i < n) {
@@ -70,8 +69,8 @@ std::optional<QString> attribute(QStringView tag, QStringView name) {
                 ++i;
             value = tag.mid(start, i - start);
         }
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value.toString();
+        if (equalsNoCase(key, name))
+            return value;
     }
     return std::nullopt;
 }
@@ -106,15 +105,14 @@ void TKPLUwpl::parse(QStringView text, const QString &folder) {
         const QStringView tag = text.mid(lt + 1, gt - lt - 1);
         const QStringView name = tagName(tag);
         if (!inSeq) {
-            if (name.compare(u"seq", Qt::CaseInsensitive) == 0) {
+            if (equalsNoCase(name, QLatin1String("seq"))) {
                 if (tag.endsWith(u'/'))
                     break; // an empty sequence
                 inSeq = true;
-            } else if (!generatorRead && name.compare(u"meta", Qt::CaseInsensitive) == 0 &&
-                       attribute(tag, u"name")
-                               .value_or(QString())
-                               .compare(u"Generator", Qt::CaseInsensitive) == 0) {
-                const std::optional<QString> content = attribute(tag, u"content");
+            } else if (!generatorRead && equalsNoCase(name, QLatin1String("meta")) &&
+                       equalsNoCase(attribute(tag, QLatin1String("name")).value_or(QStringView()),
+                                    QLatin1String("Generator"))) {
+                const std::optional<QStringView> content = attribute(tag, QLatin1String("content"));
                 if (content) {
                     m_generator = xmlUnescape(*content);
                     generatorRead = true;
@@ -122,30 +120,38 @@ void TKPLUwpl::parse(QStringView text, const QString &folder) {
             }
             continue;
         }
-        if (name.compare(u"/seq", Qt::CaseInsensitive) == 0)
+        if (equalsNoCase(name, QLatin1String("/seq")))
             break;
-        if (name.compare(u"media", Qt::CaseInsensitive) == 0) {
-            if (const std::optional<QString> src = attribute(tag, u"src"))
+        if (equalsNoCase(name, QLatin1String("media"))) {
+            if (const std::optional<QStringView> src = attribute(tag, QLatin1String("src")))
                 addRead(xmlUnescape(*src), folder);
         }
     }
 }
 
-void TKPLUwpl::render(const QStringList &items, QString &out) {
+template <class Out> void TKPLUwpl::renderTo(const QStringList &items, Out &out) {
     m_title = playlist_text::itemTitle(m_fullFileName);
-    out += QLatin1String("<?wpl version=\"1.0\"?>\r\n<smil>\r\n    <head>\r\n"
-                         "        <meta name=\"Generator\" content=\"");
-    appendXmlEscaped(out, m_generator);
-    out += QLatin1String("\"/>\r\n        <meta name=\"ItemCount\" content=\"");
-    out += QString::number(items.size());
-    out += QLatin1String("\"/>\r\n        <author/>\r\n        <title>");
-    appendXmlEscaped(out, m_title);
-    out += QLatin1String("</title>\r\n    </head>\r\n    <body>\r\n        <seq>\r\n");
+    out.ascii(QLatin1String("<?wpl version=\"1.0\"?>\r\n<smil>\r\n    <head>\r\n"
+                            "        <meta name=\"Generator\" content=\""));
+    out.xmlEscaped(m_generator);
+    out.ascii(QLatin1String("\"/>\r\n        <meta name=\"ItemCount\" content=\""));
+    out.number(items.size());
+    out.ascii(QLatin1String("\"/>\r\n        <author/>\r\n        <title>"));
+    out.xmlEscaped(m_title);
+    out.ascii(QLatin1String("</title>\r\n    </head>\r\n    <body>\r\n        <seq>\r\n"));
     for (const QString &item : items) {
-        out += QLatin1String(kLineBegin);
-        appendXmlEscaped(out, item);
-        out += QLatin1String(kLineEnd);
-        out += QLatin1String("\r\n");
+        out.ascii(QLatin1String(kLineBegin));
+        out.xmlEscaped(item);
+        out.ascii(QLatin1String(kLineEnd));
+        out.ascii(QLatin1String("\r\n"));
     }
-    out += QLatin1String("        </seq>\r\n    </body>\r\n</smil>\r\n");
+    out.ascii(QLatin1String("        </seq>\r\n    </body>\r\n</smil>\r\n"));
+}
+
+void TKPLUwpl::render(const QStringList &items, TTextOut &out) {
+    renderTo(items, out);
+}
+
+void TKPLUwpl::render(const QStringList &items, TUtf8Out &out) {
+    renderTo(items, out);
 }

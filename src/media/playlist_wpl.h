@@ -18,9 +18,12 @@ public:
 
 protected:
     void parse(QStringView text, const QString &folder) override;
-    void render(const QStringList &items, QString &out) override;
+    void render(const QStringList &items, playlist_text::TTextOut &out) override;
+    void render(const QStringList &items, playlist_text::TUtf8Out &out) override;
 
 private:
+    template <class Out> void renderTo(const QStringList &items, Out &out);
+
     QString m_generator;
     QString m_title;
 };

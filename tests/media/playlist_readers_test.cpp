@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace norva::test;
@@ -66,6 +67,12 @@ TEST(PlaylistReaders, M3u) {
             {"every code decoded",
              "file:///m/a%2Cb%C3%B1%D1.mp3",
              {QStringLiteral("/m/a,bñÑ.mp3")}},
+            {"four-byte codes and letters as written",
+             "file:///m/%F0%9F%8E%B5 \xC3\xA9%E2%82%AC.mp3",
+             {QStringLiteral("/m/🎵 é€.mp3")}},
+            {"an encoded surrogate is no UTF-8",
+             "file:///m/%ED%A0%80.mp3",
+             {QStringLiteral("/m/í\u00A0€.mp3")}},
             {"plain paths never decoded", "a%2Cb.mp3", {"/home/u/Listas/a%2Cb.mp3"}},
             {"relative, Windows separators",
              "..\\M\xC3\xBAsica\\a.mp3\r\n./b.mp3\r\nsub/../c.mp3",
@@ -173,6 +180,43 @@ TEST(PlaylistReaders, WplKeepsTheGeneratorItNames) {
                     "<seq></seq>",
                     kList);
     EXPECT_EQ(wpl.generator(), "Outro & Cia -- 12.0");
+}
+
+TEST(PlaylistReaders, LongUtf8ListsReadAsTheirUtf16Form) {
+    // UTF-8 is decoded a piece at a time; a list many pieces long, with every kind of line
+    // break, letters of two to four bytes and a U+FEFF starting lines, reads as its UTF-16 form
+    // (decoded whole).
+    const char *const breaks[] = {"\r\n", "\n", "\r"};
+    struct Layout {
+        const char *name;
+        std::function<QString(int)> line;
+        std::function<std::unique_ptr<TKPLUCommon>()> make;
+        int items; // a PLS key behind a U+FEFF is no File key
+    } layouts[] = {
+        {"m3u", [](int i) { return QStringLiteral("/m/Música %1 🎵 €.mp3").arg(i); },
+         [] { return std::make_unique<TKPLUm3u>(); }, 3000},
+        {"pls", [](int i) { return QStringLiteral("File%1=ção/%1.ogg").arg(i); },
+         [] { return std::make_unique<TKPLUpls>(); }, 3000 - 429},
+        {"rmp",
+         [](int i) { return QStringLiteral("  <FILENAME>/r/%1 &amp; ñ.mp3</FILENAME>").arg(i); },
+         [] { return std::make_unique<TKPLUrmp>(); }, 3000},
+    };
+    for (const Layout &layout : layouts) {
+        QString text;
+        for (int i = 0; i < 3000; ++i) {
+            if (i % 7 == 0)
+                text += QChar(0xFEFF);
+            text += layout.line(i) + QLatin1String(breaks[i % 3]);
+        }
+        auto utf8 = layout.make();
+        utf8->readPLBytes(QByteArray("\xEF\xBB\xBF") + text.toUtf8(), kList);
+        auto utf16 = layout.make();
+        utf16->readPLBytes(utf16le(text), kList);
+        EXPECT_EQ(utf8->encoding(), TTextEncoding::Utf8Bom) << layout.name;
+        EXPECT_EQ(utf8->result().size(), layout.items) << layout.name;
+        EXPECT_EQ(utf8->result(), utf16->result()) << layout.name;
+        EXPECT_EQ(utf8->origem(), utf16->origem()) << layout.name;
+    }
 }
 
 TEST(PlaylistReaders, MissingAndUnreadableFiles) {

@@ -137,6 +137,43 @@ TEST(PlaylistWriters, EncodingIsKept) {
     EXPECT_EQ(fresh.renderPL(), "#EXTM3U\r\n#EXTINF:0,\r\nC:\\M\xC3\xBAsica\r\n");
 }
 
+TEST(PlaylistWriters, EveryEncodingHoldsTheSameText) {
+    // UTF-8 is rendered straight into bytes, the other encodings from the text: both must say
+    // the same, also for a generator holding a control character or half a surrogate pair.
+    const QStringList items = {
+        QStringLiteral("/home/u/Música/Ação ñ 日本 € 🎵 & <x>.mp3"),
+        QStringLiteral("rel/é.ogg"),
+        "/a/100% b.mp3",
+    };
+    const QString generator = QStringLiteral("Gér\t&") + QChar(0xD800) + "x";
+    const TTextEncoding encodings[] = {TTextEncoding::Utf8, TTextEncoding::Utf8Bom,
+                                       TTextEncoding::Utf16LE, TTextEncoding::Utf16BE};
+    for (const Format &f : kFormats) {
+        QString first;
+        for (TTextEncoding encoding : encodings) {
+            auto writer = f.make();
+            writer->setResult(items);
+            writer->setFullFileName(QStringLiteral("/l/Lista ü.") + (f.ext + 1));
+            if (auto *wpl = dynamic_cast<TKPLUwpl *>(writer.get()))
+                wpl->setGenerator(generator);
+            writer->setEncoding(encoding);
+            const QByteArray bytes = writer->renderPL();
+            EXPECT_EQ(writer->encoding(), encoding) << f.ext;
+            const QString text = decodeText(bytes).text;
+            // Half a pair has no UTF-8 form: toUtf8 writes "?" for it.
+            const QString expected =
+                encoding == TTextEncoding::Utf16LE || encoding == TTextEncoding::Utf16BE
+                    ? QString(text).replace(QChar(0xD800), u'?')
+                    : text;
+            if (first.isNull())
+                first = expected;
+            EXPECT_EQ(expected, first) << f.ext << " encoding " << int(encoding);
+            EXPECT_EQ(writer->origem(), splitLines(text)) << f.ext;
+        }
+        EXPECT_TRUE(first.contains(QStringLiteral("🎵"))) << f.ext;
+    }
+}
+
 TEST(PlaylistWriters, ItemsWithControlCharactersAreLeftOut) {
     TKPLUpls pls;
     pls.setResult({"/a\nFile2=/etc/passwd", "/b.mp3"});
