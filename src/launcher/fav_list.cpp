@@ -57,6 +57,10 @@ QByteArray renderFavList(const QList<TFavListLink> &links) {
     for (const TFavListLink &link : links)
         out += oneLine(link.name) + u'|' + oneLine(link.url).replace(u'|', QStringLiteral("%7C")) +
                QStringLiteral("\r\n");
+    // A first name starting with U+FEFF would be read back as the byte-order mark and lose it:
+    // then the file gets a mark of its own.
+    if (out.startsWith(QChar(0xFEFF)))
+        out.prepend(QChar(0xFEFF));
     return out.toUtf8();
 }
 

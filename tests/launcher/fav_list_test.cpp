@@ -56,6 +56,10 @@ TEST(FavList, WritesWhatReadsBack) {
     EXPECT_EQ(back->links, (QList<TFavListLink>{{"Ação | Reação", "http://a/?x=1%7C2"},
                                                 {"duas linhas", "https://b"}}));
     EXPECT_FALSE(readFavList(file + ".nada"));
+
+    // A first name starting with U+FEFF is not taken for the file's byte-order mark.
+    const QList<TFavListLink> marked{{QString(QChar(0xFEFF)) + "x", "https://c"}};
+    EXPECT_EQ(parseFavList(renderFavList(marked)).links, marked);
 }
 
 TEST(FavList, DefaultBrowser) {
