@@ -237,8 +237,9 @@ QString verdictText(TRenameVerdict verdict) {
 
 QByteArray verdictWord(TRenameVerdict verdict) {
     for (const auto &v : kVerdicts)
-        if (v.verdict == verdict)
-            return v.word;
+        if (v.verdict ==
+            verdict) // the table's own bytes, not a copy (a journal writes one per row)
+            return QByteArray::fromRawData(v.word, qsizetype(std::strlen(v.word)));
     return {};
 }
 
@@ -258,7 +259,7 @@ bool isRefused(TRenameVerdict verdict) {
 QByteArray opWord(TRenameOp op) {
     for (const auto &o : kOps)
         if (o.op == op)
-            return o.word;
+            return QByteArray::fromRawData(o.word, qsizetype(std::strlen(o.word)));
     return {};
 }
 
