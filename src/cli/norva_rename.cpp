@@ -132,11 +132,7 @@ QByteArray readAllOf(const QString &file, bool &ok) {
 }
 
 std::vector<TRenameRowData> rowsOf(const TRenameGridModel &grid) {
-    std::vector<TRenameRowData> rows;
-    rows.reserve(std::size_t(grid.rowCount()));
-    for (int r = 0; r < grid.rowCount(); ++r)
-        rows.push_back(grid.rowData(r));
-    return rows;
+    return grid.allRowData();
 }
 
 // A plan file (this program's "plan" output) read back as wishes, judged anew.

@@ -317,16 +317,24 @@ std::vector<TRenameWish> wishesFromRows(const std::vector<TRenameRowData> &rows,
     const QByteArray s = QString(options.separator).toUtf8();
     const QByteArray moveOnly = kCmdMoveOnly.toUtf8();
     const QByteArray copyOnly = kCmdCopyOnly.toUtf8();
+    const QByteArray deleteCmd = kCmdDelete.toUtf8();
     TFolders folders;
     std::vector<TRenameWish> wishes;
     wishes.reserve(rows.size());
-    // Rows of one folder share its text: each distinct text is cleaned once.
+    // Rows of one folder share its text: each distinct text is cleaned once, and a row's is most
+    // often the one before's.
     QHash<QByteArray, QByteArray> cleaned;
+    QByteArray lastText, lastClean;
     auto clean = [&](const QByteArray &folder) {
+        if (!lastText.isNull() &&
+            (folder.constData() == lastText.constData() || folder == lastText))
+            return lastClean;
         auto it = cleaned.constFind(folder);
         if (it == cleaned.constEnd())
             it = cleaned.insert(folder, cleanFolderPath(folder));
-        return *it;
+        lastText = folder;
+        lastClean = *it;
+        return lastClean;
     };
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const TRenameRowData &d = rows[r];
@@ -342,7 +350,7 @@ std::vector<TRenameWish> wishesFromRows(const std::vector<TRenameRowData> &rows,
             w.toName = w.fromName;
             wishes.push_back(w);
         };
-        if (d.cmd == kCmdDelete.toUtf8()) {
+        if (d.cmd == deleteCmd) {
             w.op = TRenameOp::Trash;
             wishes.push_back(w);
             continue;
