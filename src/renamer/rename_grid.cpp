@@ -100,6 +100,10 @@ QByteArray withoutLastExtension(const QByteArray &name) {
 }
 
 QByteArray cleanFinalName(const QByteArray &raw, QChar separator) {
+    // Most names hold no separator and no blank at either end: they stay as they are.
+    if (separator.unicode() < 0x80 && !raw.isEmpty() && !isBlank(raw.front()) &&
+        !isBlank(raw.back()) && !raw.contains(char(separator.unicode())))
+        return raw;
     const QByteArray s = QString(separator).toUtf8();
     const QByteArray joint = ' ' + s + ' ';
     QByteArray text = raw;
@@ -360,14 +364,14 @@ bool TRenameGridModel::atualizar(const TRenameOptions &options, const QSet<int> 
             continue;
         QByteArray raw;
         if (options.assignTo != TAssignTo::Selected || selectedRows.contains(r)) {
-            QByteArrayList parts{g};
+            // The pieces joined by joint.
+            raw = g;
             if (!options.ignorePrefix)
-                parts.append(cellAt(r, prefix));
-            parts.append(newName);
+                raw.append(joint).append(cellAt(r, prefix));
+            raw.append(joint).append(newName);
             if (!options.ignoreSuffix)
-                parts.append(cellAt(r, suffix));
-            parts.append(h);
-            raw = parts.join(joint);
+                raw.append(joint).append(cellAt(r, suffix));
+            raw.append(joint).append(h);
         }
         setCellAt(r, finalName, cleanFinalName(raw, options.separator));
     }

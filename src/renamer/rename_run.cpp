@@ -600,7 +600,7 @@ void TRenameRun::work(TJournalWriter &writer) {
     writer.add("end");
     writer.flush();
     TRenameJournal journal;
-    journal.plan = m_plan;
+    journal.plan = std::move(m_plan); // not read again: the next batch brings its own
     journal.results = std::move(results);
     journal.ended = true;
     m_report = reportOf(journal);
