@@ -88,6 +88,17 @@ public:
         m_slots[s] = {std::uint32_t(h), index};
         return index;
     }
+    // Room for count names without growing.
+    void reserve(std::size_t count) {
+        std::size_t capacity = 64;
+        while (capacity < 2 * count)
+            capacity *= 2;
+        if (capacity <= m_slots.size())
+            return;
+        m_names.reserve(count);
+        m_slots.resize(capacity / 2); // grow() doubles it and puts the names in again
+        grow();
+    }
     std::size_t size() const { return m_names.size(); }
     std::string_view at(int index) const {
         const auto &n = m_names[std::size_t(index)];
@@ -141,6 +152,7 @@ struct TFolder {
     // away, and the entries that take it (by target key).
     std::vector<long> movers;
     TNameIndex targets;
+    std::size_t targetRows = 0;
     std::vector<int> targetCounts;
 
     QByteArray keyOf(const QByteArray &name) const { return rules.caseFolding ? fold(name) : name; }
@@ -509,7 +521,16 @@ TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishesIn,
             e.verdict = TRenameVerdict::Unrepresentable;
             continue;
         }
-        targetOf[i] = to.targets.insert(view(to.keyOf(w.toName)));
+        targetOf[i] = 0; // its key comes below, once each folder knows how many it takes
+        ++to.targetRows;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (targetOf[i] < 0)
+            continue;
+        TFolder &to = *toOf[i];
+        if (to.targets.size() == 0)
+            to.targets.reserve(to.targetRows);
+        targetOf[i] = to.targets.insert(view(to.keyOf(wishes[i].toName)));
     }
     // A source named twice: only its first mover takes it.
     for (std::size_t i = 0; i < n; ++i) {
