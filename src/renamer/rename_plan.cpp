@@ -153,6 +153,7 @@ struct TFolder {
     std::vector<long> movers;
     TNameIndex targets;
     std::size_t targetRows = 0;
+    std::size_t sourceRows = 0;
     std::vector<int> targetCounts;
 
     QByteArray keyOf(const QByteArray &name) const { return rules.caseFolding ? fold(name) : name; }
@@ -208,6 +209,8 @@ public:
         if (f.listed)
             return;
         f.listed = true;
+        f.names.reserve(f.sourceRows);
+        f.inodes.reserve(f.sourceRows);
         if (f.exists)
             norva::platform::readFolderWithInodes(
                 f.path.toStdString(), true,
@@ -481,14 +484,22 @@ TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishesIn,
     auto &entries = plan.m_entries;
     entries.resize(n);
 
+    auto unchangedWish = [](const TRenameWish &w) {
+        return w.unchanged || (w.op != TRenameOp::Trash && w.op != TRenameOp::Copy &&
+                               w.fromName == w.toName && w.fromFolder == w.toFolder);
+    };
+    // How many sources each folder gives, so that its listing's table is sized once.
+    for (const TRenameWish &w : wishes)
+        if (!unchangedWish(w))
+            ++folders.get(w.fromFolder).sourceRows;
+
     for (std::size_t i = 0; i < n; ++i) {
         const TRenameWish &w = wishes[i];
         TRenameEntry &e = entries[i];
         e.row = w.row;
         e.op = w.op;
         e.from = joinFolderName(w.fromFolder, w.fromName);
-        if (w.unchanged || (w.op != TRenameOp::Trash && w.op != TRenameOp::Copy &&
-                            w.fromName == w.toName && w.fromFolder == w.toFolder)) {
+        if (unchangedWish(w)) {
             e.verdict = TRenameVerdict::Unchanged;
             e.to = e.from;
             continue;
