@@ -307,7 +307,7 @@ int plan(const TArgs &a) {
 }
 
 int apply(const TArgs &a) {
-    const auto p = planOf(a);
+    auto p = planOf(a);
     if (!p)
         return 2;
     const int refused = p->count(true);
@@ -322,7 +322,7 @@ int apply(const TArgs &a) {
             buildAppFolders(systemFolderRoots(), QStringLiteral("Norva Tools")).AppDataFolder));
     TRenameRun run;
     QString error;
-    if (!run.runHere(*p, journal, &error)) {
+    if (!run.runHere(std::move(*p), journal, &error)) {
         std::fprintf(stderr, "norva-rename: %s\n", error.toLocal8Bit().constData());
         return 1;
     }

@@ -521,7 +521,7 @@ TRenameRun::~TRenameRun() {
     }
 }
 
-bool TRenameRun::prepare(const TRenamePlan &plan, const QString &journalFile, QString *error) {
+bool TRenameRun::prepare(TRenamePlan &plan, const QString &journalFile, QString *error) {
     bool expected = false;
     if (!m_running.compare_exchange_strong(expected, true)) {
         if (error)
@@ -532,17 +532,17 @@ bool TRenameRun::prepare(const TRenamePlan &plan, const QString &journalFile, QS
         m_thread->wait();
         m_thread.reset();
     }
-    m_plan = plan;
+    m_plan = std::move(plan);
     m_journalFile = journalFile;
     m_stop = false;
     return true;
 }
 
-bool TRenameRun::start(const TRenamePlan &plan, const QString &journalFile, QString *error) {
+bool TRenameRun::start(TRenamePlan plan, const QString &journalFile, QString *error) {
     if (!prepare(plan, journalFile, error))
         return false;
     auto writer = std::make_shared<TJournalWriter>();
-    if (!writer->open(journalFile) || !writer->writeNow(planText(plan))) {
+    if (!writer->open(journalFile) || !writer->writeNow(planText(m_plan))) {
         if (error)
             *error = QStringLiteral("Não foi possível gravar o registro %1").arg(journalFile);
         m_running = false;
@@ -606,8 +606,8 @@ void TRenameRun::work(TJournalWriter &writer) {
     m_report = reportOf(journal);
 }
 
-bool TRenameRun::runHere(const TRenamePlan &plan, const QString &journalFile, QString *error) {
-    if (!start(plan, journalFile, error))
+bool TRenameRun::runHere(TRenamePlan plan, const QString &journalFile, QString *error) {
+    if (!start(std::move(plan), journalFile, error))
         return false;
     m_thread->wait();
     finish();
