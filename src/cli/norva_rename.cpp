@@ -132,11 +132,7 @@ QByteArray readAllOf(const QString &file, bool &ok) {
 }
 
 std::vector<TRenameRowData> rowsOf(const TRenameGridModel &grid) {
-    std::vector<TRenameRowData> rows;
-    rows.reserve(std::size_t(grid.rowCount()));
-    for (int r = 0; r < grid.rowCount(); ++r)
-        rows.push_back(grid.rowData(r));
-    return rows;
+    return grid.allRowData();
 }
 
 // A plan file (this program's "plan" output) read back as wishes, judged anew.
@@ -311,7 +307,7 @@ int plan(const TArgs &a) {
 }
 
 int apply(const TArgs &a) {
-    const auto p = planOf(a);
+    auto p = planOf(a);
     if (!p)
         return 2;
     const int refused = p->count(true);
@@ -326,7 +322,7 @@ int apply(const TArgs &a) {
             buildAppFolders(systemFolderRoots(), QStringLiteral("Norva Tools")).AppDataFolder));
     TRenameRun run;
     QString error;
-    if (!run.runHere(*p, journal, &error)) {
+    if (!run.runHere(std::move(*p), journal, &error)) {
         std::fprintf(stderr, "norva-rename: %s\n", error.toLocal8Bit().constData());
         return 1;
     }

@@ -100,6 +100,10 @@ QByteArray withoutLastExtension(const QByteArray &name) {
 }
 
 QByteArray cleanFinalName(const QByteArray &raw, QChar separator) {
+    // Most names hold no separator and no blank at either end: they stay as they are.
+    if (separator.unicode() < 0x80 && !raw.isEmpty() && !isBlank(raw.front()) &&
+        !isBlank(raw.back()) && !raw.contains(char(separator.unicode())))
+        return raw;
     const QByteArray s = QString(separator).toUtf8();
     const QByteArray joint = ' ' + s + ' ';
     QByteArray text = raw;
@@ -202,7 +206,10 @@ QString TRenameGridModel::text(int row, const QString &header) const {
 }
 
 void TRenameGridModel::setCell(int row, const QString &header, const QByteArray &bytes) {
-    const int c = column(header);
+    setCellAt(row, column(header), bytes);
+}
+
+void TRenameGridModel::setCellAt(int row, int c, const QByteArray &bytes) {
     if (c < 0 || row < 0 || std::size_t(row) >= m_rows.size())
         return;
     auto &cells = m_rows[std::size_t(row)];
@@ -225,6 +232,29 @@ TRenameRowData TRenameGridModel::rowData(int row) const {
     d.finalName = cell(row, kColFinalName);
     d.cmd = cell(row, kColCmd);
     return d;
+}
+
+std::vector<TRenameRowData> TRenameGridModel::allRowData() const {
+    // Columns found once, not per row and cell.
+    const int oldFolder = column(kColOldFolder), oldName = column(kColOldName);
+    const int newFolder = column(kColNewFolder), newName = column(kColNewName);
+    const int prefix = column(kColPrefix), suffix = column(kColSuffix);
+    const int finalName = column(kColFinalName), cmd = column(kColCmd);
+    std::vector<TRenameRowData> rows;
+    rows.reserve(m_rows.size());
+    for (int row = 0; row < rowCount(); ++row) {
+        TRenameRowData d;
+        d.oldFolder = cellAt(row, oldFolder);
+        d.oldName = cellAt(row, oldName);
+        d.newFolder = cellAt(row, newFolder);
+        d.newName = cellAt(row, newName);
+        d.prefix = cellAt(row, prefix);
+        d.suffix = cellAt(row, suffix);
+        d.finalName = cellAt(row, finalName);
+        d.cmd = cellAt(row, cmd);
+        rows.push_back(std::move(d));
+    }
+    return rows;
 }
 
 void TRenameGridModel::setColumnWidth(int column, int width) {
@@ -300,8 +330,9 @@ void TRenameGridModel::takeOldName(int row) {
 }
 
 void TRenameGridModel::takeOldNameAll() {
+    const int oldName = column(kColOldName), newName = column(kColNewName);
     for (int r = 0; r < rowCount(); ++r)
-        takeOldName(r);
+        setCellAt(r, newName, withoutLastExtension(cellAt(r, oldName)));
 }
 
 void TRenameGridModel::addFolderNamePrefix() {
@@ -325,22 +356,24 @@ bool TRenameGridModel::atualizar(const TRenameOptions &options, const QSet<int> 
     const QByteArray joint = options.useSeparator ? ' ' + s + ' ' : QByteArray();
     const QByteArray g = options.globalPrefix.toUtf8();
     const QByteArray h = options.globalSuffix.toUtf8();
+    const int newNameColumn = column(kColNewName), prefix = column(kColPrefix);
+    const int suffix = column(kColSuffix), finalName = column(kColFinalName);
     for (int r = 0; r < rowCount(); ++r) {
-        const QByteArray newName = cell(r, kColNewName);
+        const QByteArray newName = cellAt(r, newNameColumn);
         if (options.assignTo == TAssignTo::Empty && !newName.isEmpty())
             continue;
         QByteArray raw;
         if (options.assignTo != TAssignTo::Selected || selectedRows.contains(r)) {
-            QByteArrayList parts{g};
+            // The pieces joined by joint.
+            raw = g;
             if (!options.ignorePrefix)
-                parts.append(cell(r, kColPrefix));
-            parts.append(newName);
+                raw.append(joint).append(cellAt(r, prefix));
+            raw.append(joint).append(newName);
             if (!options.ignoreSuffix)
-                parts.append(cell(r, kColSuffix));
-            parts.append(h);
-            raw = parts.join(joint);
+                raw.append(joint).append(cellAt(r, suffix));
+            raw.append(joint).append(h);
         }
-        setCell(r, kColFinalName, cleanFinalName(raw, options.separator));
+        setCellAt(r, finalName, cleanFinalName(raw, options.separator));
     }
     m_atualizado = true;
     return true;

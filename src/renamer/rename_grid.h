@@ -94,6 +94,10 @@ public:
     void setCell(int row, const QString &header, const QByteArray &bytes);
     QByteArray cellAt(int row, int column) const;
     TRenameRowData rowData(int row) const;
+    // rowData of every row, with the columns found once.
+    std::vector<TRenameRowData> allRowData() const;
+    // setCell by column index (-1: no such column).
+    void setCellAt(int row, int column, const QByteArray &bytes);
 
     TEditModified editModified() const { return m_editModified; }
     void setEditModified(TEditModified value) { m_editModified = value; }

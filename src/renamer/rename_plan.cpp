@@ -52,20 +52,90 @@ const TOpInfo kOps[] = {
     {TRenameOp::CreateFolder, "mkdir", "Criar pasta"},
 };
 
-// File names as hash keys: a plain byte hash (FNV-1a), several times cheaper than Qt's on the
-// short names a folder holds, which a batch of 100,000 rows hashes several times each.
-struct TName {
-    QByteArray bytes;
-    bool operator==(const TName &o) const { return bytes == o.bytes; }
+// The names of one folder in one buffer with an open-addressing index: listing and looking up
+// 100,000 names costs no allocation per name.
+class TNameIndex {
+public:
+    static constexpr int npos = -1;
+    int find(std::string_view name) const {
+        if (m_slots.empty())
+            return npos;
+        const std::size_t h = hashOf(name);
+        for (std::size_t s = h & m_mask;; s = (s + 1) & m_mask) {
+            const TSlotRef &slot = m_slots[s];
+            if (slot.index < 0)
+                return npos;
+            if (slot.hash == std::uint32_t(h) && at(slot.index) == name)
+                return slot.index;
+        }
+    }
+    // The name's index, added when missing.
+    int insert(std::string_view name) {
+        if (2 * (m_names.size() + 1) > m_slots.size())
+            grow();
+        const std::size_t h = hashOf(name);
+        std::size_t s = h & m_mask;
+        for (;; s = (s + 1) & m_mask) {
+            const TSlotRef &slot = m_slots[s];
+            if (slot.index < 0)
+                break;
+            if (slot.hash == std::uint32_t(h) && at(slot.index) == name)
+                return slot.index;
+        }
+        const int index = int(m_names.size());
+        m_names.push_back({m_bytes.size(), name.size()});
+        m_bytes.append(name);
+        m_slots[s] = {std::uint32_t(h), index};
+        return index;
+    }
+    // Room for count names without growing.
+    void reserve(std::size_t count) {
+        std::size_t capacity = 64;
+        while (capacity < 2 * count)
+            capacity *= 2;
+        if (capacity <= m_slots.size())
+            return;
+        m_names.reserve(count);
+        m_slots.resize(capacity / 2); // grow() doubles it and puts the names in again
+        grow();
+    }
+    std::size_t size() const { return m_names.size(); }
+    std::string_view at(int index) const {
+        const auto &n = m_names[std::size_t(index)];
+        return std::string_view(m_bytes.data() + n.first, n.second);
+    }
+
+private:
+    struct TSlotRef {
+        std::uint32_t hash = 0;
+        int index = -1;
+    };
+    static std::size_t hashOf(std::string_view name) { return std::hash<std::string_view>()(name); }
+    void grow() {
+        const std::size_t capacity = m_slots.empty() ? 64 : 2 * m_slots.size();
+        m_slots.assign(capacity, TSlotRef());
+        m_mask = capacity - 1;
+        for (std::size_t i = 0; i < m_names.size(); ++i) {
+            const std::size_t h = hashOf(at(int(i)));
+            std::size_t s = h & m_mask;
+            while (m_slots[s].index >= 0)
+                s = (s + 1) & m_mask;
+            m_slots[s] = {std::uint32_t(h), int(i)};
+        }
+    }
+
+    std::string m_bytes;
+    std::vector<std::pair<std::size_t, std::size_t>> m_names; // start and length in m_bytes
+    std::vector<TSlotRef> m_slots;
+    std::size_t m_mask = 0;
 };
 
-size_t qHash(const TName &name, size_t seed = 0) {
-    std::uint64_t h = 1469598103934665603ull ^ seed;
-    for (const char c : name.bytes) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    return size_t(h ^ (h >> 29));
+std::string_view view(const QByteArray &bytes) {
+    return std::string_view(bytes.constData(), std::size_t(bytes.size()));
+}
+
+QByteArray fold(const QByteArray &name) {
+    return QString::fromUtf8(name).toCaseFolded().toUtf8();
 }
 
 // One folder the batch reads from or writes to: listed once.
@@ -75,13 +145,26 @@ struct TFolder {
     bool exists = false;
     bool listed = false;
     TNameRules rules;
-    QHash<TName, quint64> names;     // name -> inode
-    QHash<TName, QByteArray> folded; // folded name -> name, on case-folding file systems
-};
+    TNameIndex names;            // as listed, then the temporary names taken
+    std::vector<quint64> inodes; // of names
+    TNameIndex folded;           // folded names, on case-folding file systems
+    // Per key (a name, or a folded name where the file system folds): the entry that moves it
+    // away, and the entries that take it (by target key).
+    std::vector<long> movers;
+    TNameIndex targets;
+    std::size_t targetRows = 0;
+    std::size_t sourceRows = 0;
+    std::vector<int> targetCounts;
 
-QByteArray fold(const QByteArray &name) {
-    return QString::fromUtf8(name).toCaseFolded().toUtf8();
-}
+    QByteArray keyOf(const QByteArray &name) const { return rules.caseFolding ? fold(name) : name; }
+    // The index of the listed name that name stands for; -1 when none.
+    int existingKey(const QByteArray &name) const {
+        return rules.caseFolding ? folded.find(view(fold(name))) : names.find(view(name));
+    }
+    long moverOf(int key) const {
+        return key >= 0 && std::size_t(key) < movers.size() ? movers[std::size_t(key)] : -1;
+    }
+};
 
 class TFolders {
 public:
@@ -89,7 +172,7 @@ public:
         : m_rulesOf(rulesOf ? std::move(rulesOf) : norva::platform::folderNameRules) {}
     // One TFolder per folder: two texts of one folder (device and inode) share it.
     TFolder &get(const QByteArray &path) {
-        if (m_last && path == m_lastPath)
+        if (m_last && (path.constData() == m_lastPath.constData() || path == m_lastPath))
             return *m_last;
         TFolder *&slot = m_byPath[path];
         if (!slot) {
@@ -126,22 +209,20 @@ public:
         if (f.listed)
             return;
         f.listed = true;
+        f.names.reserve(f.sourceRows);
+        f.inodes.reserve(f.sourceRows);
         if (f.exists)
-            norva::platform::readFolderWithInodes(f.path.toStdString(), true,
-                                                  [&](const char *name, std::size_t length,
-                                                      norva::platform::TFolderEntryKind,
-                                                      std::uint64_t inode) {
-                                                      const QByteArray n(name, qsizetype(length));
-                                                      f.names.insert(TName{n}, inode);
-                                                      if (f.rules.caseFolding)
-                                                          f.folded.insert(TName{fold(n)}, n);
-                                                      return true;
-                                                  });
-    }
-    bool holds(TFolder &f, const QByteArray &name) {
-        list(f);
-        return f.rules.caseFolding ? f.folded.contains(TName{fold(name)})
-                                   : f.names.contains(TName{name});
+            norva::platform::readFolderWithInodes(
+                f.path.toStdString(), true,
+                [&](const char *name, std::size_t length, norva::platform::TFolderEntryKind,
+                    std::uint64_t inode) {
+                    const std::string_view n(name, length);
+                    if (f.names.insert(n) == int(f.inodes.size()))
+                        f.inodes.push_back(inode);
+                    if (f.rules.caseFolding)
+                        f.folded.insert(view(fold(QByteArray(name, qsizetype(length)))));
+                    return true;
+                });
     }
 
 private:
@@ -150,27 +231,6 @@ private:
     std::map<QByteArray, std::unique_ptr<TFolder>> m_byKey;
     QByteArray m_lastPath;
     TFolder *m_last = nullptr;
-};
-
-// A name in a folder, folded where the folder's file system folds.
-struct TNameKey {
-    const TFolder *folder = nullptr;
-    QByteArray name;
-    bool operator==(const TNameKey &o) const { return folder == o.folder && name == o.name; }
-};
-
-size_t qHash(const TNameKey &key, size_t seed = 0) {
-    return qHash(TName{key.name}, seed) ^ ::qHash(quintptr(key.folder), seed);
-}
-
-TNameKey nameKey(const TFolder &f, const QByteArray &name) {
-    return {&f, f.rules.caseFolding ? fold(name) : name};
-}
-
-// Who takes a name and who frees it.
-struct TSlot {
-    int targets = 0;
-    long mover = -1;
 };
 
 bool movesAway(TRenameOp op) {
@@ -192,8 +252,9 @@ QString verdictText(TRenameVerdict verdict) {
 
 QByteArray verdictWord(TRenameVerdict verdict) {
     for (const auto &v : kVerdicts)
-        if (v.verdict == verdict)
-            return v.word;
+        if (v.verdict ==
+            verdict) // the table's own bytes, not a copy (a journal writes one per row)
+            return QByteArray::fromRawData(v.word, qsizetype(std::strlen(v.word)));
     return {};
 }
 
@@ -213,7 +274,7 @@ bool isRefused(TRenameVerdict verdict) {
 QByteArray opWord(TRenameOp op) {
     for (const auto &o : kOps)
         if (o.op == op)
-            return o.word;
+            return QByteArray::fromRawData(o.word, qsizetype(std::strlen(o.word)));
     return {};
 }
 
@@ -252,7 +313,16 @@ QByteArray cleanFolderPath(const QByteArray &folder) {
 }
 
 QByteArray joinFolderName(const QByteArray &folder, const QByteArray &name) {
-    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+    // One allocation: a batch joins two paths per row.
+    const bool slash = !folder.endsWith('/');
+    QByteArray out(folder.size() + (slash ? 1 : 0) + name.size(), Qt::Uninitialized);
+    char *p = out.data();
+    std::memcpy(p, folder.constData(), std::size_t(folder.size()));
+    p += folder.size();
+    if (slash)
+        *p++ = '/';
+    std::memcpy(p, name.constData(), std::size_t(name.size()));
+    return out;
 }
 
 std::vector<TRenameWish> wishesFromRows(const std::vector<TRenameRowData> &rows,
@@ -262,16 +332,24 @@ std::vector<TRenameWish> wishesFromRows(const std::vector<TRenameRowData> &rows,
     const QByteArray s = QString(options.separator).toUtf8();
     const QByteArray moveOnly = kCmdMoveOnly.toUtf8();
     const QByteArray copyOnly = kCmdCopyOnly.toUtf8();
+    const QByteArray deleteCmd = kCmdDelete.toUtf8();
     TFolders folders;
     std::vector<TRenameWish> wishes;
     wishes.reserve(rows.size());
-    // Rows of one folder share its text: each distinct text is cleaned once.
+    // Rows of one folder share its text: each distinct text is cleaned once, and a row's is most
+    // often the one before's.
     QHash<QByteArray, QByteArray> cleaned;
+    QByteArray lastText, lastClean;
     auto clean = [&](const QByteArray &folder) {
+        if (!lastText.isNull() &&
+            (folder.constData() == lastText.constData() || folder == lastText))
+            return lastClean;
         auto it = cleaned.constFind(folder);
         if (it == cleaned.constEnd())
             it = cleaned.insert(folder, cleanFolderPath(folder));
-        return *it;
+        lastText = folder;
+        lastClean = *it;
+        return lastClean;
     };
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const TRenameRowData &d = rows[r];
@@ -287,7 +365,7 @@ std::vector<TRenameWish> wishesFromRows(const std::vector<TRenameRowData> &rows,
             w.toName = w.fromName;
             wishes.push_back(w);
         };
-        if (d.cmd == kCmdDelete.toUtf8()) {
+        if (d.cmd == deleteCmd) {
             w.op = TRenameOp::Trash;
             wishes.push_back(w);
             continue;
@@ -402,11 +480,18 @@ TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishesIn,
     }
     const std::size_t n = wishes.size();
     std::vector<TFolder *> fromOf(n, nullptr), toOf(n, nullptr);
-    std::vector<TNameKey> targetKey(n);
-    QHash<TNameKey, TSlot> claims;
-    claims.reserve(qsizetype(2 * n));
+    std::vector<int> targetOf(n, -1); // the target's key in its folder's targets
     auto &entries = plan.m_entries;
     entries.resize(n);
+
+    auto unchangedWish = [](const TRenameWish &w) {
+        return w.unchanged || (w.op != TRenameOp::Trash && w.op != TRenameOp::Copy &&
+                               w.fromName == w.toName && w.fromFolder == w.toFolder);
+    };
+    // How many sources each folder gives, so that its listing's table is sized once.
+    for (const TRenameWish &w : wishes)
+        if (!unchangedWish(w))
+            ++folders.get(w.fromFolder).sourceRows;
 
     for (std::size_t i = 0; i < n; ++i) {
         const TRenameWish &w = wishes[i];
@@ -414,8 +499,7 @@ TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishesIn,
         e.row = w.row;
         e.op = w.op;
         e.from = joinFolderName(w.fromFolder, w.fromName);
-        if (w.unchanged || (w.op != TRenameOp::Trash && w.op != TRenameOp::Copy &&
-                            w.fromName == w.toName && w.fromFolder == w.toFolder)) {
+        if (unchangedWish(w)) {
             e.verdict = TRenameVerdict::Unchanged;
             e.to = e.from;
             continue;
@@ -423,18 +507,17 @@ TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishesIn,
         e.to = w.op == TRenameOp::Trash ? QByteArray() : joinFolderName(w.toFolder, w.toName);
         TFolder &from = folders.listed(w.fromFolder);
         fromOf[i] = &from;
-        const auto found = from.names.constFind(TName{w.fromName});
-        if (found == from.names.constEnd()) {
+        const int found = from.names.find(view(w.fromName));
+        if (found < 0) {
             e.verdict = TRenameVerdict::SourceMissing;
             continue;
         }
-        e.inode = *found;
+        e.inode = from.inodes[std::size_t(found)];
         if (w.op == TRenameOp::Trash)
             continue;
         TFolder &to = folders.get(w.toFolder);
         toOf[i] = &to;
-        switch (
-            to.rules.check(std::string_view(w.toName.constData(), std::size_t(w.toName.size())))) {
+        switch (to.rules.check(view(w.toName))) {
         case TNameProblem::Separator:
             e.verdict = TRenameVerdict::SeparatorInName;
             continue;
@@ -449,44 +532,68 @@ TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishesIn,
             e.verdict = TRenameVerdict::Unrepresentable;
             continue;
         }
-        targetKey[i] = nameKey(to, w.toName);
+        targetOf[i] = 0; // its key comes below, once each folder knows how many it takes
+        ++to.targetRows;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (targetOf[i] < 0)
+            continue;
+        TFolder &to = *toOf[i];
+        if (to.targets.size() == 0)
+            to.targets.reserve(to.targetRows);
+        targetOf[i] = to.targets.insert(view(to.keyOf(wishes[i].toName)));
     }
     // A source named twice: only its first mover takes it.
     for (std::size_t i = 0; i < n; ++i) {
         if (!live(entries[i].verdict) || !movesAway(wishes[i].op))
             continue;
-        TSlot &slot = claims[nameKey(*fromOf[i], wishes[i].fromName)];
-        if (slot.mover >= 0)
+        TFolder &from = *fromOf[i];
+        const int key = from.existingKey(wishes[i].fromName);
+        if (from.movers.size() < from.names.size() + from.folded.size())
+            from.movers.resize(from.names.size() + from.folded.size(), -1);
+        if (key < 0)
+            continue;
+        long &mover = from.movers[std::size_t(key)];
+        if (mover >= 0)
             entries[i].verdict = TRenameVerdict::SourceMissing;
         else
-            slot.mover = long(i);
+            mover = long(i);
     }
     // Two rows for one name: every row involved is refused.
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!live(entries[i].verdict) || targetOf[i] < 0)
+            continue;
+        std::vector<int> &counts = toOf[i]->targetCounts;
+        if (counts.size() < toOf[i]->targets.size())
+            counts.resize(toOf[i]->targets.size(), 0);
+        ++counts[std::size_t(targetOf[i])];
+    }
     for (std::size_t i = 0; i < n; ++i)
-        if (live(entries[i].verdict) && targetKey[i].folder)
-            ++claims[targetKey[i]].targets;
-    for (std::size_t i = 0; i < n; ++i)
-        if (live(entries[i].verdict) && targetKey[i].folder &&
-            claims.value(targetKey[i]).targets > 1)
+        if (live(entries[i].verdict) && targetOf[i] >= 0 &&
+            toOf[i]->targetCounts[std::size_t(targetOf[i])] > 1)
             entries[i].verdict = TRenameVerdict::SameTarget;
 
     // An existing target is fine only while a live operation moves it away; refusing one may
     // take that from another, so repeat until nothing changes.
     std::vector<long> dep(n, -1);
+    std::vector<int> existing(n, -1); // the existing name a target stands for
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!live(entries[i].verdict) || targetOf[i] < 0 || !toOf[i]->exists)
+            continue;
+        folders.list(*toOf[i]);
+        existing[i] = toOf[i]->existingKey(wishes[i].toName);
+    }
     for (bool changed = true; changed;) {
         changed = false;
         for (std::size_t i = 0; i < n; ++i) {
-            if (!live(entries[i].verdict) || !targetKey[i].folder)
+            if (!live(entries[i].verdict) || targetOf[i] < 0)
                 continue;
-            const TRenameWish &w = wishes[i];
-            TFolder &to = *toOf[i];
             dep[i] = -1;
-            if (!to.exists || !folders.holds(to, w.toName))
+            if (existing[i] < 0)
                 continue;
-            const auto m = claims.constFind(targetKey[i]);
-            const long mover = m == claims.constEnd() ? -1 : m->mover;
+            const long mover = toOf[i]->moverOf(existing[i]);
             const bool freed = mover >= 0 && live(entries[std::size_t(mover)].verdict) &&
-                               (std::size_t(mover) != i || w.op != TRenameOp::Copy);
+                               (std::size_t(mover) != i || wishes[i].op != TRenameOp::Copy);
             if (freed) {
                 dep[i] = mover;
                 continue;
@@ -501,7 +608,7 @@ TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishesIn,
     steps.reserve(n + 16);
     QSet<QByteArray> planned;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!live(entries[i].verdict) || wishes[i].op == TRenameOp::Trash)
+        if (!live(entries[i].verdict) || wishes[i].op == TRenameOp::Trash || toOf[i]->exists)
             continue;
         QByteArrayList missing;
         QByteArray folder = wishes[i].toFolder;
@@ -531,14 +638,16 @@ TRenamePlan TRenamePlan::build(const std::vector<TRenameWish> &wishesIn,
         do {
             name = ".norva-rename-" + QByteArray::number(QCoreApplication::applicationPid()) + '-' +
                    QByteArray::number(++temps);
-        } while (f.names.contains(TName{name}));
-        f.names.insert(TName{name}, 0);
+        } while (f.names.find(view(name)) >= 0);
+        f.names.insert(view(name));
+        f.inodes.push_back(0);
         return joinFolderName(wishes[i].fromFolder, name);
     };
+    std::vector<std::size_t> path;
     for (std::size_t start = 0; start < n; ++start) {
         if (state[start] || !live(entries[start].verdict) || wishes[start].op == TRenameOp::Trash)
             continue;
-        std::vector<std::size_t> path;
+        path.clear();
         long cur = long(start);
         while (cur >= 0 && state[std::size_t(cur)] == 0) {
             state[std::size_t(cur)] = 1;

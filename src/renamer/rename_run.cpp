@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QThread>
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
 using namespace norva::platform;
 
@@ -42,6 +44,17 @@ public:
     void add(const QByteArray &line) {
         m_pending += line;
         m_pending += '\n';
+        added();
+    }
+    // "done N", the record of most steps, without a string of its own.
+    void addDone(std::size_t step) {
+        char line[32] = "done\t";
+        char *end = std::to_chars(line + 5, line + sizeof line - 1, step).ptr;
+        *end++ = '\n';
+        m_pending.append(line, end - line);
+        added();
+    }
+    void added() {
         if (!m_flushed.isValid())
             m_flushed.start();
         else if (m_flushed.elapsed() >= 1000)
@@ -68,27 +81,75 @@ private:
 
 namespace {
 
+bool plainField(const QByteArray &bytes) {
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x20 || b >= 0x7F || ch == '\\')
+            return false;
+    }
+    return true;
+}
+
+qsizetype fieldSize(const QByteArray &bytes) {
+    return plainField(bytes) ? bytes.size() : escapeBytes(bytes).size();
+}
+
+// Writes into a buffer sized beforehand: the plan of 100,000 rows is a few million small
+// pieces, and none of them is a string of its own.
+class TTextWriter {
+public:
+    explicit TTextWriter(char *at) : m_at(at) {}
+    char *end() const { return m_at; }
+    TTextWriter &put(const char *bytes, std::size_t length) {
+        std::memcpy(m_at, bytes, length);
+        m_at += length;
+        return *this;
+    }
+    TTextWriter &put(const QByteArray &bytes) {
+        return put(bytes.constData(), std::size_t(bytes.size()));
+    }
+    TTextWriter &put(char ch) {
+        *m_at++ = ch;
+        return *this;
+    }
+    TTextWriter &number(long long value) {
+        m_at = std::to_chars(m_at, m_at + 24, value).ptr;
+        return *this;
+    }
+    TTextWriter &number(unsigned long long value) {
+        m_at = std::to_chars(m_at, m_at + 24, value).ptr;
+        return *this;
+    }
+    TTextWriter &field(const QByteArray &bytes) {
+        return plainField(bytes) ? put(bytes) : put(escapeBytes(bytes));
+    }
+
+private:
+    char *m_at;
+};
+
 QByteArray planText(const TRenamePlan &plan) {
-    // Appended piece by piece: a batch of 100,000 rows makes a plan of several megabytes.
-    QByteArray out;
-    qsizetype size = 64;
+    // The longest op and verdict words, tabs, the line's end and four numbers of up to 24 digits.
+    constexpr qsizetype kLine = 32 + 4 * 24;
+    qsizetype size = kMagic.size() + 1 + 5 + 24;
     for (const TRenameEntry &e : plan.entries())
-        size += 2 * (e.from.size() + e.to.size()) + 96;
-    out.reserve(size);
-    out.append(kMagic).append('\n');
+        size += fieldSize(e.from) + fieldSize(e.to) + kLine;
+    for (const TRenameStep &s : plan.steps())
+        size += fieldSize(s.from) + fieldSize(s.to) + kLine;
+    QByteArray out(size, Qt::Uninitialized);
+    TTextWriter w(out.data());
+    w.put(kMagic).put('\n');
     for (const TRenameEntry &e : plan.entries()) {
-        out.append("entry\t").append(QByteArray::number(e.row)).append('\t');
-        out.append(opWord(e.op)).append('\t').append(verdictWord(e.verdict)).append('\t');
-        out.append(field(e.from)).append('\t').append(field(e.to)).append('\t');
-        out.append(QByteArray::number(e.inode)).append('\n');
+        w.put("entry\t", 6).number(qlonglong(e.row)).put('\t').put(opWord(e.op)).put('\t');
+        w.put(verdictWord(e.verdict)).put('\t').field(e.from).put('\t').field(e.to).put('\t');
+        w.number(qulonglong(e.inode)).put('\n');
     }
     for (const TRenameStep &s : plan.steps()) {
-        out.append("step\t").append(opWord(s.op)).append('\t');
-        out.append(QByteArray::number(s.entry)).append('\t');
-        out.append(QByteArray::number(s.group)).append('\t');
-        out.append(field(s.from)).append('\t').append(field(s.to)).append('\n');
+        w.put("step\t", 5).put(opWord(s.op)).put('\t').number(qlonglong(s.entry)).put('\t');
+        w.number(qlonglong(s.group)).put('\t').field(s.from).put('\t').field(s.to).put('\n');
     }
-    out.append("plan\t").append(QByteArray::number(qsizetype(plan.steps().size())));
+    w.put("plan\t", 5).number(qlonglong(plan.steps().size()));
+    out.truncate(w.end() - out.constData());
     return out;
 }
 
@@ -105,7 +166,8 @@ QByteArray doneRecord(std::size_t i, const TRenameStep &step, const TStepResult 
     return line;
 }
 
-TFileOpResult doStep(const TRenameStep &step, TStepResult &r) {
+// from and to: buffers the run reuses for the paths of a rename, the step a batch is made of.
+TFileOpResult doStep(const TRenameStep &step, TStepResult &r, std::string &from, std::string &to) {
     switch (step.op) {
     case TRenameOp::CreateFolder:
         return createFolder(path(step.to));
@@ -113,7 +175,9 @@ TFileOpResult doStep(const TRenameStep &step, TStepResult &r) {
         return moveToTrash(path(step.from), &r.trashed);
     case TRenameOp::Rename:
     case TRenameOp::Move:
-        return moveNoReplace(path(step.from), path(step.to));
+        from.assign(step.from.constData(), std::size_t(step.from.size()));
+        to.assign(step.to.constData(), std::size_t(step.to.size()));
+        return moveNoReplace(from, to);
     case TRenameOp::Copy: {
         TFileOpResult c = copyNoReplace(path(step.from), path(step.to));
         if (c.ok()) {
@@ -457,7 +521,7 @@ TRenameRun::~TRenameRun() {
     }
 }
 
-bool TRenameRun::prepare(const TRenamePlan &plan, const QString &journalFile, QString *error) {
+bool TRenameRun::prepare(TRenamePlan &plan, const QString &journalFile, QString *error) {
     bool expected = false;
     if (!m_running.compare_exchange_strong(expected, true)) {
         if (error)
@@ -468,17 +532,17 @@ bool TRenameRun::prepare(const TRenamePlan &plan, const QString &journalFile, QS
         m_thread->wait();
         m_thread.reset();
     }
-    m_plan = plan;
+    m_plan = std::move(plan);
     m_journalFile = journalFile;
     m_stop = false;
     return true;
 }
 
-bool TRenameRun::start(const TRenamePlan &plan, const QString &journalFile, QString *error) {
+bool TRenameRun::start(TRenamePlan plan, const QString &journalFile, QString *error) {
     if (!prepare(plan, journalFile, error))
         return false;
     auto writer = std::make_shared<TJournalWriter>();
-    if (!writer->open(journalFile) || !writer->writeNow(planText(plan))) {
+    if (!writer->open(journalFile) || !writer->writeNow(planText(m_plan))) {
         if (error)
             *error = QStringLiteral("Não foi possível gravar o registro %1").arg(journalFile);
         m_running = false;
@@ -495,6 +559,7 @@ void TRenameRun::work(TJournalWriter &writer) {
     std::vector<TStepResult> results(steps.size());
     QElapsedTimer shown;
     shown.start();
+    std::string fromPath, toPath;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const TRenameStep &s = steps[i];
         const bool groupStart = s.group < 0 || i == 0 || steps[i - 1].group != s.group;
@@ -502,10 +567,13 @@ void TRenameRun::work(TJournalWriter &writer) {
             break;
         if (m_beforeStep)
             m_beforeStep(int(i));
-        const TFileOpResult r = doStep(s, results[i]);
+        const TFileOpResult r = doStep(s, results[i], fromPath, toPath);
         if (r.ok()) {
             results[i].state = TStepState::Done;
-            writer.add(doneRecord(i, s, results[i]));
+            if (s.op == TRenameOp::Copy || s.op == TRenameOp::Trash)
+                writer.add(doneRecord(i, s, results[i]));
+            else
+                writer.addDone(i);
         } else {
             results[i].state = TStepState::Failed;
             results[i].reason = reasonOf(r);
@@ -532,14 +600,14 @@ void TRenameRun::work(TJournalWriter &writer) {
     writer.add("end");
     writer.flush();
     TRenameJournal journal;
-    journal.plan = m_plan;
+    journal.plan = std::move(m_plan); // not read again: the next batch brings its own
     journal.results = std::move(results);
     journal.ended = true;
     m_report = reportOf(journal);
 }
 
-bool TRenameRun::runHere(const TRenamePlan &plan, const QString &journalFile, QString *error) {
-    if (!start(plan, journalFile, error))
+bool TRenameRun::runHere(TRenamePlan plan, const QString &journalFile, QString *error) {
+    if (!start(std::move(plan), journalFile, error))
         return false;
     m_thread->wait();
     finish();

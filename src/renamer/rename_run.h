@@ -91,10 +91,11 @@ public:
     ~TRenameRun() override;
 
     // Writes and syncs the journal, then applies the accepted steps on a worker. False (nothing
-    // touched) when a batch is running or the journal cannot be written.
-    bool start(const TRenamePlan &plan, const QString &journalFile, QString *error = nullptr);
+    // touched) when a batch is running or the journal cannot be written. A plan passed as an
+    // rvalue is taken over, not copied (a batch of 100,000 rows).
+    bool start(TRenamePlan plan, const QString &journalFile, QString *error = nullptr);
     // The same on the calling thread (the command line).
-    bool runHere(const TRenamePlan &plan, const QString &journalFile, QString *error = nullptr);
+    bool runHere(TRenamePlan plan, const QString &journalFile, QString *error = nullptr);
     // Stops after the current step, or after the current cycle through a temporary name.
     void stop() { m_stop = true; }
     bool isRunning() const { return m_running; }
@@ -114,7 +115,7 @@ signals:
     void finished();
 
 private:
-    bool prepare(const TRenamePlan &plan, const QString &journalFile, QString *error);
+    bool prepare(TRenamePlan &plan, const QString &journalFile, QString *error);
     void work(TJournalWriter &writer);
     void finish();
 

@@ -623,11 +623,7 @@ void TfrmFileRenameA::process() {
     }
     if (m_grid->editModified() == emNotModified)
         return;
-    std::vector<TRenameRowData> rows;
-    rows.reserve(std::size_t(m_grid->rowCount()));
-    for (int r = 0; r < m_grid->rowCount(); ++r)
-        rows.push_back(m_grid->rowData(r));
-    const TRenamePlan plan = TRenamePlan::fromRows(rows, options());
+    const TRenamePlan plan = TRenamePlan::fromRows(m_grid->allRowData(), options());
     if (!confirmPlan(plan))
         return;
     QString error;
