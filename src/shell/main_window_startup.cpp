@@ -306,9 +306,17 @@ void TfrmPrincNew::finishStart() {
     // The monitors' states, for pausing and resuming them around idleness.
     m_mainState = m_ativoCheck->isChecked();
     m_markState = m_memMonitor->m_winMarkAtivoCheck->isChecked();
-    // Alerts of the start-up show once the main window is up.
-    QTimer::singleShot(0, m_alert, [alert = m_alert] {
-        if (alert)
+    // Alerts of the start-up show once the main window is up: after its first paint when it is
+    // on screen, so that their windows do not hold that paint back.
+    QTimer::singleShot(0, m_alert, [this, alert = m_alert] {
+        if (!alert)
+            return;
+        if (isVisible() && !m_firstPainted)
+            new TAfterFirstPaint(this, [alert] {
+                if (alert)
+                    alert->holdAlerts(false);
+            });
+        else
             alert->holdAlerts(false);
     });
     if (m_exitPending)

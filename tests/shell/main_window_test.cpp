@@ -363,6 +363,38 @@ TEST_F(MainWindowTest, StoredIntervalOtherThanTheSpinStartAsksToReactivate) {
     }
 }
 
+// Shown, the window paints before the start-up's alerts come up: their windows must not hold back
+// its first paint.
+TEST_F(MainWindowTest, StartUpAlertsOfAShownWindowComeAfterItsFirstPaint) {
+    const QString text =
+        QStringLiteral("<Manager Norva Tools Desc=\"Settings principal\">\r\n"
+                       "<Section Nome=\"ProgSet\">\r\n  <Header Nome=\"Settings\">\r\n"
+                       "    <Key Nome=\"Intervalo\" Tipo=\"Integer\">\r\n      25\r\n"
+                       "    </key>\r\n  </Header>\r\n</Section>\r\n</Manager>\r\n");
+    ASSERT_TRUE(writeFile(settings + QStringLiteral("AppPrinc.iniEx"), "\r\n" + text.toUtf8()));
+    QStringList order;
+    auto w = start();
+    struct TOrder : QObject {
+        TfrmPrincNew *window;
+        QStringList *order;
+        bool eventFilter(QObject *watched, QEvent *event) override {
+            if (event->type() == QEvent::Paint && watched == window && !order->contains("paint"))
+                order->append(QStringLiteral("paint"));
+            if (event->type() == QEvent::Show && watched->inherits("TAlertNotification"))
+                order->append(QStringLiteral("alert"));
+            return false;
+        }
+    } filter;
+    filter.window = w.get();
+    filter.order = &order;
+    qApp->installEventFilter(&filter);
+    w->show();
+    EXPECT_TRUE(norva::test::waitFor([&] { return order.contains(QStringLiteral("alert")); }));
+    qApp->removeEventFilter(&filter);
+    EXPECT_EQ(order.value(0), QStringLiteral("paint"));
+    closeAlerts();
+}
+
 TEST_F(MainWindowTest, UserIntervalChangeClearsAutomaticAndStopsTheMonitor) {
     auto w = start();
     w->m_automaticoCheck->setChecked(true);
