@@ -1,5 +1,7 @@
 #include "platform/file_ops.h"
 
+#include "platform/linux/path_parts.h"
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <linux/magic.h>
@@ -19,6 +21,9 @@ namespace norva::platform {
 
 namespace {
 
+using linux_paths::baseName;
+using linux_paths::folderOf;
+
 constexpr unsigned long kExfatMagic = 0x2011BAB0;
 constexpr unsigned long kNtfsMagic = 0x5346544e;
 constexpr unsigned long kNtfs3Magic = 0x7366746e;
@@ -27,18 +32,6 @@ constexpr int kCasefoldFlag = 0x40000000;
 #else
 constexpr int kCasefoldFlag = FS_CASEFOLD_FL;
 #endif
-
-std::string folderOf(const std::string &path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseName(const std::string &path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 void syncFolder(const std::string &folder) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -1,5 +1,7 @@
 #include "platform/file_replace.h"
 
+#include "platform/linux/path_parts.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +15,8 @@
 namespace norva::platform {
 
 namespace {
+
+using linux_paths::folderOf;
 
 TFileReplaceResult failure(int errnoValue) {
     TFileReplaceResult r;
@@ -41,13 +45,6 @@ TFileReplaceResult failure(int errnoValue) {
     }
     r.system = std::strerror(errnoValue);
     return r;
-}
-
-std::string folderOf(const std::string &path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The file a link leads to, so the link itself stays a link.
