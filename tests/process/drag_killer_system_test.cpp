@@ -3,10 +3,13 @@
 #include "core/alert.h"
 #include "core/window_util.h"
 #include "platform/desktop_windows.h"
+#include "process/kill_group.h"
 #include "process/kill_man.h"
 #include "process/ui/cancel_pages.h"
 #include "process/ui/drag_killer.h"
+#include "process/ui/group_finded_window.h"
 #include "process/ui/killer_icon.h"
+#include "process/ui/work_groups.h"
 #include "support/fake_user.h"
 #include "support/helper_window_process.h"
 #include "support/test_env.h"
@@ -31,6 +34,7 @@ using norva::test::waitFor;
 using Helper = norva::test::HelperWindowProcess;
 
 constexpr std::uint32_t kLeftCtrl = 0xffe3;
+constexpr std::uint32_t kLeftShift = 0xffe1;
 
 class DragKillerSystemTest : public ::testing::Test {
 protected:
@@ -167,6 +171,40 @@ TEST_F(DragKillerSystemTest, PressOnTheIconAndReleaseOverAWindowClosesIt) {
     user.button(false);
     EXPECT_TRUE(waitFor([&] { return !icon->dragging(); }));
     EXPECT_TRUE(helper.finished(5000));
+}
+
+TEST_F(DragKillerSystemTest, CtrlShiftDropOnAGroupWindowEndsTheGroupWhenTheCountdownRunsOut) {
+    TKillGroupMan groups(dir, kGroupsFileName, man, {});
+    ASSERT_TRUE(groups.addGroup(QStringLiteral("Trabalho"), false,
+                                {TKillProcess(QStringLiteral("Janela Grupo Um"), {}, {}),
+                                 TKillProcess(QStringLiteral("Janela Grupo Dois"), {}, {})}));
+    TWorkGroups workGroups(groups, dir, *desktop, systemProcesses());
+    workGroups.setTimeToKillG(1);
+    killer.workGroupFindHook = [&](const TProcInfo &t) { workGroups.workGroupFind(t); };
+    bool editorOpened = false;
+    killer.workGroupHook = [&](const TProcInfo &) { editorOpened = true; };
+
+    Helper one(QStringLiteral(X11_HELPER_WINDOW_EXE), QStringLiteral("Janela Grupo Um"));
+    Helper two(QStringLiteral(X11_HELPER_WINDOW_EXE), QStringLiteral("Janela Grupo Dois"));
+    ASSERT_TRUE(one.ready());
+    ASSERT_TRUE(two.ready());
+    ASSERT_NE(shown("Janela Grupo Dois"), kNoWindow);
+    const TWindowHandle w = shown("Janela Grupo Um");
+    ASSERT_NE(w, kNoWindow);
+    const auto at = pointAt(w);
+    ASSERT_TRUE(at);
+    user.key(kLeftCtrl, true);
+    user.key(kLeftShift, true);
+    ASSERT_TRUE(waitFor([&] { return keyStateCode(*desktop) == kCodeCtrlShift; }));
+    // The found-groups window runs modally inside the drop until its countdown ends.
+    const TDropAction action = killer.drop(*at);
+    user.key(kLeftShift, false);
+    user.key(kLeftCtrl, false);
+    EXPECT_EQ(action, daWorkGroupFind);
+    EXPECT_TRUE(workGroups.finded().concluido());
+    EXPECT_FALSE(editorOpened);
+    EXPECT_TRUE(one.finished(8000));
+    EXPECT_TRUE(two.finished(8000));
 }
 
 } // namespace

@@ -1,15 +1,20 @@
 // Work-group commands against real windows and processes of our helper program.
+#include "core/exception.h"
 #include "process/kill_group.h"
+#include "process/ui/work_group_opener.h"
 #include "support/helper_window_process.h"
 #include "support/test_env.h"
 #include "support/wait.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include <signal.h>
 
 using norva::test::HelperWindowProcess;
 using norva::test::newTestDir;
@@ -79,6 +84,42 @@ TEST(KillGroupSystem, MinimiseAndRestoreSetAndClearTheWindowState) {
     EXPECT_TRUE(waitFor([&] { return minimizedState(title) == std::optional<bool>(true); }));
     EXPECT_EQ(man.restoreGroups({QStringLiteral("M")}), 1);
     EXPECT_TRUE(waitFor([&] { return minimizedState(title) == std::optional<bool>(false); }));
+}
+
+TEST(KillGroupSystem, OpenStartsALinkInAFolderWithABlankAndAQuoteAndLogsAMissingOne) {
+    const QString dir =
+        newTestDir(QStringLiteral("groups-system-open")) + QStringLiteral("/pasta com ' aspas");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString title =
+        QStringLiteral("Grupo aberto ") + QString::number(QCoreApplication::applicationPid());
+    const QString script = dir + QStringLiteral("/abrir \"já\".sh");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("#!/bin/sh\nexec '%1' --title '%2' >/dev/null\n")
+                   .arg(kHelper, title)
+                   .toUtf8());
+    file.close();
+    ASSERT_TRUE(file.setPermissions(file.permissions() | QFile::ExeOwner));
+    const QString missing = dir + QStringLiteral("/não existe.sh");
+
+    TKillMan killMan(dir);
+    TKillGroupMan man(dir, kGroupsFileName, killMan, shellGroupOpener());
+    const TKillProcess opened(title, {}, {}), gone(QStringLiteral("Sumida"), {}, {});
+    ASSERT_TRUE(man.addGroup(QStringLiteral("Links"), false, {opened, gone}));
+    ASSERT_TRUE(man.setItemLink(QStringLiteral("Links"), opened, script));
+    ASSERT_TRUE(man.setItemLink(QStringLiteral("Links"), gone, missing));
+
+    EXPECT_EQ(man.openGroups({QStringLiteral("Links")}), 1);
+    long pid = 0;
+    EXPECT_TRUE(waitFor([&] {
+        for (const auto &w : norva::platform::sessionDesktop().topLevelWindows())
+            if (QString::fromStdString(w.title) == title)
+                pid = w.pid;
+        return pid > 0;
+    }));
+    if (pid > 0)
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+    EXPECT_TRUE(TMyException::instance().iLogString().endsWith(missing));
 }
 
 } // namespace
