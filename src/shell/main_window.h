@@ -119,6 +119,7 @@ public:
     TDragKiller *dragKiller() const { return m_dragKiller; }
     TMemMonitor *memMonitor() const { return m_memMonitor; }
     TServicesPage *servicesPage() const { return m_servicesPage.get(); }
+    TWorkGroups *workGroups() const { return m_workGroups.get(); }
     TIniManager *protectionList() const { return m_protectionList.get(); }
     // Saves the main settings now (the kill dialog switches asking off).
     bool saveSettings();

@@ -376,6 +376,10 @@ void TfrmPrincNew::createKillMan() {
     m_killGroupMan = std::make_unique<TKillGroupMan>(m_folders.DataFolder, kGroupsFileName,
                                                      *m_killMan, shellGroupOpener(this));
     m_workGroups = std::make_unique<TWorkGroups>(*m_killGroupMan, m_folders.ProgramFolder);
+    connect(m_workGroups.get(), &TWorkGroups::shortcutsOffAsked, this,
+            &TfrmPrincNew::forceShortcutsOff);
+    connect(m_workGroups.get(), &TWorkGroups::shortcutsRestoreAsked, this,
+            &TfrmPrincNew::restoreShortcuts);
 
     // The drag-and-drop killer on the cancelling page.
     m_dragKiller = new TDragKiller(*m_killMan, m_killerCancel);

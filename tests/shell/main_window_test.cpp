@@ -11,9 +11,12 @@
 #include "process/mem_proc_man.h"
 #include "process/mem_process.h"
 #include "process/ui/cancel_pages.h"
+#include "process/ui/group_manager_window.h"
 #include "process/ui/mem_monitor.h"
 #include "process/ui/pid_resume_window.h"
 #include "process/ui/services_page.h"
+#include "process/ui/work_group_window.h"
+#include "process/ui/work_groups.h"
 #include "renamer/tree_fixture.h"
 #include "renamer/ui/file_rename_window.h"
 #include "shell/alert_window.h"
@@ -914,6 +917,29 @@ TEST_F(MainWindowTest, SettingsPagesForceShortcutsOffAndOtherPagesRestoreThem) {
     EXPECT_TRUE(w->shortcutsDisabled());
     emit w->m_alert->focusLeft();
     EXPECT_FALSE(w->shortcutsDisabled());
+}
+
+TEST_F(MainWindowTest, WorkGroupWindowsKeepShortcutsOffWhileTheManagerShowsOrTheNameIsTyped) {
+    auto w = start();
+    TfrmGroupManager &manager = w->workGroups()->manager();
+    QLineEdit *name = manager.editor().m_nameEdit;
+    auto focus = [&](QEvent::Type type) {
+        QFocusEvent event(type, Qt::OtherFocusReason);
+        QApplication::sendEvent(name, &event);
+    };
+    manager.show();
+    EXPECT_TRUE(w->shortcutsDisabled());
+    // The manager hides while its editor runs, and the name box still holds them off.
+    focus(QEvent::FocusIn);
+    manager.hide();
+    EXPECT_TRUE(w->shortcutsDisabled());
+    focus(QEvent::FocusOut);
+    EXPECT_FALSE(w->shortcutsDisabled());
+
+    w->m_desabilitarTeclasCheck->setChecked(true);
+    manager.show();
+    manager.hide();
+    EXPECT_TRUE(w->shortcutsDisabled()); // the user's own choice comes back
 }
 
 TEST_F(MainWindowTest, PlayerKeysFireOnlyWhenShortcutsAreOn) {

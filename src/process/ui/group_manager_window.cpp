@@ -376,3 +376,13 @@ void TfrmGroupManager::grupoMini() {
     form.killGroupPopulate();
     form.show();
 }
+
+void TfrmGroupManager::showEvent(QShowEvent *event) {
+    TformBasic::showEvent(event);
+    emit visibilityChanged(true);
+}
+
+void TfrmGroupManager::hideEvent(QHideEvent *event) {
+    TformBasic::hideEvent(event);
+    emit visibilityChanged(false);
+}

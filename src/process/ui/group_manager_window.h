@@ -74,8 +74,15 @@ public:
     QMenu *m_groupMenu = nullptr;
     QMenu *m_itemMenu = nullptr;
 
+signals:
+    // Shown or hidden (a modal run hides it while the editor shows): while it shows the main
+    // window's single-key shortcuts are off.
+    void visibilityChanged(bool visible);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void clearDetails();

@@ -13,6 +13,7 @@
 #include "process/ui/kill_process_dialog.h"
 #include "process/ui/killer_icon.h"
 #include "widgets/form_placement.h"
+#include "widgets/text_entry_watcher.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -55,6 +56,10 @@ TfrmWorkGroup::TfrmWorkGroup(TKillGroupMan &man, const QString &programFolder,
     m_nameEdit->setPlaceholderText(QStringLiteral("Digite um nome fácil de lembrar"));
     m_nameEdit->setToolTip(QStringLiteral("Digite um nome fácil de lembrar"));
     nameRow->addWidget(m_nameEdit, 1);
+    auto *watcher = new TTextEntryWatcher(this);
+    watcher->watch(m_nameEdit);
+    connect(watcher, &TTextEntryWatcher::focusEntered, this, &TfrmWorkGroup::focusEntered);
+    connect(watcher, &TTextEntryWatcher::focusLeft, this, &TfrmWorkGroup::focusLeft);
     m_tickLabel = new QLabel(QStringLiteral("✔"), this);
     m_tickLabel->setObjectName(QStringLiteral("imgTick"));
     m_tickLabel->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));

@@ -71,6 +71,10 @@ public:
 signals:
     // Groups were added: the manager refills its list.
     void groupsChanged();
+    // The name box took or lost the focus: the main window's single-key shortcuts go off
+    // while the user types.
+    void focusEntered();
+    void focusLeft();
 
 private:
     void nameChanged();

@@ -35,8 +35,27 @@ TfrmGroupManager &TWorkGroups::manager() {
             std::make_unique<TfrmGroupManager>(m_man, m_programFolder, m_desktop, m_processes);
         m_manager->commands().setAskToKill(m_askToKillG);
         m_manager->mini().commands().setAskToKill(m_askToKillG);
+        connect(m_manager.get(), &TfrmGroupManager::visibilityChanged, this,
+                [this](bool visible) { holdShortcuts(m_managerHolds, visible); });
+        TfrmWorkGroup &editor = m_manager->editor();
+        connect(&editor, &TfrmWorkGroup::focusEntered, this,
+                [this] { holdShortcuts(m_nameBoxHolds, true); });
+        connect(&editor, &TfrmWorkGroup::focusLeft, this,
+                [this] { holdShortcuts(m_nameBoxHolds, false); });
     }
     return *m_manager;
+}
+
+void TWorkGroups::holdShortcuts(bool &held, bool hold) {
+    if (held == hold)
+        return;
+    const bool before = m_managerHolds || m_nameBoxHolds;
+    held = hold;
+    const bool after = m_managerHolds || m_nameBoxHolds;
+    if (!before && after)
+        emit shortcutsOffAsked();
+    else if (before && !after)
+        emit shortcutsRestoreAsked();
 }
 
 TfrmGroupFinded &TWorkGroups::finded() {

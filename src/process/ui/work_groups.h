@@ -51,13 +51,24 @@ public:
     // Shows the found-groups window modally. Default: exec() centred on the first monitor.
     std::function<void(TfrmGroupFinded &window)> runFindedHook;
 
+signals:
+    // The manager showing or the editor's name box taking the focus turn the main window's
+    // single-key shortcuts off; once neither holds them, they are restored.
+    void shortcutsOffAsked();
+    void shortcutsRestoreAsked();
+
 private:
+    // One holder (the manager's visibility, the name box's focus) more or less.
+    void holdShortcuts(bool &held, bool hold);
+
     TKillGroupMan &m_man;
     QString m_programFolder;
     norva::platform::TDesktopWindows &m_desktop;
     norva::platform::IProcesses &m_processes;
     int m_timeToKillG;
     bool m_askToKillG = false;
+    bool m_managerHolds = false;
+    bool m_nameBoxHolds = false;
     std::unique_ptr<TfrmGroupManager> m_manager;
     std::unique_ptr<TfrmGroupFinded> m_finded;
     std::unique_ptr<TfrmKillProcess> m_dialog;
