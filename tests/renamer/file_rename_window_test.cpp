@@ -9,8 +9,11 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -67,23 +70,34 @@ TEST(FileRenameWindow, ProcessShowsThePlanAppliesItAndKeepsTheFailedRow) {
 
 TEST(FileRenameWindow, TheViewerShowsTheClickedFileByKind) {
     const std::string root = newTreeDir("viewer");
-    makeTree(root, {{"leia.txt", "olá, texto"}, {"dados.bin", std::string(1536, 'x')}});
+    makeTree(root, {{"leia.txt", "olá, texto"},
+                    {"dados.bin", std::string(1536, 'x')},
+                    {"consulta.sql", "SELECT nome FROM pessoa"}});
     TfrmFileRenameA window(newTestDir(QStringLiteral("journals")));
     window.show();
     window.setFolder(QString::fromStdString(root));
     window.loadData();
     TRenameGridModel *grid = window.grid();
-    ASSERT_EQ(grid->rowCount(), 2);
+    ASSERT_EQ(grid->rowCount(), 3);
     const struct {
         const char *name;
         const char *page;
-    } cases[] = {{"leia.txt", "Text File"}, {"dados.bin", "Other Files"}};
+        bool coloured;
+    } cases[] = {{"consulta.sql", "Text File", true},
+                 {"leia.txt", "Text File", false},
+                 {"dados.bin", "Other Files", false}};
+    auto *text = window.findChild<QPlainTextEdit *>(QStringLiteral("Text File"));
+    ASSERT_TRUE(text);
     for (const auto &c : cases) {
         const int row = grid->search(QString::fromLatin1(c.name), kColOldName, true, 0, 1);
         ASSERT_GE(row, 0);
         emit window.gridView()->clicked(grid->index(row, grid->column(kColOldName)));
         EXPECT_EQ(window.viewerPage(), QString::fromLatin1(c.page)) << c.name;
         EXPECT_EQ(window.viewedFile(), QString::fromStdString(root + '/' + c.name));
+        if (window.viewerPage() == QStringLiteral("Text File")) {
+            EXPECT_EQ(!text->document()->firstBlock().layout()->formats().isEmpty(), c.coloured)
+                << c.name;
+        }
     }
     bool showsSize = false;
     for (QLabel *label : window.findChildren<QLabel *>())

@@ -7,6 +7,7 @@
 #include "core/version_info.h"
 #include "renamer/rename_group_model.h"
 #include "renamer/work_file.h"
+#include "widgets/code_highlighter.h"
 #include "widgets/file_properties_dialog.h"
 #include "widgets/shell_open.h"
 
@@ -818,6 +819,7 @@ QWidget *TfrmFileRenameA::buildViewer() {
     };
     m_textView = new QPlainTextEdit;
     m_textView->setReadOnly(true);
+    m_highlighter = new TCodeHighlighter(m_textView->document());
     addPage(m_textView, QStringLiteral("Text File"));
     m_imageView = new QLabel;
     m_imageView->setAlignment(Qt::AlignCenter);
@@ -888,6 +890,10 @@ void TfrmFileRenameA::showFile(int row) {
         // Its text only (an RTF too): a viewer, not an editor, so a large file shows its start.
         QFile file(m_fileName);
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.read(1 << 20) : QByteArray();
+        // Emptied first, so the text is coloured once, in its own language.
+        m_textView->clear();
+        m_highlighter->setLanguage(codeLanguageOf(m_fileName),
+                                   m_textView->palette().color(QPalette::Base));
         m_textView->setPlainText(decodeText(bytes).text);
         showViewerPage(QStringLiteral("Text File"));
         return;

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+class TCodeHighlighter;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -139,6 +140,7 @@ private:
     QLineEdit *m_viewedPath = nullptr;
     QStackedWidget *m_viewer = nullptr;
     QPlainTextEdit *m_textView = nullptr;
+    TCodeHighlighter *m_highlighter = nullptr;
     QLabel *m_imageView = nullptr;
     QLabel *m_otherIcon = nullptr;
     QLabel *m_otherInfo = nullptr;
