@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -66,6 +69,28 @@ TEST(FileRenameWindow, ProcessShowsThePlanAppliesItAndKeepsTheFailedRow) {
     // The batch is undone from its journal.
     window.undoLast();
     EXPECT_EQ(snapshot(root), (TTree{{"a.txt", "A"}, {"b.txt", "B"}, {"Dois.txt", "theirs"}}));
+}
+
+TEST(FileRenameWindow, TheFolderIconViewShowsPicturesAsThumbnails) {
+    const QString root = newTestDir(QStringLiteral("thumbnails"));
+    QImage blue(300, 300, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(root + QStringLiteral("/azul.png")));
+    TfrmFileRenameA window(newTestDir(QStringLiteral("journals")));
+    window.show();
+    window.setFolder(root);
+    QListView *view = window.folderView();
+    ASSERT_EQ(view->viewMode(), QListView::IconMode);
+    const auto thumbnail = [&] {
+        const QModelIndex at = view->model()->index(0, 0, view->rootIndex());
+        const QIcon icon = view->model()->data(at, Qt::DecorationRole).value<QIcon>();
+        return icon.pixmap(view->iconSize()).toImage();
+    };
+    EXPECT_TRUE(waitFor([&] {
+        const QImage shown = thumbnail();
+        return !shown.isNull() &&
+               shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(Qt::blue);
+    }));
 }
 
 TEST(FileRenameWindow, TheViewerShowsTheClickedFileByKind) {

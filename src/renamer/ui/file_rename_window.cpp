@@ -10,6 +10,7 @@
 #include "widgets/code_highlighter.h"
 #include "widgets/file_properties_dialog.h"
 #include "widgets/shell_open.h"
+#include "widgets/thumbnail_proxy.h"
 
 #include <QAbstractTableModel>
 #include <QButtonGroup>
@@ -178,8 +179,10 @@ QWidget *TfrmFileRenameA::buildFolderPage() {
     m_folderTree->setHeaderHidden(true);
     for (int c = 1; c < m_folderModel->columnCount(); ++c)
         m_folderTree->hideColumn(c);
+    m_thumbnails = new TThumbnailProxy(this);
+    m_thumbnails->setSourceModel(m_fileModel);
     m_folderView = new QListView;
-    m_folderView->setModel(m_fileModel);
+    m_folderView->setModel(m_thumbnails);
     m_folderView->setResizeMode(QListView::Adjust);
     m_folderReport = new QTreeView;
     m_folderReport->setModel(m_fileModel);
@@ -224,6 +227,8 @@ QWidget *TfrmFileRenameA::buildFolderPage() {
                                   : choice == 3 ? QSize(16, 16)
                                                 : QSize(24, 24));
         m_folderView->setWrapping(icon);
+        // Only the icon view shows pictures as thumbnails.
+        m_thumbnails->setThumbnailSize(icon ? m_folderView->iconSize() : QSize());
     };
     connect(style, &QComboBox::currentIndexChanged, this, applyStyle);
     connect(width, &QSpinBox::valueChanged, this, applyStyle);
@@ -259,7 +264,7 @@ void TfrmFileRenameA::setFolder(const QString &folder) {
     m_folderTree->setCurrentIndex(index);
     m_folderTree->scrollTo(index);
     const QModelIndex root = m_fileModel->setRootPath(folder);
-    m_folderView->setRootIndex(root);
+    m_folderView->setRootIndex(m_thumbnails->mapFromSource(root));
     m_folderReport->setRootIndex(root);
 }
 

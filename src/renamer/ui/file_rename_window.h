@@ -12,6 +12,7 @@
 #include <QString>
 
 class TCodeHighlighter;
+class TThumbnailProxy;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -52,6 +53,8 @@ public:
     void undoLast();
 
     QTableView *gridView() const { return m_gridView; }
+    // The first page's list of the chosen folder.
+    QListView *folderView() const { return m_folderView; }
     QLabel *status() const { return m_status; }
     // The viewer: the page shown (its caption) and the file in it.
     QString viewerPage() const;
@@ -141,6 +144,7 @@ private:
     QStackedWidget *m_viewer = nullptr;
     QPlainTextEdit *m_textView = nullptr;
     TCodeHighlighter *m_highlighter = nullptr;
+    TThumbnailProxy *m_thumbnails = nullptr;
     QLabel *m_imageView = nullptr;
     QLabel *m_otherIcon = nullptr;
     QLabel *m_otherInfo = nullptr;
