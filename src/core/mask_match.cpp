@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <string_view>
+
 namespace {
 
 constexpr char16_t kTypographicQuote = u'\u201C';
@@ -265,7 +267,53 @@ TMaskMatcher::TMaskMatcher(const QString &mask)
         m_parts[1].kind == TMaskPart::kChar && m_parts[1].piece.startsWith(QLatin1Char('.')) &&
         m_parts[1].piece.lastIndexOf(QLatin1Char('.')) == 0 && !m_all)
         m_extKey = m_parts[1].piece.toStdString();
+    bool ascii = true;
+    for (const TMaskPart &part : m_parts)
+        for (QChar ch : part.piece)
+            ascii = ascii && ch.unicode() < 0x80;
+    if (ascii)
+        for (const TMaskPart &part : m_parts)
+            m_byteParts.emplace_back(part.kind, part.piece.toStdString());
 }
+
+namespace {
+
+// pieceMatch over the bytes of an upper-cased name, for ASCII parts.
+bool bytePieceMatch(std::string_view text,
+                    const std::vector<std::pair<TMaskPart::Kind, std::string>> &parts) {
+    if (text.empty() || parts.empty())
+        return false;
+    const auto charPiece = [&](std::size_t k) -> const std::string * {
+        return k < parts.size() && parts[k].first == TMaskPart::kChar ? &parts[k].second : nullptr;
+    };
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const auto &[kind, piece] = parts[k];
+        if (kind == TMaskPart::kChar) {
+            if (text.find(piece) == std::string_view::npos)
+                return false;
+        } else if (kind == TMaskPart::kInterr) {
+            const std::string *prev = k > 0 ? charPiece(k - 1) : nullptr;
+            const std::string *next = charPiece(k + 1);
+            if (prev) {
+                const std::size_t p = text.find(*prev);
+                if (p == std::string_view::npos)
+                    return false;
+                const std::size_t n = next ? text.find(*next) : std::string_view::npos;
+                if (next && (n == std::string_view::npos || n <= p))
+                    return false;
+            } else if (!next || text.find(*next) == std::string_view::npos) {
+                return false;
+            }
+        }
+    }
+    if (parts.front().first == TMaskPart::kChar && !text.starts_with(parts.front().second))
+        return false;
+    if (parts.back().first == TMaskPart::kChar && !text.ends_with(parts.back().second))
+        return false;
+    return true;
+}
+
+} // namespace
 
 bool TMaskMatcher::matches(QStringView nameArg) const {
     if (nameArg.isEmpty() || m_mask.isEmpty())
@@ -296,6 +344,18 @@ bool TMaskMatcher::matchesBytes(const char *name, std::size_t length) const {
     }
     if (m_all && !bytesHaveInvalidChar(name, length))
         return true;
+    if (m_hasWildcard && !m_byteParts.empty() && !m_all) {
+        char local[256];
+        std::string heap;
+        char *folded = local;
+        if (length > sizeof local) {
+            heap.resize(length);
+            folded = heap.data();
+        }
+        for (std::size_t i = 0; i < length; ++i)
+            folded[i] = foldByte(name[i]);
+        return bytePieceMatch(std::string_view(folded, length), m_byteParts);
+    }
     return matches(QString::fromUtf8(name, qsizetype(length)));
 }
 

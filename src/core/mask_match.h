@@ -135,6 +135,9 @@ private:
     bool m_all = false;
     bool m_hasWildcard = false;
     std::string m_extKey;
+    // The parts as upper-cased UTF-8 when every piece is ASCII: an ASCII piece is found in a
+    // UTF-8 name at the same places, in the same order, as in its decoded text.
+    std::vector<std::pair<TMaskPart::Kind, std::string>> m_byteParts;
 };
 
 // The last extension of a UTF-8 name, ASCII letters upper-cased into out (empty without ".").

@@ -131,9 +131,11 @@ TEST(MaskMatcher, AgreesWithMatchNameOnBareNames) {
     const char *names[] = {
         "song.mp3",  "SONG.MP3", "song.mp3x", "x.tar.gz", "README",        ".mp3",
         "a:b",       "a:b.mp3",  "a?b.wav",   "acbc",     "abc",           "música.MP3",
-        "ÉPICO.mp3", "mp3",      "x.",        "a*b",      "cit\u201C.txt", "nome com espaço.Wav"};
-    const char *masks[] = {"*.mp3",    "*.MP3", "*.*", " *.* ", "*",     "a*b*c", "*.tar.gz", "*.",
-                           "song.mp3", "?",     "*?b", "a?",    "*.wav", "*.É",   "s*.m*"};
+        "ÉPICO.mp3", "mp3",      "x.",        "a*b",      "cit\u201C.txt", "nome com espaço.Wav",
+        "fão.dat",   "f.o.dat",  "FxO.DAT",   "o?f.dat"};
+    const char *masks[] = {"*.mp3", "*.MP3",    "*.*",  " *.* ",  "*",   "a*b*c", "*.tar.gz",
+                           "*.",    "song.mp3", "?",    "*?b",    "a?",  "*.wav", "*.É",
+                           "s*.m*", "f?o*.dat", "*ão*", "F*.DAT", "?f*", "*.?",   "o?"};
     for (const char *m : masks) {
         const TMaskMatcher matcher(QString::fromUtf8(m));
         for (const char *n : names) {
@@ -143,6 +145,11 @@ TEST(MaskMatcher, AgreesWithMatchNameOnBareNames) {
             EXPECT_EQ(matcher.matches(name), expected) << n << " ~ " << m;
             EXPECT_EQ(matcher.matchesBytes(n, std::strlen(n)), expected) << n << " ~ " << m;
         }
+        // Past the fast path's stack buffer.
+        const std::string longName = std::string(300, 'f') + ".dat";
+        EXPECT_EQ(matcher.matchesBytes(longName.data(), longName.size()),
+                  matcher.matches(QString::fromStdString(longName)))
+            << m;
     }
 }
 
