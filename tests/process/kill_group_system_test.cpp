@@ -53,7 +53,9 @@ TEST(KillGroupSystem, KillClosesItemWindowsEndsProgramsAndSparesTheDecoy) {
     HelperWindowProcess decoy(kHelper, titleA + QStringLiteral(" (outra)"));
     HelperWindowProcess copy1(program, QStringLiteral("Cópia 1 ") + pid);
     HelperWindowProcess copy2(program, QStringLiteral("Cópia 2 ") + pid);
-    for (HelperWindowProcess *p : {&a, &b, &decoy, &copy1, &copy2})
+    ASSERT_TRUE(a.listed(titleA));
+    ASSERT_TRUE(b.listed(titleB));
+    for (HelperWindowProcess *p : {&decoy, &copy1, &copy2})
         ASSERT_TRUE(p->ready());
 
     EXPECT_EQ(man.killGroups({QStringLiteral("sistema")}), 3);
@@ -63,7 +65,7 @@ TEST(KillGroupSystem, KillClosesItemWindowsEndsProgramsAndSparesTheDecoy) {
 
     // Opened again, closed again.
     HelperWindowProcess again(kHelper, titleA);
-    ASSERT_TRUE(again.ready());
+    ASSERT_TRUE(again.listed(titleA));
     EXPECT_EQ(man.killGroups({QStringLiteral("Sistema")}), 1);
     EXPECT_TRUE(again.finished(10000));
     EXPECT_TRUE(decoy.running());
@@ -77,7 +79,7 @@ TEST(KillGroupSystem, MinimiseAndRestoreSetAndClearTheWindowState) {
     TKillGroupMan man(dir, kGroupsFileName, killMan, {});
     ASSERT_TRUE(man.addGroup(QStringLiteral("M"), false, {TKillProcess(title, {}, {})}));
     HelperWindowProcess window(kHelper, title);
-    ASSERT_TRUE(window.ready());
+    ASSERT_TRUE(window.listed(title));
     EXPECT_EQ(man.minimizeGroups({QStringLiteral("M")}), 0); // not openable yet
     ASSERT_TRUE(man.setItemLink(QStringLiteral("M"), TKillProcess(title, {}, {}), dir));
     EXPECT_EQ(man.minimizeGroups({QStringLiteral("M")}), 1);

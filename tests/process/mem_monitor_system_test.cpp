@@ -63,7 +63,7 @@ TEST_F(MonitorSystem, AProgramRunningAtStartUpIsInTheMainGridWithItsMemory) {
     const QString title = titleOf("principal");
     HelperWindowProcess helper(QStringLiteral(X11_HELPER_WINDOW_EXE), title,
                                {QStringLiteral("--touch-mib"), QStringLiteral("64")});
-    ASSERT_TRUE(helper.ready());
+    ASSERT_TRUE(helper.listed(title));
     monitor.startupFill();
     const TProcGridModel &grid = *monitor.mainModel();
     const int row = rowOf(grid, title);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop_windows.h"
 #include "support/wait.h"
 
 #include <QProcess>
@@ -26,6 +27,14 @@ public:
 
     // The window is mapped ("ready 0x..." on its output).
     bool ready() { return said("ready "); }
+    // Mapped, and the window manager lists it, so a window table read now has it: under load
+    // the manager may take it in a while after the map.
+    bool listed(const QString &title) {
+        return ready() && waitFor([&] {
+                   return platform::findWindowTitled(platform::sessionDesktop().topLevelWindows(),
+                                                     title.toStdString()) != platform::kNoWindow;
+               });
+    }
     // It got a close request ("close ...").
     bool saidClose() { return said("close "); }
     // waitForFinished answers false for a process that has already ended.
