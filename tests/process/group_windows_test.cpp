@@ -13,8 +13,10 @@
 #include "support/test_env.h"
 #include "support/wait.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -238,10 +240,14 @@ TEST_F(GroupWindowsFixture, ManagerLinkDropGoesToTheItemShown) {
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(manager.m_linkMemo->viewport(), &drop);
     };
+    QStringList remembered;
+    manager.linkFolderHook = [&](const QString &f) { remembered << f; };
     dropOn(folder); // no item shown: ignored
     EXPECT_FALSE(man.liveGroup(QStringLiteral("Fechado"))->abledToOpen());
+    EXPECT_TRUE(remembered.isEmpty());
     manager.groupClicked(manager.m_groupList->item(2)); // "Fechado"
     dropOn(folder);
+    EXPECT_EQ(remembered, QStringList{folder});
     const TKillGroup *group = man.liveGroup(QStringLiteral("Fechado"));
     EXPECT_TRUE(group->abledToOpen());
     EXPECT_EQ(group->itens()[0]->link(), folder);
@@ -249,6 +255,31 @@ TEST_F(GroupWindowsFixture, ManagerLinkDropGoesToTheItemShown) {
     EXPECT_EQ(manager.m_linkMemo->toPlainText(), folder);
     TKillGroupMan back(dir, kGroupsFileName, killMan, {});
     EXPECT_EQ(back.liveGroup(QStringLiteral("Fechado"))->itens()[0]->link(), folder);
+
+    // A file's link: its folder is the one to remember.
+    QFile file(folder + QStringLiteral("/abrir.sh"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    dropOn(file.fileName());
+    EXPECT_EQ(remembered.last(), folder);
+    EXPECT_EQ(manager.m_linkTypeLabel->text(), QStringLiteral("ARQUIVO"));
+}
+
+TEST_F(GroupWindowsFixture, CreateLinksIsOfferedOnlyWhenTheMiniExplorerIsThere) {
+    TfrmGroupManager manager(man, dir, desk, procs);
+    QAction *createLinks = nullptr;
+    for (QAction *a : manager.m_itemMenu->actions())
+        if (a->text() == QStringLiteral("CreateLinks"))
+            createLinks = a;
+    ASSERT_TRUE(createLinks);
+    emit manager.m_itemMenu->aboutToShow();
+    EXPECT_FALSE(createLinks->isEnabled());
+    int opened = 0;
+    manager.createLinksHook = [&] { ++opened; };
+    emit manager.m_itemMenu->aboutToShow();
+    EXPECT_TRUE(createLinks->isEnabled());
+    createLinks->trigger();
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(GroupWindowsFixture, EditorAddsNamedGroupsAndClosesAndKillsTheNewOne) {

@@ -2,6 +2,7 @@
 
 #include "core/alert.h"
 #include "core/trace_context.h"
+#include "core/util_paths.h"
 #include "process/kill_group.h"
 #include "process/ui/check_list.h"
 #include "process/ui/group_commands.h"
@@ -161,7 +162,13 @@ TfrmGroupManager::TfrmGroupManager(TKillGroupMan &man, const QString &programFol
     m_commands->fillMenu(m_groupMenu, true);
     m_itemMenu = attachPopup(m_itemList);
     // The mini explorer that makes links is not there yet.
-    m_itemMenu->addAction(QStringLiteral("CreateLinks"))->setEnabled(false);
+    QAction *createLinks = m_itemMenu->addAction(QStringLiteral("CreateLinks"));
+    connect(createLinks, &QAction::triggered, this, [this] {
+        if (createLinksHook)
+            createLinksHook();
+    });
+    connect(m_itemMenu, &QMenu::aboutToShow, this,
+            [this, createLinks] { createLinks->setEnabled(bool(createLinksHook)); });
     connect(m_itemMenu->addAction(QStringLiteral("Add Itens")), &QAction::triggered, this,
             [this] { addItens(); });
 
@@ -275,6 +282,10 @@ void TfrmGroupManager::linkDropped(const QString &path) {
     TKillGroup *group = m_man.liveGroup(m_shownGroup);
     if (group && group->itemFindLike(*m_shownItem) >= 0)
         showDetails(*group->itemAtu());
+    if (linkFolderHook) {
+        const QFileInfo info(path);
+        linkFolderHook(pathKind(path) == QLatin1String("FOLDER") ? path : info.absolutePath());
+    }
     raise();
     activateWindow();
 }

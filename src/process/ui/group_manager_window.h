@@ -59,6 +59,11 @@ public:
 
     // Shows the prepared editor modally. Default: exec() at the top right of the first monitor.
     std::function<void(TfrmWorkGroup &editor)> runEditorHook;
+    // "CreateLinks": the mini explorer to drag links from (the entry is disabled without it).
+    std::function<void()> createLinksHook;
+    // After a link drop: the folder the mini explorer may remember (the path itself for a
+    // folder, else its folder part).
+    std::function<void(const QString &folder)> linkFolderHook;
 
     QMenuBar *m_menuBar = nullptr;
     QListWidget *m_groupList = nullptr;
