@@ -368,6 +368,8 @@ TfrmLink *TLauncher::frmLink() {
 }
 
 void TLauncher::showShortcutsTree(int top, int left, int monitor) {
+    if (!m_exp.view && m_page)
+        m_page->content();
     if (!m_exp.view)
         return;
     if (!m_dockTree) {

@@ -7,6 +7,7 @@
 #include "launcher/ui/favorites_manager.h"
 #include "launcher/ui/link_window.h"
 #include "widgets/dock_tree.h"
+#include "widgets/lazy_page.h"
 
 #include <QLabel>
 #include <QObject>
@@ -65,6 +66,8 @@ public:
 
     // Navigation page 2, the launcher pane.
     QWidget *buildPage(QWidget *parent);
+    // The lazy page that holds the launcher page: the floating tree makes it when needed.
+    void attachPage(TLazyPage *page) { m_page = page; }
     QLabel *titleLabel() const { return m_title; }
     QTabWidget *tabs() const { return m_tabs; }
     QTreeView *shortcutsTree() const { return m_exp.view; }
@@ -149,4 +152,5 @@ private:
     QPointer<TfrmFavoritesManExplorer> m_expManager;
     QPointer<TfrmLink> m_link;
     QPointer<TfrmDockTree> m_dockTree;
+    QPointer<TLazyPage> m_page;
 };
