@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -828,8 +829,34 @@ void TfrmFavoritesMan::openEntry(int row) {
 
 void TfrmFavoritesMan::lookUpDefaultBrowser() {
     m_defBrowserFullPath = defBrowserListPath(m_folders.dataManagerAppFolder);
-    m_defaultBrowser = findDefaultBrowser(m_defBrowserFullPath, desktopBrowserHook);
+    if (desktopBrowserHook) {
+        m_defaultBrowser = findDefaultBrowser(m_defBrowserFullPath, desktopBrowserHook);
+        m_browserLabel->setText(browserLabel(m_defaultBrowser));
+        return;
+    }
+    m_defaultBrowser = findDefaultBrowser(m_defBrowserFullPath, [] { return QString(); });
     m_browserLabel->setText(browserLabel(m_defaultBrowser));
+    if (m_defaultBrowser != kNoBrowser)
+        return;
+    // Asking the desktop runs a script that takes a while: the window does not wait for it.
+    // Not a child: a window closed meanwhile leaves the answer unread, and the process ends alone.
+    auto *query = new QProcess;
+    connect(query, &QProcess::finished, this, [this, query](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0 || m_defaultBrowser != kNoBrowser)
+            return;
+        const QString desktop = QString::fromUtf8(query->readAllStandardOutput())
+                                    .section(QLatin1Char('\n'), 0, 0)
+                                    .trimmed();
+        m_defaultBrowser = findDefaultBrowser(m_defBrowserFullPath, [desktop] { return desktop; });
+        m_browserLabel->setText(browserLabel(m_defaultBrowser));
+    });
+    connect(query, &QProcess::finished, query, &QObject::deleteLater);
+    connect(query, &QProcess::errorOccurred, query, [query](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            query->deleteLater();
+    });
+    query->start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                              QStringLiteral("x-scheme-handler/https")});
 }
 
 void TfrmFavoritesMan::chooseBrowser(const QString &path) {
