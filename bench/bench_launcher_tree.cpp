@@ -36,11 +36,12 @@ bool writeStore(const QString &folder, int entries, int big) {
     const int rest = entries - big;
     const int categories = 300;
     for (int c = 0; c < categories; ++c) {
-        TFavNode *node = store.nodeAdd(
-            kFavoritesRoot + QStringLiteral("\\Categoria %1").arg(c), true, false);
+        TFavNode *node =
+            store.nodeAdd(kFavoritesRoot + QStringLiteral("\\Categoria %1").arg(c), true, false);
         for (int i = c; i < rest; i += categories)
-            node->data.favCtrl->urlAdd(std::make_unique<TFavItem>(
-                QStringLiteral("Link %1").arg(i), QStringLiteral("https://site%1.org/%2").arg(c).arg(i)));
+            node->data.favCtrl->urlAdd(
+                std::make_unique<TFavItem>(QStringLiteral("Link %1").arg(i),
+                                           QStringLiteral("https://site%1.org/%2").arg(c).arg(i)));
     }
     Q_UNUSED(root);
     return store.save(kFavoritesRoot);

@@ -63,7 +63,10 @@ TEST(FolderModels, FoldersFirstThenPortugueseOrderWithNumbersAsNumbers) {
                                  "Arquivo 10.txt", "b.txt", "zeta"}))
         << rowNames(model).join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(model.index(0, 0).data(TFileListModel::kIsFolderRole).toBool());
-    EXPECT_FALSE(model.index(3, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    // Icons of the theme (the folder's by its own name, a text file's by its type's).
+    EXPECT_EQ(model.index(0, 0).data(Qt::DecorationRole).value<QIcon>().name(),
+              QStringLiteral("folder"));
+    EXPECT_FALSE(model.index(3, 0).data(Qt::DecorationRole).value<QIcon>().name().isEmpty());
 }
 
 TEST(FolderModels, SizeDateAndDraggedUrls) {

@@ -11,6 +11,7 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPixmap>
+#include <QStandardPaths>
 #include <QThreadPool>
 #include <QUrl>
 
@@ -90,9 +91,25 @@ quint64 TFolderReader::read(const QString &folder, bool foldersOnly) {
 // ---- icons
 
 TFileIcons::TFileIcons() : m_mime(std::make_unique<QMimeDatabase>()) {
-    // Desktops that name no icon theme still get Adwaita's pictures when it is installed.
+    // Sessions that name no icon theme (hicolor alone has almost no file types) still get
+    // Adwaita's pictures when it is installed.
+    // Platforms without a desktop theme (offscreen, a bare X server) look only in Qt's own
+    // resources: the desktop's icon folders are added.
+    QStringList paths = QIcon::themeSearchPaths();
+    const QStringList dataDirs =
+        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString &dir : dataDirs) {
+        const QString icons = dir + QStringLiteral("/icons");
+        if (!paths.contains(icons) && QFileInfo(icons).isDir())
+            paths << icons;
+    }
+    if (paths != QIcon::themeSearchPaths())
+        QIcon::setThemeSearchPaths(paths);
+    const QString adwaita = QStringLiteral("Adwaita");
     if (QIcon::fallbackThemeName().isEmpty())
-        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+        QIcon::setFallbackThemeName(adwaita);
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(adwaita);
 }
 
 TFileIcons::~TFileIcons() = default;

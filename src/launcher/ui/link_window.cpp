@@ -35,7 +35,7 @@ TfrmLink::TfrmLink(const QString &dataFolder, QWidget *parent)
     setWindowTitle(QStringLiteral("Links"));
     setObjectName(QStringLiteral("frmLink"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    resize(820, 560);
+    resize(820, 520);
 
     auto *kindBox = new QGroupBox(QStringLiteral("O que você procura"), this);
     auto *kindLayout = new QHBoxLayout(kindBox);
