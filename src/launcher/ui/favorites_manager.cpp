@@ -8,6 +8,7 @@
 #include "launcher/default_browser.h"
 #include "launcher/fav_list.h"
 #include "launcher/ui/folder_browser.h"
+#include "launcher/ui/folder_models.h"
 #include "launcher/ui/launcher_open.h"
 #include "widgets/text_entry_watcher.h"
 
@@ -277,6 +278,7 @@ TfrmFavoritesMan::TfrmFavoritesMan(const TFolders &folders, bool forFile, QWidge
       m_folders(folders), m_forFile(forFile), m_treeModel(new TFavTreeModel(this)),
       m_watcher(new TTextEntryWatcher(this)) {
     setWindowTitle(m_topBasicFrame->frameTopTitle());
+    prepareIconTheme();
     connect(m_watcher, &TTextEntryWatcher::focusEntered, this, &TfrmFavoritesMan::focusEntered);
     connect(m_watcher, &TTextEntryWatcher::focusLeft, this, &TfrmFavoritesMan::focusLeft);
     build();
@@ -353,6 +355,7 @@ void TfrmFavoritesMan::build() {
     m_entryList->setObjectName(QStringLiteral("cxCheckListBoxFavItens"));
     m_entryList->setModel(m_entryModel);
     m_entryList->setUniformItemSizes(true);
+    m_entryList->setIconSize(QSize(16, 16));
     m_entryList->setDragEnabled(true);
     m_entryList->setAcceptDrops(true);
     m_entryList->setDragDropMode(QAbstractItemView::DragDrop);

@@ -90,9 +90,7 @@ quint64 TFolderReader::read(const QString &folder, bool foldersOnly) {
 
 // ---- icons
 
-TFileIcons::TFileIcons() : m_mime(std::make_unique<QMimeDatabase>()) {
-    // Sessions that name no icon theme (hicolor alone has almost no file types) still get
-    // Adwaita's pictures when it is installed.
+void prepareIconTheme() {
     // Platforms without a desktop theme (offscreen, a bare X server) look only in Qt's own
     // resources: the desktop's icon folders are added.
     QStringList paths = QIcon::themeSearchPaths();
@@ -105,11 +103,17 @@ TFileIcons::TFileIcons() : m_mime(std::make_unique<QMimeDatabase>()) {
     }
     if (paths != QIcon::themeSearchPaths())
         QIcon::setThemeSearchPaths(paths);
+    // Sessions that name no icon theme (hicolor alone has almost no file types) still get
+    // Adwaita's pictures when it is installed.
     const QString adwaita = QStringLiteral("Adwaita");
     if (QIcon::fallbackThemeName().isEmpty())
         QIcon::setFallbackThemeName(adwaita);
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(adwaita);
+}
+
+TFileIcons::TFileIcons() : m_mime(std::make_unique<QMimeDatabase>()) {
+    prepareIconTheme();
 }
 
 TFileIcons::~TFileIcons() = default;

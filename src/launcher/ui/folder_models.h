@@ -46,6 +46,9 @@ private:
 // Sorts entries in place: folders first, then pt_BR collation with numbers in order.
 void sortFolderEntries(std::vector<TFolderEntry> &entries);
 
+// Makes the desktop's icon theme reachable where the platform names none (then Adwaita).
+void prepareIconTheme();
+
 // The icon of a file name (by its extension) or of a folder: the theme's icon for its type, else
 // its generic icon, else one of ours. Cached per type.
 class TFileIcons {
