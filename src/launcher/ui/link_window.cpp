@@ -88,6 +88,10 @@ TfrmLink::TfrmLink(const QString &dataFolder, QWidget *parent)
     layout->addWidget(m_browser, 1);
     layout->addLayout(bottom);
 
+    // Enter opens the list's row; no button of the dialog takes it over.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
+
     readSettings();
     m_autoSave->setChecked(
         m_registro
