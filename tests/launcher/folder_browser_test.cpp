@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
@@ -300,6 +301,26 @@ TEST_F(LinkFixture, SettingsSurviveAndSavingByHand) {
     // A remembered folder is a click away.
     emit again.foldersList()->itemClicked(again.foldersList()->item(0));
     EXPECT_EQ(again.browser()->folder(), folder);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LinkFixture, EnterInTheListEntersTheFolderAndKeepsTheWindow) {
+    const QString dir = newTestDir(QStringLiteral("entrar"));
+    QDir(dir).mkdir(QStringLiteral("dentro"));
+    TfrmLink link(data);
+    link.inicializar(dir, QStringLiteral("Player"), false);
+    link.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&link));
+    ASSERT_TRUE(waitRows(*link.browser()->listModel(), {"dentro"}));
+    QAbstractItemView *view = link.browser()->listView();
+    view->setFocus();
+    view->setCurrentIndex(link.browser()->listModel()->index(0, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(link.browser()->folder(), dir + QStringLiteral("/dentro"));
+    EXPECT_TRUE(link.isVisible());
 }
 
 } // namespace
