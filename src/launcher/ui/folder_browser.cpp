@@ -137,7 +137,7 @@ TFolderBrowser::TFolderBrowser(const QString &startFolder, QWidget *parent)
     m_forward->setText(QStringLiteral("Próxima   ."));
     m_history =
         std::make_unique<TShellExplorerCtrl>(QString(), this, [this](const QString &folder) {
-            show(folder, false);
+            showFolder(folder, false);
             refreshMenus();
         });
 
@@ -235,10 +235,10 @@ QAbstractItemView *TFolderBrowser::listView() const {
 }
 
 void TFolderBrowser::setFolder(const QString &folder) {
-    show(folder, true);
+    showFolder(folder, true);
 }
 
-void TFolderBrowser::show(const QString &folder, bool record) {
+void TFolderBrowser::showFolder(const QString &folder, bool record) {
     if (folder.isEmpty())
         return;
     const QString clean = QDir::cleanPath(folder);

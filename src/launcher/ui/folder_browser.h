@@ -124,7 +124,7 @@ signals:
     void itemSelected(const QString &fullPath, bool isFolder);
 
 private:
-    void show(const QString &folder, bool record);
+    void showFolder(const QString &folder, bool record);
     void refreshMenus();
     void treeClicked(const QModelIndex &index);
     void pathReady(const QString &path, const QModelIndex &index);
