@@ -4,6 +4,7 @@
 
 #include "launcher/ui/favorites_manager.h"
 
+#include "core/atomic_file.h"
 #include "launcher/default_browser.h"
 #include "qt_print.h"
 #include "support/alert_catcher.h"
@@ -187,6 +188,14 @@ TEST_F(ManagerTest, ChangedOnDiskAsksBeforeReplacing) {
     manager->novo();
     EXPECT_TRUE(manager->salvar());
     EXPECT_TRUE(m_questions.isEmpty());
+    // Replaced since (as norva-favorites writes it): asked again.
+    const QByteArray outside = readFile(storeFile()) + "\r\n";
+    ASSERT_TRUE(writeFileAtomically(storeFile(), outside));
+    manager->novo();
+    m_answer = false;
+    EXPECT_FALSE(manager->salvar());
+    EXPECT_EQ(m_questions.size(), 1);
+    EXPECT_EQ(readFile(storeFile()), outside);
 }
 
 TEST_F(ManagerTest, CategoryNamesAreRefused) {

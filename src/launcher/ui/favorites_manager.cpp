@@ -13,7 +13,6 @@
 #include "widgets/text_entry_watcher.h"
 
 #include <QCheckBox>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -559,10 +558,16 @@ void TfrmFavoritesMan::openStore() {
 }
 
 QByteArray TfrmFavoritesMan::storeFingerprint() const {
-    QFile file(m_store->storeFullPath());
-    if (!file.open(QIODevice::ReadOnly))
+    // Size and times, not the bytes: hashing a large document cost a quarter of the opening.
+    // Documents are replaced by renaming a new file over them, which gives a new birth time
+    // even within the same millisecond of modification.
+    const QFileInfo info(m_store->storeFullPath());
+    if (!info.exists())
         return QByteArray("absent");
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    return QByteArray::number(info.size()) + '/' +
+           QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + '/' +
+           QByteArray::number(info.birthTime().toMSecsSinceEpoch()) + '/' +
+           QByteArray::number(info.metadataChangeTime().toMSecsSinceEpoch());
 }
 
 void TfrmFavoritesMan::message(const QString &text) {
