@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -300,6 +302,35 @@ TEST_F(ManagerTest, DropsFromOtherPrograms) {
             EXPECT_EQ(m_messages, QStringList{c.message});
         }
     }
+}
+
+// The drop as the window gets it from another program: an event on the entry list.
+TEST_F(ManagerTest, ADropEventOnTheEntryListOpensTheNamingPanel) {
+    auto manager = open<TfrmFavoritesManA>();
+    manager->show();
+    QWidget *viewport = manager->entryList()->viewport();
+    QMimeData data;
+    data.setData(QStringLiteral("_NETSCAPE_URL"), "https://solto.org/\nSolto");
+    const QPointF at(10, 10);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(manager->lastUrl(), QStringLiteral("https://solto.org/"));
+    EXPECT_EQ(manager->displayNameEdit()->text(), QStringLiteral("Solto"));
+    EXPECT_FALSE(manager->namingPanel()->isHidden());
+    // Text dropped on the category name edit.
+    manager->setEditStatus(esView);
+    QMimeData text;
+    text.setText(QStringLiteral("  Nova categoria "));
+    QDragEnterEvent enterName(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(manager->categoryNameEdit(), &enterName);
+    QDropEvent onName(QPointF(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(manager->categoryNameEdit(), &onName);
+    EXPECT_EQ(manager->categoryNameEdit()->text(), QStringLiteral("Nova categoria"));
+    EXPECT_EQ(manager->editStatus(), esCreating);
 }
 
 TEST_F(ManagerTest, AdicionarAsksAboutAnEmptyDescriptionAndNeedsACategory) {
