@@ -38,7 +38,7 @@ protected:
         options.terminate = [](int) {};
         auto window = std::make_unique<TfrmPrincNew>(options);
         // A shortcuts document with one entry, there before the start-up reads it.
-        target = newTestDir(QStringLiteral("pasta-alvo"));
+        m_target = newTestDir(QStringLiteral("pasta-alvo"));
         const QString folder = window->folders().DataManagerFolder;
         QDir().mkpath(folder);
         {
@@ -49,13 +49,13 @@ protected:
             store.createNodeList(true);
             store.nodeAdd(kShortcutsRoot, true, false)
                 ->data.favCtrl->urlAdd(
-                    std::make_unique<TFavItem>(target, QStringLiteral("Tom & Jerry"), true));
+                    std::make_unique<TFavItem>(m_target, QStringLiteral("Tom & Jerry"), true));
             EXPECT_TRUE(store.save(kShortcutsRoot, true));
         }
         EXPECT_TRUE(window->inicializar());
         return window;
     }
-    QString target;
+    QString m_target;
 };
 
 TEST_F(MainWindowLauncherTest, TreesLoadAtStartUpAndWindowsOnFirstUse) {
@@ -103,7 +103,7 @@ TEST_F(MainWindowLauncherTest, TheHeartOpensEntriesAndFloatsTheTreeOnce) {
     ASSERT_EQ(entries.size(), 4); // "Atual", separator, the menu's separator, the entry
     EXPECT_EQ(entries.at(3)->text(), QStringLiteral("Tom && Jerry"));
     entries.at(3)->trigger();
-    EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(target)});
+    EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(m_target)});
 
     // After "Atualizar a Árvore" an entry copied before opens nothing.
     launcher->refresh(true);
