@@ -3,11 +3,13 @@
 // arguments, a launcher run with its exact arguments, theme icons in the file list, and a file
 // that appears in the shown folder.
 
+#include "launcher/ui/favorites_manager.h"
 #include "launcher/ui/folder_browser.h"
 #include "launcher/ui/folder_models.h"
 #include "launcher/ui/launcher_open.h"
 #include "launcher/ui/link_window.h"
 
+#include "support/fake_user.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support/wait.h"
@@ -15,6 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QLineEdit>
+#include <QListView>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -119,6 +124,50 @@ TEST(LauncherSystem, ThemeIconsAndANewFileInTheShownFolder) {
     EXPECT_FALSE(icon.name().isEmpty()) << "an icon of the desktop's theme";
     writeFile(dir + QStringLiteral("/novo.txt"), "n");
     EXPECT_TRUE(waitFor([&] { return model->rowOf(QStringLiteral("novo.txt")) >= 0; }));
+}
+
+// A file dragged from another program (XTEST moves the real pointer, XDND carries the drop) onto
+// the shortcuts manager's entry list waits there to be named.
+TEST(LauncherSystem, AFileDraggedFromAnotherProgramLandsOnTheEntryList) {
+    const QString dir = newTestDir(QStringLiteral("arrastar"));
+    const QString file = dir + QStringLiteral("/relatorio.anual.pdf");
+    writeFile(file, "pdf");
+    const QString data = newTestDir(QStringLiteral("gerenciador-xdnd"));
+    TfrmFavoritesManExplorer manager({data, data + QStringLiteral("/app"), data});
+    manager.messageHook = [](const QString &) {};
+    manager.resize(900, 560);
+    manager.move(260, 60);
+    manager.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&manager));
+
+    QProcess helper;
+    helper.start(QStringLiteral(DRAG_SOURCE_HELPER_EXE), {file});
+    ASSERT_TRUE(helper.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return helper.canReadLine(); }, 10000));
+    const QStringList ready = QString::fromUtf8(helper.readLine()).split(QLatin1Char(' '));
+    ASSERT_EQ(ready.value(0), QStringLiteral("READY"));
+    const QPoint from(ready.value(1).toInt(), ready.value(2).toInt());
+    QWidget *viewport = manager.entryList()->viewport();
+    const QPoint to = viewport->mapToGlobal(viewport->rect().center());
+
+    norva::test::FakeUser user;
+    user.moveTo(from.x(), from.y());
+    QTest::qWait(100);
+    user.button(true);
+    // Small steps with pauses: the drag starts, then the target sees the pointer arrive.
+    for (int step = 1; step <= 20; ++step) {
+        user.moveTo(from.x() + (to.x() - from.x()) * step / 20,
+                    from.y() + (to.y() - from.y()) * step / 20);
+        QTest::qWait(30);
+    }
+    QTest::qWait(200);
+    user.button(false);
+    EXPECT_TRUE(waitFor([&] { return manager.lastUrl() == file; }, 10000))
+        << manager.lastUrl().toStdString();
+    EXPECT_EQ(manager.displayNameEdit()->text(), QStringLiteral("relatorioanual"));
+    EXPECT_FALSE(manager.namingPanel()->isHidden());
+    helper.kill();
+    helper.waitForFinished(3000);
 }
 
 } // namespace
