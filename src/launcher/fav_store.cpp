@@ -1,5 +1,7 @@
 #include "launcher/fav_store.h"
 
+#include <algorithm>
+
 #include "core/atomic_file.h"
 #include "core/log.h"
 #include "core/text_codec.h"
@@ -228,6 +230,39 @@ void TFavTreeModel::removeNode(TFavNode *node) {
         insertFirst(p->m_byName, asciiUpperCase(c->data.caption), c);
     }
     endRemoveRows();
+}
+
+void TFavTreeModel::renumber(TFavNode *parent) {
+    parent->m_byName.clear();
+    for (int i = 0; i < parent->childCount(); ++i) {
+        TFavNode *c = parent->childAt(i);
+        c->m_row = i;
+        insertFirst(parent->m_byName, asciiUpperCase(c->data.caption), c);
+    }
+}
+
+bool TFavTreeModel::moveNode(TFavNode *node, TFavNode *newParent, int row) {
+    TFavNode *from = node->parent;
+    TFavNode *to = nodeOrRoot(newParent);
+    for (const TFavNode *up = to; up; up = up->parent)
+        if (up == node)
+            return false;
+    const int source = node->m_row;
+    row = std::clamp(row, 0, to->childCount());
+    if (from == to && (row == source || row == source + 1))
+        return true;
+    if (!beginMoveRows(indexOf(from), source, source, indexOf(to), row))
+        return false;
+    std::unique_ptr<TFavNode> owned = std::move(from->children[static_cast<size_t>(source)]);
+    from->children.erase(from->children.begin() + source);
+    const int target = from == to && row > source ? row - 1 : row;
+    owned->parent = to;
+    to->children.insert(to->children.begin() + target, std::move(owned));
+    renumber(from);
+    if (to != from)
+        renumber(to);
+    endMoveRows();
+    return true;
 }
 
 void TFavTreeModel::nodeChanged(TFavNode *node) {

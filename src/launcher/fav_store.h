@@ -156,6 +156,9 @@ public:
     // Appends a node below parent (nullptr: a top-level node).
     TFavNode *addNode(TFavNode *parent, TFavNodeData data);
     void removeNode(TFavNode *node);
+    // Moves node with its subtree to row of newParent (nullptr: top level; row in the numbering
+    // before the move). False, and nothing moved, for a move into the node's own subtree.
+    bool moveNode(TFavNode *node, TFavNode *newParent, int row);
     // After a node's caption or data changed.
     void nodeChanged(TFavNode *node);
     void clear();
@@ -180,6 +183,7 @@ signals:
 
 private:
     TFavNode *nodeOrRoot(const TFavNode *node) const;
+    static void renumber(TFavNode *parent);
     mutable TFavNode m_root;
 };
 

@@ -6,6 +6,7 @@
 #include "core/settings_document.h"
 #include "core/startup_profile.h"
 #include "core/text_roll.h"
+#include "launcher/ui/launcher_area.h"
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
 #include "process/kill_group.h"
@@ -56,6 +57,13 @@ TfrmPrincNew::TfrmPrincNew(TOptions options, QWidget *parent)
     // built after it are polished once, in that skin.
     m_style = new TfrmStyle(m_folders.DataManagerFolder);
     profile.mark("TfrmStyle");
+    // Only the launcher's handle: its trees load in the start-up, its windows on first use.
+    m_launcher = new TLauncher(this);
+    m_launcher->setFolders(
+        {m_folders.DataManagerFolder, m_folders.DataManagerAppFolder, m_folders.ProgramFolder},
+        m_folders.DataFolder);
+    connect(m_launcher, &TLauncher::focusEntered, this, &TfrmPrincNew::forceShortcutsOff);
+    connect(m_launcher, &TLauncher::focusLeft, this, &TfrmPrincNew::restoreShortcuts);
     buildUi();
     bindHeart();
     profile.mark("bindHeart");
@@ -320,6 +328,11 @@ void TfrmPrincNew::bindHeart() {
             };
             m_corason->setShortcutsDisabledHook = [this](bool off) {
                 m_desabilitarTeclasCheck->setChecked(off);
+            };
+            m_corason->utilitiesMenuHook = [this] { return m_launcher->utilitiesMenu(); };
+            m_corason->openLauncherEntryHook = [this](int k) { m_launcher->openUtilitiesEntry(k); };
+            m_corason->showShortcutsTreeHook = [this](int top, int left) {
+                m_launcher->showShortcutsTree(top, left, m_corason->monitor());
             };
             m_corason->workGroupsManage = [this] { showWorkGroups(false); };
             m_corason->workGroupsMiniHook = [this] { showWorkGroups(true); };

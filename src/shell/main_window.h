@@ -44,6 +44,8 @@ class TfrmFileRenameA;
 class TfrmStyle;
 class TfrmCorason;
 class TSystemInfoPage;
+class TLauncher;
+class TfrmLink;
 
 // Indexes of the page area (its tabs are hidden; pages are chosen by code).
 enum TMainPage {
@@ -106,6 +108,10 @@ public:
     void showRenamer();
     void restoreShortcuts();
     bool shortcutsDisabled() const;
+
+    // The launcher (trees, pages, managers); the mini explorer, made on its first use.
+    TLauncher *launcher() const { return m_launcher; }
+    TfrmLink *frmLink();
 
     // Another start asked us to come to the front.
     void restoreFromOtherInstance();
@@ -226,6 +232,7 @@ private:
     void onKillTick();
     void onServicesTick();
     void createKillMan();
+    void loadLauncherTrees();
     void createMemMonitor();
     void bindHeart();
     void buildRollStrips();
@@ -273,6 +280,7 @@ private:
     // The work groups (over the kill list) and their windows, made on first use.
     std::unique_ptr<TKillGroupMan> m_killGroupMan;
     std::unique_ptr<TWorkGroups> m_workGroups;
+    TLauncher *m_launcher = nullptr; // a child of the window; its windows are made on first use
     TDragKiller *m_dragKiller = nullptr;
     TMemMonitor *m_memMonitor = nullptr; // a child of the window
     TLazy<TServicesPage> m_servicesPage;

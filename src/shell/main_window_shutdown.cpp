@@ -4,6 +4,7 @@
 
 #include "appearance/ui/appearance_area.h"
 #include "connectivity/ui/connectivity_area.h"
+#include "launcher/ui/launcher_area.h"
 #include "process/kill_group.h"
 #include "process/ui/process_area.h"
 #include "renamer/ui/renamer_area.h"
@@ -171,6 +172,12 @@ void TfrmPrincNew::shutdownSteps() {
                 journal(QStringLiteral("Alert GroupFinded OK"));
         }
         m_killGroupMan.reset();
+        m_launcher->freeLink();
+        journal(QStringLiteral("Alert frmLink OK"));
+        m_launcher->freeFavoritesManager();
+        journal(QStringLiteral("Alert FavoritesManA OK"));
+        m_launcher->freeShortcutsManager();
+        journal(QStringLiteral("Alert FavoritesManExplorer OK"));
         // The renamer's batch, if any, stopped with the workers above.
         if (m_renamer) {
             delete m_renamer.data();

@@ -11,6 +11,7 @@
 #include "core/settings_document.h"
 #include "core/startup_profile.h"
 #include "core/version_info.h"
+#include "launcher/ui/launcher_area.h"
 #include "process/kill_group.h"
 #include "process/kill_group_countdown.h"
 #include "process/kill_man.h"
@@ -84,6 +85,8 @@ bool TfrmPrincNew::inicializar() {
     profile.mark("createKillMan");
     registerMonitorWorkers();
     profile.mark("registerMonitorWorkers");
+    loadLauncherTrees();
+    profile.mark("loadLauncherTrees");
     applyStyleAndOpenSettings();
     profile.mark("applyStyleAndOpenSettings");
     openProtectionList();
@@ -396,6 +399,17 @@ void TfrmPrincNew::createKillMan() {
         syncControlPanel();
         saveSettings();
     };
+}
+
+// The launcher's trees of the launcher page, each from its document with a store of its own;
+// the main window never saves them.
+void TfrmPrincNew::loadLauncherTrees() {
+    m_launcher->loadFav();
+    m_launcher->loadExp();
+}
+
+TfrmLink *TfrmPrincNew::frmLink() {
+    return m_launcher->frmLink();
 }
 
 bool TfrmPrincNew::saveSettings() {

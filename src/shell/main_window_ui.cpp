@@ -6,6 +6,7 @@
 #include "appearance/ui/appearance_area.h"
 #include "core/startup_profile.h"
 #include "core/text_roll.h"
+#include "launcher/ui/launcher_area.h"
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
 #include "process/ui/process_area.h"
@@ -226,10 +227,10 @@ QWidget *TfrmPrincNew::buildNavigationPane() {
                             return pendingPage(QStringLiteral("Mini player"), holder);
                         }),
                         QString::fromUtf8(kNavPages[1].caption));
-    m_mainPane->addItem(new TLazyPage([](QWidget *holder) {
-                            return pendingPage(QStringLiteral("Atalhos"), holder);
-                        }),
-                        QString::fromUtf8(kNavPages[2].caption));
+    auto *launcherPage =
+        new TLazyPage([this](QWidget *holder) { return m_launcher->buildPage(holder); });
+    m_launcher->attachPage(launcherPage);
+    m_mainPane->addItem(launcherPage, QString::fromUtf8(kNavPages[2].caption));
     m_mainPane->addItem(
         new TLazyPage([this](QWidget *holder) { return buildAboutNavPage(holder); }),
         QString::fromUtf8(kNavPages[3].caption));
@@ -433,6 +434,15 @@ void TfrmPrincNew::buildPages() {
                     dockControl(m_style, holder);
                 return m_style;
             });
+        } else if (i == pgFavorites) {
+            // The docked managers; the launcher page's pictures bring them here.
+            auto *managers = new TLazyPage(
+                [this](QWidget *holder) { return m_launcher->buildManagersPage(holder); });
+            m_launcher->showManagersPageHook = [this, managers](const QString &header) {
+                showPage(pgFavorites, header);
+                managers->content();
+            };
+            page = managers;
         } else if (i == pgWindow || i == pgResume)
             page = new QWidget;
         else if (i == pgHistory) {

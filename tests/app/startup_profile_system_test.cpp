@@ -31,6 +31,7 @@ const QStringList kSteps = {
     "prepareFolders",
     "createKillMan",
     "registerMonitorWorkers",
+    "loadLauncherTrees",
     "applyStyleAndOpenSettings",
     "openProtectionList",
     "openLog",

@@ -294,8 +294,16 @@ TEST_F(MainWindowTest, OrderlyExitJournalsTheStepsAndSavesTheSettings) {
     ASSERT_TRUE(norva::test::waitFor([&] { return w->shutdownDone(); }));
 
     const QStringList expected = {
-        "DoClose ok",  "FechaThread ok",  "Alert iNetConnection OK", "FechaForms OK",
-        "IniWrite ok", "Control free ok", "Descanso free OK",
+        "DoClose ok",
+        "FechaThread ok",
+        "Alert iNetConnection OK",
+        "Alert frmLink OK",
+        "Alert FavoritesManA OK",
+        "Alert FavoritesManExplorer OK",
+        "FechaForms OK",
+        "IniWrite ok",
+        "Control free ok",
+        "Descanso free OK",
     };
     EXPECT_EQ(w->journal(), expected);
     EXPECT_EQ(QString::fromUtf8(readFile(settings + QStringLiteral("Despejo.txt"))),
