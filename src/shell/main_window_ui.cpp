@@ -10,6 +10,7 @@
 #include "platform/processes.h"
 #include "process/ui/process_area.h"
 #include "renamer/ui/renamer_area.h"
+#include "rest/ui/rest_area.h"
 #include "shell/app_icons.h"
 #include "shell/control_panel.h"
 #include "shell/system_info_page.h"
@@ -390,17 +391,8 @@ QWidget *TfrmPrincNew::buildAberturaPage() {
 
 void TfrmPrincNew::buildPages() {
     const char *pending[kMainPageCount] = {
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        "Media player",
-        "Norva Launcher",
-        nullptr,
-        "Descanso de tela",
+        nullptr, nullptr,        nullptr,          nullptr, nullptr, nullptr,
+        nullptr, "Media player", "Norva Launcher", nullptr, nullptr,
     };
     for (int i = 0; i < kMainPageCount; ++i) {
         QWidget *page = nullptr;
@@ -433,6 +425,10 @@ void TfrmPrincNew::buildPages() {
                     dockControl(m_style, holder);
                 return m_style;
             });
+        } else if (i == pgMatrix) {
+            auto *rest = new TLazyPage([this](QWidget *holder) { return buildRestPage(holder); });
+            m_restPage.attach(rest);
+            page = rest;
         } else if (i == pgWindow || i == pgResume)
             page = new QWidget;
         else if (i == pgHistory) {

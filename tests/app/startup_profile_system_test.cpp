@@ -46,6 +46,7 @@ const QStringList kSteps = {
     "restoreRollStates",
     "installShortcuts",
     "startMonitors",
+    "startScreenRest",
     "finishStart",
     "show",
     "firstPaint",

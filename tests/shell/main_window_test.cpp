@@ -239,7 +239,9 @@ TEST_F(MainWindowTest, TheRenamerIsMadeOnceOnTopAndFreedAtExit) {
     const QStringList journal = w->journal();
     const qsizetype freed = journal.indexOf(QStringLiteral("Alert FileRenameA OK"));
     EXPECT_GE(freed, 0);
-    EXPECT_EQ(freed + 1, journal.indexOf(QStringLiteral("FechaForms OK")));
+    // The screen rest's windows follow the renamer's.
+    EXPECT_EQ(freed + 1, journal.indexOf(QStringLiteral("Alert DescansoTela OK")));
+    EXPECT_LT(freed, journal.indexOf(QStringLiteral("FechaForms OK")));
 }
 
 TEST_F(MainWindowTest, TheShutdownStopsARunningRenameBatchAndWaitsForIt) {
@@ -291,8 +293,15 @@ TEST_F(MainWindowTest, OrderlyExitJournalsTheStepsAndSavesTheSettings) {
     ASSERT_TRUE(norva::test::waitFor([&] { return w->shutdownDone(); }));
 
     const QStringList expected = {
-        "DoClose ok",  "FechaThread ok",  "Alert iNetConnection OK", "FechaForms OK",
-        "IniWrite ok", "Control free ok", "Descanso free OK",
+        "DoClose ok",
+        "FechaThread ok",
+        "Alert iNetConnection OK",
+        "Alert DescansoTela OK",
+        "Alert DescansoNew OK",
+        "FechaForms OK",
+        "IniWrite ok",
+        "Control free ok",
+        "Descanso free OK",
     };
     EXPECT_EQ(w->journal(), expected);
     EXPECT_EQ(QString::fromUtf8(readFile(settings + QStringLiteral("Despejo.txt"))),

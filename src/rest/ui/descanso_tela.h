@@ -2,6 +2,7 @@
 
 // The screen-rest configuration page, docked into the main window's "Descanso de tela" page.
 
+#include "core/edit_states.h"
 #include "rest/ui/monitor_id.h"
 #include "widgets/form_basic.h"
 
@@ -23,9 +24,6 @@ class QTabWidget;
 class QTimeEdit;
 class TIniManager;
 class TScreenRest;
-
-enum TEditModified { emModified, emNotModified };
-enum TEditStatus { esCreating, esView, esEditing, esNone };
 
 class TfrmDescansoTela : public TformBasic {
     Q_OBJECT
