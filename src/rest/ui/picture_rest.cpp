@@ -202,7 +202,10 @@ void TfrmDescansoPic::requestNext() {
     startDecoder();
     m_decoding = true;
     m_ready = false;
-    const QSize box = m_target.isValid() ? m_target : size();
+    // Decoded at the size it is shown at, so a paint only copies it.
+    const QSize box = m_view->isVisible() && !m_view->size().isEmpty() ? m_view->size()
+                      : m_target.isValid()                             ? m_target
+                                                                       : size();
     emit requestDecode(++m_token, path, box);
 }
 
