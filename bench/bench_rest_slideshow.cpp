@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -77,13 +78,15 @@ double largestDelay(QApplication &app, int ticks, const std::function<void()> &t
                     std::function<void()> &done) {
     QElapsedTimer clock;
     double largest = 0;
+    std::vector<double> delays;
     int count = 0;
     bool waiting = false;
     done = [&] {
         if (!waiting)
             return;
         waiting = false;
-        largest = std::max(largest, clock.nsecsElapsed() / 1e6);
+        delays.push_back(clock.nsecsElapsed() / 1e6);
+        largest = std::max(largest, delays.back());
         if (++count >= ticks)
             app.quit();
     };
@@ -96,6 +99,10 @@ double largestDelay(QApplication &app, int ticks, const std::function<void()> &t
     });
     timer.start();
     app.exec();
+    std::sort(delays.begin(), delays.end());
+    if (!delays.empty())
+        std::fprintf(stderr, "  delays: median %.1f ms, largest %.1f ms\n",
+                     delays[delays.size() / 2], largest);
     return largest;
 }
 

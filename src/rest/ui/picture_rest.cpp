@@ -68,14 +68,18 @@ protected:
     void paintEvent(QPaintEvent *event) override {
         {
             QPainter p(this);
-            p.fillRect(event->rect(), Qt::black);
+            const QSize size = TPictureDecoder::fitted(m_image.size(), this->size());
+            const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2),
+                               size);
+            // Black only around the picture: a full-screen fill would double the paint.
+            const QRegion around = QRegion(event->rect()) - QRegion(target);
+            for (const QRect &part : around)
+                p.fillRect(part, Qt::black);
             if (!m_image.isNull()) {
-                const QSize size = TPictureDecoder::fitted(m_image.size(), this->size());
-                const QRect target(
-                    QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
-                if (size == m_image.size())
-                    p.drawImage(target.topLeft(), m_image);
-                else {
+                if (size == m_image.size()) {
+                    const QRect exposed = event->rect().intersected(target);
+                    p.drawImage(exposed.topLeft(), m_image, exposed.translated(-target.topLeft()));
+                } else {
                     p.setRenderHint(QPainter::SmoothPixmapTransform);
                     p.drawImage(target, m_image);
                 }
