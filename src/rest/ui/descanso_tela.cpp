@@ -26,13 +26,16 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace {
 const QString kInvalid = QStringLiteral("Configuração inválida");
+// Buttons that read as links.
+const QString kLinkStyle =
+    QStringLiteral("QPushButton { border: none; background: transparent; color: palette(link);"
+                   " text-decoration: underline; padding: 2px; text-align: left; }");
 const QString kDescanso = QStringLiteral("Descanso");
 const QString kMatrixHeader = QStringLiteral("Matrix");
 const QStringList kTypes{QStringLiteral("Nenhum"), QStringLiteral("Matrix"),
@@ -177,7 +180,7 @@ void TfrmDescansoTela::buildUi() {
     picTransp = opacitySlider(slide);
     sf->addRow(QStringLiteral("Transparência da janela"), picTransp);
     folderLink = new QPushButton(QStringLiteral("Pasta de imagens"), slide);
-    folderLink->setFlat(true);
+    folderLink->setStyleSheet(kLinkStyle);
     folderLink->setCursor(Qt::PointingHandCursor);
     folderEdit = new QLineEdit(slide);
     folderEdit->setPlaceholderText(QStringLiteral("Nenhuma pasta"));
@@ -211,7 +214,7 @@ void TfrmDescansoTela::buildUi() {
     cbbMonitores->setObjectName(QStringLiteral("cbbMonitores"));
     ml->addWidget(cbbMonitores);
     identifyLink = new QPushButton(QStringLiteral("Identificar monitores"), monitores);
-    identifyLink->setFlat(true);
+    identifyLink->setStyleSheet(kLinkStyle);
     identifyLink->setCursor(Qt::PointingHandCursor);
     ml->addWidget(identifyLink);
     bottom->addWidget(monitores);
@@ -227,13 +230,16 @@ void TfrmDescansoTela::buildUi() {
     bottom->addStretch(1);
     layout->addLayout(bottom);
 
-    auto *status = new QStatusBar(this);
-    status->setSizeGripEnabled(false);
+    // The status line: monitor, modified state, edit state or a message.
+    auto *status = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        m_panels[i] = new QLabel(status);
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setFrameShape(QFrame::StyledPanel);
+        m_panels[i]->setFrameShadow(QFrame::Sunken);
+        m_panels[i]->setMinimumWidth(110);
         status->addWidget(m_panels[i], i == 2 ? 1 : 0);
     }
-    layout->addWidget(status);
+    layout->addLayout(status);
 
     connect(cbbMonitorP, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)

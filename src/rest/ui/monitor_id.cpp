@@ -8,9 +8,25 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
+
+namespace {
+// A monitor drawn in the window's colours: a screen on a stand.
+QPixmap monitorPicture(const QPalette &palette) {
+    QPixmap pixmap(72, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(palette.color(QPalette::WindowText), 3));
+    p.setBrush(palette.color(QPalette::Highlight));
+    p.drawRoundedRect(QRectF(3, 3, 66, 42), 4, 4);
+    p.drawLine(QPointF(36, 46), QPointF(36, 56));
+    p.drawLine(QPointF(22, 58), QPointF(50, 58));
+    return pixmap;
+}
+} // namespace
 
 TfrmMonitorID::TfrmMonitorID(QWidget *parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Identificação de monitores"));
@@ -20,7 +36,7 @@ TfrmMonitorID::TfrmMonitorID(QWidget *parent) : QWidget(parent) {
     setFixedSize(268, 196);
     auto *grid = new QGridLayout(this);
     auto *picture = new QLabel(this);
-    picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64));
+    picture->setPixmap(monitorPicture(palette()));
     grid->addWidget(picture, 0, 0, 2, 1, Qt::AlignCenter);
     lblMonitorID = new QLabel(QStringLiteral("1"), this);
     lblMonitorID->setObjectName(QStringLiteral("lblMonitorID"));
