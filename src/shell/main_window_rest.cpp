@@ -78,8 +78,9 @@ void TfrmPrincNew::tmrIDLETimer() {
     else
         ++m_idleSec;
     if (man)
-        m_screenRest->tick(desktopIdleSeconds(), fullScreenScreens(),
-                           videoPlayingHook && videoPlayingHook());
+        m_screenRest->tick(
+            desktopIdleSeconds(), [this] { return fullScreenScreens(); },
+            videoPlayingHook && videoPlayingHook());
 }
 
 void TfrmPrincNew::onIdle() {

@@ -222,6 +222,28 @@ TEST(RestWindows, OneRestPerConfiguredScreen) {
     EXPECT_EQ(matrix->status(), kStatusClosed);
 }
 
+TEST(RestWindows, ScreensAreAskedOnlyWhenARestWouldStart) {
+    const QString dir = restFolder([](TConfigFormMan &man) {
+        man.setAtivo(true);
+        man.configAdd(1, "Matrix", matrixInfo(), true);
+    });
+    TScreenRest rest(dir);
+    int asked = 0;
+    const std::function<QList<bool>()> covered = [&] {
+        ++asked;
+        return QList<bool>{true, false};
+    };
+    EXPECT_TRUE(rest.tick(0, covered, false).empty());
+    EXPECT_TRUE(rest.tick(2, covered, false).empty());
+    EXPECT_EQ(asked, 0);
+    // Due now, but the first screen is covered: asked, held back, asked again next tick.
+    EXPECT_TRUE(rest.tick(3, covered, false).empty());
+    EXPECT_TRUE(rest.tick(4, covered, false).empty());
+    EXPECT_EQ(asked, 2);
+    // Our player's video holds it back without asking.
+    EXPECT_TRUE(rest.tick(5, std::function<QList<bool>()>(), true).empty());
+}
+
 TEST(RestWindows, AbsentMonitorUsesAFreePrimary) {
     const QString dir = restFolder([](TConfigFormMan &man) {
         man.setAtivo(true);

@@ -7,6 +7,8 @@
 
 #include <QScreen>
 
+#include <algorithm>
+
 TScreenRest::TScreenRest(const QString &settingsFolder, QObject *parent)
     : QObject(parent), m_folder(settingsFolder) {}
 
@@ -72,6 +74,13 @@ TRestFactory TScreenRest::factory() {
 
 std::vector<TRestStep> TScreenRest::tick(qint64 idleSeconds, const QList<bool> &fullScreens,
                                          bool videoPlaying) {
+    return tick(
+        idleSeconds, [&fullScreens] { return fullScreens; }, videoPlaying);
+}
+
+std::vector<TRestStep> TScreenRest::tick(qint64 idleSeconds,
+                                         const std::function<QList<bool>()> &fullScreens,
+                                         bool videoPlaying) {
     TConfigFormMan &m = man();
     std::vector<TRestSlot> rests;
     rests.reserve(m.count());
@@ -82,12 +91,26 @@ std::vector<TRestStep> TScreenRest::tick(qint64 idleSeconds, const QList<bool> &
         slot.activationSeconds = c->activationSeconds();
         slot.autoOpen = c->autoOpen();
         slot.showing = c->rest() && c->rest()->status() == kStatusShowing;
-        const int screen = screenIndex(screenFor(c->monitorIdReal()));
-        slot.inhibited =
-            videoPlaying || (screen >= 0 && screen < fullScreens.size() && fullScreens.at(screen));
+        slot.inhibited = videoPlaying;
         rests.push_back(slot);
     }
-    const std::vector<TRestStep> steps = restTrigger(m_trigger, idleSeconds, m.ativo(), rests);
+    // A dry run first: the screens are asked only when a rest would start.
+    TRestTriggerState probe = m_trigger;
+    std::vector<TRestStep> steps = restTrigger(probe, idleSeconds, m.ativo(), rests);
+    const bool starts = std::any_of(steps.begin(), steps.end(), [](const TRestStep &step) {
+        return step.action == TRestAction::Show;
+    });
+    if (starts && fullScreens) {
+        const QList<bool> covered = fullScreens();
+        for (int i = 0; i < m.count(); ++i) {
+            const int screen = screenIndex(screenFor(m.config(i)->monitorIdReal()));
+            if (screen >= 0 && screen < covered.size() && covered.at(screen))
+                rests[i].inhibited = true;
+        }
+        steps = restTrigger(m_trigger, idleSeconds, m.ativo(), rests);
+    } else {
+        m_trigger = probe;
+    }
     for (const TRestStep &step : steps) {
         IRestObject *rest = m.config(step.slot)->rest();
         if (!rest)

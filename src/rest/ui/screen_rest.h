@@ -32,6 +32,10 @@ public:
     // program's full-screen window; whether our player shows a video.
     std::vector<TRestStep> tick(qint64 idleSeconds, const QList<bool> &fullScreens,
                                 bool videoPlaying);
+    // The same, the screens asked only at a tick where a rest would start (reading the window
+    // table every second would cost the idle desktop a round trip to the X server).
+    std::vector<TRestStep> tick(qint64 idleSeconds, const std::function<QList<bool>()> &fullScreens,
+                                bool videoPlaying);
     // Closes every automatic rest that shows (the user is back).
     void closeAutoRests();
 
