@@ -111,10 +111,12 @@ TEST(MatrixRain, FallsGreenPausesAndClears) {
     const QImage paused = form.frame().copy();
     form.tick();
     EXPECT_EQ(form.frame(), paused);
+    // Resumed: columns start again (a short one may end within its first step).
     form.pauseToggle();
     form.timerCreateThread.stop();
-    form.tick();
-    EXPECT_EQ(form.quantThreads(), 1);
+    for (int i = 0; i < 10; ++i)
+        form.tick();
+    EXPECT_NE(form.frame(), paused);
 
     // "Topo" clears the picture and starts again from the top.
     form.restartFromTop();
