@@ -204,6 +204,12 @@ TEST(RestWindows, OneRestPerConfiguredScreen) {
     EXPECT_EQ(slides->form()->screen(), screens[1]);
     EXPECT_EQ(slides->form()->geometry(), screens[1]->geometry());
     EXPECT_EQ(matrix->form()->windowTitle(), "Matrix Theme");
+    // Clearing and message times of 00:00:00 leave their timers off; the rain runs.
+    EXPECT_FALSE(matrix->form()->tmrRestart.isActive());
+    EXPECT_FALSE(matrix->form()->tmrMess.isActive());
+    EXPECT_TRUE(matrix->form()->timerCreateThread.isActive());
+    EXPECT_EQ(matrix->form()->timerCreateThread.interval(), 40);
+    EXPECT_TRUE(slides->form()->tmrLoadPic.isActive());
     EXPECT_TRUE(matrix->form()->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(waitFor([&] { return slides->form()->shownPath().endsWith("a.png"); }));
     EXPECT_EQ(visibleTopLevels<TfrmMatrix>().size(), 1);
