@@ -391,8 +391,17 @@ QWidget *TfrmPrincNew::buildAberturaPage() {
 
 void TfrmPrincNew::buildPages() {
     const char *pending[kMainPageCount] = {
-        nullptr, nullptr,        nullptr,          nullptr, nullptr, nullptr,
-        nullptr, "Media player", "Norva Launcher", nullptr, nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        "Media player",
+        "Norva Launcher",
+        nullptr,
+        "Descanso de tela",
     };
     for (int i = 0; i < kMainPageCount; ++i) {
         QWidget *page = nullptr;
