@@ -65,6 +65,7 @@ public:
     const QString &path() const { return m_path; }
 
 protected:
+    void resizeEvent(QResizeEvent *) override { m_owner->viewResized(); }
     void paintEvent(QPaintEvent *event) override {
         {
             QPainter p(this);
@@ -204,6 +205,7 @@ void TfrmDescansoPic::requestNext() {
     if (path.isEmpty())
         return;
     startDecoder();
+    m_pendingPath = path;
     m_decoding = true;
     m_ready = false;
     // Decoded at the size it is shown at, so a paint only copies it.
@@ -211,6 +213,15 @@ void TfrmDescansoPic::requestNext() {
                       : m_target.isValid()                             ? m_target
                                                                        : size();
     emit requestDecode(++m_token, path, box);
+}
+
+void TfrmDescansoPic::viewResized() {
+    if ((!m_decoding && !m_ready) || m_pendingPath.isEmpty() || m_view->size().isEmpty())
+        return;
+    // A picture decoded for another size would be scaled at every paint.
+    m_decoding = true;
+    m_ready = false;
+    emit requestDecode(++m_token, m_pendingPath, m_view->size());
 }
 
 void TfrmDescansoPic::onDecoded(int token, const QString &path, const QImage &image) {

@@ -76,6 +76,8 @@ protected:
 
 private:
     void requestNext();
+    // The view got a new size: the picture prepared ahead is decoded again for it.
+    void viewResized();
     void onDecoded(int token, const QString &path, const QImage &image);
     void swapIn();
 
@@ -92,8 +94,10 @@ private:
     bool m_ready = false;
     bool m_showWhenReady = false;
     QString m_readyPath;
+    QString m_pendingPath; // the picture being prepared
     QImage m_readyImage;
     QPoint m_pointerAtShow;
+    friend class TPictureView;
 };
 
 class TDescansoPicObj : public IRestObject {
