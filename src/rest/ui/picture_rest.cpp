@@ -89,6 +89,10 @@ protected:
         if (m_announce) {
             m_announce = false;
             emit m_owner->pictureShown(m_path);
+            if (m_owner->m_requestAfterPaint) {
+                m_owner->m_requestAfterPaint = false;
+                m_owner->requestNext();
+            }
         }
     }
 
@@ -194,6 +198,7 @@ void TfrmDescansoPic::inicializar(const QString &folder) {
     m_order.setList(list);
     // The previous list's picture decoded ahead may not belong to the new one.
     ++m_token;
+    m_requestAfterPaint = false;
     m_decoding = false;
     m_ready = false;
     m_showWhenReady = true;
@@ -205,6 +210,7 @@ void TfrmDescansoPic::requestNext() {
     if (path.isEmpty())
         return;
     startDecoder();
+    m_requestAfterPaint = false; // a tick came before the paint (a window not exposed)
     m_pendingPath = path;
     m_decoding = true;
     m_ready = false;
@@ -248,12 +254,18 @@ void TfrmDescansoPic::swapIn() {
     m_showWhenReady = false;
     m_ready = false;
     // A picture that could not be read shows nothing new.
+    const bool painting = !m_readyImage.isNull() && m_view->isVisible();
     if (!m_readyImage.isNull()) {
         m_view->setPicture(m_readyImage, m_readyPath);
         pathLabel->setText(m_readyPath);
     }
     m_readyImage = QImage();
-    requestNext();
+    // The next decode starts once this picture is on screen: on a busy machine the worker would
+    // otherwise take the processor from the paint.
+    if (painting)
+        m_requestAfterPaint = true;
+    else
+        requestNext();
 }
 
 void TfrmDescansoPic::closeEvent(QCloseEvent *event) {

@@ -95,6 +95,7 @@ private:
     bool m_showWhenReady = false;
     QString m_readyPath;
     QString m_pendingPath; // the picture being prepared
+    bool m_requestAfterPaint = false;
     QImage m_readyImage;
     QPoint m_pointerAtShow;
     friend class TPictureView;
