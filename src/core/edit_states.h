@@ -1,4 +1,5 @@
 #pragma once
 
-// The editing state of a window that edits a document: what its buttons and lamp show.
+// Editing states shared by the tools' windows (the renamer, the screen-rest settings, ...).
+enum TEditModified { emModified, emNotModified };
 enum TEditStatus { esCreating, esView, esEditing, esNone };

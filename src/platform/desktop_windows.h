@@ -20,6 +20,12 @@ struct TDesktopWindow {
     long pid = 0;      // 0 when the window does not say
     std::string type;  // "normal", "dialog", "dock", ...; empty when not set
     bool minimized = false;
+    bool fullScreen = false; // the state asks for full screen (_NET_WM_STATE_FULLSCREEN)
+    // Where the window stands on the root, in pixels; 0 x 0 when it could not be read.
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
 };
 
 struct TScreenPoint {

@@ -4,6 +4,8 @@
 // bytes: "Pasta Velha" and "Nome Velho" as the file system gives them (a name that is not UTF-8
 // is never decoded on its way to the disk), the others as UTF-8; views show them decoded.
 
+#include "core/edit_states.h" // TEditModified: whether the grid has unsaved edits
+
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QList>
@@ -13,9 +15,6 @@
 #include <QStringList>
 
 #include <vector>
-
-// Whether the grid has edits that are not processed or saved.
-enum TEditModified { emModified, emNotModified };
 
 inline const QString kColCmd = QStringLiteral("CMD");
 inline const QString kColOldFolder = QStringLiteral("Pasta Velha");

@@ -46,6 +46,9 @@ class TfrmCorason;
 class TSystemInfoPage;
 class TLauncher;
 class TfrmLink;
+class TScreenRest;
+class TfrmDescansoTela;
+class TIdleObj;
 
 // Indexes of the page area (its tabs are hidden; pages are chosen by code).
 enum TMainPage {
@@ -92,6 +95,8 @@ public:
     std::function<bool()> playerBusyHook;
     // Starts or stops the mark monitor.
     std::function<void(bool)> setMarkMonitorHook;
+    // True while our player shows a video: no screen rest starts.
+    std::function<bool()> videoPlayingHook;
 
     // Background managers the shutdown waits for, in the order kill list, main monitor, mark
     // monitor.
@@ -189,6 +194,14 @@ public:
     // The desktop heart the minimised window hides into; made on the first minimise.
     std::unique_ptr<TfrmCorason> m_corason;
     TLazy<TSystemInfoPage> m_systemInfoPage;
+    // The screen rest: its configurations from the end of the start-up, its page on first show.
+    std::unique_ptr<TScreenRest> m_screenRest;
+    TLazy<TfrmDescansoTela> m_restPage;
+    // The idle detector, the idle counter in seconds, its text and the idle limit.
+    std::unique_ptr<TIdleObj> m_idle;
+    qint64 m_idleSec = 0;
+    QString m_timeElapsed;
+    int m_limit = 0;
     // The roll-up strips of the window's left edge and of three navigation pages.
     TMainRollStrips m_rolls;
     QMenu *m_rollMenu = nullptr;
@@ -260,6 +273,17 @@ private:
     void installShortcuts();
     void startMonitors();
     void finishStart();
+    // The idle detector and the screen-rest configurations with their activation windows.
+    void startScreenRest();
+    TScreenRest &screenRest();
+    TfrmDescansoTela *buildRestPage(QWidget *holder);
+    void tmrIDLETimer();
+    void onIdle();
+    void onIdleBack();
+    void onIdleTimeLimit();
+    // Per screen: covered by another program's full-screen window.
+    QList<bool> fullScreenScreens() const;
+    void freeScreenRest();
     void handleCrashMarker();
     void showCrashReport();
 

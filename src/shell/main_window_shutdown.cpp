@@ -5,9 +5,11 @@
 #include "appearance/ui/appearance_area.h"
 #include "connectivity/ui/connectivity_area.h"
 #include "launcher/ui/launcher_area.h"
+#include "core/idle_detector.h"
 #include "process/kill_group.h"
 #include "process/ui/process_area.h"
 #include "renamer/ui/renamer_area.h"
+#include "rest/ui/rest_area.h"
 #include "shell/heart_widget.h"
 
 #include "core/atomic_file.h"
@@ -119,6 +121,7 @@ void TfrmPrincNew::shutdownSteps() {
          {&m_idleTimer, &m_servicesTimer, &m_windowTimer, &m_winMarkTimer, &m_matadorTimer,
           &m_winMarkThreadTimer, &m_memPrincTimer, &m_windowThreadTimer, &m_hideFormTimer})
         timer->stop();
+    m_idle.reset();
     try {
         TfrmFecharThreads window;
         window.show();
@@ -183,6 +186,8 @@ void TfrmPrincNew::shutdownSteps() {
             delete m_renamer.data();
             journal(QStringLiteral("Alert FileRenameA OK"));
         }
+        // The screen rest's page (its rests closed first), then its configurations.
+        freeScreenRest();
         if (m_crashReport)
             delete m_crashReport.data();
         // Closing the style window saves its settings; docked, its page frees it.

@@ -122,6 +122,8 @@ bool TfrmPrincNew::inicializar() {
     profile.mark("installShortcuts");
     startMonitors();
     profile.mark("startMonitors");
+    startScreenRest();
+    profile.mark("startScreenRest");
     finishStart();
     profile.mark("finishStart");
     return true;

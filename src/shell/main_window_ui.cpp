@@ -11,6 +11,7 @@
 #include "platform/processes.h"
 #include "process/ui/process_area.h"
 #include "renamer/ui/renamer_area.h"
+#include "rest/ui/rest_area.h"
 #include "shell/app_icons.h"
 #include "shell/control_panel.h"
 #include "shell/system_info_page.h"
@@ -443,6 +444,10 @@ void TfrmPrincNew::buildPages() {
                 managers->content();
             };
             page = managers;
+        } else if (i == pgMatrix) {
+            auto *rest = new TLazyPage([this](QWidget *holder) { return buildRestPage(holder); });
+            m_restPage.attach(rest);
+            page = rest;
         } else if (i == pgWindow || i == pgResume)
             page = new QWidget;
         else if (i == pgHistory) {

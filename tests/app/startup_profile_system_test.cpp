@@ -47,6 +47,7 @@ const QStringList kSteps = {
     "restoreRollStates",
     "installShortcuts",
     "startMonitors",
+    "startScreenRest",
     "finishStart",
     "show",
     "firstPaint",

@@ -5,6 +5,7 @@
 #include "support/helper_window_process.h"
 #include "support/wait.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,43 @@ TEST_F(DesktopSystemTest, IdleTimeGrowsAndDropsAfterInput) {
     user.moveTo(7, 9);
     EXPECT_TRUE(waitFor([&] { return *desktop->idleMilliseconds() < before; }));
     EXPECT_LT(*desktop->idleMilliseconds(), 1000u);
+}
+
+TEST_F(DesktopSystemTest, TableGivesFullScreenStateAndGeometry) {
+    Helper plain(QStringLiteral("Janela Comum"));
+    ASSERT_TRUE(plain.ready());
+    Helper full(QStringLiteral("Janela Tela Cheia"), {QStringLiteral("--fullscreen")});
+    ASSERT_TRUE(full.ready());
+    const TWindowHandle p = shown("Janela Comum");
+    const TWindowHandle f = shown("Janela Tela Cheia");
+    ASSERT_NE(p, kNoWindow);
+    ASSERT_NE(f, kNoWindow);
+    EXPECT_TRUE(waitFor([&] { return entry(f) && entry(f)->fullScreen; }));
+    EXPECT_FALSE(entry(p)->fullScreen);
+    // The full-screen window covers the root; the plain one is its 320 x 200.
+    const TDesktopWindow fw = *entry(f);
+    EXPECT_EQ(fw.x, 0);
+    EXPECT_EQ(fw.y, 0);
+    EXPECT_GE(fw.width, 640);
+    EXPECT_GE(fw.height, 480);
+    const TDesktopWindow pw = *entry(p);
+    EXPECT_EQ(pw.width, 320);
+    EXPECT_EQ(pw.height, 200);
+}
+
+TEST_F(DesktopSystemTest, AScreensaverResetKeepsTheIdleTimeLow) {
+    FakeUser user;
+    user.moveTo(11, 13);
+    Helper player(QStringLiteral("Janela Tocando"), {QStringLiteral("--reset-screensaver")});
+    ASSERT_TRUE(player.ready());
+    // Two seconds and more without input; the helper resets the idle time every second.
+    QDeadlineTimer span(2500);
+    std::uint64_t most = 0;
+    while (!span.hasExpired()) {
+        most = std::max(most, desktop->idleMilliseconds().value_or(0));
+        waitFor([] { return false; }, 100);
+    }
+    EXPECT_LT(most, 1800u);
 }
 
 TEST_F(DesktopSystemTest, KeyStateCodeWithKeysHeld) {

@@ -242,7 +242,9 @@ TEST_F(MainWindowTest, TheRenamerIsMadeOnceOnTopAndFreedAtExit) {
     const QStringList journal = w->journal();
     const qsizetype freed = journal.indexOf(QStringLiteral("Alert FileRenameA OK"));
     EXPECT_GE(freed, 0);
-    EXPECT_EQ(freed + 1, journal.indexOf(QStringLiteral("FechaForms OK")));
+    // The screen rest's windows follow the renamer's.
+    EXPECT_EQ(freed + 1, journal.indexOf(QStringLiteral("Alert DescansoTela OK")));
+    EXPECT_LT(freed, journal.indexOf(QStringLiteral("FechaForms OK")));
 }
 
 TEST_F(MainWindowTest, TheShutdownStopsARunningRenameBatchAndWaitsForIt) {
@@ -300,6 +302,8 @@ TEST_F(MainWindowTest, OrderlyExitJournalsTheStepsAndSavesTheSettings) {
         "Alert frmLink OK",
         "Alert FavoritesManA OK",
         "Alert FavoritesManExplorer OK",
+        "Alert DescansoTela OK",
+        "Alert DescansoNew OK",
         "FechaForms OK",
         "IniWrite ok",
         "Control free ok",

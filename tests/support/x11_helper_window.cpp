@@ -2,7 +2,12 @@
 // do), optional memory use and an optional child doing the same. Prints "ready 0x<window>" once
 // mapped; exits on a close request unless told to ignore it, or when the display goes away.
 //   x11_helper_window --title T [--ignore-close] [--no-pid] [--touch-mib N] [--child]
+//                     [--fullscreen] [--reset-screensaver]
+// --fullscreen covers the screen and asks for the full-screen state, as a video player does;
+// --reset-screensaver resets the X screensaver's idle time every second, as players do.
 #include <xcb/xcb.h>
+
+#include <poll.h>
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -30,7 +35,13 @@ void setText(xcb_connection_t *conn, xcb_window_t window, xcb_atom_t property, x
                         static_cast<uint32_t>(text.size()), text.data());
 }
 
-int runWindow(const std::string &title, bool ignoreClose, bool noPid, long touchMib) {
+struct TWindowOptions {
+    bool fullScreen = false;
+    bool resetScreensaver = false;
+};
+
+int runWindow(const std::string &title, bool ignoreClose, bool noPid, long touchMib,
+              TWindowOptions options = {}) {
     std::vector<char> memory;
     if (touchMib > 0) {
         memory.resize(static_cast<std::size_t>(touchMib) << 20);
@@ -50,9 +61,16 @@ int runWindow(const std::string &title, bool ignoreClose, bool noPid, long touch
 
     const xcb_window_t window = xcb_generate_id(conn);
     const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
-    xcb_create_window(conn, XCB_COPY_FROM_PARENT, window, screen->root, 100, 100, 320, 200, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    const bool full = options.fullScreen;
+    xcb_create_window(conn, XCB_COPY_FROM_PARENT, window, screen->root, full ? 0 : 100,
+                      full ? 0 : 100, full ? screen->width_in_pixels : 320,
+                      full ? screen->height_in_pixels : 200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    if (full) {
+        const xcb_atom_t fullScreen = atom(conn, "_NET_WM_STATE_FULLSCREEN");
+        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, atom(conn, "_NET_WM_STATE"),
+                            XCB_ATOM_ATOM, 32, 1, &fullScreen);
+    }
     const xcb_atom_t utf8 = atom(conn, "UTF8_STRING");
     const xcb_atom_t protocols = atom(conn, "WM_PROTOCOLS");
     const xcb_atom_t deleteWindow = atom(conn, "WM_DELETE_WINDOW");
@@ -70,7 +88,23 @@ int runWindow(const std::string &title, bool ignoreClose, bool noPid, long touch
     std::printf("ready 0x%x\n", window);
     std::fflush(stdout);
 
-    while (xcb_generic_event_t *event = xcb_wait_for_event(conn)) {
+    const int fd = xcb_get_file_descriptor(conn);
+    for (;;) {
+        if (options.resetScreensaver) {
+            xcb_force_screen_saver(conn, XCB_SCREEN_SAVER_RESET);
+            xcb_flush(conn);
+            pollfd wait{fd, POLLIN, 0};
+            ::poll(&wait, 1, 1000);
+        }
+        xcb_generic_event_t *event =
+            options.resetScreensaver ? xcb_poll_for_event(conn) : xcb_wait_for_event(conn);
+        if (!event) {
+            if (xcb_connection_has_error(conn))
+                break;
+            if (options.resetScreensaver)
+                continue;
+            break;
+        }
         const uint8_t type = event->response_type & 0x7f;
         bool quit = false;
         if (type == XCB_CLIENT_MESSAGE) {
@@ -99,6 +133,7 @@ int main(int argc, char **argv) {
     bool noPid = false;
     bool child = false;
     long touchMib = 0;
+    TWindowOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--title" && i + 1 < argc)
@@ -111,6 +146,10 @@ int main(int argc, char **argv) {
             touchMib = std::strtol(argv[++i], nullptr, 10);
         else if (arg == "--child")
             child = true;
+        else if (arg == "--fullscreen")
+            options.fullScreen = true;
+        else if (arg == "--reset-screensaver")
+            options.resetScreensaver = true;
         else {
             std::fprintf(stderr, "x11_helper_window: unknown argument %s\n", arg.c_str());
             return 2;
@@ -127,8 +166,8 @@ int main(int argc, char **argv) {
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             if (::getppid() != parent)
                 return 0;
-            return runWindow(title + " - filho", ignoreClose, noPid, touchMib);
+            return runWindow(title + " - filho", ignoreClose, noPid, touchMib, options);
         }
     }
-    return runWindow(title, ignoreClose, noPid, touchMib);
+    return runWindow(title, ignoreClose, noPid, touchMib, options);
 }

@@ -491,8 +491,10 @@ private:
     // The properties of all windows: every request sent first, the replies read after, so the
     // table costs one round trip however many windows there are. Vanished windows are left out.
     std::vector<TDesktopWindow> readTable(const std::vector<xcb_window_t> &windows) {
-        enum { kNetName, kName, kPid, kType, kState, kCount };
+        enum { kNetName, kName, kPid, kType, kState, kNetState, kCount };
         std::vector<xcb_get_property_cookie_t> cookies(windows.size() * kCount);
+        std::vector<xcb_get_geometry_cookie_t> sizes(windows.size());
+        std::vector<xcb_translate_coordinates_cookie_t> places(windows.size());
         for (std::size_t i = 0; i < windows.size(); ++i) {
             const xcb_window_t w = windows[i];
             xcb_get_property_cookie_t *c = &cookies[i * kCount];
@@ -504,6 +506,10 @@ private:
             c[kType] =
                 xcb_get_property(m_conn, 0, w, m_ewmh._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 0, 1);
             c[kState] = xcb_get_property(m_conn, 0, w, m_wmState, m_wmState, 0, 1);
+            c[kNetState] =
+                xcb_get_property(m_conn, 0, w, m_ewmh._NET_WM_STATE, XCB_ATOM_ATOM, 0, 32);
+            sizes[i] = xcb_get_geometry(m_conn, w);
+            places[i] = xcb_translate_coordinates(m_conn, w, m_root, 0, 0);
         }
         std::vector<TDesktopWindow> table;
         table.reserve(windows.size());
@@ -517,6 +523,15 @@ private:
                 propertyReply(m_conn, cookies[i * kCount + kType]));
             TReply<xcb_get_property_reply_t> state(
                 propertyReply(m_conn, cookies[i * kCount + kState]));
+            TReply<xcb_get_property_reply_t> netState(
+                propertyReply(m_conn, cookies[i * kCount + kNetState]));
+            xcb_generic_error_t *sizeError = nullptr, *placeError = nullptr;
+            TReply<xcb_get_geometry_reply_t> size(
+                xcb_get_geometry_reply(m_conn, sizes[i], &sizeError));
+            TReply<xcb_translate_coordinates_reply_t> place(
+                xcb_translate_coordinates_reply(m_conn, places[i], &placeError));
+            std::free(sizeError);
+            std::free(placeError);
             if (!name) // BadWindow: gone since the list was read
                 continue;
             TDesktopWindow w;
@@ -537,6 +552,19 @@ private:
                 w.type = typeName(t);
             w.minimized =
                 state && state->format == 32 && firstValue(state.p, m_wmState) == kIconicState;
+            if (netState && netState->type == XCB_ATOM_ATOM && netState->format == 32) {
+                const auto *atoms =
+                    static_cast<const xcb_atom_t *>(xcb_get_property_value(netState.p));
+                const int n = xcb_get_property_value_length(netState.p) / 4;
+                for (int k = 0; k < n; ++k)
+                    w.fullScreen = w.fullScreen || atoms[k] == m_ewmh._NET_WM_STATE_FULLSCREEN;
+            }
+            if (size && place) {
+                w.x = place->dst_x;
+                w.y = place->dst_y;
+                w.width = size->width;
+                w.height = size->height;
+            }
             table.push_back(std::move(w));
         }
         askServerForPids(table);
