@@ -44,6 +44,11 @@ class TfrmFileRenameA;
 class TfrmStyle;
 class TfrmCorason;
 class TSystemInfoPage;
+class TdmNVTools;
+class TLoginMan;
+class TNoteStore;
+class TLembreteMan;
+class TfrmNotes;
 
 // Indexes of the page area (its tabs are hidden; pages are chosen by code).
 enum TMainPage {
@@ -72,6 +77,8 @@ public:
         bool showSplash = true;
         // Ends the program after the shutdown; the program entry quits its event loop.
         std::function<void(int exitCode)> terminate;
+        // The local database, made and opened by the program entry; it outlives the window.
+        TdmNVTools *database = nullptr;
     };
 
     explicit TfrmPrincNew(TOptions options, QWidget *parent = nullptr);
@@ -106,6 +113,11 @@ public:
     void showRenamer();
     void restoreShortcuts();
     bool shortcutsDisabled() const;
+    // "Anotações e mais...": made on its first use, then shown again.
+    TfrmNotes *showNotes();
+    TfrmNotes *notesWindow() const;
+    TLembreteMan *reminders() const { return m_lembretes; }
+    TLoginMan *loginMan() const { return m_loginMan.get(); }
 
     // Another start asked us to come to the front.
     void restoreFromOtherInstance();
@@ -251,6 +263,7 @@ private:
     void restoreRollStates();
     void installShortcuts();
     void startMonitors();
+    void createLoginMan();
     void finishStart();
     void handleCrashMarker();
     void showCrashReport();
@@ -278,6 +291,12 @@ private:
     std::unique_ptr<IShutdownWorker> m_mainMonitorWorker, m_markMonitorWorker;
     std::unique_ptr<IShutdownWorker> m_killWorker;
     std::unique_ptr<TTextRoll> m_scrollText;
+    // The logins and the notes of the local database; the reminders start after the access
+    // prompt.
+    std::unique_ptr<TLoginMan> m_loginMan;
+    std::unique_ptr<TNoteStore> m_noteStore;
+    TLembreteMan *m_lembretes = nullptr; // a child of the window
+    QPointer<TfrmNotes> m_notes;
     TformSplash *m_splash = nullptr;
     TShortcutFilter *m_shortcuts = nullptr;
     std::vector<TShutdownWorker> m_workers;

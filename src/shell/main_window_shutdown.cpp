@@ -4,6 +4,7 @@
 
 #include "appearance/ui/appearance_area.h"
 #include "connectivity/ui/connectivity_area.h"
+#include "notes/ui/notes_area.h"
 #include "process/kill_group.h"
 #include "process/ui/process_area.h"
 #include "renamer/ui/renamer_area.h"
@@ -118,6 +119,9 @@ void TfrmPrincNew::shutdownSteps() {
          {&m_idleTimer, &m_servicesTimer, &m_windowTimer, &m_winMarkTimer, &m_matadorTimer,
           &m_winMarkThreadTimer, &m_memPrincTimer, &m_windowThreadTimer, &m_hideFormTimer})
         timer->stop();
+    // No reminder comes up while the windows close.
+    if (m_lembretes)
+        m_lembretes->stop();
     try {
         TfrmFecharThreads window;
         window.show();
@@ -175,6 +179,14 @@ void TfrmPrincNew::shutdownSteps() {
         if (m_renamer) {
             delete m_renamer.data();
             journal(QStringLiteral("Alert FileRenameA OK"));
+        }
+        // The notes window holds the recurrence dialog; each says its line.
+        if (m_notes) {
+            const bool recurseMade = m_notes->recurseDayIfMade() != nullptr;
+            delete m_notes.data();
+            journal(QStringLiteral("Alert frmNotes OK"));
+            if (recurseMade)
+                journal(QStringLiteral("Alert frmRecurseDay OK"));
         }
         if (m_crashReport)
             delete m_crashReport.data();

@@ -11,6 +11,7 @@
 #include "core/settings_document.h"
 #include "core/startup_profile.h"
 #include "core/version_info.h"
+#include "notes/ui/notes_area.h"
 #include "process/kill_group.h"
 #include "process/kill_group_countdown.h"
 #include "process/kill_man.h"
@@ -117,6 +118,8 @@ bool TfrmPrincNew::inicializar() {
     profile.mark("restoreRollStates");
     installShortcuts();
     profile.mark("installShortcuts");
+    createLoginMan();
+    profile.mark("createLoginMan");
     startMonitors();
     profile.mark("startMonitors");
     finishStart();
@@ -280,6 +283,48 @@ void TfrmPrincNew::installShortcuts() {
     qApp->installEventFilter(m_shortcuts);
 }
 
+// The login store's state, said once the window is up; then the reminders, which may only
+// start once the access prompt has let the user in.
+void TfrmPrincNew::createLoginMan() {
+    TdmNVTools *database = m_options.database;
+    if (database && !database->damagedAs().isEmpty())
+        showAlert(QStringLiteral("O banco de dados estava danificado e foi guardado como ") +
+                      database->damagedAs() + QStringLiteral(". Um banco novo foi criado."),
+                  talWarning);
+    m_loginMan = std::make_unique<TLoginMan>(database);
+    if (!database || !database->isConnected()) {
+        showAlert(QStringLiteral("Banco não conectado"), talBasic);
+        return;
+    }
+    switch (m_loginMan->logExist()) {
+    case qbdExist:
+        showAlert(QStringLiteral("Reg encontrado"), talBasic);
+        break;
+    case qbdNoExist:
+        showAlert(QStringLiteral("Reg não encontrado"), talBasic);
+        break;
+    default:
+        showAlert(QStringLiteral("Banco não conectado"), talBasic);
+        return;
+    }
+    m_noteStore = std::make_unique<TNoteStore>(database);
+    m_lembretes = new TLembreteMan(m_noteStore.get(), {}, {}, this);
+    m_lembretes->start();
+    // "Mostrar automaticamente ao iniciar Norva Tools" reads the window's settings: only when
+    // today has notes is the window made.
+    TNoteFilter today;
+    today.list = nlHoje;
+    if (!m_noteStore->list(today, QDateTime::currentDateTime(), 1, 0).isEmpty()) {
+        TIniManager settings(m_folders.SettingsFolder, QStringLiteral("frmNotes"),
+                             QStringLiteral(".iniEx"), TDamagedFile::Leave);
+        if (settings
+                .readKey(QStringLiteral("Configuracoes"), QStringLiteral("MostrarAoIniciar"),
+                         kNoneName, QStringLiteral("True"), ktBool)
+                .asBool())
+            showNotes()->showPage(TfrmNotes::pgHoje);
+    }
+}
+
 void TfrmPrincNew::startMonitors() {
     // The main monitor follows "Ativo".
     onAtivoChanged(m_ativoCheck->isChecked());
@@ -429,6 +474,13 @@ TfrmControlPanel *TfrmPrincNew::buildControlPanelPage() {
                 &TfrmPrincNew::forceShortcutsOff);
         connect(connection, &TfrmiNetConnection::focusLeft, this, &TfrmPrincNew::restoreShortcuts);
         panel->addPage(connection, QStringLiteral("Conexão"));
+    }
+
+    if (m_options.database) {
+        auto *access = new TfrmAccessPassword(m_options.database);
+        connect(access, &TfrmAccessPassword::focusEntered, this, &TfrmPrincNew::forceShortcutsOff);
+        connect(access, &TfrmAccessPassword::focusLeft, this, &TfrmPrincNew::restoreShortcuts);
+        panel->addPage(access, QStringLiteral("Senha de acesso"));
     }
 
     syncControlPanel();
