@@ -558,7 +558,9 @@ private:
 
 } // namespace
 
-TfrmNotes *TfrmPrincNew::notesWindow() const { return m_notes; }
+TfrmNotes *TfrmPrincNew::notesWindow() const {
+    return m_notes;
+}
 
 TfrmNotes *TfrmPrincNew::showNotes() {
     if (!m_notes) {
