@@ -2,8 +2,6 @@
 
 #include "notes/notes_database.h"
 
-#include <QLocale>
-
 TNoteListModel::TNoteListModel(TNoteStore *store, std::function<QDateTime()> clock, QObject *parent)
     : QAbstractListModel(parent), m_store(store), m_clock(std::move(clock)) {
     if (!m_clock)
@@ -40,8 +38,8 @@ QVariant TNoteListModel::data(const QModelIndex &index, int role) const {
         const std::optional<qint64> when = n.proximo ? n.proximo : n.avisado;
         const QDateTime at = when ? QDateTime::fromSecsSinceEpoch(*when, m_store->zone())
                                   : n.criada.toTimeZone(m_store->zone());
-        QString text = QLocale().toString(at, QLocale::ShortFormat) + QStringLiteral("  ") +
-                       n.tipo + QStringLiteral(" - ") + n.titulo;
+        QString text =
+            noteTimeText(at) + QStringLiteral("  ") + n.tipo + QStringLiteral(" - ") + n.titulo;
         if (n.criptografada)
             text += QStringLiteral(" (criptografada)");
         return text;

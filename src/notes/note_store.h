@@ -13,6 +13,11 @@
 
 class TdmNVTools;
 
+// A date and time as the notes show it: "dd/MM/yyyy HH:mm".
+inline QString noteTimeText(const QDateTime &when) {
+    return when.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
 // One row of "nota".
 struct TNote {
     qint64 codNota = -1;

@@ -48,7 +48,7 @@ int TLembreteMan::check() {
             } else {
                 const QDateTime local = QDateTime::fromSecsSinceEpoch(when, m_store->zone());
                 text = QStringLiteral("Lembrete atrasado: ") + note.titulo + QStringLiteral(" (") +
-                       m_locale.toString(local, QLocale::ShortFormat) + QStringLiteral(")");
+                       noteTimeText(local) + QStringLiteral(")");
                 tipo = talWarning;
             }
             addLog(text);

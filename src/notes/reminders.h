@@ -3,7 +3,6 @@
 #include "core/alert.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QObject>
 #include <QTimer>
 
@@ -33,7 +32,6 @@ public:
     int check();
     // The timer's current wait, for tests.
     int pendingWaitMs() const { return m_timer.isActive() ? m_timer.interval() : -1; }
-    void setLocale(const QLocale &locale) { m_locale = locale; }
 
 signals:
     void fired(int count);
@@ -44,7 +42,6 @@ private:
     TNoteStore *m_store;
     TClock m_clock;
     TSink m_sink;
-    QLocale m_locale;
     QTimer m_timer;
     bool m_running = false;
 };

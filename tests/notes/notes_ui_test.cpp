@@ -188,8 +188,9 @@ TEST(RecurseDay, NinetySixHoursAndTheEditStates) {
     ASSERT_EQ(dialog.m_hoursList->count(), 96);
     EXPECT_EQ(dialog.m_hoursList->item(0)->data(Qt::UserRole).toTime(), QTime(0, 0));
     EXPECT_EQ(dialog.m_hoursList->item(95)->data(Qt::UserRole).toTime(), QTime(23, 45));
-    EXPECT_EQ(dialog.m_hoursList->item(0)->text(),
-              QLocale().toString(QTime(0, 0), QLocale::LongFormat));
+    // pt_BR, as the tests pin it.
+    EXPECT_EQ(dialog.m_hoursList->item(0)->text(), QStringLiteral("00:00:00"));
+    EXPECT_EQ(dialog.m_hoursList->item(95)->text(), QStringLiteral("23:45:00"));
     dialog.show();
     EXPECT_FALSE(dialog.m_comentarioEdit->isVisible());
     EXPECT_FALSE(dialog.m_notaHoraEdit->isEnabled());

@@ -31,7 +31,6 @@ struct TReminderFixture : TNotesFixture {
         now = clock;
         man = std::make_unique<TLembreteMan>(
             store.get(), [this] { return now; }, log.sink());
-        man->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     }
     qint64 add(const QString &title, const QDateTime &start, bool daily = false) {
         TNote note;

@@ -469,8 +469,7 @@ TfrmRecurseDay *TfrmNotes::recurseDay() {
         m_recurseDay->setEditStatus(esCreating);
         connect(m_recurseDay, &QDialog::finished, this, [this] {
             const auto rule = m_recurseDay->rule();
-            m_regraLabel->setText(rule ? QStringLiteral("Início: ") +
-                                             QLocale().toString(rule->start, QLocale::ShortFormat)
+            m_regraLabel->setText(rule ? QStringLiteral("Início: ") + noteTimeText(rule->start)
                                        : QStringLiteral("Sem data"));
         });
     }
@@ -571,11 +570,10 @@ void TfrmNotes::abrirNota(qint64 codNota) {
     m_tipoCombo->setCurrentText(note->tipo);
     m_projetoCombo->setCurrentText(note->projeto);
     m_criptografadaCheck->setChecked(note->criptografada);
-    m_regraLabel->setText(
-        note->proximo ? QStringLiteral("Próximo: ") +
-                            QLocale().toString(QDateTime::fromSecsSinceEpoch(*note->proximo),
-                                               QLocale::ShortFormat)
-                      : QStringLiteral("Sem data"));
+    m_regraLabel->setText(note->proximo
+                              ? QStringLiteral("Próximo: ") +
+                                    noteTimeText(QDateTime::fromSecsSinceEpoch(*note->proximo))
+                              : QStringLiteral("Sem data"));
     m_pages->setCurrentIndex(pgCriacao);
 }
 

@@ -57,10 +57,14 @@ TfrmRecurseDay::TfrmRecurseDay(QWidget *parent) : QDialog(parent) {
     m_hoursList = new QListWidget(hours);
     m_hoursList->setObjectName(QStringLiteral("chklstHoras"));
     // The 96 quarter hours of a day, in the user's own time format.
+    // The user's time format with seconds, without a zone (an hour of the day has none).
     const QLocale locale;
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    format = format.trimmed();
     for (int quarter = 0; quarter < 96; ++quarter) {
         const QTime time(quarter / 4, (quarter % 4) * 15);
-        auto *item = new QListWidgetItem(locale.toString(time, QLocale::LongFormat), m_hoursList);
+        auto *item = new QListWidgetItem(locale.toString(time, format), m_hoursList);
         item->setData(Qt::UserRole, time);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Unchecked);
