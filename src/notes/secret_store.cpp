@@ -3,6 +3,7 @@
 #include "core/atomic_file.h"
 #include "core/log.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QtEndian>
 
@@ -118,14 +119,28 @@ bool TSecretStore::load(QString *error) {
                 }
             }
         }
-        addLog(QStringLiteral("Arquivo de chave ilegível, uma chave nova foi criada: ") +
-               m_keyFile);
+        // Damaged: kept aside, as a damaged database is, and a new key made.
+        const QString kept =
+            m_keyFile + QStringLiteral(".danificado-") +
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        if (!QFile::rename(m_keyFile, kept)) {
+            addLog(QStringLiteral("Arquivo de chave danificado e não guardado: ") + m_keyFile);
+            if (error)
+                *error = QStringLiteral("arquivo de chave danificado");
+            return false;
+        }
+        addLog(QStringLiteral("Arquivo de chave danificado guardado como ") + kept +
+               QStringLiteral("; uma chave nova foi criada"));
+        m_replaced = true;
     } else if (QFile::exists(m_keyFile)) {
-        addLog(QStringLiteral("Arquivo de chave sem leitura, uma chave nova foi criada: ") +
-               m_keyFile);
+        // There but not readable now (permissions, I/O): never replaced, or a passing error would
+        // lose the key and the access password with it. Locked until it can be read.
+        addLog(QStringLiteral("Arquivo de chave sem leitura: ") + m_keyFile);
+        if (error)
+            *error = QStringLiteral("arquivo de chave sem leitura");
+        return false;
     }
-    // None (or none readable): a new key; what was sealed under a lost one stays lost.
-    m_replaced = QFile::exists(m_keyFile);
+    // None: a new key; what was sealed under a lost one stays lost.
     m_key = randomKey();
     if (!writePlain(error)) {
         wipeBytes(m_key);

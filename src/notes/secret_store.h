@@ -28,9 +28,9 @@ public:
     TSecretStore(const TSecretStore &) = delete;
     TSecretStore &operator=(const TSecretStore &) = delete;
 
-    // Reads the key file; a missing or unreadable one is replaced by a new plain key (stored
-    // secrets sealed under the lost key then read as lost). False only when no key could be
-    // written.
+    // Reads the key file; a missing one is replaced by a new plain key (stored secrets sealed
+    // under the lost key then read as lost), a damaged one is kept aside first. False when no key
+    // could be written, or when the file is there but cannot be read (then it is left alone).
     bool load(QString *error = nullptr);
     // Reads the key file only to learn whether an access password is set; makes nothing.
     static bool fileHasAccessPassword(const QString &keyFile);
@@ -38,7 +38,7 @@ public:
     QString keyFile() const { return m_keyFile; }
     bool hasAccessPassword() const { return !m_hash.isEmpty(); }
     bool isUnlocked() const { return m_key.size() == kKeyBytes; }
-    // True when load() had to make a new key in place of an unreadable or lost one.
+    // True when load() had to make a new key in place of a damaged one.
     bool keyWasReplaced() const { return m_replaced; }
 
     // The access password against its hash.

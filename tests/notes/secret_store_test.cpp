@@ -3,6 +3,7 @@
 #include "notes/secret_store.h"
 #include "notes_fixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -114,4 +115,29 @@ TEST(SecretStore, TwoSealsOfOneTextDiffer) {
     ASSERT_TRUE(a && b);
     EXPECT_NE(*a, *b);
     EXPECT_EQ(dm->secrets().unseal(*a), QByteArray("x"));
+}
+
+// A damaged key file is kept aside and a new key made; one that cannot be read is never
+// replaced (a passing error must not lose the key and the access password).
+TEST(SecretStore, DamagedKeyFileIsKeptAsideAndAnUnreadableOneLeftAlone) {
+    TNotesFixture f(QStringLiteral("secret-damaged"));
+    QDir().mkpath(f.folder);
+    {
+        QFile file(f.keyFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("lixo");
+    }
+    TSecretStore store(f.keyFile(), TSecretStore::cheapLimits());
+    ASSERT_TRUE(store.load());
+    EXPECT_TRUE(store.isUnlocked());
+    EXPECT_TRUE(store.keyWasReplaced());
+    EXPECT_EQ(QDir(f.folder).entryList({QStringLiteral("ZUVData.key.danificado-*")}).size(), 1);
+
+    // A folder in the key file's place cannot be read as a file.
+    TNotesFixture g(QStringLiteral("secret-unreadable"));
+    QDir().mkpath(g.keyFile());
+    TSecretStore locked(g.keyFile(), TSecretStore::cheapLimits());
+    EXPECT_FALSE(locked.load());
+    EXPECT_FALSE(locked.isUnlocked());
+    EXPECT_TRUE(QFileInfo(g.keyFile()).isDir());
 }
