@@ -78,15 +78,15 @@ int main(int argc, char **argv) {
 
     TfrmPrincNew::TOptions options;
     // The local database before the main window, which reaches it through its options and
-    // goes first: the database closes after it. A failed open leaves it closed (logged);
-    // start-up then says "Banco não conectado".
+    // goes first: the database closes after it. It is opened by the access prompt when a
+    // password is set, else once the window is on screen; a failed open leaves it closed
+    // (logged) and start-up then says "Banco não conectado".
     TSecretStore::initialize();
     const TAppFolders folders = buildAppFolders(options.roots, title);
     TdmNVTools::TOptions databaseOptions;
     databaseOptions.folder = folders.AppDataFolder;
     databaseOptions.seedFile = folders.ProgramFolder + TdmNVTools::databaseFileName();
     TdmNVTools database(databaseOptions);
-    database.open();
     options.database = &database;
     profile.mark("TdmNVTools");
 

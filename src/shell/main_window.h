@@ -264,6 +264,9 @@ private:
     void installShortcuts();
     void startMonitors();
     void createLoginMan();
+    void openDatabaseStep();
+    // Opens the local database on its first use; true when it is connected.
+    bool ensureDatabaseOpen();
     void finishStart();
     void handleCrashMarker();
     void showCrashReport();
@@ -297,6 +300,7 @@ private:
     std::unique_ptr<TNoteStore> m_noteStore;
     TLembreteMan *m_lembretes = nullptr; // a child of the window
     QPointer<TfrmNotes> m_notes;
+    bool m_databaseStepDone = false;
     TformSplash *m_splash = nullptr;
     TShortcutFilter *m_shortcuts = nullptr;
     std::vector<TShutdownWorker> m_workers;

@@ -283,15 +283,36 @@ void TfrmPrincNew::installShortcuts() {
     qApp->installEventFilter(m_shortcuts);
 }
 
-// The login store's state, said once the window is up; then the reminders, which may only
-// start once the access prompt has let the user in.
+// The login manager now; the database it reads is opened once the window is on screen (or
+// shortly after, for a window that starts hidden), so that a start without an access password
+// waits for none of it.
 void TfrmPrincNew::createLoginMan() {
+    m_loginMan = std::make_unique<TLoginMan>(m_options.database);
+    new TAfterFirstPaint(this, [this] { openDatabaseStep(); });
+    QTimer::singleShot(2000, this, [this] { openDatabaseStep(); });
+}
+
+bool TfrmPrincNew::ensureDatabaseOpen() {
     TdmNVTools *database = m_options.database;
+    if (!database)
+        return false;
+    if (database->state() == TdmNVTools::osClosed)
+        database->open();
+    return database->isConnected();
+}
+
+// The login store's state, then the reminders, which may only start once the access prompt has
+// let the user in.
+void TfrmPrincNew::openDatabaseStep() {
+    if (m_databaseStepDone || m_shuttingDown || m_shutdownDone)
+        return;
+    m_databaseStepDone = true;
+    TdmNVTools *database = m_options.database;
+    ensureDatabaseOpen();
     if (database && !database->damagedAs().isEmpty())
         showAlert(QStringLiteral("O banco de dados estava danificado e foi guardado como ") +
                       database->damagedAs() + QStringLiteral(". Um banco novo foi criado."),
                   talWarning);
-    m_loginMan = std::make_unique<TLoginMan>(database);
     if (!database || !database->isConnected()) {
         showAlert(QStringLiteral("Banco não conectado"), talBasic);
         return;
@@ -307,7 +328,8 @@ void TfrmPrincNew::createLoginMan() {
         showAlert(QStringLiteral("Banco não conectado"), talBasic);
         return;
     }
-    m_noteStore = std::make_unique<TNoteStore>(database);
+    if (!m_noteStore)
+        m_noteStore = std::make_unique<TNoteStore>(database);
     m_lembretes = new TLembreteMan(m_noteStore.get(), {}, {}, this);
     m_lembretes->start();
     // "Mostrar automaticamente ao iniciar Norva Tools" reads the window's settings: only when
@@ -477,6 +499,7 @@ TfrmControlPanel *TfrmPrincNew::buildControlPanelPage() {
     }
 
     if (m_options.database) {
+        ensureDatabaseOpen(); // the page reads the key file
         auto *access = new TfrmAccessPassword(m_options.database);
         connect(access, &TfrmAccessPassword::focusEntered, this, &TfrmPrincNew::forceShortcutsOff);
         connect(access, &TfrmAccessPassword::focusLeft, this, &TfrmPrincNew::restoreShortcuts);

@@ -564,6 +564,7 @@ TfrmNotes *TfrmPrincNew::notesWindow() const {
 
 TfrmNotes *TfrmPrincNew::showNotes() {
     if (!m_notes) {
+        ensureDatabaseOpen();
         if (!m_noteStore)
             m_noteStore = std::make_unique<TNoteStore>(m_options.database);
         m_notes = new TfrmNotes(m_options.database, m_noteStore.get());

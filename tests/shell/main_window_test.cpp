@@ -1182,12 +1182,13 @@ TEST_F(MainWindowTest, ShutdownWaitsForRegisteredWorkBeforeFreeingIt) {
 // ---- the local database at the start --------------------------------------------------------
 
 namespace {
-std::unique_ptr<TdmNVTools> openDatabase(const QString &folder) {
+std::unique_ptr<TdmNVTools> openDatabase(const QString &folder, bool open = true) {
     TdmNVTools::TOptions options;
     options.folder = folder;
     options.limits = TSecretStore::cheapLimits();
     auto dm = std::make_unique<TdmNVTools>(options);
-    dm->open();
+    if (open)
+        dm->open();
     return dm;
 }
 } // namespace
@@ -1213,7 +1214,11 @@ TEST_F(MainWindowTest, StartSaysWhatTheLoginStoreHolds) {
         if (c.damaged) {
             ASSERT_TRUE(writeFile(dir + QStringLiteral("/ZUVData.sdb"), QByteArray(5000, 'x')));
         }
-        std::unique_ptr<TdmNVTools> dm = c.withDatabase ? openDatabase(dir) : nullptr;
+        // Left closed unless the test writes to it first: the start opens it after the paint.
+        std::unique_ptr<TdmNVTools> dm = c.withDatabase ? openDatabase(dir, c.withLogin) : nullptr;
+        if (dm && !c.withLogin) {
+            EXPECT_EQ(dm->state(), TdmNVTools::osClosed);
+        }
         if (c.withLogin) {
             TLogin login(dm.get());
             login.setLogUserName(QStringLiteral("ana"));

@@ -75,6 +75,12 @@ void TfrmPassToEnter::entrar() {
 }
 
 bool askAccessPassword(TdmNVTools &database, const std::function<void(TfrmPassToEnter &)> &bind) {
+    // Only the key file's first bytes when no password is set: the database opens later.
+    if (database.state() == TdmNVTools::osClosed &&
+        !TSecretStore::fileHasAccessPassword(database.secrets().keyFile()))
+        return true;
+    if (database.state() == TdmNVTools::osClosed)
+        database.open();
     if (!database.secrets().hasAccessPassword())
         return true;
     TfrmPassToEnter prompt(
