@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 using norva::platform::kNoWindow;
@@ -27,6 +29,30 @@ protected:
         return session;
     }
 
+    // A click on the prompt makes it the active window, so the keys reach its edit, which has
+    // the focus inside it.
+    void focusPrompt(norva::platform::TWindowHandle prompt) {
+        const auto at = user.origin(prompt);
+        const auto size = user.size(prompt);
+        ASSERT_TRUE(at && size);
+        user.moveTo(at->x + size->x / 2, at->y + size->y / 2);
+        user.button(true);
+        user.button(false);
+        // The window manager hands the focus over on its own time.
+        ASSERT_TRUE(norva::test::waitFor([&] { return inputFocus() == prompt; }));
+    }
+
+    static norva::platform::TWindowHandle inputFocus() {
+        xcb_connection_t *conn = xcb_connect(nullptr, nullptr);
+        norva::platform::TWindowHandle focus = kNoWindow;
+        if (auto *r = xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr)) {
+            focus = r->focus;
+            std::free(r);
+        }
+        xcb_disconnect(conn);
+        return focus;
+    }
+
     void typeLine(const QString &text) {
         for (const QChar c : text) {
             user.key(c.unicode(), true);
@@ -42,7 +68,9 @@ protected:
 TEST_F(AccessPromptTest, FourWrongEntriesEndTheProgram) {
     const auto session = guardedSession(QStringLiteral("access-wrong"));
     QProcess &program = launch(sessionEnvironment(session));
-    ASSERT_NE(waitWindow(program.processId(), QStringLiteral("frmPassToEnter")), kNoWindow);
+    const auto prompt = waitWindow(program.processId(), QStringLiteral("frmPassToEnter"));
+    ASSERT_NE(prompt, kNoWindow);
+    focusPrompt(prompt);
     for (int i = 0; i < 4 && program.state() == QProcess::Running; ++i) {
         typeLine(QStringLiteral("errada"));
     }
@@ -54,7 +82,9 @@ TEST_F(AccessPromptTest, FourWrongEntriesEndTheProgram) {
 TEST_F(AccessPromptTest, TheRightPasswordOpensTheProgram) {
     const auto session = guardedSession(QStringLiteral("access-right"));
     QProcess &program = launch(sessionEnvironment(session));
-    ASSERT_NE(waitWindow(program.processId(), QStringLiteral("frmPassToEnter")), kNoWindow);
+    const auto prompt = waitWindow(program.processId(), QStringLiteral("frmPassToEnter"));
+    ASSERT_NE(prompt, kNoWindow);
+    focusPrompt(prompt);
     typeLine(QStringLiteral("errada"));
     typeLine(QStringLiteral("certa"));
     EXPECT_NE(waitWindow(program.processId(), kProgramTitle), kNoWindow);
