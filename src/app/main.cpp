@@ -1,6 +1,8 @@
 #include "app/norva_application.h"
+#include "core/app_folders.h"
 #include "core/log.h"
 #include "core/startup_profile.h"
+#include "notes/ui/notes_area.h"
 #include "platform/display.h"
 #include "platform/font_preload.h"
 #include "shell/main_window.h"
@@ -75,12 +77,34 @@ int main(int argc, char **argv) {
     profile.mark("fontPreload");
 
     TfrmPrincNew::TOptions options;
+    // The local database before the main window, which reaches it through its options and
+    // goes first: the database closes after it. It is opened by the access prompt when a
+    // password is set, else once the window is on screen; a failed open leaves it closed
+    // (logged) and start-up then says "Banco não conectado".
+    TSecretStore::initialize();
+    const TAppFolders folders = buildAppFolders(options.roots, title);
+    TdmNVTools::TOptions databaseOptions;
+    databaseOptions.folder = folders.AppDataFolder;
+    databaseOptions.seedFile = folders.ProgramFolder + TdmNVTools::databaseFileName();
+    TdmNVTools database(databaseOptions);
+    options.database = &database;
+    profile.mark("TdmNVTools");
+
     int exitCode = 0;
     options.terminate = [&exitCode](int exitCodeArg) {
         exitCode = exitCodeArg;
         QCoreApplication::exit(exitCodeArg);
     };
     auto *window = new TfrmPrincNew(options);
+    // At every start when an access password is set; the right one unseals the data key.
+    window->accessPromptHook = [&database, window] {
+        return askAccessPassword(database, [window](TfrmPassToEnter &prompt) {
+            QObject::connect(&prompt, &TfrmPassToEnter::focusEntered, window,
+                             &TfrmPrincNew::forceShortcutsOff);
+            QObject::connect(&prompt, &TfrmPassToEnter::focusLeft, window,
+                             &TfrmPrincNew::restoreShortcuts);
+        });
+    };
     // SIGTERM, SIGINT and the end of the desktop session all end through the orderly exit; one
     // that comes during the start-up waits for its end.
     TTerminationSignals terminationSignals;

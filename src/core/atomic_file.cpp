@@ -41,3 +41,16 @@ bool writeFileAtomically(const QString &fileName, const QByteArray &bytes, QStri
         *error = reasonText(result);
     return result.ok();
 }
+
+bool writeSecretFileAtomically(const QString &fileName, const QByteArray &bytes, QString *error) {
+    if (fileName.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("nome de arquivo vazio");
+        return false;
+    }
+    const auto result = norva::platform::replaceFileOwnerOnly(
+        QFile::encodeName(fileName).toStdString(), bytes.constData(), size_t(bytes.size()));
+    if (!result.ok() && error)
+        *error = reasonText(result);
+    return result.ok();
+}

@@ -8,3 +8,7 @@
 // (a full disk included). On failure error (when given) receives the reason, for the user.
 bool writeFileAtomically(const QString &fileName, const QByteArray &bytes,
                          QString *error = nullptr);
+
+// The same for a secret: the new file is the owner's only (mode 0600) from its first byte.
+bool writeSecretFileAtomically(const QString &fileName, const QByteArray &bytes,
+                               QString *error = nullptr);

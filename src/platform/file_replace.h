@@ -20,4 +20,9 @@ struct TFileReplaceResult {
 // permissions are kept.
 TFileReplaceResult replaceFile(const std::string &path, const char *data, std::size_t size);
 
+// The same for a secret: the new file is readable and writable by its owner only (0600) from
+// its first byte, whatever the old file's permissions were.
+TFileReplaceResult replaceFileOwnerOnly(const std::string &path, const char *data,
+                                        std::size_t size);
+
 } // namespace norva::platform

@@ -8,6 +8,7 @@
 #include "core/startup_profile.h"
 #include "core/text_roll.h"
 #include "launcher/ui/launcher_area.h"
+#include "notes/ui/notes_area.h"
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
 #include "process/kill_group.h"
@@ -96,6 +97,10 @@ TfrmPrincNew::~TfrmPrincNew() {
     delete m_killMan;
     if (m_style && !m_style->parentWidget())
         delete m_style.data();
+    // The notes window and the reminders use the note store, which goes with the window.
+    delete m_notes.data();
+    delete m_lembretes;
+    m_lembretes = nullptr;
     if (m_shortcuts)
         qApp->removeEventFilter(m_shortcuts);
 }

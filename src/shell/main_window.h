@@ -49,6 +49,11 @@ class TfrmLink;
 class TScreenRest;
 class TfrmDescansoTela;
 class TIdleObj;
+class TdmNVTools;
+class TLoginMan;
+class TNoteStore;
+class TLembreteMan;
+class TfrmNotes;
 
 // Indexes of the page area (its tabs are hidden; pages are chosen by code).
 enum TMainPage {
@@ -77,6 +82,8 @@ public:
         bool showSplash = true;
         // Ends the program after the shutdown; the program entry quits its event loop.
         std::function<void(int exitCode)> terminate;
+        // The local database, made and opened by the program entry; it outlives the window.
+        TdmNVTools *database = nullptr;
     };
 
     explicit TfrmPrincNew(TOptions options, QWidget *parent = nullptr);
@@ -113,6 +120,11 @@ public:
     void showRenamer();
     void restoreShortcuts();
     bool shortcutsDisabled() const;
+    // "Anotações e mais...": made on its first use, then shown again.
+    TfrmNotes *showNotes();
+    TfrmNotes *notesWindow() const;
+    TLembreteMan *reminders() const { return m_lembretes; }
+    TLoginMan *loginMan() const { return m_loginMan.get(); }
 
     // The launcher (trees, pages, managers); the mini explorer, made on its first use.
     TLauncher *launcher() const { return m_launcher; }
@@ -272,6 +284,10 @@ private:
     void restoreRollStates();
     void installShortcuts();
     void startMonitors();
+    void createLoginMan();
+    void openDatabaseStep();
+    // Opens the local database on its first use; true when it is connected.
+    bool ensureDatabaseOpen();
     void finishStart();
     // The idle detector and the screen-rest configurations with their activation windows.
     void startScreenRest();
@@ -311,6 +327,13 @@ private:
     std::unique_ptr<IShutdownWorker> m_mainMonitorWorker, m_markMonitorWorker;
     std::unique_ptr<IShutdownWorker> m_killWorker;
     std::unique_ptr<TTextRoll> m_scrollText;
+    // The logins and the notes of the local database; the reminders start after the access
+    // prompt.
+    std::unique_ptr<TLoginMan> m_loginMan;
+    std::unique_ptr<TNoteStore> m_noteStore;
+    TLembreteMan *m_lembretes = nullptr; // a child of the window
+    QPointer<TfrmNotes> m_notes;
+    bool m_databaseStepDone = false;
     TformSplash *m_splash = nullptr;
     TShortcutFilter *m_shortcuts = nullptr;
     std::vector<TShutdownWorker> m_workers;

@@ -6,6 +6,7 @@
 #include "connectivity/ui/connectivity_area.h"
 #include "launcher/ui/launcher_area.h"
 #include "core/idle_detector.h"
+#include "notes/ui/notes_area.h"
 #include "process/kill_group.h"
 #include "process/ui/process_area.h"
 #include "renamer/ui/renamer_area.h"
@@ -122,6 +123,9 @@ void TfrmPrincNew::shutdownSteps() {
           &m_winMarkThreadTimer, &m_memPrincTimer, &m_windowThreadTimer, &m_hideFormTimer})
         timer->stop();
     m_idle.reset();
+    // No reminder comes up while the windows close.
+    if (m_lembretes)
+        m_lembretes->stop();
     try {
         TfrmFecharThreads window;
         window.show();
@@ -188,6 +192,14 @@ void TfrmPrincNew::shutdownSteps() {
         }
         // The screen rest's page (its rests closed first), then its configurations.
         freeScreenRest();
+        // The notes window holds the recurrence dialog; each says its line.
+        if (m_notes) {
+            const bool recurseMade = m_notes->recurseDayIfMade() != nullptr;
+            delete m_notes.data();
+            journal(QStringLiteral("Alert frmNotes OK"));
+            if (recurseMade)
+                journal(QStringLiteral("Alert frmRecurseDay OK"));
+        }
         if (m_crashReport)
             delete m_crashReport.data();
         // Closing the style window saves its settings; docked, its page frees it.

@@ -12,6 +12,7 @@
 #include "core/startup_profile.h"
 #include "core/version_info.h"
 #include "launcher/ui/launcher_area.h"
+#include "notes/ui/notes_area.h"
 #include "process/kill_group.h"
 #include "process/kill_group_countdown.h"
 #include "process/kill_man.h"
@@ -120,6 +121,8 @@ bool TfrmPrincNew::inicializar() {
     profile.mark("restoreRollStates");
     installShortcuts();
     profile.mark("installShortcuts");
+    createLoginMan();
+    profile.mark("createLoginMan");
     startMonitors();
     profile.mark("startMonitors");
     startScreenRest();
@@ -283,6 +286,70 @@ void TfrmPrincNew::installShortcuts() {
         this, [this] { return shortcutsDisabled(); }, this);
     connect(m_shortcuts, &TShortcutFilter::shortcut, this, &TfrmPrincNew::onShortcut);
     qApp->installEventFilter(m_shortcuts);
+}
+
+// The login manager now; the database it reads is opened once the window is on screen (or
+// shortly after, for a window that starts hidden), so that a start without an access password
+// waits for none of it.
+void TfrmPrincNew::createLoginMan() {
+    m_loginMan = std::make_unique<TLoginMan>(m_options.database);
+    new TAfterFirstPaint(this, [this] { openDatabaseStep(); });
+    QTimer::singleShot(2000, this, [this] { openDatabaseStep(); });
+}
+
+bool TfrmPrincNew::ensureDatabaseOpen() {
+    TdmNVTools *database = m_options.database;
+    if (!database)
+        return false;
+    if (database->state() == TdmNVTools::osClosed)
+        database->open();
+    return database->isConnected();
+}
+
+// The login store's state, then the reminders, which may only start once the access prompt has
+// let the user in.
+void TfrmPrincNew::openDatabaseStep() {
+    if (m_databaseStepDone || m_shuttingDown || m_shutdownDone)
+        return;
+    m_databaseStepDone = true;
+    TdmNVTools *database = m_options.database;
+    ensureDatabaseOpen();
+    if (database && !database->damagedAs().isEmpty())
+        showAlert(QStringLiteral("O banco de dados estava danificado e foi guardado como ") +
+                      database->damagedAs() + QStringLiteral(". Um banco novo foi criado."),
+                  talWarning);
+    if (!database || !database->isConnected()) {
+        showAlert(QStringLiteral("Banco não conectado"), talBasic);
+        return;
+    }
+    switch (m_loginMan->logExist()) {
+    case qbdExist:
+        showAlert(QStringLiteral("Reg encontrado"), talBasic);
+        break;
+    case qbdNoExist:
+        showAlert(QStringLiteral("Reg não encontrado"), talBasic);
+        break;
+    default:
+        showAlert(QStringLiteral("Banco não conectado"), talBasic);
+        return;
+    }
+    if (!m_noteStore)
+        m_noteStore = std::make_unique<TNoteStore>(database);
+    m_lembretes = new TLembreteMan(m_noteStore.get(), {}, {}, this);
+    m_lembretes->start();
+    // "Mostrar automaticamente ao iniciar Norva Tools" reads the window's settings: only when
+    // today has notes is the window made.
+    TNoteFilter today;
+    today.list = nlHoje;
+    if (!m_noteStore->list(today, QDateTime::currentDateTime(), 1, 0).isEmpty()) {
+        TIniManager settings(m_folders.SettingsFolder, QStringLiteral("frmNotes"),
+                             QStringLiteral(".iniEx"), TDamagedFile::Leave);
+        if (settings
+                .readKey(QStringLiteral("Configuracoes"), QStringLiteral("MostrarAoIniciar"),
+                         kNoneName, QStringLiteral("True"), ktBool)
+                .asBool())
+            showNotes()->showPage(TfrmNotes::pgHoje);
+    }
 }
 
 void TfrmPrincNew::startMonitors() {
@@ -449,6 +516,14 @@ TfrmControlPanel *TfrmPrincNew::buildControlPanelPage() {
                 &TfrmPrincNew::forceShortcutsOff);
         connect(connection, &TfrmiNetConnection::focusLeft, this, &TfrmPrincNew::restoreShortcuts);
         panel->addPage(connection, QStringLiteral("Conexão"));
+    }
+
+    if (m_options.database) {
+        ensureDatabaseOpen(); // the page reads the key file
+        auto *access = new TfrmAccessPassword(m_options.database);
+        connect(access, &TfrmAccessPassword::focusEntered, this, &TfrmPrincNew::forceShortcutsOff);
+        connect(access, &TfrmAccessPassword::focusLeft, this, &TfrmPrincNew::restoreShortcuts);
+        panel->addPage(access, QStringLiteral("Senha de acesso"));
     }
 
     syncControlPanel();

@@ -7,6 +7,7 @@
 #include "core/startup_profile.h"
 #include "core/text_roll.h"
 #include "launcher/ui/launcher_area.h"
+#include "notes/ui/notes_area.h"
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
 #include "process/ui/process_area.h"
@@ -273,7 +274,8 @@ QWidget *TfrmPrincNew::buildNavigationPane() {
         const QString file = QString::fromUtf8(item.file);
         help->addAction(QString::fromUtf8(item.caption), this, [this, file] { openHelp(file); });
     }
-    m_navigationMenu->addAction(QStringLiteral("Anotações e mais..."))->setEnabled(false);
+    m_navigationMenu->addAction(QStringLiteral("Anotações e mais..."), this,
+                                [this] { showNotes(); });
     connect(m_mainPane, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_navigationMenu->popup(m_mainPane->mapToGlobal(pos)); });
     // The pane holds each page in a scroll area, which would be a Tab stop that shows no focus.
@@ -570,6 +572,28 @@ private:
 };
 
 } // namespace
+
+TfrmNotes *TfrmPrincNew::notesWindow() const {
+    return m_notes;
+}
+
+TfrmNotes *TfrmPrincNew::showNotes() {
+    if (!m_notes) {
+        ensureDatabaseOpen();
+        if (!m_noteStore)
+            m_noteStore = std::make_unique<TNoteStore>(m_options.database);
+        m_notes = new TfrmNotes(m_options.database, m_noteStore.get());
+        m_notes->setWindowFlags(Qt::Window);
+        m_notes->inicializar(m_folders.SettingsFolder);
+        connect(m_notes, &TfrmNotes::focusEntered, this, &TfrmPrincNew::forceShortcutsOff);
+        connect(m_notes, &TfrmNotes::focusLeft, this, &TfrmPrincNew::restoreShortcuts);
+        placeForm(m_notes, 9, 0);
+    }
+    m_notes->show();
+    m_notes->raise();
+    m_notes->activateWindow();
+    return m_notes;
+}
 
 void TfrmPrincNew::showRenamer() {
     if (!m_renamer) {

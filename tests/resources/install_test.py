@@ -17,7 +17,8 @@ import xml.etree.ElementTree as ET
 from pathlib import Path
 
 CMAKE, BUILD_DIR, APP_ID, VERSION = sys.argv[1:5]
-PROGRAMS = ["norva-tools", "norva-settings", "norva-favorites", "norva-playlist", "norva-rename"]
+PROGRAMS = ["norva-tools", "norva-settings", "norva-favorites", "norva-playlist", "norva-rename",
+            "norva-db"]
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 
 

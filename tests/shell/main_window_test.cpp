@@ -5,6 +5,7 @@
 #include "core/ini_file.h"
 #include "core/log.h"
 #include "core/settings_document.h"
+#include "notes/ui/notes_area.h"
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
 #include "process/kill_man.h"
@@ -105,6 +106,7 @@ protected:
         options.version = QStringLiteral("1.2.3.4");
         options.showSplash = splash;
         options.terminate = [this](int code) { exitCode = code; };
+        options.database = database;
         auto window = std::make_unique<TfrmPrincNew>(options);
         if (configure)
             configure(*window);
@@ -143,6 +145,8 @@ protected:
     std::optional<int> exitCode;
     bool started = false;
     std::function<void(TfrmPrincNew &)> configure;
+    // The local database the entry would hand over; none when null.
+    TdmNVTools *database = nullptr;
 };
 
 TEST_F(MainWindowTest, FirstRunCreatesTheFoldersAndMarksTheRun) {
@@ -1212,3 +1216,108 @@ TEST_F(MainWindowTest, ShutdownWaitsForRegisteredWorkBeforeFreeingIt) {
 }
 
 } // namespace
+
+// ---- the local database at the start --------------------------------------------------------
+
+namespace {
+std::unique_ptr<TdmNVTools> openDatabase(const QString &folder, bool open = true) {
+    TdmNVTools::TOptions options;
+    options.folder = folder;
+    options.limits = TSecretStore::cheapLimits();
+    auto dm = std::make_unique<TdmNVTools>(options);
+    if (open)
+        dm->open();
+    return dm;
+}
+} // namespace
+
+TEST_F(MainWindowTest, StartSaysWhatTheLoginStoreHolds) {
+    const QString folder = norva::test::newTestDir(QStringLiteral("start-db"));
+    struct TCase {
+        const char *name;
+        bool withDatabase, withLogin, damaged;
+        QString expected;
+    } cases[] = {
+        {"none", false, false, false, QStringLiteral("Banco não conectado")},
+        {"empty", true, false, false, QStringLiteral("Reg não encontrado")},
+        {"login", true, true, false, QStringLiteral("Reg encontrado")},
+        {"damaged", true, false, true,
+         QStringLiteral("O banco de dados estava danificado e foi guardado como ")},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        closeAlerts();
+        const QString dir = folder + QLatin1Char('/') + QString::fromLatin1(c.name);
+        QDir().mkpath(dir);
+        if (c.damaged) {
+            ASSERT_TRUE(writeFile(dir + QStringLiteral("/ZUVData.sdb"), QByteArray(5000, 'x')));
+        }
+        // Left closed unless the test writes to it first: the start opens it after the paint.
+        std::unique_ptr<TdmNVTools> dm = c.withDatabase ? openDatabase(dir, c.withLogin) : nullptr;
+        if (dm && !c.withLogin) {
+            EXPECT_EQ(dm->state(), TdmNVTools::osClosed);
+        }
+        if (c.withLogin) {
+            TLogin login(dm.get());
+            login.setLogUserName(QStringLiteral("ana"));
+            login.setPessEmail(QStringLiteral("ana@x.br"));
+            login.setLogSenha(QStringLiteral("pw"));
+            ASSERT_EQ(login.logBDAdd(), qbdExist);
+        }
+        database = dm.get();
+        auto w = start();
+        ASSERT_TRUE(started);
+        w->show();
+        EXPECT_TRUE(norva::test::waitFor([&] {
+            return !shownAlerts().filter(c.expected).isEmpty();
+        })) << shownAlerts().join(u'\n').toStdString();
+        EXPECT_EQ(w->reminders() != nullptr, c.withDatabase);
+        w.reset();
+        database = nullptr;
+    }
+}
+
+TEST_F(MainWindowTest, RemindersStartOnlyAfterTheAccessPrompt) {
+    auto dm = openDatabase(norva::test::newTestDir(QStringLiteral("start-reminders")));
+    TNoteStore store(dm.get());
+    TNote note;
+    note.titulo = QStringLiteral("Dentista");
+    note.hasRule = true;
+    note.rule.start = QDateTime::currentDateTime().addSecs(1);
+    ASSERT_TRUE(store.save(note, QDateTime::currentDateTime()));
+    ASSERT_TRUE(norva::test::waitFor(
+        [&] { return !store.due(QDateTime::currentSecsSinceEpoch()).isEmpty(); }));
+    database = dm.get();
+    configure = [](TfrmPrincNew &w) { w.accessPromptHook = [] { return false; }; };
+    {
+        auto refused = start();
+        EXPECT_FALSE(started);
+        EXPECT_EQ(refused->reminders(), nullptr);
+        EXPECT_TRUE(store.read(note.codNota)->proximo.has_value());
+    }
+    configure = {};
+    auto w = start();
+    ASSERT_TRUE(started);
+    w->show();
+    EXPECT_TRUE(norva::test::waitFor(
+        [&] { return !shownAlerts().filter(QStringLiteral("Dentista")).isEmpty(); }));
+    EXPECT_FALSE(store.read(note.codNota)->proximo.has_value());
+    database = nullptr;
+}
+
+TEST_F(MainWindowTest, NotesWindowIsMadeOnFirstUseAndFreedByTheShutdown) {
+    auto dm = openDatabase(norva::test::newTestDir(QStringLiteral("start-notes")));
+    database = dm.get();
+    auto w = start();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(w->notesWindow(), nullptr);
+    TfrmNotes *notes = w->showNotes();
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(w->showNotes(), notes);
+    notes->recurseDay();
+    ASSERT_TRUE(exitAndWait(*w));
+    EXPECT_TRUE(w->journal().contains(QStringLiteral("Alert frmNotes OK")));
+    EXPECT_TRUE(w->journal().contains(QStringLiteral("Alert frmRecurseDay OK")));
+    EXPECT_EQ(w->notesWindow(), nullptr);
+    database = nullptr;
+}

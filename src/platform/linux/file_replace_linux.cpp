@@ -84,7 +84,10 @@ bool writeAll(int fd, const char *data, std::size_t size) {
 
 } // namespace
 
-TFileReplaceResult replaceFile(const std::string &path, const char *data, std::size_t size) {
+namespace {
+
+TFileReplaceResult replaceWithMode(const std::string &path, const char *data, std::size_t size,
+                                   bool ownerOnly) {
     const std::string target = resolvedTarget(path);
     const std::string folder = folderOf(target);
 
@@ -101,7 +104,7 @@ TFileReplaceResult replaceFile(const std::string &path, const char *data, std::s
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temp = target + ".tmp-" + std::to_string(rng() % 1000000000u);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST)
             return failure(errno);
     }
@@ -114,7 +117,7 @@ TFileReplaceResult replaceFile(const std::string &path, const char *data, std::s
         ::unlink(temp.c_str());
         return failure(errnoValue);
     };
-    if (existed && fchmod(fd, old.st_mode & 07777) != 0 && errno != EPERM)
+    if (!ownerOnly && existed && fchmod(fd, old.st_mode & 07777) != 0 && errno != EPERM)
         return fail(errno);
     if (!writeAll(fd, data, size))
         return fail(errno);
@@ -134,6 +137,17 @@ TFileReplaceResult replaceFile(const std::string &path, const char *data, std::s
         ::close(dir);
     }
     return {};
+}
+
+} // namespace
+
+TFileReplaceResult replaceFile(const std::string &path, const char *data, std::size_t size) {
+    return replaceWithMode(path, data, size, false);
+}
+
+TFileReplaceResult replaceFileOwnerOnly(const std::string &path, const char *data,
+                                        std::size_t size) {
+    return replaceWithMode(path, data, size, true);
 }
 
 } // namespace norva::platform
