@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/edit_states.h"
 #include "notes/note_rule.h"
 
 #include <QDialog>
@@ -13,9 +14,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
-
-// Editing states shared with the launcher's managers.
-enum TEditStatus { esCreating, esView, esEditing, esNone };
 
 // "Recursividade do evento": when a note falls due: a date and time, week days and hours, and
 // whether it ends.
