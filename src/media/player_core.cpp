@@ -51,6 +51,12 @@ TEngineOptions TPlayerCore::engineOptions() const {
     return out;
 }
 
+void TPlayerCore::setEngineOptions(const TEngineOptions &options) {
+    m_engineOptions = options;
+    if (m_engine)
+        m_engine->setOptions(m_engineOptions);
+}
+
 void TPlayerCore::setActiveKind(TMediaKind kind) {
     if (m_active == kind)
         return;

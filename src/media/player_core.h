@@ -33,6 +33,9 @@ public:
     const TPlayerOptions &options() const { return m_options; }
     void setOptions(const TPlayerOptions &options);
     TEngineOptions engineOptions() const;
+    // Engine options beyond the stored ones (a command line's output module, no video); the next
+    // setOptions derives them again.
+    void setEngineOptions(const TEngineOptions &options);
 
     // The active tab's kind decides what the transport acts on.
     TMediaKind activeKind() const { return m_active; }
