@@ -48,7 +48,8 @@ bool readPlayerOptions(const QString &file, TPlayerOptions &options) {
             .asBool();
     };
     auto boolOr = [&](const char *key, bool def) {
-        return doc.readKey(kSection, QString::fromLatin1(key), none, boolText(def), ktBool).asBool();
+        return doc.readKey(kSection, QString::fromLatin1(key), none, boolText(def), ktBool)
+            .asBool();
     };
     auto hasKey = [&](const char *key) {
         return doc.getSection(kSection) && doc.section()->getKey(QString::fromLatin1(key), none);
