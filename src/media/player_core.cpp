@@ -25,8 +25,17 @@ TPlayerCore::TPlayerCore(TBackendSource backend, QObject *parent)
 }
 
 TPlayerCore::~TPlayerCore() {
-    if (m_engine)
-        m_engine->setEventSink({});
+    releaseEngine();
+}
+
+void TPlayerCore::releaseEngine() {
+    if (!m_engine)
+        return;
+    stopEngine();
+    m_engine->setEventSink({});
+    m_engine = nullptr;
+    if (m_status != plStoped)
+        setStatus(plStoped);
 }
 
 void TPlayerCore::setOptions(const TPlayerOptions &options) {

@@ -58,6 +58,8 @@ public:
     void setSentinelIsFirst(bool on) { m_sentinelIsFirst = on; }
     bool filling() const { return m_filling; }
     bool engineMade() const { return m_engine != nullptr; }
+    // Stops and forgets the engine before its owner frees it; the next play asks for a new one.
+    void releaseEngine();
 
     // Transport buttons, acting on the active kind.
     void play();

@@ -44,6 +44,8 @@ class TfrmFileRenameA;
 class TfrmStyle;
 class TfrmCorason;
 class TSystemInfoPage;
+class TfrmBarPlay;
+class TMiniPlayer;
 
 // Indexes of the page area (its tabs are hidden; pages are chosen by code).
 enum TMainPage {
@@ -182,6 +184,10 @@ public:
     // The desktop heart the minimised window hides into; made on the first minimise.
     std::unique_ptr<TfrmCorason> m_corason;
     TLazy<TSystemInfoPage> m_systemInfoPage;
+    // The bar player, docked in the player page, and the mini player of navigation page 1.
+    TLazy<TfrmBarPlay> m_barPlay;
+    TLazy<TMiniPlayer> m_miniPlayer;
+    QAction *m_miniPicViewAction = nullptr;
     // The roll-up strips of the window's left edge and of three navigation pages.
     TMainRollStrips m_rolls;
     QMenu *m_rollMenu = nullptr;
@@ -227,6 +233,14 @@ private:
     void createKillMan();
     void createMemMonitor();
     void bindHeart();
+    TLazyPage *makePlayerDockPage();
+    TLazyPage *makeMiniPlayerPage();
+    void bindPlayerActions();
+    void bindPlayerHeart(TfrmCorason &heart);
+    void showMiniPicView();
+    void focusPlayerList();
+    void closePlayerWindows();
+    void closeBarPlayer();
     void buildRollStrips();
     void salvarFormato();
     void definirMonitor();

@@ -171,11 +171,13 @@ void TfrmPrincNew::shutdownSteps() {
                 journal(QStringLiteral("Alert GroupFinded OK"));
         }
         m_killGroupMan.reset();
+        closePlayerWindows();
         // The renamer's batch, if any, stopped with the workers above.
         if (m_renamer) {
             delete m_renamer.data();
             journal(QStringLiteral("Alert FileRenameA OK"));
         }
+        closeBarPlayer();
         if (m_crashReport)
             delete m_crashReport.data();
         // Closing the style window saves its settings; docked, its page frees it.

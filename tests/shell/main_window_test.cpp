@@ -239,7 +239,9 @@ TEST_F(MainWindowTest, TheRenamerIsMadeOnceOnTopAndFreedAtExit) {
     const QStringList journal = w->journal();
     const qsizetype freed = journal.indexOf(QStringLiteral("Alert FileRenameA OK"));
     EXPECT_GE(freed, 0);
-    EXPECT_EQ(freed + 1, journal.indexOf(QStringLiteral("FechaForms OK")));
+    // The bar player is the last tool window freed.
+    EXPECT_EQ(freed + 1, journal.indexOf(QStringLiteral("Alert frmBarPlayA OK")));
+    EXPECT_EQ(freed + 2, journal.indexOf(QStringLiteral("FechaForms OK")));
 }
 
 TEST_F(MainWindowTest, TheShutdownStopsARunningRenameBatchAndWaitsForIt) {
@@ -291,8 +293,8 @@ TEST_F(MainWindowTest, OrderlyExitJournalsTheStepsAndSavesTheSettings) {
     ASSERT_TRUE(norva::test::waitFor([&] { return w->shutdownDone(); }));
 
     const QStringList expected = {
-        "DoClose ok",  "FechaThread ok",  "Alert iNetConnection OK", "FechaForms OK",
-        "IniWrite ok", "Control free ok", "Descanso free OK",
+        "DoClose ok",    "FechaThread ok", "Alert iNetConnection OK", "Alert frmBarPlayA OK",
+        "FechaForms OK", "IniWrite ok",    "Control free ok",         "Descanso free OK",
     };
     EXPECT_EQ(w->journal(), expected);
     EXPECT_EQ(QString::fromUtf8(readFile(settings + QStringLiteral("Despejo.txt"))),

@@ -1,0 +1,104 @@
+// The media player in the main window: the bar player docked in its page, the mini player of
+// navigation page 1, the player actions and the player's part of the shutdown. Both windows are
+// made on first use; libVLC only on the first play.
+
+#include "media/ui/player_ui.h"
+#include "shell/heart_widget.h"
+#include "shell/main_window.h"
+
+#include <QAction>
+#include <QListView>
+#include <QPushButton>
+
+TLazyPage *TfrmPrincNew::makePlayerDockPage() {
+    auto *page = new TLazyPage([this](QWidget *holder) {
+        auto *player = new TfrmBarPlay;
+        m_barPlay.set(player);
+        player->initialize(m_folders.DataFolder + QStringLiteral("/VelkorBPlayer.iniEx"), {bpcAll});
+        player->setReturnSite(holder);
+        return player;
+    });
+    m_barPlay.attach(page);
+    return page;
+}
+
+TLazyPage *TfrmPrincNew::makeMiniPlayerPage() {
+    auto *page = new TLazyPage([this](QWidget *holder) {
+        auto *mini =
+            new TMiniPlayer([this] { return m_barPlay.get(); }, m_folders.PlaylistsFolder, holder);
+        m_miniPlayer.set(mini);
+        m_miniPicViewAction->setEnabled(true);
+        return mini;
+    });
+    m_miniPlayer.attach(page);
+    return page;
+}
+
+void TfrmPrincNew::bindPlayerActions() {
+    // Each action presses the mini player's button of the same name.
+    const struct {
+        QAction *action;
+        const char *name;
+        void (TMiniPlayer::*press)();
+    } actions[] = {{m_playAction, "actPlayerPlay", &TMiniPlayer::pressPlay},
+                   {m_pauseAction, "actPlayerPause", &TMiniPlayer::pressPause},
+                   {m_stopAction, "actPlayerStop", &TMiniPlayer::pressStop},
+                   {m_proximaAction, "actPlayerNext", &TMiniPlayer::pressNext}};
+    for (const auto &entry : actions) {
+        entry.action->setObjectName(QString::fromLatin1(entry.name));
+        connect(entry.action, &QAction::triggered, this, [this, press = entry.press] {
+            if (!m_shuttingDown)
+                (m_miniPlayer.get()->*press)();
+        });
+    }
+    playerBusyHook = [this] {
+        const TfrmBarPlay *player = m_barPlay.ifBuilt();
+        return player && player->busy();
+    };
+}
+
+void TfrmPrincNew::bindPlayerHeart(TfrmCorason &heart) {
+    auto press = [this](QPushButton *TfrmBarPlay::*button) {
+        return [this, button] {
+            if (!m_shuttingDown)
+                (m_barPlay.get()->*button)->click();
+        };
+    };
+    heart.playerPlay = press(&TfrmBarPlay::m_playButton);
+    heart.playerPause = press(&TfrmBarPlay::m_pauseButton);
+    heart.playerStop = press(&TfrmBarPlay::m_stopButton);
+    heart.playerNextHook = press(&TfrmBarPlay::m_nextButton);
+}
+
+void TfrmPrincNew::showMiniPicView() {
+    if (TMiniPlayer *mini = m_miniPlayer.ifBuilt())
+        mini->showPicView();
+}
+
+void TfrmPrincNew::focusPlayerList() {
+    if (TMiniPlayer *mini = m_miniPlayer.ifBuilt())
+        mini->m_list->setFocus();
+}
+
+void TfrmPrincNew::closePlayerWindows() {
+    TfrmBarPlay *player = m_barPlay.ifBuilt();
+    if (player && player->dockWindow()) {
+        if (!player->docked())
+            player->toggleFloat();
+        delete player->dockWindow();
+        journal(QStringLiteral("Alert DockPlayer OK"));
+    }
+    if (TMiniPlayer *mini = m_miniPlayer.ifBuilt(); mini && mini->picView()) {
+        delete mini->picView();
+        journal(QStringLiteral("Alert MiniPicView OK"));
+    }
+}
+
+// The bar player belongs to every run (made when first needed): its line is always journalled,
+// so the shutdown reads the same whether the user opened it or not.
+void TfrmPrincNew::closeBarPlayer() {
+    // Stop if playing, the options saved and libVLC released before the program ends.
+    if (TfrmBarPlay *player = m_barPlay.ifBuilt())
+        player->shutdown();
+    journal(QStringLiteral("Alert frmBarPlayA OK"));
+}
