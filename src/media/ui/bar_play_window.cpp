@@ -265,6 +265,7 @@ QWidget *TfrmBarPlay::buildControlBar() {
     positionRow->addWidget(m_timeLabel);
     positionRow->addWidget(m_position, 1);
     positionRow->addWidget(m_lengthLabel);
+    positionRow->addSpacing(8);
     positionRow->addWidget(m_whatPlaying);
     grid->addLayout(positionRow, 1, 1, 1, 8);
     grid->setColumnStretch(0, 1);

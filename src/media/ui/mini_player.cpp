@@ -60,6 +60,9 @@ TMiniPlayer::TMiniPlayer(std::function<TfrmBarPlay *()> playerSource,
     m_playLists->setObjectName(QStringLiteral("cbbPlayerPlayLists"));
     m_playLists->setPlaceholderText(QStringLiteral("Play lists aparecerão aqui"));
     m_playLists->setToolTip(QStringLiteral("Play lists aparecerão aqui"));
+    // The pane is narrow: long names are cut, never widen it.
+    m_playLists->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_playLists->setMinimumContentsLength(6);
     m_hasMusic = new QLabel(this);
     m_hasMusic->setObjectName(QStringLiteral("jvLedPlayerHasMusic"));
     m_hasMusic->setFixedSize(12, 12);
@@ -85,9 +88,10 @@ TMiniPlayer::TMiniPlayer(std::function<TfrmBarPlay *()> playerSource,
     m_retroced = toolButton(bar, "btnRetroced", "btnPlayerRetroced", QStyle::SP_MediaSeekBackward);
     layout->addWidget(bar);
 
-    auto *options = new QHBoxLayout;
+    // Two short rows: the pane is narrow.
     m_markedOnly = new QCheckBox(QStringLiteral("Tocar só marcadas"), this);
     m_markedOnly->setObjectName(QStringLiteral("chkPlayerMarkedOnly"));
+    layout->addWidget(m_markedOnly);
     m_plAdd = new QCheckBox(QStringLiteral("PLAdd"), this);
     m_plAdd->setObjectName(QStringLiteral("chkPLAdd"));
     m_playListNew = new QToolButton(this);
@@ -96,13 +100,6 @@ TMiniPlayer::TMiniPlayer(std::function<TfrmBarPlay *()> playerSource,
     m_playListNew->setToolTip(QStringLiteral("Nova lista a partir de uma pasta"));
     // Opens the mini explorer once that window is in the program.
     m_playListNew->setEnabled(false);
-    options->addWidget(m_markedOnly);
-    options->addWidget(m_plAdd);
-    options->addStretch(1);
-    options->addWidget(m_playListNew);
-    layout->addLayout(options);
-
-    auto *kindRow = new QHBoxLayout;
     m_tocando = new QLabel(QStringLiteral("Desconhecido"), this);
     m_tocando->setObjectName(QStringLiteral("lblPlayerTocando"));
     m_tocando->setCursor(Qt::PointingHandCursor);
@@ -111,7 +108,11 @@ TMiniPlayer::TMiniPlayer(std::function<TfrmBarPlay *()> playerSource,
     m_dockUndock->setObjectName(QStringLiteral("imgPlayerDockUndock"));
     m_dockUndock->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
     m_dockUndock->setToolTip(QStringLiteral("Flutuar ou encaixar o player"));
+    auto *kindRow = new QHBoxLayout;
+    kindRow->setSpacing(4);
     kindRow->addWidget(m_tocando, 1);
+    kindRow->addWidget(m_plAdd);
+    kindRow->addWidget(m_playListNew);
     kindRow->addWidget(m_dockUndock);
     layout->addLayout(kindRow);
 
@@ -119,6 +120,8 @@ TMiniPlayer::TMiniPlayer(std::function<TfrmBarPlay *()> playerSource,
     m_list->setObjectName(QStringLiteral("cxCBoxPlayerPlayList"));
     m_list->setUniformItemSizes(true);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setTextElideMode(Qt::ElideMiddle);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_proxy = new TTitleProxy(this);
     m_list->setModel(m_proxy);
