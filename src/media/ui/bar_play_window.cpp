@@ -128,9 +128,13 @@ TfrmBarPlay::TfrmBarPlay(TPlayerCore::TBackendSource engine, QWidget *parent)
     connect(m_core, &TPlayerCore::currentChanged, this, &TfrmBarPlay::onCurrentChanged);
     connect(m_core, &TPlayerCore::statusChanged, this, &TfrmBarPlay::onStatus);
     connect(m_core, &TPlayerCore::pictureShown, this, &TfrmBarPlay::showPicture);
+    // Tab changes made by the rules (a file handed over, a list loaded) refill nothing.
     connect(m_core, &TPlayerCore::activeKindChanged, this, [this](TMediaKind kind) {
-        if (tabKind() != kind)
-            setTabKind(kind);
+        if (tabKind() == kind)
+            return;
+        const bool quiet = std::exchange(m_tabQuiet, true);
+        setTabKind(kind);
+        m_tabQuiet = quiet;
     });
     connect(m_core, &TPlayerCore::lengthChanged, this, [this](qint64 ms) {
         m_position->setMaximum(int(std::min<qint64>(ms, INT_MAX)));
