@@ -25,6 +25,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
@@ -180,8 +181,12 @@ TfrmBarPlay::TfrmBarPlay(TPlayerCore::TBackendSource engine, QWidget *parent)
     connect(m_nextButton, &QPushButton::clicked, m_core, &TPlayerCore::next);
     connect(m_priorButton, &QPushButton::clicked, m_core, &TPlayerCore::prior);
     connect(m_floatButton, &QPushButton::clicked, this, &TfrmBarPlay::toggleFloat);
+    // With a system mixer the slider is the system volume and libVLC stays at 100; without one
+    // the slider is libVLC's volume.
     connect(m_volume, &QSlider::valueChanged, this, [this](int value) {
-        if (m_engine)
+        if (m_volumeController && m_volumeController->available())
+            m_volumeController->setVolume(value);
+        else if (m_engine)
             m_engine->setVolume(value);
     });
     connect(m_position, &QSlider::sliderReleased, this,
@@ -203,8 +208,9 @@ IPlayerBackend *TfrmBarPlay::makeEngine() {
             m_vlc = vlc.get();
             m_engine = std::move(vlc);
         }
+        const bool mixer = m_volumeController && m_volumeController->available();
         if (m_engine)
-            m_engine->setVolume(m_volume->value());
+            m_engine->setVolume(mixer ? 100 : m_volume->value());
     }
     // The surface's window changes when the player floats or docks: given again at each play.
     if (m_vlc)
@@ -415,6 +421,13 @@ QWidget *TfrmBarPlay::buildShortcutsTab() {
 }
 
 void TfrmBarPlay::initialize(const QString &storePath, const TBarPlayControls &controls) {
+    // The slider shows the system volume; nothing is written until the user moves it.
+    m_volumeController = std::make_unique<TssVolumeController>(
+        mixerSource ? mixerSource() : norva::platform::makeSystemMixer());
+    if (m_volumeController->available()) {
+        const QSignalBlocker quiet(m_volume);
+        m_volume->setValue(m_volumeController->volume());
+    }
     const bool all = controls.contains(bpcAll);
     auto show = [this](int tab, bool on) { m_tabs->setTabVisible(tab, on); };
     show(0, all || controls.contains(bpcVideo));

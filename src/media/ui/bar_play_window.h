@@ -7,6 +7,7 @@
 
 #include "core/file_search.h"
 #include "media/player_core.h"
+#include "media/volume_controller.h"
 #include "widgets/dock_player.h"
 
 #include <QPointer>
@@ -38,6 +39,10 @@ public:
     // means libVLC.
     explicit TfrmBarPlay(TPlayerCore::TBackendSource engine = {}, QWidget *parent = nullptr);
     ~TfrmBarPlay() override;
+
+    // The system mixer the volume slider drives; asked for by initialize (tests give theirs).
+    std::function<std::unique_ptr<norva::platform::IMixer>()> mixerSource;
+    TssVolumeController *volumeController() const { return m_volumeController.get(); }
 
     // Shows the tabs of controls; with a non-empty storePath reads the options from it.
     void initialize(const QString &storePath, const TBarPlayControls &controls);
@@ -149,6 +154,7 @@ private:
 
     TPlayerCore::TBackendSource m_engineSource;
     std::unique_ptr<IPlayerBackend> m_engine;
+    std::unique_ptr<TssVolumeController> m_volumeController;
     TVlcPlayer *m_vlc = nullptr; // m_engine when it is libVLC
     TPlayerCore *m_core = nullptr;
     QString m_storePath;
