@@ -46,6 +46,7 @@ class TfrmCorason;
 class TSystemInfoPage;
 class TfrmBarPlay;
 class TMiniPlayer;
+class TfrmPlayListView;
 
 // Indexes of the page area (its tabs are hidden; pages are chosen by code).
 enum TMainPage {
@@ -188,6 +189,8 @@ public:
     TLazy<TfrmBarPlay> m_barPlay;
     TLazy<TMiniPlayer> m_miniPlayer;
     QAction *m_miniPicViewAction = nullptr;
+    // The playlist manager, made when the mini player first asks for it.
+    QPointer<TfrmPlayListView> m_playListView;
     // The roll-up strips of the window's left edge and of three navigation pages.
     TMainRollStrips m_rolls;
     QMenu *m_rollMenu = nullptr;
@@ -241,6 +244,7 @@ private:
     void focusPlayerList();
     void closePlayerWindows();
     void closeBarPlayer();
+    TfrmPlayListView *playListView();
     void buildRollStrips();
     void salvarFormato();
     void definirMonitor();

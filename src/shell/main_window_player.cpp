@@ -28,10 +28,43 @@ TLazyPage *TfrmPrincNew::makeMiniPlayerPage() {
             new TMiniPlayer([this] { return m_barPlay.get(); }, m_folders.PlaylistsFolder, holder);
         m_miniPlayer.set(mini);
         m_miniPicViewAction->setEnabled(true);
+        mini->createForMarkedHook = [this](const QStringList &paths) {
+            playListView()->showCreating(paths);
+        };
+        mini->createCleanHook = [this] {
+            playListView()->show();
+            playListView()->playListCreate();
+        };
+        mini->openManagerHook = [this] {
+            playListView()->show();
+            playListView()->raise();
+        };
         return mini;
     });
     m_miniPlayer.attach(page);
     return page;
+}
+
+TfrmPlayListView *TfrmPrincNew::playListView() {
+    if (!m_playListView) {
+        m_playListView = new TfrmPlayListView;
+        m_playListView->inicializar(m_folders.PlaylistsFolder);
+        m_playListView->loadIntoPlayerHook = [this](const QStringList &items) {
+            m_barPlay->loadPlayList(items);
+        };
+        m_playListView->playListsChanged = [this] {
+            if (TMiniPlayer *mini = m_miniPlayer.ifBuilt())
+                mini->refreshPlayLists();
+        };
+        // The player keys stay off while the manager is up.
+        connect(m_playListView, &TfrmPlayListView::textEntryFocus, this, [this](bool in) {
+            if (in)
+                forceShortcutsOff();
+            else
+                restoreShortcuts();
+        });
+    }
+    return m_playListView;
 }
 
 void TfrmPrincNew::bindPlayerActions() {
@@ -91,6 +124,10 @@ void TfrmPrincNew::closePlayerWindows() {
     if (TMiniPlayer *mini = m_miniPlayer.ifBuilt(); mini && mini->picView()) {
         delete mini->picView();
         journal(QStringLiteral("Alert MiniPicView OK"));
+    }
+    if (m_playListView) {
+        delete m_playListView.data();
+        journal(QStringLiteral("Alert PlayListView OK"));
     }
 }
 
