@@ -245,6 +245,7 @@ private:
     void closePlayerWindows();
     void closeBarPlayer();
     TfrmPlayListView *playListView();
+    void bindPlayerHotKeys();
     void buildRollStrips();
     void salvarFormato();
     void definirMonitor();

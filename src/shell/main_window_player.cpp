@@ -7,8 +7,10 @@
 #include "shell/main_window.h"
 
 #include <QAction>
+#include <QKeySequenceEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QShortcut>
 
 TLazyPage *TfrmPrincNew::makePlayerDockPage() {
     auto *page = new TLazyPage([this](QWidget *holder) {
@@ -16,6 +18,14 @@ TLazyPage *TfrmPrincNew::makePlayerDockPage() {
         m_barPlay.set(player);
         player->initialize(m_folders.DataFolder + QStringLiteral("/VelkorBPlayer.iniEx"), {bpcAll});
         player->setReturnSite(holder);
+        connect(player, &TfrmBarPlay::shortcutsChanged, this, &TfrmPrincNew::bindPlayerHotKeys);
+        connect(player, &TfrmBarPlay::textEntryFocus, this, [this](bool in) {
+            if (in)
+                forceShortcutsOff();
+            else
+                restoreShortcuts();
+        });
+        bindPlayerHotKeys();
         return player;
     });
     m_barPlay.attach(page);
@@ -138,4 +148,34 @@ void TfrmPrincNew::closeBarPlayer() {
     if (TfrmBarPlay *player = m_barPlay.ifBuilt())
         player->shutdown();
     journal(QStringLiteral("Alert frmBarPlayA OK"));
+}
+
+// The "ShortCuts" editors: program-wide keys that act like "G", "J" and "P" (and the fourth, for
+// Pause), off while "Desabilitar Teclas de atalho" is checked. An empty editor binds nothing.
+void TfrmPrincNew::bindPlayerHotKeys() {
+    for (QShortcut *old : findChildren<QShortcut *>(QStringLiteral("scPlayerHotKey")))
+        delete old;
+    TfrmBarPlay *player = m_barPlay.ifBuilt();
+    if (!player)
+        return;
+    QAction *actions[4] = {m_playAction, m_pauseAction, m_stopAction, m_proximaAction};
+    for (int i = 0; i < 4; ++i) {
+        const QKeySequence keys = player->m_hotKeys[i]->keySequence();
+        if (keys.isEmpty())
+            continue;
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setObjectName(QStringLiteral("scPlayerHotKey"));
+        shortcut->setContext(Qt::ApplicationShortcut);
+        QAction *action = actions[i];
+        const bool playKey = i == 0;
+        connect(shortcut, &QShortcut::activated, this, [this, action, playKey] {
+            if (shortcutsDisabled() || m_shuttingDown)
+                return;
+            // Like "G": Play pauses what is playing.
+            if (playKey && playerBusyHook && playerBusyHook())
+                m_pauseAction->trigger();
+            else
+                action->trigger();
+        });
+    }
 }

@@ -5,6 +5,7 @@
 #include "core/ini_file.h"
 #include "core/log.h"
 #include "core/settings_document.h"
+#include "media/ui/player_ui.h"
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
 #include "process/kill_man.h"
@@ -35,6 +36,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1176,3 +1178,53 @@ TEST_F(MainWindowTest, ShutdownWaitsForRegisteredWorkBeforeFreeingIt) {
 }
 
 } // namespace
+
+// The player in the main window: made on first use, docked in its page; the actions, the heart
+// and the "ShortCuts" keys press its buttons; the shutdown journals its windows in order.
+TEST_F(MainWindowTest, PlayerIsMadeOnFirstUseAndItsButtonsArePressed) {
+    auto w = start();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_FALSE(w->m_barPlay.ifBuilt());
+    EXPECT_EQ(w->m_playAction->objectName(), QStringLiteral("actPlayerPlay"));
+    EXPECT_EQ(w->m_proximaAction->objectName(), QStringLiteral("actPlayerNext"));
+    // The action builds the mini player and, through it, the bar player.
+    w->m_stopAction->trigger();
+    TfrmBarPlay *player = w->m_barPlay.ifBuilt();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(w->m_miniPlayer.ifBuilt());
+    EXPECT_TRUE(w->m_pages[pgPlayerDock]->isAncestorOf(player));
+    EXPECT_EQ(player->returnSite(), player->parentWidget());
+    EXPECT_FALSE(player->engineMade()) << "no libVLC before a play";
+    QSignalSpy play(player->m_playButton, &QPushButton::clicked);
+    QSignalSpy pause(player->m_pauseButton, &QPushButton::clicked);
+    QSignalSpy stop(player->m_stopButton, &QPushButton::clicked);
+    QSignalSpy next(player->m_nextButton, &QPushButton::clicked);
+    w->m_playAction->trigger();
+    w->m_pauseAction->trigger();
+    w->m_stopAction->trigger();
+    w->m_proximaAction->trigger();
+    EXPECT_EQ(play.count() + pause.count() + stop.count() + next.count(), 4);
+
+    // A key set in the "ShortCuts" tab acts like "P"; none while the keys are disabled.
+    player->m_hotKeys[3]->setKeySequence(QKeySequence(QStringLiteral("Ctrl+F9")));
+    emit player->shortcutsChanged();
+    QTest::keyClick(w.get(), Qt::Key_F9, Qt::ControlModifier);
+    EXPECT_EQ(next.count(), 2);
+    w->m_desabilitarTeclasCheck->setChecked(true);
+    QTest::keyClick(w.get(), Qt::Key_F9, Qt::ControlModifier);
+    EXPECT_EQ(next.count(), 2);
+    w->m_desabilitarTeclasCheck->setChecked(false);
+
+    // Floating makes the floating window; the shutdown frees it first and the bar player last.
+    player->toggleFloat();
+    ASSERT_TRUE(player->dockWindow());
+    ASSERT_TRUE(exitAndWait(*w));
+    const QStringList journal = w->journal();
+    const qsizetype dock = journal.indexOf(QStringLiteral("Alert DockPlayer OK"));
+    const qsizetype bar = journal.indexOf(QStringLiteral("Alert frmBarPlayA OK"));
+    ASSERT_GE(dock, 0);
+    EXPECT_LT(dock, bar);
+    EXPECT_EQ(bar + 1, journal.indexOf(QStringLiteral("FechaForms OK")));
+}

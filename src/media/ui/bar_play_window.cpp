@@ -9,6 +9,7 @@
 #include "widgets/dock_player.h"
 #include "widgets/form_basic.h"
 #include "widgets/splash_window.h"
+#include "widgets/text_entry_watcher.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -400,10 +401,15 @@ QWidget *TfrmBarPlay::buildShortcutsTab() {
     auto *form = new QFormLayout(page);
     const char *labels[4] = {"Play", "Pause", "Stop", "Next"};
     const char *names[4] = {"hkPlay", "hkPause", "hkStop", "hkNext"};
+    // The editors take keys: the player keys are off while one has the focus.
+    auto *entries = new TTextEntryWatcher(this);
+    connect(entries, &TTextEntryWatcher::focusEntered, this, [this] { emit textEntryFocus(true); });
+    connect(entries, &TTextEntryWatcher::focusLeft, this, [this] { emit textEntryFocus(false); });
     for (int i = 0; i < 4; ++i) {
         m_hotKeys[i] = new QKeySequenceEdit(page);
         m_hotKeys[i]->setObjectName(QString::fromLatin1(names[i]));
         form->addRow(QString::fromLatin1(labels[i]), m_hotKeys[i]);
+        entries->watch(m_hotKeys[i]);
         connect(m_hotKeys[i], &QKeySequenceEdit::editingFinished, this,
                 &TfrmBarPlay::shortcutsChanged);
     }
