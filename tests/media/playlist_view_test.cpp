@@ -13,7 +13,6 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStandardItemModel>
 
 #include <gtest/gtest.h>
 
@@ -55,7 +54,7 @@ TEST(PlayListView, DeleteRebuildsFromFullPathsAndDuplicatesAddNothing) {
     v.window.m_playLists->setCurrentRow(0);
     ASSERT_EQ(v.window.itemPaths(), items);
     // The long row's text is shortened; what is kept is its path.
-    EXPECT_LE(v.window.m_itemModel->item(1)->text().size(), 85);
+    EXPECT_LE(v.window.m_itemModel->index(1, 0).data().toString().size(), 85);
     v.window.m_items->setCurrentIndex(v.window.m_itemModel->index(0, 0));
     v.window.deleteSelectedItem();
     EXPECT_EQ(v.window.openPlayList()->temp(), items.mid(1));

@@ -21,7 +21,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace {
@@ -181,7 +180,7 @@ TfrmPlayListView::TfrmPlayListView(QWidget *parent)
     m_items->setUniformItemSizes(true);
     m_items->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_items->installEventFilter(this);
-    m_itemModel = new QStandardItemModel(this);
+    m_itemModel = new TPlayListItemsModel(this);
     m_items->setModel(m_itemModel);
     split->setStretchFactor(1, 2);
     layout->addWidget(split, 1);
@@ -227,7 +226,7 @@ void TfrmPlayListView::inicializar(const QString &path) {
 
 void TfrmPlayListView::reloadPlayLists(const QString &path) {
     m_playLists->clear();
-    m_itemModel->clear();
+    m_itemModel->setPaths({});
     inicializar(path);
     if (playListsChanged)
         playListsChanged();
@@ -250,10 +249,7 @@ QStringList TfrmPlayListView::playListFiles() const {
 }
 
 QStringList TfrmPlayListView::itemPaths() const {
-    QStringList out;
-    for (int i = 0; i < m_itemModel->rowCount(); ++i)
-        out.append(m_itemModel->item(i)->data(kPathRole).toString());
-    return out;
+    return m_itemModel->paths();
 }
 
 QString TfrmPlayListView::statusText(int panel) const {
@@ -272,15 +268,7 @@ TKPLUManager *TfrmPlayListView::selectedList() const {
 }
 
 void TfrmPlayListView::showItems(const TKPLUManager &list) {
-    m_itemModel->clear();
-    for (const QString &path : list.temp()) {
-        TKPLPlayListFile item;
-        item.setName(path);
-        auto *row = new QStandardItem(item.nameCompact());
-        row->setData(path, kPathRole);
-        row->setToolTip(path);
-        m_itemModel->appendRow(row);
-    }
+    m_itemModel->setPaths(list.temp());
 }
 
 void TfrmPlayListView::showStatus(const TKPLUManager &list, const QString &creating) {
@@ -298,7 +286,7 @@ void TfrmPlayListView::showStatus(const TKPLUManager &list, const QString &creat
 }
 
 void TfrmPlayListView::selectPlayList(int row) {
-    m_itemModel->clear();
+    m_itemModel->setPaths({});
     const QListWidgetItem *item = m_playLists->item(row);
     if (!item)
         return;
@@ -390,7 +378,7 @@ void TfrmPlayListView::deleteSelectedItem() {
     const QModelIndex index = m_items->currentIndex();
     if (!list || !index.isValid())
         return;
-    const QString path = m_itemModel->item(index.row())->data(kPathRole).toString();
+    const QString path = m_itemModel->paths().value(index.row());
     list->itemDel(path);
     m_itemModel->removeRow(index.row());
     // The rows' full paths, never their shortened texts.

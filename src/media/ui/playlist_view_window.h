@@ -5,6 +5,7 @@
 // saving, saving in another format, loading playlist files from elsewhere and handing a playlist
 // to the bar player. The item list is a model view: no stat per row.
 
+#include "media/playlist_items_model.h"
 #include "media/playlist_manager.h"
 
 #include <QDialog>
@@ -20,7 +21,6 @@ class QLineEdit;
 class QListWidget;
 class QListView;
 class QPushButton;
-class QStandardItemModel;
 
 // Why name cannot name a new playlist of extension ext in folder; empty when it can.
 QString playListNameError(const QString &folder, const QString &name, const QString &ext);
@@ -107,7 +107,7 @@ public:
 
     QListWidget *m_playLists = nullptr;
     QListView *m_items = nullptr;
-    QStandardItemModel *m_itemModel = nullptr;
+    TPlayListItemsModel *m_itemModel = nullptr;
     QLabel *m_status[7] = {};
 
 signals:
