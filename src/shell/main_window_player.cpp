@@ -2,6 +2,7 @@
 // navigation page 1, the player actions and the player's part of the shutdown. Both windows are
 // made on first use; libVLC only on the first play.
 
+#include "media/ui/mpris_service.h"
 #include "media/ui/player_ui.h"
 #include "shell/heart_widget.h"
 #include "shell/main_window.h"
@@ -49,6 +50,14 @@ TLazyPage *TfrmPrincNew::makeMiniPlayerPage() {
             playListView()->show();
             playListView()->raise();
         };
+        // Media keys and desktop applets, through MPRIS on the user's session bus (never a bus
+        // started for us: without an address there is none).
+        if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
+            auto *mpris = new TMprisService(
+                mini, m_barPlay.get(), [this] { restoreFromOtherInstance(); }, mini);
+            if (!mpris->registerOn(QDBusConnection::sessionBus()))
+                delete mpris;
+        }
         return mini;
     });
     m_miniPlayer.attach(page);
