@@ -2,12 +2,15 @@
 // from the command line.
 
 #include "media/my_sort.h"
+#include "media/player_core.h"
 #include "media/playlist_common.h"
 #include "media/playlist_manager.h"
+#include "media/vlc_player.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cstdio>
 #include <optional>
@@ -26,11 +29,18 @@ const char kUsage[] =
     "                                      (exit 1 when there is one)\n"
     "  norva-playlist shuffle FILE [--count N] [--seed S] [--percent P] [--allow-repeat]\n"
     "                                      print N shuffled draws (default: the item count)\n"
+    "  norva-playlist play [--aout=MODULE] [--repeat] [--shuffle] FILE...\n"
+    "                                      play media files and playlists in order, without a\n"
+    "                                      window (MODULE: a libVLC audio output, e.g. pulse,\n"
+    "                                      alsa, adummy); prints \"tocando: \", \"fim: \" with "
+    "the\n"
+    "                                      length, or \"erro: \" for each file\n"
     "  norva-playlist --help | --version\n"
     "FILE, IN and OUT end in .m3u, .pls, .rmp or .wpl (any case); relative PATHs are taken\n"
     "from the current folder.\n"
     "Exit: 0 done; 1 a file could not be read or written (add, del, list, info, check);\n"
-    "2 usage error, missing FILE or IN, unknown type, or convert could not write OUT.\n";
+    "2 usage error, missing FILE or IN, unknown type, or convert could not write OUT.\n"
+    "play: 0 every file played to its end; 1 a file could not be played.\n";
 
 void writeOut(const QByteArray &bytes, FILE *to = stdout) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
@@ -225,6 +235,105 @@ int shuffle(QStringList args) {
     return 0;
 }
 
+QString hms(qint64 ms) {
+    const qint64 seconds = std::max<qint64>(0, ms) / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+int play(const QStringList &args) {
+    // Each line as it happens: a caller reads them while the files play.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    TPlayerOptions options;
+    options.random = false;
+    options.playAll = false;
+    QString aout;
+    QStringList items;
+    for (const QString &arg : args) {
+        if (arg == u"--repeat") {
+            options.playAll = true;
+        } else if (arg == u"--shuffle") {
+            options.random = true;
+        } else if (arg.startsWith(u"--aout=")) {
+            aout = arg.mid(7);
+        } else if (arg.startsWith(u"--")) {
+            printError(QStringLiteral("opção desconhecida: %1").arg(arg));
+            return usage();
+        } else if (playListTypeOf(arg) != ftDesconhecido) {
+            // A playlist gives its items; a missing or unreadable one is an error of its own.
+            const QString file = absolute(arg);
+            if (!QFileInfo(file).isFile()) {
+                printError(QStringLiteral("arquivo não encontrado: %1").arg(file));
+                return 2;
+            }
+            const TKPLUManager manager(file);
+            if (readFailed(manager))
+                return 1;
+            for (const QString &item : manager.temp())
+                items.append(itemOf(item));
+        } else {
+            items.append(absolute(arg));
+        }
+    }
+    if (items.isEmpty())
+        return usage();
+    // Shuffle draws only while repeating; a shuffled pass without repeat plays each file once
+    // in a random order.
+    if (options.random && !options.playAll) {
+        TMySort sort;
+        sort.setPercent(100);
+        sort.setList(items);
+        QStringList order;
+        QSet<int> taken;
+        while (order.size() < items.size()) {
+            const int row = sort.sorteie(false);
+            if (row < 0)
+                break;
+            if (!taken.contains(row)) {
+                taken.insert(row);
+                order.append(items[row]);
+            }
+            if (taken.size() == items.size())
+                break;
+        }
+        for (int row = 0; row < items.size(); ++row)
+            if (!taken.contains(row))
+                order.append(items[row]);
+        items = order;
+        options.random = false;
+    }
+
+    TVlcPlayer engine;
+    TPlayerCore core([&engine] { return &engine; });
+    core.setOptions(options);
+    TEngineOptions engineOptions = core.engineOptions();
+    engineOptions.audioOutput = aout;
+    engineOptions.video = false;
+    core.setEngineOptions(engineOptions);
+    core.fillList(TMediaKind::Audio, items);
+    core.setActiveKind(TMediaKind::Audio);
+    bool failedAny = false;
+    QObject::connect(&core, &TPlayerCore::started,
+                     [](const QString &path) { printLine(QStringLiteral("tocando: ") + path); });
+    QObject::connect(&core, &TPlayerCore::ended, [](const QString &path, qint64 length) {
+        printLine(QStringLiteral("fim: ") + path + u' ' + hms(length));
+    });
+    QObject::connect(&core, &TPlayerCore::failed,
+                     [&failedAny](const QString &path, const QString &error) {
+                         failedAny = true;
+                         printLine(QStringLiteral("erro: ") + path);
+                         if (!error.isEmpty())
+                             printError(error);
+                     });
+    QObject::connect(&core, &TPlayerCore::playbackEnded, QCoreApplication::instance(),
+                     &QCoreApplication::quit, Qt::QueuedConnection);
+    core.playRow(TMediaKind::Audio, 0);
+    QCoreApplication::exec();
+    return failedAny ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -251,6 +360,8 @@ int main(int argc, char **argv) {
         return edit(args, command == u"add");
     if (command == u"check" && args.size() == 1)
         return check(args[0]);
+    if (command == u"play" && !args.isEmpty())
+        return play(args);
     if (command == u"shuffle" && !args.isEmpty())
         return shuffle(args);
     return usage();

@@ -343,6 +343,7 @@ void TfrmPrincNew::bindHeart() {
             };
             m_corason->workGroupsManage = [this] { showWorkGroups(false); };
             m_corason->workGroupsMiniHook = [this] { showWorkGroups(true); };
+            bindPlayerHeart(*m_corason);
             m_corason->endProgramHook = [this] {
                 show();
                 requestOrderlyExit();
@@ -424,6 +425,7 @@ void TfrmPrincNew::restoreFromOtherInstance() {
     if (desktop.hasDisplay() && isVisible())
         desktop.restoreWindow(static_cast<norva::platform::TWindowHandle>(winId()));
     selectNavPage(1);
+    focusPlayerList();
 }
 
 void TfrmPrincNew::closeEvent(QCloseEvent *event) {

@@ -54,6 +54,9 @@ class TLoginMan;
 class TNoteStore;
 class TLembreteMan;
 class TfrmNotes;
+class TfrmBarPlay;
+class TMiniPlayer;
+class TfrmPlayListView;
 
 // Indexes of the page area (its tabs are hidden; pages are chosen by code).
 enum TMainPage {
@@ -214,6 +217,12 @@ public:
     qint64 m_idleSec = 0;
     QString m_timeElapsed;
     int m_limit = 0;
+    // The bar player, docked in the player page, and the mini player of navigation page 1.
+    TLazy<TfrmBarPlay> m_barPlay;
+    TLazy<TMiniPlayer> m_miniPlayer;
+    QAction *m_miniPicViewAction = nullptr;
+    // The playlist manager, made when the mini player first asks for it.
+    QPointer<TfrmPlayListView> m_playListView;
     // The roll-up strips of the window's left edge and of three navigation pages.
     TMainRollStrips m_rolls;
     QMenu *m_rollMenu = nullptr;
@@ -260,6 +269,16 @@ private:
     void loadLauncherTrees();
     void createMemMonitor();
     void bindHeart();
+    TLazyPage *makePlayerDockPage();
+    TLazyPage *makeMiniPlayerPage();
+    void bindPlayerActions();
+    void bindPlayerHeart(TfrmCorason &heart);
+    void showMiniPicView();
+    void focusPlayerList();
+    void closePlayerWindows();
+    void closeBarPlayer();
+    TfrmPlayListView *playListView();
+    void bindPlayerHotKeys();
     void buildRollStrips();
     void salvarFormato();
     void definirMonitor();

@@ -181,6 +181,7 @@ void TfrmPrincNew::shutdownSteps() {
         m_killGroupMan.reset();
         m_launcher->freeLink();
         journal(QStringLiteral("Alert frmLink OK"));
+        closePlayerWindows();
         m_launcher->freeFavoritesManager();
         journal(QStringLiteral("Alert FavoritesManA OK"));
         m_launcher->freeShortcutsManager();
@@ -200,6 +201,7 @@ void TfrmPrincNew::shutdownSteps() {
             if (recurseMade)
                 journal(QStringLiteral("Alert frmRecurseDay OK"));
         }
+        closeBarPlayer();
         if (m_crashReport)
             delete m_crashReport.data();
         // Closing the style window saves its settings; docked, its page frees it.

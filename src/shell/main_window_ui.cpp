@@ -225,10 +225,7 @@ QWidget *TfrmPrincNew::buildNavigationPane() {
     m_mainPane->addItem(nav, QString::fromUtf8(kNavPages[0].caption));
 
     // Pages 1 to 4 are made when first shown; their roll-up strips are there from the start.
-    m_mainPane->addItem(new TLazyPage([](QWidget *holder) {
-                            return pendingPage(QStringLiteral("Mini player"), holder);
-                        }),
-                        QString::fromUtf8(kNavPages[1].caption));
+    m_mainPane->addItem(makeMiniPlayerPage(), QString::fromUtf8(kNavPages[1].caption));
     auto *launcherPage =
         new TLazyPage([this](QWidget *holder) { return m_launcher->buildPage(holder); });
     m_launcher->attachPage(launcherPage);
@@ -268,7 +265,10 @@ QWidget *TfrmPrincNew::buildNavigationPane() {
         m_navigationMenu->addAction(QString::fromUtf8(menuPages[i]), this,
                                     [this, i] { m_mainPane->setCurrentIndex(i); });
     // Their windows come with the player and the notes.
-    m_navigationMenu->addAction(QStringLiteral("MiniPicView"))->setEnabled(false);
+    // The picture window comes with the mini player.
+    m_miniPicViewAction = m_navigationMenu->addAction(QStringLiteral("MiniPicView"), this,
+                                                      &TfrmPrincNew::showMiniPicView);
+    m_miniPicViewAction->setEnabled(false);
     QMenu *help = m_navigationMenu->addMenu(QStringLiteral("Ajuda"));
     for (const THelpItem &item : kHelpItems) {
         const QString file = QString::fromUtf8(item.file);
@@ -401,7 +401,7 @@ void TfrmPrincNew::buildPages() {
         nullptr,
         nullptr,
         nullptr,
-        "Media player",
+        nullptr,
         "Norva Launcher",
         nullptr,
         "Descanso de tela",
@@ -450,6 +450,8 @@ void TfrmPrincNew::buildPages() {
             auto *rest = new TLazyPage([this](QWidget *holder) { return buildRestPage(holder); });
             m_restPage.attach(rest);
             page = rest;
+        } else if (i == pgPlayerDock) {
+            page = makePlayerDockPage();
         } else if (i == pgWindow || i == pgResume)
             page = new QWidget;
         else if (i == pgHistory) {
@@ -527,6 +529,7 @@ void TfrmPrincNew::buildActions() {
     m_pauseAction = new QAction(QStringLiteral("Pause"), this);
     m_stopAction = new QAction(QStringLiteral("Stop"), this);
     m_proximaAction = new QAction(QStringLiteral("Próxmia"), this);
+    bindPlayerActions();
 }
 
 void TfrmPrincNew::buildTray() {

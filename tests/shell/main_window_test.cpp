@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/settings_document.h"
 #include "notes/ui/notes_area.h"
+#include "media/ui/player_ui.h"
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
 #include "process/kill_man.h"
@@ -39,6 +40,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -249,6 +251,9 @@ TEST_F(MainWindowTest, TheRenamerIsMadeOnceOnTopAndFreedAtExit) {
     // The screen rest's windows follow the renamer's.
     EXPECT_EQ(freed + 1, journal.indexOf(QStringLiteral("Alert DescansoTela OK")));
     EXPECT_LT(freed, journal.indexOf(QStringLiteral("FechaForms OK")));
+    // The bar player is the last tool window freed.
+    EXPECT_EQ(journal.indexOf(QStringLiteral("Alert frmBarPlayA OK")) + 1,
+              journal.indexOf(QStringLiteral("FechaForms OK")));
 }
 
 TEST_F(MainWindowTest, TheShutdownStopsARunningRenameBatchAndWaitsForIt) {
@@ -308,6 +313,7 @@ TEST_F(MainWindowTest, OrderlyExitJournalsTheStepsAndSavesTheSettings) {
         "Alert FavoritesManExplorer OK",
         "Alert DescansoTela OK",
         "Alert DescansoNew OK",
+        "Alert frmBarPlayA OK",
         "FechaForms OK",
         "IniWrite ok",
         "Control free ok",
@@ -1320,4 +1326,54 @@ TEST_F(MainWindowTest, NotesWindowIsMadeOnFirstUseAndFreedByTheShutdown) {
     EXPECT_TRUE(w->journal().contains(QStringLiteral("Alert frmRecurseDay OK")));
     EXPECT_EQ(w->notesWindow(), nullptr);
     database = nullptr;
+}
+
+// The player in the main window: made on first use, docked in its page; the actions, the heart
+// and the "ShortCuts" keys press its buttons; the shutdown journals its windows in order.
+TEST_F(MainWindowTest, PlayerIsMadeOnFirstUseAndItsButtonsArePressed) {
+    auto w = start();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_FALSE(w->m_barPlay.ifBuilt());
+    EXPECT_EQ(w->m_playAction->objectName(), QStringLiteral("actPlayerPlay"));
+    EXPECT_EQ(w->m_proximaAction->objectName(), QStringLiteral("actPlayerNext"));
+    // The action builds the mini player and, through it, the bar player.
+    w->m_stopAction->trigger();
+    TfrmBarPlay *player = w->m_barPlay.ifBuilt();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(w->m_miniPlayer.ifBuilt());
+    EXPECT_TRUE(w->m_pages[pgPlayerDock]->isAncestorOf(player));
+    EXPECT_EQ(player->returnSite(), player->parentWidget());
+    EXPECT_FALSE(player->engineMade()) << "no libVLC before a play";
+    QSignalSpy play(player->m_playButton, &QPushButton::clicked);
+    QSignalSpy pause(player->m_pauseButton, &QPushButton::clicked);
+    QSignalSpy stop(player->m_stopButton, &QPushButton::clicked);
+    QSignalSpy next(player->m_nextButton, &QPushButton::clicked);
+    w->m_playAction->trigger();
+    w->m_pauseAction->trigger();
+    w->m_stopAction->trigger();
+    w->m_proximaAction->trigger();
+    EXPECT_EQ(play.count() + pause.count() + stop.count() + next.count(), 4);
+
+    // A key set in the "ShortCuts" tab acts like "P"; none while the keys are disabled.
+    player->m_hotKeys[3]->setKeySequence(QKeySequence(QStringLiteral("Ctrl+F9")));
+    emit player->shortcutsChanged();
+    QTest::keyClick(w.get(), Qt::Key_F9, Qt::ControlModifier);
+    EXPECT_EQ(next.count(), 2);
+    w->m_desabilitarTeclasCheck->setChecked(true);
+    QTest::keyClick(w.get(), Qt::Key_F9, Qt::ControlModifier);
+    EXPECT_EQ(next.count(), 2);
+    w->m_desabilitarTeclasCheck->setChecked(false);
+
+    // Floating makes the floating window; the shutdown frees it first and the bar player last.
+    player->toggleFloat();
+    ASSERT_TRUE(player->dockWindow());
+    ASSERT_TRUE(exitAndWait(*w));
+    const QStringList journal = w->journal();
+    const qsizetype dock = journal.indexOf(QStringLiteral("Alert DockPlayer OK"));
+    const qsizetype bar = journal.indexOf(QStringLiteral("Alert frmBarPlayA OK"));
+    ASSERT_GE(dock, 0);
+    EXPECT_LT(dock, bar);
+    EXPECT_EQ(bar + 1, journal.indexOf(QStringLiteral("FechaForms OK")));
 }
