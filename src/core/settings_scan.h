@@ -74,9 +74,10 @@ template <typename View> View trimmed(View text) {
     return text.sliced(b, e - b);
 }
 
-template <typename View> unsigned tagFlags(View line) {
+// first: where the line's first '<' is (-1 for none), when the caller knows it already.
+template <typename View> unsigned tagFlags(View line, qsizetype first) {
     unsigned flags = 0;
-    for (qsizetype p = indexOf(line, '<'); p >= 0; p = indexOf(line, '<', p + 1)) {
+    for (qsizetype p = first; p >= 0; p = indexOf(line, '<', p + 1)) {
         if (p + 1 >= line.size())
             break;
         if (unitAt(line, p + 1) == '/') {
@@ -99,6 +100,23 @@ template <typename View> unsigned tagFlags(View line) {
         }
     }
     return flags;
+}
+
+template <typename View> unsigned tagFlags(View line) {
+    return tagFlags(line, indexOf(line, '<'));
+}
+
+// Where an attribute's value starts: two characters after its "=", the one right after it taken
+// for the opening quote whatever it is. In UTF-8 that character may take several bytes.
+template <typename View> qsizetype valueStart(View, qsizetype eq) {
+    return eq + 2;
+}
+inline qsizetype valueStart(QByteArrayView line, qsizetype eq) {
+    qsizetype from = eq + 2;
+    if (eq + 1 < line.size() && unitAt(line, eq + 1) >= 0xC0)
+        while (from < line.size() && (unitAt(line, from) & 0xC0u) == 0x80u)
+            ++from;
+    return from;
 }
 
 // Where the attribute name before each "=" of a line starts: right after the nearest blank before
@@ -129,7 +147,7 @@ template <typename View, typename Name> View attrOf(View lineArg, Name name, boo
         if (!sameWord(line.sliced(start, eq - start), name))
             continue;
         found = true;
-        const qsizetype from = eq + 2;
+        const qsizetype from = valueStart(line, eq);
         if (from >= line.size())
             return line.sliced(line.size(), 0);
         qsizetype to = indexOf(line, '"', from);
@@ -161,7 +179,7 @@ void attrsOf(View lineArg, const char *const (&namesArg)[N], View (&values)[N], 
                 continue;
             found[i] = true;
             --missing;
-            const qsizetype from = eq + 2;
+            const qsizetype from = valueStart(line, eq);
             if (from >= line.size()) {
                 values[i] = line.sliced(line.size(), 0);
             } else {
@@ -193,7 +211,7 @@ int attributesOf(View lineArg, TAttribute<View> (&out)[N], bool &more) {
             break;
         }
         const qsizetype start = names.before(eq);
-        const qsizetype from = eq + 2;
+        const qsizetype from = valueStart(line, eq);
         View value = line.sliced(line.size(), 0);
         if (from < line.size()) {
             qsizetype to = indexOf(line, '"', from);
