@@ -6,6 +6,8 @@
 #include "core/text_codec.h"
 
 #include <array>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -35,12 +37,32 @@ constexpr auto kMatters = [] {
     return m;
 }();
 
+// Whether any of eight bytes is one that can matter (never false when one is).
+bool mayMatter(const char *p) {
+    constexpr quint64 kOnes = 0x0101010101010101ull;
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    quint64 found = 0;
+    for (char c : {' ', '\r', '\n', '"', '=', '<'}) {
+        const quint64 v = w ^ (kOnes * static_cast<unsigned char>(c));
+        found |= (v - kOnes) & ~v;
+    }
+    return (found & (kOnes << 7)) != 0;
+}
+
 // One pass over the text: only blanks, '"', CR, LF, '<' and '=' can matter, and all of them sort at
 // or below '='. Text is UTF-16 or UTF-8: both hold these as themselves.
 template <typename View> bool needsEscape(View text, TPlace place) {
     const qsizetype n = text.size();
     qsizetype lastBlank = -1; // kept as we go: looking back from every "=" would be quadratic
     for (qsizetype i = 0; i < n; ++i) {
+        if constexpr (std::is_same_v<View, QByteArrayView>) {
+            // Eight bytes at once while none of them can matter.
+            while (i + 8 <= n && !mayMatter(text.data() + i))
+                i += 8;
+            if (i == n)
+                break;
+        }
         const unsigned c = settings_scan::unitAt(text, i);
         if (c > '=' || !kMatters[c])
             continue;

@@ -31,35 +31,22 @@ public:
     TOut(const TOut &) = delete;
     TOut &operator=(const TOut &) = delete;
 
-    void put(QByteArrayView bytes) {
+    [[gnu::always_inline]] void put(QByteArrayView bytes) {
         const qsizetype n = bytes.size();
+        if (n == 0)
+            return; // an empty view may have no data at all
         if (m_end - m_p < n)
             grow(n);
         std::memcpy(m_p, bytes.data(), size_t(n));
         m_p += n;
     }
-    template <size_t N> void put(const char (&literal)[N]) { put(QByteArrayView(literal, N - 1)); }
-    void put(char c) {
+    template <size_t N> [[gnu::always_inline]] void put(const char (&literal)[N]) {
+        put(QByteArrayView(literal, N - 1));
+    }
+    [[gnu::always_inline]] void put(char c) {
         if (m_p == m_end)
             grow(1);
         *m_p++ = c;
-    }
-    // Text the program set, as UTF-8; ASCII without a detour.
-    void putText(QStringView text) {
-        const char16_t *s = text.utf16();
-        const qsizetype n = text.size();
-        qsizetype ascii = 0;
-        while (ascii < n && s[ascii] < 0x80)
-            ++ascii;
-        if (ascii < n) {
-            put(text.toUtf8());
-            return;
-        }
-        if (m_end - m_p < n)
-            grow(n);
-        for (qsizetype i = 0; i < n; ++i)
-            m_p[i] = char(s[i]);
-        m_p += n;
     }
 
 private:
