@@ -117,11 +117,15 @@ public:
     void setValue(const TKeyValue &value) {
         m_value = value;
         m_lazy &= ~kLazyValue;
+        m_block = TTextSpan();
     }
     const QStringList &valueMult() const;
     void setValueMult(const QStringList &items);
     TKeyType type() const { return TKeyType(m_type); }
-    void setType(TKeyType type) { m_type = quint8(type); }
+    void setType(TKeyType type) {
+        m_type = quint8(type);
+        m_block = TTextSpan();
+    }
     bool deleted() const { return m_deleted; }
     void setDeleted(bool deleted) { m_deleted = deleted; }
     const QStringList &body() const;
@@ -161,6 +165,7 @@ private:
     void detach() {
         value();
         valueMult();
+        m_block = TTextSpan();
     }
 
     // A key of a document names itself and holds its value's raw text by place in the
@@ -168,6 +173,7 @@ private:
     TKeyStore *m_store = nullptr;
     quint32 m_name = 0; // interned in m_store
     TTextSpan m_raw;    // a string value or a list's lines, as the file holds them
+    TTextSpan m_block;  // the key's whole block in the file, when the writer would write it so
     quint8 m_type = ktInt;
     bool m_deleted = false;
     mutable quint8 m_lazy = 0;

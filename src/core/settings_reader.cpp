@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -274,6 +275,7 @@ private:
     struct KeyAttributes {
         bool escaped = false;
         bool hasName = false, hasType = false;
+        bool writerForm = false; // the line is the writer's own (but for its indentation)
         QByteArrayView name, type;
     };
     // The writer's own key line, <Key Nome="N" Tipo="T"> (with Esc="1" before the ">"), read
@@ -308,7 +310,7 @@ private:
             k.escaped = true;
         else
             return false;
-        k.hasName = k.hasType = true;
+        k.hasName = k.hasType = k.writerForm = true;
         return true;
     }
 
@@ -406,7 +408,9 @@ private:
                      .arg(quoted(valueText), typeWord(type)));
             return;
         }
+        const TTextSpan block = writerBlock(line, attrs, following, valueText, type, value);
         put(name, type, [&](TIniKey &key) {
+            key.m_block = block;
             if (lazy) {
                 key.m_raw = m_store.spanOf(valueText);
                 key.m_escaped = esc;
@@ -415,6 +419,43 @@ private:
                 key.setValue(value);
             }
         });
+    }
+
+    // The key's three lines, when they are exactly what the writer would write for the key read
+    // from them (indentation, CR LF, no escaping, a number as the writer writes it): the writer
+    // then copies them as they stand. Reals are always written anew.
+    TTextSpan writerBlock(QByteArrayView line, const KeyAttributes &attrs, const Line &following,
+                          QByteArrayView valueText, TKeyType type, const TKeyValue &value) const {
+        const char *data = m_bytes.data();
+        const qsizetype start = line.data() - data;
+        const qsizetype valueStart = following.text.data() - data;
+        static const QByteArrayView kWords[] = {"Integer", "String", "Boolean"};
+        if (!attrs.writerForm || attrs.escaped || type > ktBool || attrs.type != kWords[type] ||
+            !crLfBefore(valueStart) || !matchesAt(line, 0, "    <Key ") ||
+            following.text.size() < 6 || valueText.data() != following.text.data() + 6 ||
+            valueText.size() != following.text.size() - 6 || nameNeedsEscape(attrs.name) ||
+            valueNeedsEscape(valueText))
+            return {};
+        if (type == ktInt) {
+            char number[24];
+            const auto result = std::to_chars(number, number + sizeof number, value.toInt());
+            if (QByteArrayView(number, result.ptr - number) != valueText)
+                return {};
+        } else if (type == ktBool) {
+            if (valueText != (value.toBool() ? QByteArrayView("True") : QByteArrayView("False")))
+                return {};
+        }
+        if (!crLfBefore(following.next))
+            return {};
+        const Line closing = lineAt(following.next);
+        if (closing.text != "    </key>" || !crLfBefore(closing.next))
+            return {};
+        return m_store.spanOf(m_bytes.sliced(start, closing.next - start));
+    }
+
+    bool crLfBefore(qsizetype pos) const {
+        return pos >= 2 && pos <= m_bytes.size() && m_bytes[pos - 2] == '\r' &&
+               m_bytes[pos - 1] == '\n';
     }
 
     // Puts a key as the section's WriteKey and WriteMult would: a new key takes name, type and
@@ -434,7 +475,9 @@ private:
             if (isNew) {
                 key->m_type = quint8(type);
                 setValue(*key);
-            } else if (type == ktMult) {
+                return;
+            }
+            if (type == ktMult) {
                 // A list written again replaces the items only.
                 setValue(*key);
             } else {
@@ -443,6 +486,7 @@ private:
                 key->m_type = quint8(type);
                 setValue(*key);
             }
+            key->m_block = TTextSpan(); // merged: the block read last is not what it holds
             return;
         }
         section.m_keyOf = koSection;
@@ -456,6 +500,7 @@ private:
         }
         // Spelling, deletion mark and type stay, unless the value cannot be written as the type.
         setValue(*key);
+        key->m_block = TTextSpan(); // merged: the block read last is not what it holds
         if (type != ktMult && !key->value().fits(key->type()))
             key->m_type = quint8(type);
     }

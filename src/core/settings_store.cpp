@@ -257,6 +257,7 @@ TIniKey::Extra &TIniKey::extra() const {
 }
 
 void TIniKey::setNome(const QString &nome) {
+    m_block = TTextSpan();
     if (m_store)
         m_name = m_store->intern(nome);
     else
@@ -309,6 +310,7 @@ const QStringList &TIniKey::valueMult() const {
 void TIniKey::setValueMult(const QStringList &items) {
     extra().valueMult = items;
     m_lazy &= ~kLazyMult;
+    m_block = TTextSpan();
 }
 
 const QStringList &TIniKey::body() const {

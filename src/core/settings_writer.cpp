@@ -123,6 +123,11 @@ public:
     }
 
     void key(const TIniKey &key) {
+        if (key.m_block.length > 0) {
+            // Read from the file exactly as it would be written.
+            m_out.put(key.m_store->bytes(key.m_block));
+            return;
+        }
         const TKeyType type = key.type();
         QByteArray ownName;
         const QByteArrayView name = nameOf(key, ownName);
