@@ -120,4 +120,51 @@ TEST(SettingsStore, ValueStartsAfterAWholeLetterTakenForTheQuote) {
     EXPECT_EQ(d->sectionAt(0)->nome(), QStringLiteral("Seção"));
 }
 
+// Saving copies a key's lines as the file holds them only when the writer would write them so;
+// any other spelling of the same key, and any key changed after reading, is written anew.
+TEST(SettingsStore, KeysAreCopiedOnlyWhenWrittenSo) {
+    const QString canonical =
+        crLf({"    <Key Nome=\"k\" Tipo=\"Integer\">", "      5", "    </key>"});
+    const struct {
+        const char *what;
+        QString block;
+    } cases[] = {
+        {"as written", canonical},
+        {"type word in capitals",
+         crLf({"    <Key Nome=\"k\" Tipo=\"INTEGER\">", "      5", "    </key>"})},
+        {"number with a sign",
+         crLf({"    <Key Nome=\"k\" Tipo=\"Integer\">", "      +5", "    </key>"})},
+        {"number with a zero",
+         crLf({"    <Key Nome=\"k\" Tipo=\"Integer\">", "      05", "    </key>"})},
+        {"other indentation",
+         crLf({"  <Key Nome=\"k\" Tipo=\"Integer\">", "      5", "    </key>"})},
+        {"value indented more",
+         crLf({"    <Key Nome=\"k\" Tipo=\"Integer\">", "        5", "    </key>"})},
+        {"blank after the value",
+         crLf({"    <Key Nome=\"k\" Tipo=\"Integer\">", "      5 ", "    </key>"})},
+        {"LF line ends", "    <Key Nome=\"k\" Tipo=\"Integer\">\n      5\n    </key>\r\n"},
+        {"closing tag in capitals",
+         crLf({"    <Key Nome=\"k\" Tipo=\"Integer\">", "      5", "    </KEY>"})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = parseText(doc(crLf({"<Section Nome=\"S\">"}) + c.block + crLf({"</Section>"})));
+        EXPECT_EQ(render(*d, "D"),
+                  doc(crLf({"<Section Nome=\"S\">"}) + canonical + crLf({"</Section>"})));
+    }
+
+    auto d = parseText(doc(crLf({"<Section Nome=\"S\">", "  <Header Nome=\"H\">"}) + canonical +
+                           keyBlock("t", "String", "texto") + keyBlock("b", "Boolean", "True") +
+                           crLf({"  </Header>", "</Section>"})));
+    TIniHeader *h = d->sectionAt(0)->headerAt(0);
+    h->keyAt(0)->setValue(TKeyValue(7));
+    h->keyAt(1)->setType(ktInt);
+    h->keyAt(1)->setValue(TKeyValue(8));
+    h->keyAt(2)->setType(ktString);
+    EXPECT_EQ(render(*d, "D"),
+              doc(crLf({"<Section Nome=\"S\">", "  <Header Nome=\"H\">"}) +
+                  keyBlock("k", "Integer", "7") + keyBlock("t", "Integer", "8") +
+                  keyBlock("b", "String", "True") + crLf({"  </Header>", "</Section>"})));
+}
+
 } // namespace
