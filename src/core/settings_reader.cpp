@@ -410,7 +410,6 @@ private:
         }
         const TTextSpan block = writerBlock(line, attrs, following, valueText, type, value);
         put(name, type, [&](TIniKey &key) {
-            key.m_block = block;
             if (lazy) {
                 key.m_raw = m_store.spanOf(valueText);
                 key.m_escaped = esc;
@@ -418,6 +417,7 @@ private:
             } else {
                 key.setValue(value);
             }
+            key.m_block = block; // after setValue, which drops it
         });
     }
 

@@ -106,6 +106,13 @@ template <typename View> unsigned tagFlags(View line) {
     return tagFlags(line, indexOf(line, '<'));
 }
 
+// The "=" after the one at eq: a run of them is walked without a search call for each.
+template <typename View> qsizetype nextEquals(View line, qsizetype eq) {
+    if (eq + 1 < line.size() && unitAt(line, eq + 1) == '=')
+        return eq + 1;
+    return indexOf(line, '=', eq + 1);
+}
+
 // Where an attribute's value starts: two characters after its "=", the one right after it taken
 // for the opening quote whatever it is. In UTF-8 that character may take several bytes.
 template <typename View> qsizetype valueStart(View, qsizetype eq) {
@@ -142,7 +149,7 @@ private:
 template <typename View, typename Name> View attrOf(View lineArg, Name name, bool &found) {
     const View line = trimmed(lineArg);
     TNameStart<View> names(line);
-    for (qsizetype eq = indexOf(line, '='); eq >= 0; eq = indexOf(line, '=', eq + 1)) {
+    for (qsizetype eq = indexOf(line, '='); eq >= 0; eq = nextEquals(line, eq)) {
         const qsizetype start = names.before(eq);
         if (!sameWord(line.sliced(start, eq - start), name))
             continue;
@@ -170,8 +177,7 @@ void attrsOf(View lineArg, const char *const (&namesArg)[N], View (&values)[N], 
         found[i] = false;
         values[i] = line.sliced(0, 0);
     }
-    for (qsizetype eq = indexOf(line, '='); eq >= 0 && missing > 0;
-         eq = indexOf(line, '=', eq + 1)) {
+    for (qsizetype eq = indexOf(line, '='); eq >= 0 && missing > 0; eq = nextEquals(line, eq)) {
         const qsizetype start = names.before(eq);
         const View name = line.sliced(start, eq - start);
         for (size_t i = 0; i < N; ++i) {
@@ -205,7 +211,7 @@ int attributesOf(View lineArg, TAttribute<View> (&out)[N], bool &more) {
     TNameStart<View> names(line);
     int count = 0;
     more = false;
-    for (qsizetype eq = indexOf(line, '='); eq >= 0; eq = indexOf(line, '=', eq + 1)) {
+    for (qsizetype eq = indexOf(line, '='); eq >= 0; eq = nextEquals(line, eq)) {
         if (count == int(N)) {
             more = true;
             break;

@@ -11,9 +11,12 @@
 #include "core/settings_scan.h"
 #include "core/trace_context.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -268,7 +271,7 @@ private:
     // The value rendered by the key's declared type, in number or scratch unless it is the file's
     // text itself. A value that does not convert to the type is logged and written as it stands,
     // so nothing is lost.
-    static QByteArrayView valueText(const TIniKey &key, char (&number)[32], QByteArray &scratch) {
+    QByteArrayView valueText(const TIniKey &key, char (&number)[32], QByteArray &scratch) {
         if (key.type() == ktString && (key.m_lazy & TIniKey::kLazyValue) && !key.m_escaped)
             return key.m_store->bytes(key.m_raw);
         const TKeyValue &value = key.value();
@@ -281,7 +284,7 @@ private:
             case ktBool:
                 return value.toBool() ? QByteArrayView("True") : QByteArrayView("False");
             case ktFloat:
-                appendUtf8(scratch, floatText(value.toFloat()));
+                appendUtf8(scratch, locale().toString(value.toFloat(), 'g', 15));
                 break;
             case ktString:
                 appendUtf8(scratch, value.isText() ? value.text() : value.toText());
@@ -299,7 +302,17 @@ private:
         return scratch;
     }
 
+    // The user's locale as floatText uses it, made once for the whole rendering.
+    const QLocale &locale() {
+        if (!m_locale) {
+            m_locale.emplace();
+            m_locale->setNumberOptions(QLocale::OmitGroupSeparator);
+        }
+        return *m_locale;
+    }
+
     TOut &m_out;
+    std::optional<QLocale> m_locale;
 };
 
 QByteArray renderDocument(TIniManager &doc, const QString &desc, TTagOrd secOrd, TTagOrd headOrd) {
