@@ -12,8 +12,15 @@
 
 #include <QByteArray>
 
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -108,6 +115,54 @@ public:
     std::map<std::string, std::vector<double>> cpuTimes; // milliseconds, this thread's CPU
 };
 
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), or -1.
+long statusKb(const char *field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(field);
+    while (std::getline(status, line))
+        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
+            return std::atol(line.c_str() + n + 1);
+    return -1;
+}
+
+// Peak resident memory that work adds, in kB, measured in a child process so that neither the
+// benchmark's earlier rounds nor the other side count: the child resets its high-water mark,
+// keeps the result of work alive and reads the mark again. -1 when it cannot be measured.
+long peakKbOf(const std::function<void()> &work) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        long added = -1;
+        // Heap the parent freed would be reused without counting.
+        ::malloc_trim(0);
+        if (std::FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+            const bool reset = std::fputs("5", f) >= 0;
+            if (std::fclose(f) == 0 && reset) {
+                const long before = statusKb("VmRSS");
+                work();
+                const long peak = statusKb("VmHWM");
+                if (before >= 0 && peak >= 0)
+                    added = peak - before;
+            }
+        }
+        const bool sent = ::write(fds[1], &added, sizeof added) == sizeof added;
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(fds[1]);
+    long added = -1;
+    if (pid < 0 || ::read(fds[0], &added, sizeof added) != sizeof added)
+        added = -1;
+    ::close(fds[0]);
+    if (pid > 0)
+        ::waitpid(pid, nullptr, 0);
+    return added;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
@@ -162,6 +217,26 @@ int main(int argc, char **argv) {
                 peerBest, corpus.xml.size() / 1e3 / peerMs);
     std::printf("settings-parse: ours=%.1fms peer=pugixml %.1fms ratio=%.2f\n", oursMs, peerMs,
                 peerMs / oursMs);
+
+    // Peak resident memory of one parse, the input already in memory, against the file's size.
+    const QByteArray input(corpus.document.data(), qsizetype(corpus.document.size()));
+    const long oursKb = peakKbOf([&input] {
+        auto doc = TIniManager::fromBytes(input);
+        benchmark::DoNotOptimize(doc.get());
+        if (doc->secCount() == 0)
+            std::puts("note: the document did not parse");
+    });
+    const long peerKb = peakKbOf([&corpus] {
+        pugi::xml_document doc;
+        const bool ok = doc.load_buffer(corpus.xml.data(), corpus.xml.size());
+        benchmark::DoNotOptimize(doc.first_child().internal_object());
+        if (!ok)
+            std::puts("note: the XML did not parse");
+    });
+    const double docMb = corpus.document.size() / 1048576.0, xmlMb = corpus.xml.size() / 1048576.0;
+    std::printf("settings-parse peak RSS: ours=%.1fMB (%.2fx the file) peer=pugixml %.1fMB "
+                "(%.2fx the file)\n",
+                oursKb / 1024.0, oursKb / 1024.0 / docMb, peerKb / 1024.0, peerKb / 1024.0 / xmlMb);
 
     // Time per MB of each hostile shape against the normal corpus, median wall and CPU time. The
     // target is judged on CPU time: the reader is single-threaded, and wall time on a shared

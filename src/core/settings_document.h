@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <concepts>
+#include <deque>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -77,6 +78,7 @@ QString floatText(double value);
 double parseFloatText(QStringView text);
 
 class TIniKey;
+class TKeyStore;
 
 // One entry of a key listing.
 struct TManagerKey {
@@ -88,24 +90,45 @@ struct TManagerKey {
 
 QList<TManagerKey> keyListOf(const std::vector<TIniKey *> &keys);
 
+// Where a text of a document lies: in the file's bytes, or in the text the program set.
+struct TTextSpan {
+    quint32 offset = 0; // the top bit selects the program's text
+    quint32 length = 0;
+};
+
 class TIniKey {
 public:
     TIniKey() = default;
-    TIniKey(const TIniKey &) = default;
-    TIniKey &operator=(const TIniKey &) = default;
+    // A copy owns its text: it may outlive the document it was read from.
+    TIniKey(const TIniKey &other);
+    TIniKey &operator=(const TIniKey &other);
+    TIniKey(TIniKey &&) noexcept = default;
+    TIniKey &operator=(TIniKey &&) noexcept = default;
+    ~TIniKey();
     TIniKey(const QString &nome, const TKeyValue &value, TKeyType type);
     TIniKey(const QString &nome, const QStringList &items, TKeyType type);
 
-    const QString &nome() const { return m_nome; }
-    const TKeyValue &value() const { return m_value; }
-    void setValue(const TKeyValue &value) { m_value = value; }
-    const QStringList &valueMult() const { return m_valueMult; }
-    void setValueMult(const QStringList &items) { m_valueMult = items; }
-    TKeyType type() const { return m_type; }
-    void setType(TKeyType type) { m_type = type; }
+    const QString &nome() const;
+    const TKeyValue &value() const {
+        if (m_lazy & kLazyValue)
+            readValue();
+        return m_value;
+    }
+    void setValue(const TKeyValue &value) {
+        m_value = value;
+        m_lazy &= ~kLazyValue;
+        m_block = TTextSpan();
+    }
+    const QStringList &valueMult() const;
+    void setValueMult(const QStringList &items);
+    TKeyType type() const { return TKeyType(m_type); }
+    void setType(TKeyType type) {
+        m_type = quint8(type);
+        m_block = TTextSpan();
+    }
     bool deleted() const { return m_deleted; }
     void setDeleted(bool deleted) { m_deleted = deleted; }
-    const QStringList &body() const { return m_body; }
+    const QStringList &body() const;
 
     QString asString() const;
     qint64 asInt() const;
@@ -113,7 +136,7 @@ public:
     double asFloat() const;
     // The value itself for scalar types, the text "Vazio" otherwise.
     TKeyValue getValue() const;
-    const QStringList &getValueMult() const { return m_valueMult; }
+    const QStringList &getValueMult() const { return valueMult(); }
 
     // Renders the key block into body.
     void getBody();
@@ -122,54 +145,130 @@ private:
     friend class TIniHeader;
     friend class TIniSection;
     friend class TNameIndex;
-    QString m_nome = kNoneName;
-    TKeyValue m_value;
-    QStringList m_valueMult;
-    QStringList m_body;
-    TKeyType m_type = ktInt;
+    friend class TKeyStore;
+    friend class TIniManager;
+    friend class TSettingsReader;
+    friend class TSettingsWriter;
+    // Text kept by few keys: a free-standing key's name, a list's items once read, the body.
+    struct Extra {
+        QString nome;
+        QStringList valueMult;
+        QStringList body;
+    };
+    enum : quint8 { kLazyValue = 1, kLazyMult = 2 };
+    Extra &extra() const;
+    void readValue() const;
+    void readMult() const;
+    quint32 fold() const;
+    void setNome(const QString &nome);
+    // Makes the value and the list from the raw text, which then is no longer needed.
+    void detach() {
+        value();
+        valueMult();
+        m_block = TTextSpan();
+    }
+
+    // A key of a document names itself and holds its value's raw text by place in the
+    // document's text; the value is made (and unescaped) when asked for.
+    TKeyStore *m_store = nullptr;
+    quint32 m_name = 0; // interned in m_store
+    TTextSpan m_raw;    // a string value or a list's lines, as the file holds them
+    TTextSpan m_block;  // the key's whole block in the file, when the writer would write it so
+    quint8 m_type = ktInt;
     bool m_deleted = false;
+    mutable quint8 m_lazy = 0;
+    bool m_escaped = false; // m_raw is escaped text
+    mutable TKeyValue m_value;
+    mutable std::unique_ptr<Extra> m_extra;
 };
 
-// Storage of a document's keys in slabs: a large document costs few allocations and is freed at
-// once. Keys live as long as their document.
-class TKeyArena {
+// The text of one document: the file's bytes (as UTF-8), the text the program set, the names in
+// either, each once with its ASCII-folded form, and the keys, in slabs: a large document costs
+// few allocations and is freed at once.
+class TKeyStore {
 public:
-    TIniKey *make(const QString &nome, const TKeyValue &value, TKeyType type);
-    TIniKey *make(const QString &nome, const QStringList &items, TKeyType type);
+    static constexpr quint32 kNoFold = 0xFFFFFFFFu;
+
+    TKeyStore() = default;
+    TKeyStore(const TKeyStore &) = delete;
+    TKeyStore &operator=(const TKeyStore &) = delete;
+
+    // The file's text, UTF-8; spans of it stay valid while the store lives.
+    void setFile(const QByteArray &utf8, qsizetype from = 0);
+    QByteArrayView file() const { return m_file; }
+    QByteArrayView bytes(TTextSpan span) const {
+        const char *base = (span.offset & kOwnBit) ? m_own.constData() : m_file.data();
+        return QByteArrayView(base + (span.offset & ~kOwnBit), span.length);
+    }
+    TTextSpan spanOf(QByteArrayView inFile) const {
+        return {quint32(inFile.data() - m_file.data()), quint32(inFile.size())};
+    }
+    TTextSpan addText(QByteArrayView utf8);
+    qsizetype textSize() const { return m_file.size() + m_own.size(); }
+
+    quint32 intern(QByteArrayView utf8);
+    quint32 intern(QStringView name);
+    const QString &name(quint32 id) const;
+    QByteArrayView nameBytes(quint32 id) const { return bytes(m_names[id].span); }
+    quint32 foldOf(quint32 id) const { return m_names[id].fold; }
+    // The folded form of a name asked for, or kNoFold when no name of the document has it.
+    quint32 findFold(QStringView name) const;
+    quint32 foldCount() const { return quint32(m_folds.size()); }
+
+    TIniKey *newKey();
+    // Moves the names that lie in the file's text into the program's text, before the file's
+    // text is replaced.
+    void detachFile();
 
 private:
-    TIniKey *next();
+    static constexpr quint32 kOwnBit = 0x80000000u;
+    struct Name {
+        TTextSpan span;
+        quint32 fold = 0;
+    };
+    struct Fold {
+        quint32 name = 0; // a name of this folded form
+    };
+    // Open addressing with linear probing: each slot holds a hash (high half) and an id + 1
+    // (low half, 0 for a free slot), so that a probe reads no entry whose hash differs.
+    using TSlots = std::vector<quint64>;
+    static void grow(TSlots &table, quint32 used);
+    static void place(TSlots &table, quint32 hash, quint32 id);
+    quint32 findFoldOf(QByteArrayView utf8, quint32 hash) const;
+
+    QByteArray m_fileData;
+    QByteArrayView m_file;
+    QByteArray m_own;
+    std::vector<Name> m_names;
+    // By name id, made on first ask; a deque, as names handed out stay where they are.
+    mutable std::deque<QString> m_texts;
+    TSlots m_nameSlots;
+    std::vector<Fold> m_folds;
+    TSlots m_foldSlots;
     std::vector<std::unique_ptr<TIniKey[]>> m_slabs;
     size_t m_slabSize = 0;
     size_t m_used = 0;
 };
 
-// An index from case-folded names to positions, built only once a list is long enough for a
-// linear scan to cost more than hashing.
+// Positions of names in a list by their folded form, made on the first lookup of a list long
+// enough for a linear scan to cost more than hashing, and kept up to date from then on.
 class TNameIndex {
 public:
-    template <typename List> int find(const List &list, QStringView name) const;
-    void added(const QString &name, int pos);
+    template <typename List> int find(const List &list, quint32 fold) const;
+    void added(quint32 fold, int pos);
     void clear();
 
 private:
     template <typename List> void build(const List &list) const;
-    struct Folded {
-        QString name;
-        friend bool operator==(const Folded &a, const Folded &b) {
-            return sameName(a.name, b.name);
-        }
-    };
-    friend size_t qHash(const Folded &key, size_t seed) noexcept;
-    mutable QHash<Folded, int> m_hash;
+    mutable QHash<quint32, int> m_hash;
     mutable bool m_built = false;
 };
 
 class TIniHeader {
 public:
-    TIniHeader(const QString &nome, TKeyArena &arena) : m_nome(nome), m_arena(arena) {}
+    TIniHeader(quint32 name, TKeyStore &store) : m_name(name), m_store(store) {}
 
-    const QString &nome() const { return m_nome; }
+    const QString &nome() const { return m_store.name(m_name); }
     TIniKey *key() const { return m_key; }
     int keyIndex() const { return m_index; }
     int keyCount() const { return static_cast<int>(m_keys.size()); }
@@ -190,14 +289,17 @@ public:
 
 private:
     friend class TIniSection;
+    friend class TIniManager;
     friend class TNameIndex;
+    friend class TSettingsReader;
     friend class TSettingsWriter;
-    int indexOf(QStringView nome) const { return m_names.find(m_keys, nome); }
+    int indexOf(QStringView nome) const { return m_names.find(m_keys, m_store.findFold(nome)); }
+    quint32 fold() const { return m_store.foldOf(m_name); }
     TIniKey *append(TIniKey *key);
 
-    QString m_nome;
-    TKeyArena &m_arena;
-    std::vector<TIniKey *> m_keys; // owned through the arena
+    quint32 m_name;
+    TKeyStore &m_store;
+    std::vector<TIniKey *> m_keys; // owned through the store
     TNameIndex m_names;
     TIniKey *m_key = nullptr;
     int m_index = -1;
@@ -208,9 +310,9 @@ private:
 
 class TIniSection {
 public:
-    TIniSection(const QString &nome, TKeyArena &arena) : m_nome(nome), m_arena(arena) {}
+    TIniSection(quint32 name, TKeyStore &store) : m_name(name), m_store(store) {}
 
-    const QString &nome() const { return m_nome; }
+    const QString &nome() const { return m_store.name(m_name); }
     TIniKey *key() const { return m_key; }
     TIniHeader *header() const { return m_header; }
     TTagOrd headerOrd() const { return m_headerOrd; }
@@ -243,15 +345,22 @@ public:
 private:
     friend class TIniManager;
     friend class TNameIndex;
+    friend class TSettingsReader;
     friend class TSettingsWriter;
-    int headerIndexOf(QStringView nome) const { return m_headerNames.find(m_headers, nome); }
+    int keyIndexOf(QStringView nome) const {
+        return m_keyNames.find(m_keys, m_store.findFold(nome));
+    }
+    int headerIndexOf(QStringView nome) const {
+        return m_headerNames.find(m_headers, m_store.findFold(nome));
+    }
+    quint32 fold() const { return m_store.foldOf(m_name); }
     TIniHeader *headerFor(const QString &nome);
     template <typename Value>
     void write(const QString &nome, const Value &value, TKeyType tipo, const QString &header);
 
-    QString m_nome;
-    TKeyArena &m_arena;
-    std::vector<TIniKey *> m_keys; // owned through the arena
+    quint32 m_name;
+    TKeyStore &m_store;
+    std::vector<TIniKey *> m_keys; // owned through the store
     TNameIndex m_keyNames;
     TIniKey *m_key = nullptr;
     int m_keyIndex = -1;
@@ -372,9 +481,11 @@ private:
     friend class TSettingsWriter;
     friend class TNameIndex;
     TIniManager(const QString &path, const QString &fileName, const QString &ext, int);
-    int sectionIndexOf(QStringView name) const { return m_sectionNames.find(m_sections, name); }
+    int sectionIndexOf(QStringView name) const {
+        return m_sectionNames.find(m_sections, m_store->findFold(name));
+    }
     TIniSection *sectionFor(const QString &name);
-    bool writeRendered(const QString &fileName, const QString &text, const char *step);
+    bool writeRendered(const QString &fileName, const QByteArray &utf8, const char *step);
     void unreadable(const QString &why);
     void damaged();
 
@@ -382,14 +493,14 @@ private:
     QString m_fileName;
     QString m_fileExt;
     QString m_desc;
-    std::unique_ptr<TKeyArena> m_arena; // outlives the sections that point into it
+    std::unique_ptr<TKeyStore> m_store; // outlives the sections that point into it
     std::vector<std::unique_ptr<TIniSection>> m_sections;
     TNameIndex m_sectionNames;
     TIniSection *m_section = nullptr;
     int m_secIndex = -1;
     TIniKey *m_key = nullptr;
     QByteArray m_loaded; // the file's bytes, until the first rendering
-    QString m_text;      // the last rendering
+    QByteArray m_text;   // the last rendering, UTF-8
     bool m_rendered = false;
     QStringList m_sectionList;
     TTagOrd m_tagOrd = toNone;
@@ -403,17 +514,19 @@ private:
 };
 
 // TNameIndex: positions of names, hashed once the list is long enough.
-template <typename List> int TNameIndex::find(const List &list, QStringView name) const {
+template <typename List> int TNameIndex::find(const List &list, quint32 fold) const {
     constexpr size_t kLinearLimit = 12;
+    if (fold == TKeyStore::kNoFold)
+        return -1;
     if (list.size() <= kLinearLimit) {
         for (size_t i = 0; i < list.size(); ++i)
-            if (sameName(list[i]->m_nome, name))
+            if (list[i]->fold() == fold)
                 return static_cast<int>(i);
         return -1;
     }
     if (!m_built)
         build(list);
-    const auto it = m_hash.constFind(Folded{QString::fromRawData(name.data(), name.size())});
+    const auto it = m_hash.constFind(fold);
     return it == m_hash.constEnd() ? -1 : it.value();
 }
 
@@ -421,6 +534,6 @@ template <typename List> void TNameIndex::build(const List &list) const {
     m_hash.clear();
     m_hash.reserve(static_cast<qsizetype>(list.size() * 2));
     for (size_t i = 0; i < list.size(); ++i)
-        m_hash.insert(Folded{list[i]->m_nome}, static_cast<int>(i)); // later duplicates never occur
+        m_hash.insert(list[i]->fold(), static_cast<int>(i)); // a list never repeats a name
     m_built = true;
 }

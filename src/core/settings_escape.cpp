@@ -5,6 +5,10 @@
 #include "core/settings_document.h"
 #include "core/text_codec.h"
 
+#include <array>
+#include <cstring>
+#include <type_traits>
+
 namespace {
 
 bool matchesAt(QStringView text, qsizetype pos, QStringView word) {
@@ -13,44 +17,71 @@ bool matchesAt(QStringView text, qsizetype pos, QStringView word) {
 
 // An attribute the reader looks up, written inside a name as " Tipo=" and the like: the run
 // before "=" back to the last blank (at lastBlank, -1 for none) is one of them.
-bool isAttributeLookalike(QStringView text, qsizetype eq, qsizetype lastBlank) {
+template <typename View> bool isAttributeLookalike(View text, qsizetype eq, qsizetype lastBlank) {
     if (lastBlank < 0)
         return false; // the run reaches back into the attribute's own name
-    const QStringView word = text.sliced(lastBlank + 1, eq - lastBlank - 1);
-    for (QStringView attr : {u"Nome", u"Tipo", u"Desc", u"Esc"})
-        if (sameName(word, attr))
+    const View word = text.sliced(lastBlank + 1, eq - lastBlank - 1);
+    for (const char *attr : {"Nome", "Tipo", "Desc", "Esc"})
+        if (settings_scan::sameWord(word, attr))
             return true;
     return false;
 }
 
 enum class TPlace { Name, Value, Item };
 
+// The characters up to '=' that can matter.
+constexpr auto kMatters = [] {
+    std::array<bool, '=' + 1> m{};
+    for (char c : {' ', '\r', '\n', '"', '=', '<'})
+        m[size_t(c)] = true;
+    return m;
+}();
+
+// Whether any of eight bytes is one that can matter (never false when one is).
+bool mayMatter(const char *p) {
+    constexpr quint64 kOnes = 0x0101010101010101ull;
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    quint64 found = 0;
+    for (char c : {' ', '\r', '\n', '"', '=', '<'}) {
+        const quint64 v = w ^ (kOnes * static_cast<unsigned char>(c));
+        found |= (v - kOnes) & ~v;
+    }
+    return (found & (kOnes << 7)) != 0;
+}
+
 // One pass over the text: only blanks, '"', CR, LF, '<' and '=' can matter, and all of them sort at
-// or below '='.
-bool needsEscape(QStringView text, TPlace place) {
-    const char16_t *p = text.utf16();
+// or below '='. Text is UTF-16 or UTF-8: both hold these as themselves.
+template <typename View> bool needsEscape(View text, TPlace place) {
     const qsizetype n = text.size();
     qsizetype lastBlank = -1; // kept as we go: looking back from every "=" would be quadratic
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i];
-        if (c > u'=')
+        if constexpr (std::is_same_v<View, QByteArrayView>) {
+            // Eight bytes at once while none of them can matter.
+            while (i + 8 <= n && !mayMatter(text.data() + i))
+                i += 8;
+            if (i == n)
+                break;
+        }
+        const unsigned c = settings_scan::unitAt(text, i);
+        if (c > '=' || !kMatters[c])
             continue;
         switch (c) {
-        case u' ':
+        case ' ':
             lastBlank = i;
             break;
-        case u'\r':
-        case u'\n':
+        case '\r':
+        case '\n':
             return true;
-        case u'"':
+        case '"':
             if (place == TPlace::Name)
                 return true;
             break;
-        case u'=':
+        case '=':
             if (place == TPlace::Name && isAttributeLookalike(text, i, lastBlank))
                 return true;
             break;
-        case u'<': {
+        case '<': {
             const unsigned tags =
                 settings_scan::tagFlags(text.sliced(i, std::min<qsizetype>(n - i, 9)));
             const unsigned ignored = place == TPlace::Item ? 0u : unsigned(tfCloseKeyLower);
@@ -81,6 +112,45 @@ bool valueNeedsEscape(QStringView text) {
 
 bool itemNeedsEscape(QStringView text) {
     return needsEscape(text, TPlace::Item);
+}
+
+bool nameNeedsEscape(QByteArrayView utf8) {
+    return needsEscape(utf8, TPlace::Name);
+}
+
+bool valueNeedsEscape(QByteArrayView utf8) {
+    return needsEscape(utf8, TPlace::Value);
+}
+
+bool itemNeedsEscape(QByteArrayView utf8) {
+    return needsEscape(utf8, TPlace::Item);
+}
+
+void appendEscaped(QByteArray &out, QByteArrayView utf8) {
+    for (char c : utf8) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '=':
+            out += "&#61;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        default:
+            out += c;
+        }
+    }
 }
 
 void appendEscaped(QString &out, QStringView text) {

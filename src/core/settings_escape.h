@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -15,7 +17,13 @@ bool valueNeedsEscape(QStringView text);
 // List item lines (they also end at "</key").
 bool itemNeedsEscape(QStringView text);
 
+// The same on UTF-8 text.
+bool nameNeedsEscape(QByteArrayView utf8);
+bool valueNeedsEscape(QByteArrayView utf8);
+bool itemNeedsEscape(QByteArrayView utf8);
+
 void appendEscaped(QString &out, QStringView text);
+void appendEscaped(QByteArray &out, QByteArrayView utf8);
 QString escapedText(QStringView text);
 QString unescapedText(QStringView text);
 

@@ -8,28 +8,36 @@ TIniKey *TIniHeader::append(TIniKey *key) {
     m_keys.push_back(key);
     m_index = keyCount() - 1;
     m_key = m_keys.back();
-    m_names.added(m_key->m_nome, m_index);
+    m_names.added(m_key->fold(), m_index);
     return m_key;
 }
 
 void TIniHeader::writeKey(const QString &nome, const TKeyValue &value, TKeyType tipo) {
     if (!getKey(nome)) {
-        append(m_arena.make(nome, value, tipo));
+        TIniKey *key = m_store.newKey();
+        key->setNome(nome);
+        key->setType(tipo);
+        key->setValue(value);
+        append(key);
         return;
     }
-    m_key->m_nome = nome;
-    m_key->m_value = value;
-    m_key->m_type = tipo;
+    m_key->setNome(nome);
+    m_key->setValue(value);
+    m_key->setType(tipo);
     m_key->m_deleted = false;
 }
 
 void TIniHeader::writeMult(const QString &nome, const QStringList &value, TKeyType tipo) {
     if (!getKey(nome)) {
-        append(m_arena.make(nome, value, tipo));
+        TIniKey *key = m_store.newKey();
+        key->setNome(nome);
+        key->setType(tipo);
+        key->setValueMult(value);
+        append(key);
         return;
     }
     if (tipo == ktMult)
-        m_key->m_valueMult = value;
+        m_key->setValueMult(value);
     m_key->m_deleted = false;
 }
 

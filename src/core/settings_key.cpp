@@ -64,18 +64,9 @@ bool sameName(QStringView a, QStringView b) {
     return true;
 }
 
-size_t qHash(const TNameIndex::Folded &key, size_t seed) noexcept {
-    size_t h = seed ^ 0x9E3779B97F4A7C15ull;
-    for (QChar c : key.name) {
-        const char16_t u = c.unicode();
-        h = (h ^ (u < 128 ? char16_t(asciiLower(u)) : u)) * 0x100000001B3ull;
-    }
-    return h;
-}
-
-void TNameIndex::added(const QString &name, int pos) {
+void TNameIndex::added(quint32 fold, int pos) {
     if (m_built)
-        m_hash.insert(Folded{name}, pos);
+        m_hash.insert(fold, pos);
 }
 
 void TNameIndex::clear() {
@@ -258,41 +249,17 @@ QList<TManagerKey> keyListOf(const std::vector<TIniKey *> &keys) {
     return list;
 }
 
-TIniKey *TKeyArena::next() {
-    if (m_used == m_slabSize) {
-        // Slabs grow so that small documents stay small and large ones allocate rarely.
-        m_slabSize = std::min<size_t>(m_slabSize ? m_slabSize * 2 : 8, 1024);
-        m_slabs.push_back(std::make_unique<TIniKey[]>(m_slabSize));
-        m_used = 0;
-    }
-    return &m_slabs.back()[m_used++];
-}
-
-TIniKey *TKeyArena::make(const QString &nome, const TKeyValue &value, TKeyType type) {
-    return &(*next() = TIniKey(nome, value, type));
-}
-
-TIniKey *TKeyArena::make(const QString &nome, const QStringList &items, TKeyType type) {
-    return &(*next() = TIniKey(nome, items, type));
-}
-
-TIniKey::TIniKey(const QString &nome, const TKeyValue &value, TKeyType type)
-    : m_nome(nome), m_value(value), m_type(type) {}
-
-TIniKey::TIniKey(const QString &nome, const QStringList &items, TKeyType type)
-    : m_nome(nome), m_valueMult(items), m_type(type) {}
-
 QString TIniKey::asString() const {
-    return trimmedText(m_value.toText());
+    return trimmedText(value().toText());
 }
 
 qint64 TIniKey::asInt() const {
     try {
         switch (m_type) {
         case ktInt:
-            return m_value.toInt();
+            return value().toInt();
         case ktString:
-            return parseInt(m_value.toText());
+            return parseInt(value().toText());
         case ktBool:
             return asString() == QLatin1String("True") ? 1 : 0;
         default:
@@ -301,7 +268,7 @@ qint64 TIniKey::asInt() const {
     } catch (const EConvertError &e) {
         if (m_type == ktString)
             return -1; // text that is not a number reads as -1 without a report
-        setTrace(kUnitKeys, QStringLiteral("AsInt ") + m_nome,
+        setTrace(kUnitKeys, QStringLiteral("AsInt ") + nome(),
                  QStringLiteral("Erro ao retornar como inteiro"));
         reportError(e.message());
         return -1;
@@ -326,16 +293,16 @@ double TIniKey::asFloat() const {
     try {
         switch (m_type) {
         case ktString:
-            return parseFloatText(m_value.toText());
+            return parseFloatText(value().toText());
         case ktFloat:
-            return m_value.toFloat();
+            return value().toFloat();
         default:
             return 0;
         }
     } catch (const EConvertError &e) {
         if (m_type == ktString)
             return 0;
-        setTrace(kUnitKeys, QStringLiteral("AsFloat ") + m_nome,
+        setTrace(kUnitKeys, QStringLiteral("AsFloat ") + nome(),
                  QStringLiteral("Erro ao retornar como real"));
         reportError(e.message());
         return 0;
@@ -345,5 +312,5 @@ double TIniKey::asFloat() const {
 TKeyValue TIniKey::getValue() const {
     if (m_type == ktMult || m_type == ktUnknow)
         return TKeyValue(QStringLiteral("Vazio"));
-    return m_value;
+    return value();
 }

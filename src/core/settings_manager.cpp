@@ -42,11 +42,11 @@ QSet<QString> &toldUnwritable() {
 } // namespace
 
 // Implemented in settings_reader.cpp and settings_writer.cpp.
-void parseDocument(TIniManager &doc, QByteArrayView bytes, bool is1252);
-QString renderDocument(TIniManager &doc, const QString &desc, TTagOrd secOrd, TTagOrd headOrd);
+void parseDocument(TIniManager &doc);
+QByteArray renderDocument(TIniManager &doc, const QString &desc, TTagOrd secOrd, TTagOrd headOrd);
 
 TIniManager::TIniManager(const QString &path, const QString &fileName, const QString &ext, int)
-    : m_path(path), m_fileName(fileName), m_fileExt(ext), m_arena(std::make_unique<TKeyArena>()) {}
+    : m_path(path), m_fileName(fileName), m_fileExt(ext), m_store(std::make_unique<TKeyStore>()) {}
 
 TIniManager::TIniManager(const QString &path, const QString &fileName, const QString &ext,
                          TDamagedFile damaged)
@@ -165,25 +165,39 @@ void TIniManager::buildStructure(bool noLoad) {
             damaged();
         return;
     }
+    if (!m_store->file().isEmpty()) {
+        // Read again over a document: what it holds stops pointing into the old text.
+        for (const auto &section : m_sections) {
+            for (TIniKey *key : section->m_keys)
+                key->detach();
+            for (const auto &header : section->m_headers)
+                for (TIniKey *key : header->m_keys)
+                    key->detach();
+        }
+        m_store->detachFile();
+    }
+    // One UTF-8 text: the file's own bytes when they are UTF-8, decoded once otherwise.
     bool mixed = false;
     m_encoding = detectEncoding(m_loaded, &mixed);
-    const QByteArrayView body = QByteArrayView(m_loaded).sliced(markSize(m_encoding));
-    if (m_encoding == TTextEncoding::Utf16LE || m_encoding == TTextEncoding::Utf16BE) {
-        const QByteArray utf8 = decodeText(m_loaded).text.toUtf8();
-        parseDocument(*this, utf8, false);
-    } else if (mixed) {
-        // UTF-8 with stray Windows-1252 bytes: each read as what it is, saved as UTF-8.
-        const QByteArray utf8 = decodeMixed(body).toUtf8();
-        parseDocument(*this, utf8, false);
-    } else {
-        parseDocument(*this, body, m_encoding == TTextEncoding::Windows1252);
-    }
+    const qsizetype mark = markSize(m_encoding);
+    const QByteArrayView body = QByteArrayView(m_loaded).sliced(mark);
+    if (m_encoding == TTextEncoding::Utf16LE || m_encoding == TTextEncoding::Utf16BE)
+        m_store->setFile(decodeText(m_loaded).text.toUtf8());
+    else if (mixed) // UTF-8 with stray Windows-1252 bytes: each read as what it is
+        m_store->setFile(decodeMixed(body).toUtf8());
+    else if (m_encoding == TTextEncoding::Windows1252)
+        m_store->setFile(decode1252(body).toUtf8());
+    else if (m_encoding == TTextEncoding::Utf8Bom && !body.isValidUtf8())
+        m_store->setFile(decodeUtf8(body).toUtf8());
+    else
+        m_store->setFile(m_loaded, mark);
+    parseDocument(*this);
     if (!noLoad && !m_structured)
         damaged();
 }
 
 QString TIniManager::text() const {
-    return m_rendered ? m_text : decodeText(m_loaded).text;
+    return m_rendered ? decodeUtf8(m_text) : decodeText(m_loaded).text;
 }
 
 QStringList TIniManager::body() const {
@@ -209,20 +223,20 @@ void TIniManager::getSectionList() {
     m_sectionList.clear();
     m_sectionList.reserve(secCount());
     for (const auto &section : m_sections)
-        m_sectionList.append(section->m_nome);
+        m_sectionList.append(section->nome());
 }
 
 void TIniManager::createSection(const QString &name) {
     if (getSection(name))
         return;
-    m_sections.push_back(std::make_unique<TIniSection>(name, *m_arena));
+    m_sections.push_back(std::make_unique<TIniSection>(m_store->intern(name), *m_store));
     m_secIndex = secCount() - 1;
     m_section = m_sections.back().get();
-    m_sectionNames.added(name, m_secIndex);
+    m_sectionNames.added(m_section->fold(), m_secIndex);
 }
 
 TIniSection *TIniManager::sectionFor(const QString &name) {
-    if (!m_section || !sameName(m_section->m_nome, name))
+    if (!m_section || !sameName(m_section->nome(), name))
         createSection(name);
     return m_section;
 }
@@ -234,7 +248,7 @@ void TIniManager::delSection(QStringView name, bool value) {
 
 void TIniManager::clear() {
     m_sections.clear();
-    m_arena = std::make_unique<TKeyArena>();
+    m_store = std::make_unique<TKeyStore>();
     m_sectionNames.clear();
     m_section = nullptr;
     m_secIndex = -1;
@@ -280,14 +294,21 @@ void TIniManager::getBody(const QString &desc, TTagOrd secOrd, TTagOrd headOrd) 
     m_loaded.clear();
 }
 
-bool TIniManager::writeRendered(const QString &fileName, const QString &text, const char *step) {
+bool TIniManager::writeRendered(const QString &fileName, const QByteArray &utf8, const char *step) {
     setTraceStep(QString::fromLatin1(step));
     if (!mayWrite()) {
         reportError(QStringLiteral("%1 não foi lido; não será gravado").arg(fullFileName()));
         return false;
     }
+    // UTF-8 as rendered; other encodings through text.
     TTextEncoding encoding = m_encoding;
-    const QByteArray bytes = encodeText(text, encoding);
+    QByteArray bytes;
+    if (encoding == TTextEncoding::Utf8)
+        bytes = utf8;
+    else if (encoding == TTextEncoding::Utf8Bom)
+        bytes = QByteArray("\xEF\xBB\xBF") + utf8;
+    else
+        bytes = encodeText(decodeUtf8(utf8), encoding);
     QString error;
     if (!writeFileAtomically(fileName, bytes, &error)) {
         reportError(QStringLiteral("não foi possível gravar %1: %2").arg(fileName, error));
@@ -314,8 +335,8 @@ bool TIniManager::save(const QString &desc, TTagOrd secOrd, TTagOrd headOrd) {
 bool TIniManager::backup(const QString &desc) {
     getBody(desc, toNone, toNone);
     setTrace(kUnitManager, QStringLiteral("Backup"), QStringLiteral("Manager backup"));
-    const QString dated = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) +
-                          QLatin1String("\r\n") + m_text;
+    const QByteArray dated =
+        QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toUtf8() + "\r\n" + m_text;
     return writeRendered(withSeparator(m_path) + m_fileName + QLatin1String(".iniBKP"), dated,
                          "Manager backup");
 }

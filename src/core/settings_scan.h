@@ -74,9 +74,10 @@ template <typename View> View trimmed(View text) {
     return text.sliced(b, e - b);
 }
 
-template <typename View> unsigned tagFlags(View line) {
+// first: where the line's first '<' is (-1 for none), when the caller knows it already.
+template <typename View> unsigned tagFlags(View line, qsizetype first) {
     unsigned flags = 0;
-    for (qsizetype p = indexOf(line, '<'); p >= 0; p = indexOf(line, '<', p + 1)) {
+    for (qsizetype p = first; p >= 0; p = indexOf(line, '<', p + 1)) {
         if (p + 1 >= line.size())
             break;
         if (unitAt(line, p + 1) == '/') {
@@ -99,6 +100,30 @@ template <typename View> unsigned tagFlags(View line) {
         }
     }
     return flags;
+}
+
+template <typename View> unsigned tagFlags(View line) {
+    return tagFlags(line, indexOf(line, '<'));
+}
+
+// The "=" after the one at eq: a run of them is walked without a search call for each.
+template <typename View> qsizetype nextEquals(View line, qsizetype eq) {
+    if (eq + 1 < line.size() && unitAt(line, eq + 1) == '=')
+        return eq + 1;
+    return indexOf(line, '=', eq + 1);
+}
+
+// Where an attribute's value starts: two characters after its "=", the one right after it taken
+// for the opening quote whatever it is. In UTF-8 that character may take several bytes.
+template <typename View> qsizetype valueStart(View, qsizetype eq) {
+    return eq + 2;
+}
+inline qsizetype valueStart(QByteArrayView line, qsizetype eq) {
+    qsizetype from = eq + 2;
+    if (eq + 1 < line.size() && unitAt(line, eq + 1) >= 0xC0)
+        while (from < line.size() && (unitAt(line, from) & 0xC0u) == 0x80u)
+            ++from;
+    return from;
 }
 
 // Where the attribute name before each "=" of a line starts: right after the nearest blank before
@@ -124,12 +149,12 @@ private:
 template <typename View, typename Name> View attrOf(View lineArg, Name name, bool &found) {
     const View line = trimmed(lineArg);
     TNameStart<View> names(line);
-    for (qsizetype eq = indexOf(line, '='); eq >= 0; eq = indexOf(line, '=', eq + 1)) {
+    for (qsizetype eq = indexOf(line, '='); eq >= 0; eq = nextEquals(line, eq)) {
         const qsizetype start = names.before(eq);
         if (!sameWord(line.sliced(start, eq - start), name))
             continue;
         found = true;
-        const qsizetype from = eq + 2;
+        const qsizetype from = valueStart(line, eq);
         if (from >= line.size())
             return line.sliced(line.size(), 0);
         qsizetype to = indexOf(line, '"', from);
@@ -152,8 +177,7 @@ void attrsOf(View lineArg, const char *const (&namesArg)[N], View (&values)[N], 
         found[i] = false;
         values[i] = line.sliced(0, 0);
     }
-    for (qsizetype eq = indexOf(line, '='); eq >= 0 && missing > 0;
-         eq = indexOf(line, '=', eq + 1)) {
+    for (qsizetype eq = indexOf(line, '='); eq >= 0 && missing > 0; eq = nextEquals(line, eq)) {
         const qsizetype start = names.before(eq);
         const View name = line.sliced(start, eq - start);
         for (size_t i = 0; i < N; ++i) {
@@ -161,7 +185,7 @@ void attrsOf(View lineArg, const char *const (&namesArg)[N], View (&values)[N], 
                 continue;
             found[i] = true;
             --missing;
-            const qsizetype from = eq + 2;
+            const qsizetype from = valueStart(line, eq);
             if (from >= line.size()) {
                 values[i] = line.sliced(line.size(), 0);
             } else {
@@ -187,13 +211,13 @@ int attributesOf(View lineArg, TAttribute<View> (&out)[N], bool &more) {
     TNameStart<View> names(line);
     int count = 0;
     more = false;
-    for (qsizetype eq = indexOf(line, '='); eq >= 0; eq = indexOf(line, '=', eq + 1)) {
+    for (qsizetype eq = indexOf(line, '='); eq >= 0; eq = nextEquals(line, eq)) {
         if (count == int(N)) {
             more = true;
             break;
         }
         const qsizetype start = names.before(eq);
-        const qsizetype from = eq + 2;
+        const qsizetype from = valueStart(line, eq);
         View value = line.sliced(line.size(), 0);
         if (from < line.size()) {
             qsizetype to = indexOf(line, '"', from);

@@ -10,7 +10,7 @@ TIniKey *TIniSection::keyAt(int index) const {
 
 bool TIniSection::getKey(QStringView nome, const QString &header) {
     m_keyHeader = header;
-    const int i = m_keyNames.find(m_keys, nome);
+    const int i = keyIndexOf(nome);
     if (i < 0) {
         m_keyOf = sameName(header, kNoneName) ? koNone : koHeader;
         return false;
@@ -23,7 +23,7 @@ bool TIniSection::getKey(QStringView nome, const QString &header) {
 
 TIniHeader *TIniSection::headerFor(const QString &nome) {
     // The reader writes runs of keys into one header: try the current one first.
-    if (m_header && sameName(m_header->m_nome, nome))
+    if (m_header && sameName(m_header->nome(), nome))
         return m_header;
     insertHeader(nome);
     return m_header;
@@ -43,25 +43,32 @@ void TIniSection::write(const QString &nome, const Value &value, TKeyType tipo,
         return;
     }
     m_keyOf = koSection;
-    const int i = m_keyNames.find(m_keys, nome);
+    const int i = keyIndexOf(nome);
     if (i < 0) {
-        m_keys.push_back(m_arena.make(nome, value, tipo));
+        TIniKey *key = m_store.newKey();
+        key->setNome(nome);
+        key->setType(tipo);
+        if constexpr (std::is_same_v<Value, QStringList>)
+            key->setValueMult(value);
+        else
+            key->setValue(value);
+        m_keys.push_back(key);
         m_keyIndex = keyCount() - 1;
-        m_key = m_keys.back();
-        m_keyNames.added(nome, m_keyIndex);
+        m_key = key;
+        m_keyNames.added(key->fold(), m_keyIndex);
         return;
     }
     m_keyIndex = i;
     m_key = m_keys[size_t(i)];
     // Spelling and deletion mark stay.
     if constexpr (std::is_same_v<Value, QStringList>) {
-        m_key->m_valueMult = value;
+        m_key->setValueMult(value);
     } else {
-        m_key->m_value = value;
+        m_key->setValue(value);
         // So does the type, unless the value cannot be written as it: it would be lost at the
         // next save.
-        if (!value.fits(m_key->m_type))
-            m_key->m_type = tipo;
+        if (!value.fits(m_key->type()))
+            m_key->setType(tipo);
     }
 }
 
@@ -77,7 +84,7 @@ void TIniSection::writeMult(const QString &nome, const QStringList &value, TKeyT
 
 TIniKey *TIniSection::readKey(QStringView nome, QStringView header) {
     if (sameName(header, kNoneName)) {
-        const int i = m_keyNames.find(m_keys, nome);
+        const int i = keyIndexOf(nome);
         return i < 0 ? nullptr : m_keys[size_t(i)];
     }
     const int h = headerIndexOf(header);
@@ -86,7 +93,7 @@ TIniKey *TIniSection::readKey(QStringView nome, QStringView header) {
 
 const QStringList *TIniSection::readMult(QStringView nome, QStringView header) {
     const TIniKey *key = readKey(nome, header);
-    return key ? &key->m_valueMult : nullptr;
+    return key ? &key->valueMult() : nullptr;
 }
 
 bool TIniSection::getHeader(QStringView nome) {
@@ -101,17 +108,17 @@ bool TIniSection::getHeader(QStringView nome) {
 void TIniSection::insertHeader(const QString &nome) {
     if (getHeader(nome))
         return;
-    m_headers.push_back(std::make_unique<TIniHeader>(nome, m_arena));
+    m_headers.push_back(std::make_unique<TIniHeader>(m_store.intern(nome), m_store));
     m_headerIndex = headerCount() - 1;
     m_header = m_headers.back().get();
-    m_headerNames.added(nome, m_headerIndex);
+    m_headerNames.added(m_header->fold(), m_headerIndex);
 }
 
 void TIniSection::getHeaderList() {
     m_headerList.clear();
     m_headerList.reserve(headerCount());
     for (const auto &header : m_headers)
-        m_headerList.append(header->m_nome);
+        m_headerList.append(header->nome());
 }
 
 void TIniSection::getKeyList(QList<TManagerKey> *list) {
