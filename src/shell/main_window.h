@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -132,6 +133,10 @@ public:
     // The launcher (trees, pages, managers); the mini explorer, made on its first use.
     TLauncher *launcher() const { return m_launcher; }
     TfrmLink *frmLink();
+    // The mini explorer for the mini player's new playlist: OK fills the bar player.
+    void openLinksForPlayer();
+    // The mini explorer for the screen rest's picture folder ("App Config").
+    std::optional<QString> chooseRestPictureFolder();
 
     // Another start asked us to come to the front.
     void restoreFromOtherInstance();
@@ -279,6 +284,8 @@ private:
     void closeBarPlayer();
     TfrmPlayListView *playListView();
     void bindPlayerHotKeys();
+    // The work-group manager's links through the mini explorer.
+    void bindWorkGroupLinks();
     void buildRollStrips();
     void salvarFormato();
     void definirMonitor();

@@ -46,6 +46,7 @@ TLazyPage *TfrmPrincNew::makeMiniPlayerPage() {
             playListView()->show();
             playListView()->playListCreate();
         };
+        mini->setNewPlayListHook([this] { openLinksForPlayer(); });
         mini->openManagerHook = [this] {
             playListView()->show();
             playListView()->raise();

@@ -53,6 +53,7 @@ TfrmDescansoTela *TfrmPrincNew::buildRestPage(QWidget *holder) {
     page->inicializar(m_folders.SettingsFolder);
     page->savedHook = [this] { m_limit = screenRest().idleLimit(); };
     page->minimizeHook = [this] { showMinimized(); };
+    page->chooseFolderHook = [this](QWidget *) { return chooseRestPictureFolder(); };
     dockControl(page, holder);
     m_restPage.set(page);
     return page;

@@ -4,8 +4,8 @@
 
 #include "appearance/ui/appearance_area.h"
 #include "connectivity/ui/connectivity_area.h"
-#include "launcher/ui/launcher_area.h"
 #include "core/idle_detector.h"
+#include "launcher/ui/launcher_area.h"
 #include "notes/ui/notes_area.h"
 #include "process/kill_group.h"
 #include "process/ui/process_area.h"

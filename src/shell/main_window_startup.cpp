@@ -452,6 +452,7 @@ void TfrmPrincNew::createKillMan() {
             &TfrmPrincNew::forceShortcutsOff);
     connect(m_workGroups.get(), &TWorkGroups::shortcutsRestoreAsked, this,
             &TfrmPrincNew::restoreShortcuts);
+    bindWorkGroupLinks();
 
     // The drag-and-drop killer on the cancelling page.
     m_dragKiller = new TDragKiller(*m_killMan, m_killerCancel);

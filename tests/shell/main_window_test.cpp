@@ -5,8 +5,11 @@
 #include "core/ini_file.h"
 #include "core/log.h"
 #include "core/settings_document.h"
-#include "notes/ui/notes_area.h"
+#include "launcher/ui/folder_browser.h"
+#include "launcher/ui/link_window.h"
+#include "media/player_core.h"
 #include "media/ui/player_ui.h"
+#include "notes/ui/notes_area.h"
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
 #include "process/kill_man.h"
@@ -54,6 +57,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBox>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -1326,6 +1330,67 @@ TEST_F(MainWindowTest, NotesWindowIsMadeOnFirstUseAndFreedByTheShutdown) {
     EXPECT_TRUE(w->journal().contains(QStringLiteral("Alert frmRecurseDay OK")));
     EXPECT_EQ(w->notesWindow(), nullptr);
     database = nullptr;
+}
+
+// The mini explorer's callers in the main window: the mini player's new playlist fills the bar
+// player from the chosen folder, the screen rest takes a picture's folder, the work groups'
+// CreateLinks shows it beside the manager.
+TEST_F(MainWindowTest, TheMiniExplorerServesThePlayerTheScreenRestAndTheWorkGroups) {
+    auto w = start();
+    w->m_stopAction->trigger(); // makes the mini player and the bar player
+    TMiniPlayer *mini = w->m_miniPlayer.ifBuilt();
+    TfrmBarPlay *player = w->m_barPlay.ifBuilt();
+    ASSERT_TRUE(mini && player);
+    ASSERT_TRUE(mini->m_playListNew->isEnabled());
+    const QString pictures = norva::test::newTestDir(QStringLiteral("links-pictures"));
+    for (const char *name : {"um.png", "dois.png"}) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        ASSERT_TRUE(image.save(pictures + QLatin1Char('/') + QLatin1String(name)));
+    }
+    QString caller;
+    QTimer::singleShot(0, [&] {
+        auto *link = qobject_cast<TfrmLink *>(QApplication::activeModalWidget());
+        if (!link)
+            return;
+        caller = link->caller();
+        link->browser()->setFolder(pictures);
+        link->setFileTypeX(sftxPicture);
+        link->ok();
+    });
+    mini->m_playListNew->click();
+    EXPECT_EQ(caller, QStringLiteral("Player"));
+    EXPECT_TRUE(norva::test::waitFor(
+        [&] { return player->core()->model(TMediaKind::Picture)->rowCount() == 2; }));
+
+    // "App Config": the folder of the picture chosen; none after Cancelar.
+    QTimer::singleShot(0, [&] {
+        if (auto *link = qobject_cast<TfrmLink *>(QApplication::activeModalWidget())) {
+            caller = link->caller();
+            link->browser()->setFolder(pictures);
+            link->itemSelected(pictures + QStringLiteral("/um.png"), false);
+            link->ok();
+        }
+    });
+    EXPECT_EQ(w->chooseRestPictureFolder(), std::optional<QString>(pictures));
+    EXPECT_EQ(caller, QStringLiteral("App Config"));
+    QTimer::singleShot(0, [&] {
+        if (auto *link = qobject_cast<TfrmLink *>(QApplication::activeModalWidget()))
+            link->reject();
+    });
+    EXPECT_EQ(w->chooseRestPictureFolder(), std::nullopt);
+
+    // CreateLinks shows it, not modal; a link drop's folder is remembered with auto-save on.
+    TfrmGroupManager &manager = w->workGroups()->manager();
+    ASSERT_TRUE(manager.createLinksHook && manager.linkFolderHook);
+    manager.createLinksHook();
+    TfrmLink *link = w->frmLink();
+    EXPECT_TRUE(link->isVisible());
+    EXPECT_EQ(link->caller(), QStringLiteral("GroupManager"));
+    link->autoSaveBox()->setChecked(true);
+    manager.linkFolderHook(pictures);
+    EXPECT_TRUE(link->folders().contains(pictures));
+    link->close();
 }
 
 // The player in the main window: made on first use, docked in its page; the actions, the heart

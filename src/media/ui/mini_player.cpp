@@ -98,8 +98,12 @@ TMiniPlayer::TMiniPlayer(std::function<TfrmBarPlay *()> playerSource,
     m_playListNew->setObjectName(QStringLiteral("btnPlayerPlayListNew"));
     m_playListNew->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     m_playListNew->setToolTip(QStringLiteral("Nova lista a partir de uma pasta"));
-    // Opens the mini explorer once that window is in the program.
+    // Enabled when the main window hands over its mini explorer.
     m_playListNew->setEnabled(false);
+    connect(m_playListNew, &QToolButton::clicked, this, [this] {
+        if (m_newPlayListHook)
+            m_newPlayListHook();
+    });
     m_tocando = new QLabel(QStringLiteral("Desconhecido"), this);
     m_tocando->setObjectName(QStringLiteral("lblPlayerTocando"));
     m_tocando->setCursor(Qt::PointingHandCursor);
@@ -403,4 +407,9 @@ void TfrmMiniPicView::mousePressEvent(QMouseEvent *event) {
 void TfrmMiniPicView::mouseMoveEvent(QMouseEvent *event) {
     if (event->buttons() & Qt::LeftButton)
         move(event->globalPosition().toPoint() - m_dragFrom);
+}
+
+void TMiniPlayer::setNewPlayListHook(std::function<void()> hook) {
+    m_newPlayListHook = std::move(hook);
+    m_playListNew->setEnabled(bool(m_newPlayListHook));
 }

@@ -64,6 +64,9 @@ public:
     std::function<void()> openManagerHook;
     // The save dialog of "Exportar" (tests answer it).
     std::function<QString()> exportFileHook;
+    // The new-playlist button: the mini explorer, whose OK fills the bar player from a folder.
+    // The button is enabled once this is set.
+    void setNewPlayListHook(std::function<void()> hook);
 
     QComboBox *m_playLists = nullptr;
     QLabel *m_hasMusic = nullptr;
@@ -72,6 +75,7 @@ public:
                 *m_next = nullptr, *m_avance = nullptr, *m_retroced = nullptr;
     QCheckBox *m_markedOnly = nullptr;
     QToolButton *m_playListNew = nullptr;
+    std::function<void()> m_newPlayListHook;
     QCheckBox *m_plAdd = nullptr;
     QLabel *m_tocando = nullptr;
     QToolButton *m_dockUndock = nullptr;

@@ -35,6 +35,8 @@ TfrmGroupManager &TWorkGroups::manager() {
             std::make_unique<TfrmGroupManager>(m_man, m_programFolder, m_desktop, m_processes);
         m_manager->commands().setAskToKill(m_askToKillG);
         m_manager->mini().commands().setAskToKill(m_askToKillG);
+        m_manager->createLinksHook = createLinksHook;
+        m_manager->linkFolderHook = linkFolderHook;
         connect(m_manager.get(), &TfrmGroupManager::visibilityChanged, this,
                 [this](bool visible) { holdShortcuts(m_managerHolds, visible); });
         TfrmWorkGroup &editor = m_manager->editor();

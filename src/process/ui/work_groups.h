@@ -50,6 +50,10 @@ public:
     std::function<void(TfrmKillProcess &dialog)> runDialogHook;
     // Shows the found-groups window modally. Default: exec() centred on the first monitor.
     std::function<void(TfrmGroupFinded &window)> runFindedHook;
+    // Handed to the manager when it is made (see TfrmGroupManager): "CreateLinks" and the
+    // folder a link drop may have the mini explorer remember.
+    std::function<void()> createLinksHook;
+    std::function<void(const QString &folder)> linkFolderHook;
 
 signals:
     // The manager showing or the editor's name box taking the focus turn the main window's
