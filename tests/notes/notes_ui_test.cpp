@@ -148,6 +148,13 @@ TEST(NotesWindow, PagesInOrderAndSavedNoteListed) {
     EXPECT_EQ(tabs,
               (QStringList{"Criação", "Busca", "Hoje", "Anteriores", "Futuras", "Configurações",
                            "Lixeira", "Configurar Senha", "Intervalo", "Cad User", "User Login"}));
+    // "Sempre no topo" keeps the window above others, also when read back.
+    notes.m_sempreTopoCheck->setChecked(true);
+    EXPECT_TRUE(notes.windowFlags() & Qt::WindowStaysOnTopHint);
+    notes.saveSettings();
+    TfrmNotes again(dm.get(), &store);
+    again.inicializar(f.folder);
+    EXPECT_TRUE(again.windowFlags() & Qt::WindowStaysOnTopHint);
     notes.m_textoEdit->setPlainText(QStringLiteral("50% off\nna loja"));
     notes.salvarNota();
     notes.m_buscaEdit->setText(QStringLiteral("50%"));

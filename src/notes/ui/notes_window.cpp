@@ -260,6 +260,15 @@ QWidget *TfrmNotes::buildConfiguracoes() {
     m_ocultarJaCheck = check(QStringLiteral("Ocultar imediatamente"), true);
     m_moverOcultosCheck = check(QStringLiteral("Mover itens ocultos para a lixeira"), false);
     m_sempreTopoCheck = check(QStringLiteral("Sempre no topo"), false);
+    connect(m_sempreTopoCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (on == bool(windowFlags() & Qt::WindowStaysOnTopHint))
+            return;
+        // A new flag hides the window: show it again where it was.
+        const bool shown = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (shown)
+            show();
+    });
     layout->addStretch();
     auto *salvar = new QPushButton(QStringLiteral("Salvar"), page);
     layout->addWidget(salvar, 0, Qt::AlignRight);

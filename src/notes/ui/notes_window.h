@@ -55,6 +55,8 @@ public:
 
     // "Criação".
     void salvarNota();
+    // "Salvar" of "Configurações".
+    void saveSettings();
     void novaNota();
     void abrirNota(qint64 codNota);
     // "Lixeira".
@@ -124,7 +126,6 @@ private:
     void textChanged();
     void refreshList(int list);
     void loginSelected(const QModelIndex &index);
-    void saveSettings();
     void readSettings();
     std::optional<TNoteRule> chosenRule() const;
     void watch(QWidget *entry);
