@@ -21,6 +21,8 @@
 class TPlayerCore : public QObject {
     Q_OBJECT
 public:
+    // The kind of the file playing (or last played).
+    TMediaKind playingKind() const { return m_playingKind; }
     // The engine is asked for on the first audio or video play, never before.
     using TBackendSource = std::function<IPlayerBackend *()>;
     // Told before each item of a list load; may process pending events (Stop, another load).

@@ -108,6 +108,12 @@ void TfrmPrincNew::bindPlayerActions() {
         const TfrmBarPlay *player = m_barPlay.ifBuilt();
         return player && player->busy();
     };
+    // No screen rest starts over a video of ours.
+    videoPlayingHook = [this] {
+        const TfrmBarPlay *player = m_barPlay.ifBuilt();
+        return player && player->playStatus() == plPlaying &&
+               player->core()->playingKind() == TMediaKind::Video;
+    };
 }
 
 void TfrmPrincNew::bindPlayerHeart(TfrmCorason &heart) {

@@ -238,6 +238,19 @@ TEST(PlayerCore, PlayAndNextStartAtTheFirstRowWithoutRepeat) {
     EXPECT_EQ(r.engine.opened, QStringList{r.audio()->path(0)});
 }
 
+TEST(PlayerCore, PlayingKindIsTheKindOfTheFileStarted) {
+    // The screen rest holds back while a video of ours plays.
+    Player p(2);
+    p.core.play();
+    EXPECT_EQ(p.core.playingKind(), TMediaKind::Audio);
+    p.core.fillList(TMediaKind::Video, {QStringLiteral("/videos/filme.mkv")});
+    p.core.setActiveKind(TMediaKind::Video);
+    p.core.chooseTrack(TMediaKind::Video, 0);
+    p.core.play();
+    EXPECT_EQ(p.engine.opened.last(), QStringLiteral("/videos/filme.mkv"));
+    EXPECT_EQ(p.core.playingKind(), TMediaKind::Video);
+}
+
 TEST(PlayerCore, PriorGoesBackAndWrapsWithRepeat) {
     for (const bool repeat : {true, false}) {
         TPlayerOptions o = Player::plain();
