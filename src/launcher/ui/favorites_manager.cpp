@@ -286,7 +286,13 @@ TfrmFavoritesMan::TfrmFavoritesMan(const TFolders &folders, bool forFile, QWidge
     lookUpDefaultBrowser();
 }
 
-TfrmFavoritesMan::~TfrmFavoritesMan() = default;
+TfrmFavoritesMan::~TfrmFavoritesMan() {
+    // Ended here, while the window is whole: its answer must not reach a half-destroyed one.
+    if (m_browserQuery) {
+        m_browserQuery->disconnect(this);
+        delete m_browserQuery.data();
+    }
+}
 
 void TfrmFavoritesMan::build() {
     auto *client = clientArea();
@@ -847,8 +853,8 @@ void TfrmFavoritesMan::lookUpDefaultBrowser() {
     if (m_defaultBrowser != kNoBrowser)
         return;
     // Asking the desktop runs a script that takes a while: the window does not wait for it.
-    // Not a child: a window closed meanwhile leaves the answer unread, and the process ends alone.
-    auto *query = new QProcess;
+    auto *query = new QProcess(this);
+    m_browserQuery = query;
     connect(query, &QProcess::finished, this, [this, query](int code, QProcess::ExitStatus status) {
         if (status != QProcess::NormalExit || code != 0 || m_defaultBrowser != kNoBrowser)
             return;

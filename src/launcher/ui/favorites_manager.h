@@ -10,12 +10,14 @@
 
 #include <QAbstractListModel>
 #include <QByteArray>
+#include <QPointer>
 #include <QTreeView>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QProcess;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -227,6 +229,8 @@ private:
     QString m_lastUrl;
     QString m_defaultBrowser;
     QString m_defBrowserFullPath;
+    // The desktop's answer for the default browser, while it runs.
+    QPointer<QProcess> m_browserQuery;
     std::vector<std::unique_ptr<TFavItem>> m_imports;
     TTextEntryWatcher *m_watcher;
 
