@@ -56,8 +56,8 @@ QVariant TThumbnailProxy::data(const QModelIndex &index, int role) const {
         QIdentityProxyModel::data(index, QFileSystemModel::FilePathRole).toString();
     if (path.isEmpty() || !isPictureFile(path))
         return QIdentityProxyModel::data(index, role);
-    if (const QImage *thumb = m_thumbs.object(path))
-        return QIcon(QPixmap::fromImage(*thumb));
+    if (const QIcon *thumb = m_thumbs.object(path))
+        return *thumb;
     // Asked again after the cache dropped it, never again after it failed.
     if (!m_pending.contains(path) && !m_failed.contains(path)) {
         m_pending.insert(path);
@@ -82,7 +82,8 @@ void TThumbnailProxy::decoded(const QString &path, int generation, const QImage 
     if (image.isNull())
         m_failed.insert(path);
     else
-        m_thumbs.insert(path, new QImage(image), std::max<int>(1, image.sizeInBytes() / 1024));
+        m_thumbs.insert(path, new QIcon(QPixmap::fromImage(image)),
+                        std::max<int>(1, image.sizeInBytes() / 1024));
     if (auto *files = qobject_cast<QFileSystemModel *>(sourceModel())) {
         const QModelIndex at = mapFromSource(files->index(path));
         if (at.isValid())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCache>
+#include <QIcon>
 #include <QIdentityProxyModel>
 #include <QImage>
 #include <QSet>
@@ -30,7 +31,8 @@ private:
 
     QSize m_size;
     int m_generation = 0;
-    mutable QCache<QString, QImage> m_thumbs;
+    // Made once on the UI thread, not at every paint of the row.
+    mutable QCache<QString, QIcon> m_thumbs;
     mutable QSet<QString> m_pending; // queued at this size
     QSet<QString> m_failed;          // not decodable
     mutable QThreadPool m_pool;
